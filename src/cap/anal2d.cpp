@@ -14,6 +14,7 @@
 #include "input/units.h"
 #include "io/fmt.h"
 #include "io/writers.h"
+#include "pile/pilestif.h"
 #include "report/captables.h"
 #include "report/envewr2d.h"
 #include "stiffness/estrec.h"
@@ -25,10 +26,6 @@ namespace {
 
 // Convergence floor of the increments and of the totals of a step.
 constexpr double FLOOR = 1.0e-10;
-// Rotation of the central-difference tangent (the translation is tangent_step), a
-// single-precision value as the tangent always used it.
-constexpr double STEP_ROT = 1.0000000222353253e-08;
-
 constexpr const char* PASSIVE = "* PASSIVE RESISTANCE IN PILE CAP *";
 
 void progress(const Model& m, int kind, int kstep, double tcur, int kiter) {
@@ -114,10 +111,9 @@ void ANAL2D(Model& m, int kind, int& IPYSAVE, int& status, Vec3& FVLAST, Vec3& D
 
   Vec3 FV, RV, DFV, DDV, DV, UDV, DVCONV, RUV3;
   for (Vec3* v : {&FV, &RV, &DFV, &DDV, &DV, &UDV, &DVCONV, &RUV3}) v->fill(0.0);
-  Mat3 SS, SSRAW, KPASV, SSINV;
+  Mat3 SS, SSRAW, SSINV;
   SS.fill(0.0);
   SSRAW.fill(0.0);
-  KPASV.fill(0.0);
   Mat6 SE;
   Vec6 DFUV, RUV, DDUV;
   DFUV.fill(0.0);
@@ -133,15 +129,16 @@ void ANAL2D(Model& m, int kind, int& IPYSAVE, int& status, Vec3& FVLAST, Vec3& D
   double& DTCUR = stepper.DTCUR;
   double& TCONV = stepper.TCONV;
   int KSTEP = 0, KITER = 0, ICONVG = 0;
+  // The steps of the passive force's tangent: those of the pile-head tangent.
   const double d = tangent_step(m);
-  const double steps[3] = {d, d, STEP_ROT};
+  const double steps[3] = {d, d, PSTIF_STEP_R};
   const double band = passive_band(m);
 
   // The state at a cap displacement D: the pile-row sum (its warnings captured), the load
   // of the step with the cap's passive force there, and the residual. False when a pile
   // row's evaluation ends the analysis (status set).
   struct State {
-    Vec3 RV, FV, DFV, FPASV, rows;
+    Vec3 RV, FV, DFV, FPASV, rows, closure;
     Passive2d pasv;
     double phi = 0.0;
     bool closed = true;
@@ -156,7 +153,7 @@ void ANAL2D(Model& m, int kind, int& IPYSAVE, int& status, Vec3& FVLAST, Vec3& D
     if (m.ICAPOPT == 1) m.CAPUH = std::sqrt(std::fabs(D(2)));
     if (!captured_sum(m, status, [&] { FVEC2D(m, S.RV, D, status); })) return false;
     S.closed = m.ISTATE != 1;
-    ROWMAGS2D(m, S.rows);
+    ROWMAGS2D(m, S.rows, S.closure);
     for (int i = 1; i <= 3; ++i) S.FV(i) = TCUR * FV0(i);
     S.FPASV.fill(0.0);
     if (m.ICAPOPT == 1) {
@@ -171,13 +168,12 @@ void ANAL2D(Model& m, int kind, int& IPYSAVE, int& status, Vec3& FVLAST, Vec3& D
     S.phi = scaled_residual(S.DFV.data(), 3, 2, noise.L);
     return true;
   };
-  // Equilibrium of a state against what the step must carry: the load applied, or the
-  // unbalanced force of the attempt's first state where that is larger (a soil movement
-  // loads the piles with no load on the cap).
-  Vec3 carried;
-  auto balanced = [&](const Vec3& D, const State& S) {
-    return cap_in_equilibrium(m, S.DFV.data(), carried.data(), S.rows.data(), std::hypot(D(1), D(2)), 3,
-                              2, noise);
+  // Equilibrium of a state against the load of the step and what the rows carry, the
+  // unbalanced force of the attempt's first state measuring the round-off.
+  Vec3 applied, push;
+  auto balanced = [&](const Vec3& D, const State& S, bool stalled = false) {
+    return cap_in_equilibrium(m, S.DFV.data(), applied.data(), push.data(), S.rows.data(),
+                              stalled ? S.closure.data() : nullptr, D.data(), 3, 2, noise);
   };
 
   if (m.FACINC > 1.0) {
@@ -195,6 +191,7 @@ void ANAL2D(Model& m, int kind, int& IPYSAVE, int& status, Vec3& FVLAST, Vec3& D
       scale_soil_movement(m, TCUR);
       bool converged = false;
       CapNorms prev{};
+      int stalls = 0;  // iterations in a row that have stalled
       State cur;
       bool evaluated = false;  // cur holds the state at DV
       LineSearch search;
@@ -208,40 +205,46 @@ void ANAL2D(Model& m, int kind, int& IPYSAVE, int& status, Vec3& FVLAST, Vec3& D
         if (!evaluated && !evaluate(DV, cur)) return;
         evaluated = false;
         if (KITER == 1) {
-          search.start(cur.phi);
-          for (int i = 1; i <= 3; ++i)
-            carried(i) = std::max(std::fabs(TCUR * FV0(i)), std::fabs(cur.DFV(i)));
+          search.start(cur.phi, 2, noise.L);
+          for (int i = 1; i <= 3; ++i) {
+            applied(i) = TCUR * FV0(i);
+            push(i) = cur.DFV(i);
+          }
         }
         if (!cur.closed) break;
         FV = cur.FV;
         RV = cur.RV;
         DFV = cur.DFV;
-        if (m.ICAPOPT == 1) {
-          // The passive tangent: only the direction and the partly mobilised branch follow
-          // the perturbed horizontal movement.
-          Vec3 fp, fm;
-          cur.pasv.load(DV(2) + d, fp, band);
-          cur.pasv.load(DV(2) - d, fm, band);
-          KPASV.fill(0.0);
-          for (int i = 1; i <= 3; ++i) KPASV(i, 2) = (fp(i) - fm(i)) * 0.5 / d;
-        }
         m.SOLVTRACE.nl();
         m.SOLVTRACE.X(1).I(KITER, 11).nl();
 
-        // Tangent by central differences of the pile-row sum: the three minus steps, then
-        // the three plus steps.
-        Vec3 Rm[3], Rp[3];
-        for (int pass = 0; pass < 2 && status == 0; ++pass)
-          for (int j = 1; j <= 3 && status == 0; ++j) {
-            Vec3 Dp = DV;
-            Dp(j) += pass == 0 ? -steps[j - 1] : steps[j - 1];
-            FVEC2D(m, pass == 0 ? Rm[j - 1] : Rp[j - 1], Dp, status);
-          }
+        // The tangent of the pile-row sum: each row's pile-head tangent taken to the cap
+        // origin, as in the 3-D analysis (differences at the heads keep the coupling of the
+        // cap's rotation with the heads' translation that the rows' levers give).
+        STIFF2D(m, SS, DV, status);
         if (status != 0) return;
         if (m.ISTATE == 1) break;
-        for (int j = 1; j <= 3; ++j)
-          for (int i = 1; i <= 3; ++i)
-            SS(i, j) = (Rp[j - 1](i) - Rm[j - 1](i)) * 0.5 / steps[j - 1] - KPASV(i, j);
+        if (m.ICAPOPT == 1) {
+          // The tangent of an embedded cap's passive force, by central differences of the
+          // force at the cap over the steps of the pile-head tangent: the block is taken
+          // from the rows at each perturbed displacement. The force stands on the load's
+          // side, so it is taken off the rows' tangent.
+          Vec3 Fp[3], Fm[3], scratch;
+          const double hs[3] = {steps[0], steps[1], steps[2]};
+          for (int side = 0; side < 2 && status == 0; ++side)
+            for (int j = 1; j <= 3 && status == 0; ++j) {
+              Vec3 Dp = DV;
+              Dp(j) += side == 0 ? hs[j - 1] : -hs[j - 1];
+              m.CAPUH = std::sqrt(std::fabs(Dp(2)));
+              FVEC2D(m, scratch, Dp, status);
+              if (status == 0) PASSIVE2D(m).load(Dp(2), side == 0 ? Fp[j - 1] : Fm[j - 1], band);
+            }
+          m.CAPUH = std::sqrt(std::fabs(DV(2)));
+          if (status != 0) return;
+          if (m.ISTATE == 1) break;
+          for (int j = 1; j <= 3; ++j)
+            for (int i = 1; i <= 3; ++i) SS(i, j) -= (Fp[j - 1](i) - Fm[j - 1](i)) * 0.5 / hs[j - 1];
+        }
         SSRAW = SS;
         trace_matrix(m.SOLVTRACE, "SS  ", 1, SS, 3, 18, 10);
         if (KITER == 1) symmetrize(SS, 3);
@@ -356,8 +359,12 @@ void ANAL2D(Model& m, int kind, int& IPYSAVE, int& status, Vec3& FVLAST, Vec3& D
         // Accepted when converged, or when the increments only follow the jitter of the
         // pile closures; and only in equilibrium: the state accepted is the one the
         // increment reached, evaluated above.
-        if ((cap_converged(m, n, KITER, FLOOR) || cap_stalled(m, n, last, KITER, FLOOR, 0.0, noise)) &&
-            (point_case || (cur.closed && balanced(DV, cur)))) {
+        const bool converged_now = cap_converged(m, n, KITER, FLOOR, 0.0, noise.L);
+        const bool stalled_now = cap_stalled(m, n, last, KITER, FLOOR, 0.0, noise);
+        stalls = stalled_now ? stalls + 1 : 0;
+        if (point_case ? converged_now || stalled_now
+                       : cur.closed && ((converged_now && balanced(DV, cur)) ||
+                                        (stalls >= kStalls && balanced(DV, cur, true)))) {
           converged = true;
           break;
         }
@@ -382,7 +389,13 @@ void ANAL2D(Model& m, int kind, int& IPYSAVE, int& status, Vec3& FVLAST, Vec3& D
     }
   }
 
-  // Closing part: DV is the displacement of the last converged step.
+  // Closing part: DV is the displacement of the last converged step. The soil movement and
+  // the cap's deflection for the cap-level reaction of user curves are set back to that state
+  // (an attempt that failed after it left its own).
+  if (m.FACINC <= 1.0) {
+    scale_soil_movement(m, TCONV);
+    if (m.ICAPOPT == 1) m.CAPUH = std::sqrt(std::fabs(DV(2)));
+  }
   if (m.NWBEAR > 0) {
     axial_warning(m, true);
     m.ISTATE = 3;
@@ -463,6 +476,7 @@ void ANAL2D(Model& m, int kind, int& IPYSAVE, int& status, Vec3& FVLAST, Vec3& D
   if (m.IDOFT >= 1 && m.IDOFT <= 3) m.DCOMP = DV(m.IDOFT);
   CAPENV2D(m, FV, DV);
   partial_load_warning(m, TCONV);
+  coarse_tolerance_check(m, DV.data(), FV.data(), 3, 2, noise.L);
   m.IOPASS = 1;
   if (m.ICAPOPT == 1) {
     // The passive force of the displacement reported, from the block of the state last
@@ -507,6 +521,8 @@ Passive2d PASSIVE2D(Model& m) {
   const double gs = m.GSDMEAN, w = m.CAPPMEAN;
   const double a = m.NROW > 0 ? m.HEADDEP(m.NROW) : 0.0;
   p.pos = a;
+  double sz = 0.0;
+  passive_soil_movement(m, a, p.sm, sz);
   if (gs < -1.0e-6) {
     PASVBLOCK(w, gs, m.CAPTHK, a, p.R, p.M);
     double e = std::fabs(gs), f = 0.0;
@@ -523,7 +539,7 @@ Passive2d PASSIVE2D(Model& m) {
 void Passive2d::load(double dv2, Vec3& F, double band) const {
   // The 3-D cap's load for a movement along Y alone: its Y force and its moment about Z.
   Vec6 F6;
-  PASVLOAD(R, M, dv2, 0.0, F6, band);
+  PASVLOAD(R, M, dv2 - sm, 0.0, F6, band);
   F(1) = 0.0;
   F(2) = F6(2);
   F(3) = F6(6);

@@ -28,8 +28,10 @@ void ANAL2D(Model& m, int kind, int& IPYSAVE, int& status, Vec3& FVLAST, Vec3& D
 // there is none).
 struct Passive2d {
   double R = 0.0, M = 0.0, pos = 0.0;
-  // The load vector (0, -s R, s M) for a horizontal cap movement dv2 of sign s, partly
-  // mobilised below `band` (the force there times |dv2| / band; see PASVLOAD).
+  double sm = 0.0;  // the free-field soil movement in front of the cap (passive_soil_movement)
+  // The load vector (0, -s R, s M) for a horizontal cap movement dv2 whose movement relative
+  // to the soil in front of the cap, dv2 - sm, has the sign s, partly mobilised below `band`
+  // (the force there times |dv2 - sm| / band; see PASVLOAD).
   void load(double dv2, Vec3& F, double band) const;
 };
 Passive2d PASSIVE2D(Model& m);

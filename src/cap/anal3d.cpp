@@ -126,8 +126,9 @@ void ANAL3D(Model& m, int kind, int& status, Vec6& FVLAST, Vec6& DVLAST, Vec6& l
   Vec6 PTDISPS = PTDISP0;  // the given point displacements scaled to the step
   // The passive resistance of an embedded cap at the last state accepted, and the position
   // of its resultant, for the report.
-  Vec6 FPASV;
+  Vec6 FPASV, FCAPCONV;
   FPASV.fill(0.0);
+  FCAPCONV.fill(0.0);
   double PASVPOS = m.NROW > 0 ? m.CORX(m.NROW) : 0.0;
   const CapNoise noise = cap_noise(m, true);
   LoadStepper steps(m.FACINC);
@@ -146,7 +147,7 @@ void ANAL3D(Model& m, int kind, int& status, Vec6& FVLAST, Vec6& DVLAST, Vec6& l
   // ends the analysis (status set): a pile solution or a soil lookup that fails in the
   // cap's reaction ends it as in the force sum.
   struct State {
-    Vec6 RV, DFV, FCAP, rows;
+    Vec6 RV, DFV, FCAP, rows, closure;
     double phi = 0.0;
     bool closed = true;
   };
@@ -160,7 +161,7 @@ void ANAL3D(Model& m, int kind, int& status, Vec6& FVLAST, Vec6& DVLAST, Vec6& l
     }
     if (!captured_sum(m, status, [&] { FVEC(m, S.RV, D, status); })) return false;
     S.closed = m.ISTATE != 1;
-    ROWMAGS(m, S.rows);
+    ROWMAGS(m, S.rows, S.closure);
     S.FCAP.fill(0.0);
     if (S.closed && cap_reaction) {
       if (m.ICAPSPR == 0)
@@ -178,13 +179,12 @@ void ANAL3D(Model& m, int kind, int& status, Vec6& FVLAST, Vec6& DVLAST, Vec6& l
     S.phi = scaled_residual(S.DFV.data(), 6, 3, noise.L);
     return true;
   };
-  // Equilibrium of a state against what the step must carry: the load applied, or the
-  // unbalanced force of the attempt's first state where that is larger (a soil movement
-  // loads the piles with no load on the cap).
-  Vec6 carried;
-  auto balanced = [&](const Vec6& D, const State& S) {
-    return S.closed && cap_in_equilibrium(m, S.DFV.data(), carried.data(), S.rows.data(),
-                                          std::sqrt(D(1) * D(1) + D(2) * D(2) + D(3) * D(3)), 6, 3, noise);
+  // Equilibrium of a state against the load of the step and what the rows carry, the
+  // unbalanced force of the attempt's first state measuring the round-off.
+  Vec6 push;
+  auto balanced = [&](const Vec6& D, const State& S, bool stalled = false) {
+    return S.closed && cap_in_equilibrium(m, S.DFV.data(), FV.data(), push.data(), S.rows.data(),
+                                          stalled ? S.closure.data() : nullptr, D.data(), 6, 3, noise);
   };
 
   if (m.FACINC > 1.0) {
@@ -206,6 +206,7 @@ void ANAL3D(Model& m, int kind, int& status, Vec6& FVLAST, Vec6& DVLAST, Vec6& l
       scale_soil_movement(m, TCUR);
       bool converged = false;
       CapNorms prev{};
+      int stalls = 0;  // iterations in a row that have stalled
       State cur;
       bool evaluated = false;  // cur holds the state at DV
       LineSearch search;
@@ -219,8 +220,8 @@ void ANAL3D(Model& m, int kind, int& status, Vec6& FVLAST, Vec6& DVLAST, Vec6& l
         if (!evaluated && !evaluate(DV, cur)) return;
         evaluated = false;
         if (KITER == 1) {
-          search.start(cur.phi);
-          for (int i = 1; i <= 6; ++i) carried(i) = std::max(std::fabs(FV(i)), std::fabs(cur.DFV(i)));
+          search.start(cur.phi, 3, noise.L);
+          push = cur.DFV;
         }
         if (!cur.closed) break;
         RV = cur.RV;
@@ -318,9 +319,11 @@ void ANAL3D(Model& m, int kind, int& status, Vec6& FVLAST, Vec6& DVLAST, Vec6& l
         // Accepted when converged, or when the increments only follow the jitter of the
         // pile closures; and only in equilibrium: the state accepted is the one the
         // increment reached, evaluated above.
-        if ((cap_converged(m, n, KITER, TINY_INC, SMALL_INC) ||
-             cap_stalled(m, n, last, KITER, TINY_INC, SMALL_INC, noise)) &&
-            (point_case || balanced(DV, cur))) {
+        const bool converged_now = cap_converged(m, n, KITER, TINY_INC, SMALL_INC, noise.L);
+        const bool stalled_now = cap_stalled(m, n, last, KITER, TINY_INC, SMALL_INC, noise);
+        stalls = stalled_now ? stalls + 1 : 0;
+        if (point_case ? converged_now || stalled_now
+                       : (converged_now && balanced(DV, cur)) || (stalls >= kStalls && balanced(DV, cur, true))) {
           converged = true;
           break;
         }
@@ -331,6 +334,7 @@ void ANAL3D(Model& m, int kind, int& status, Vec6& FVLAST, Vec6& DVLAST, Vec6& l
         for (int i = 1; i <= 6; ++i) DVCONV(i) += UDV(i);
         for (int i = 7; i <= 12; ++i) DUVCONV(i) = UDUV(i);
         DV = DVCONV;
+        FCAPCONV = cur.FCAP;
         if (m.ICAPOPT > 0 && m.ICAPSPR == 0) {
           FPASV = cur.FCAP;
           PASVPOS = std::fabs(FPASV(2)) > 0.0 ? FPASV(6) / FPASV(2) : m.CORX(m.NROW);
@@ -348,7 +352,20 @@ void ANAL3D(Model& m, int kind, int& status, Vec6& FVLAST, Vec6& DVLAST, Vec6& l
     }
   }
 
-  // Final part: DV is the displacement of the last converged step.
+  // Final part: DV is the displacement of the last converged step. What the pile solutions
+  // read besides the displacement is set back to that state too (an attempt that failed
+  // after it left its own): the soil movement at its load factor, the reduction factors of
+  // its movement and the cap's deflection for the cap-level reaction of user curves.
+  if (m.FACINC <= 1.0) {
+    scale_soil_movement(m, TCONV);
+    if (m.IREDFAC > 0) {
+      Vec6 reached;
+      for (int i = 1; i <= 6; ++i) reached(i) = TCONV * FV0(i);
+      REDUPD3D(m, DV, reached, status);
+      if (status != 0) return;
+    }
+    if (m.ICAPOPT > 0 && m.ICAPSPR == 0) m.CAPUH = std::sqrt(std::fabs(DV(2)) + std::fabs(DV(3)));
+  }
   prog.analysis_done(m.FACINC > 1.0 ? 0 : KSTEP);
   // Piles beyond their curves: the warning of each kind, then the captured pile warnings
   // in row order.
@@ -447,6 +464,7 @@ void ANAL3D(Model& m, int kind, int& status, Vec6& FVLAST, Vec6& DVLAST, Vec6& l
   plot_cap(m, loads.data(), DV.data(), 6);
   CAPENV(m, loads, DV);
   partial_load_warning(m, TCONV);
+  coarse_tolerance_check(m, DV.data(), loads.data(), 6, 3, noise.L);
   m.IOPASS = 1;
   if (m.ICAPOPT >= 1 && m.ICAPSPR == 0) {
     // The passive resistance of the embedded cap at the displacement reported.
@@ -464,6 +482,15 @@ void ANAL3D(Model& m, int kind, int& status, Vec6& FVLAST, Vec6& DVLAST, Vec6& l
       WRTBLANK(m.PLOTDATA, 5);
     }
     ENDLINE(m.PLOTDATA);
+  }
+  if (m.ICAPOPT >= 1 && m.ICAPSPR == 1 && m.IPRTOPT >= 0) {
+    // The load the cap puts on its own soil springs at the displacement reported, at the
+    // origin and in the sense of the pile-head loads of Table M: the two together carry
+    // the load of Table L.
+    Vec6 onsoil;
+    for (int i = 1; i <= 6; ++i) onsoil(i) = -FCAPCONV(i);
+    for (TextFile* f : {&m.REPORT, &m.SUMMARY})
+      load_table_3d(m, *f, "* LOAD ON THE SOIL SPRINGS OF PILE CAP *", onsoil.data(), kCapCols);
   }
   if (m.IPRTOPT > 0) table_m_heading(m);
   // Output pass: every pile row stores its results for the converged cap displacement.

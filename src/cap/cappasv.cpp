@@ -6,6 +6,7 @@
 #include "cap/fvec.h"
 #include "pile/pilestif.h"
 #include "soil_py/pycurve.h"
+#include "soil_py/smove.h"
 
 namespace torva {
 
@@ -40,6 +41,20 @@ void PASVLOAD(double R, double M, double uy, double uz, Vec6& F, double band) {
   }
 }
 
+void passive_soil_movement(const Model& m, double a, double& sy, double& sz) {
+  sy = sz = 0.0;
+  if (m.NSMPT < 1) return;
+  const double e = m.GSDMEAN < -1.0e-6 ? std::min(std::fabs(m.GSDMEAN), m.CAPTHK) : 0.0;
+  const double x[3] = {a - e, a - 0.5 * e, a};
+  const double w[3] = {1.0 / 6.0, 4.0 / 6.0, 1.0 / 6.0};
+  for (int k = 0; k < 3; ++k) {
+    double y = 0.0, z = 0.0;
+    SMOVEAT(m, x[k], y, z);
+    sy += w[k] * y;
+    sz += w[k] * z;
+  }
+}
+
 double passive_band(const Model& m) { return std::max(tangent_step(m), 10.0 * m.TOLPILE); }
 
 void CAPMEANS(Model& m) {
@@ -62,8 +77,11 @@ void CAPPASV(Model& m, Vec6& F, const Vec6& U, int& status) {
   FVEC(m, scratch, U, status);
   CAPMEANS(m);
   double R = 0.0, M = 0.0;
-  PASVBLOCK(m.CAPPMEAN, m.GSDMEAN, m.CAPTHK, m.NROW > 0 ? m.CORX(m.NROW) : 0.0, R, M);
-  PASVLOAD(R, M, U(2), U(3), F, passive_band(m));
+  const double a = m.NROW > 0 ? m.CORX(m.NROW) : 0.0;
+  PASVBLOCK(m.CAPPMEAN, m.GSDMEAN, m.CAPTHK, a, R, M);
+  double sy = 0.0, sz = 0.0;
+  passive_soil_movement(m, a, sy, sz);
+  PASVLOAD(R, M, U(2) - sy, U(3) - sz, F, passive_band(m));
 }
 
 void CAPPASVK(Model& m, Mat6& K, const Vec6& U, int& status) {

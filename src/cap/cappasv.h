@@ -27,6 +27,14 @@ void CAPMEANS(Model& m);
 // any movement has no equilibrium near rest, where a small load is held by part of it).
 void PASVLOAD(double R, double M, double uy, double uz, Vec6& F, double band);
 
+// The free-field soil movement (sy along Y, sz along Z) in front of an embedded cap whose
+// block bottom lies at X = a: its mean over the depth the block acts on (from the cap
+// bottom up over the cap thickness, no higher than the ground GSDMEAN; Simpson's rule, exact
+// for a profile linear there), at the load factor of the current profile. The soil in front
+// of the cap moves with the ground: the cap's passive resistance acts on its movement
+// relative to it. Needs CAPMEANS first.
+void passive_soil_movement(const Model& m, double a, double& sy, double& sz);
+
 // The sideways movement that mobilises the full passive resistance: the larger of the cap
 // tangent's translation step (tangent_step) and ten pile tolerances, the movements the cap
 // iterations resolve.

@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "cap/fvec.h"
+#include "pile/loads.h"
 #include "pile/node.h"
 #include "pile/ptrans.h"
 #include "soil/nosoil.h"
 #include "soil_py/pycurve.h"
+#include "soil_py/smove.h"
 
 namespace torva {
 
@@ -107,6 +109,14 @@ void CAPLAT(Model& m, double y, double thz, double z, double thy, double& Ry, do
   for (int n = 1; n <= N + 1; ++n) {
     yn(n) = y + (n - 1) * h * thz;
     zn(n) = z - (n - 1) * h * thy;
+    if (m.NSMPT > 0) {
+      // The springs act on the cap's movement relative to the soil at the node's depth.
+      double sy = 0.0, sz = 0.0, ly = 0.0, lz = 0.0;
+      SMOVEAT(m, m.DEPN(g, n), sy, sz);
+      GLOBAL2LOCAL(m.ALPHA(g), m.BETA(g), m.THETA(g), sy, sz, ly, lz);
+      yn(n) -= ly;
+      zn(n) -= lz;
+    }
     r(n) = std::sqrt(zn(n) * zn(n) + yn(n) * yn(n));
     Es(n) = zero(n) = psm(n) = p(n) = 0.0;
   }

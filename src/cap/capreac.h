@@ -3,6 +3,8 @@
 // NCAPINC segments; every node in a soil layer gets a secant spring from the layer's p-y
 // criterion with the cap's effective width, and the spring reactions are integrated into a
 // lateral force and moment that are moved to the cap origin. No axial force, no torsion.
+// Where the soil moves, each spring acts on the cap's movement relative to the free-field
+// movement at its node's depth.
 //
 // 6-vectors hold translations (forces) along X (down), Y, Z, then rotations (moments)
 // about X, Y, Z. The reaction is the force the soil exerts on the cap: it opposes the

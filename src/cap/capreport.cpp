@@ -196,6 +196,39 @@ bool failed_outcome(Model& m, bool never_converged, int ndof, double reached) {
   return true;
 }
 
+void coarse_tolerance_check(Model& m, const double* DV, const double* load, int ndof, int nt, double lever) {
+  double t = 0.0, r = 0.0;
+  bool loaded = false;
+  for (int i = 0; i < ndof; ++i) {
+    (i < nt ? t : r) += DV[i] * DV[i];
+    loaded = loaded || load[i] != 0.0;
+  }
+  for (int i = 1; i <= m.NSMPT; ++i) loaded = loaded || m.SMY(i) != 0.0 || (m.NDIM != 2 && m.SMZ(i) != 0.0);
+  const double moved = std::max(std::sqrt(t), lever * std::sqrt(r));
+  if (!loaded || !(moved < kCoarseTolRatio * m.TOLPILE)) return;
+  const double serve = moved > 0.0 ? std::pow(10.0, std::floor(std::log10(moved / 1000.0))) : m.TOLPILE / 1000.0;
+  std::string_view label = m.ULEN2.view();
+  while (!label.empty() && label.front() == ' ') label.remove_prefix(1);
+  const std::string u = std::string(" ").append(label);
+  for (TextFile* f : {&m.REPORT, &m.RUNLOG}) {
+    f->nl().X(5).A(kWarning).A("THE PILE TOLERANCE, NOT THE SOIL, SETS THIS ANSWER:").nl();
+    f->X(20).A("THE CAP MOVES").E(moved, 11, 3).A(u).A(", LESS THAN").I(int(kCoarseTolRatio), 4);
+    f->A(" TIMES TOLPILE =").E(m.TOLPILE, 10, 2).A(u).nl();
+    f->X(20).A("GIVE TOLPILE").E(serve, 10, 2).A(u).A(" OR LESS").nl();
+  }
+  m.RUNLOG.flush();
+  std::string b = m.ICOMB > 0 ? "     LOAD COMB. " : "     LOAD CASE  ";
+  put_I(b, m.ICOMB > 0 ? m.ICOMB : m.ICASE, 5);
+  b.append(": CAP MOVEMENT");
+  put_E(b, moved, 11, 3);
+  b.append(u).append(", TOLPILE");
+  put_E(b, m.TOLPILE, 10, 2);
+  b.append(u).append("; GIVE");
+  put_E(b, serve, 10, 2);
+  b.append(u).append(" OR LESS");
+  m.COARSETOL.push_back(b);
+}
+
 void partial_load_warning(Model& m, double tconv) {
   if (!(tconv < 1.0)) return;
   for (TextFile* f : {&m.REPORT, &m.SUMMARY}) {
@@ -266,19 +299,25 @@ namespace {
 
 // The ordinary tests of cap_converged, displacements (cd) and rotations (cr) apart.
 void converged_parts(const Model& m, const CapNorms& n, int kiter, double floor, double late_floor,
-                     bool& cd, bool& cr) {
+                     double lever, bool& cd, bool& cr) {
   const auto small = [&](double inc, double tot) {
     return inc <= floor || tot <= floor || (kiter > 40 && (inc <= late_floor || tot <= late_floor));
   };
-  cd = m.TOLCAP >= n.ErrDsp || small(n.IncDsp, n.TotDsp) || (m.IALTTOL == 1 && n.MaxDsp <= m.TOLCAPD);
-  cr = m.TOLCAP >= n.ErrRot || small(n.IncRot, n.TotRot) || (m.IALTTOL == 1 && n.MaxRot <= m.TOLCAPR);
+  // Each part is also measured against the other's total, the rotation through the lever:
+  // a cap that only translates (a zero rotation, as a single pile in a moving soil) or only
+  // turns has no total of its own to measure the part's increment against.
+  cd = m.TOLCAP >= n.ErrDsp || small(n.IncDsp, n.TotDsp) || n.IncDsp <= m.TOLCAP * lever * n.TotRot ||
+       (m.IALTTOL == 1 && n.MaxDsp <= m.TOLCAPD);
+  cr = m.TOLCAP >= n.ErrRot || small(n.IncRot, n.TotRot) || lever * n.IncRot <= m.TOLCAP * n.TotDsp ||
+       (m.IALTTOL == 1 && n.MaxRot <= m.TOLCAPR);
 }
 
 }  // namespace
 
-bool cap_converged(const Model& m, const CapNorms& n, int kiter, double floor, double late_floor) {
+bool cap_converged(const Model& m, const CapNorms& n, int kiter, double floor, double late_floor,
+                   double lever) {
   bool cd = false, cr = false;
-  converged_parts(m, n, kiter, floor, late_floor, cd, cr);
+  converged_parts(m, n, kiter, floor, late_floor, lever, cd, cr);
   return cd && cr;
 }
 
@@ -296,7 +335,7 @@ CapNoise cap_noise(const Model& m, bool three_d) {
 bool cap_stalled(const Model& m, const CapNorms& n, const CapNorms& prev, int kiter, double floor,
                  double late_floor, const CapNoise& noise) {
   bool cd = false, cr = false;
-  converged_parts(m, n, kiter, floor, late_floor, cd, cr);
+  converged_parts(m, n, kiter, floor, late_floor, noise.L, cd, cr);
   // Jitter neither shrinks nor grows: an increment larger than the one before is still on
   // its way (a cap that moves less than the noise band, held at rest by part of its
   // passive resistance, takes increments within the band from the start).
@@ -305,24 +344,46 @@ bool cap_stalled(const Model& m, const CapNorms& n, const CapNorms& prev, int ki
   };
   const bool sd = stalled(n.IncDsp, prev.IncDsp, noise.dsp);
   const bool sr = stalled(n.IncRot, prev.IncRot, noise.rot);
-  return (cd || sd) && (cr || sr) && !(cd && cr);
+  return (cd || sd) && (cr || sr);
 }
 
-bool cap_in_equilibrium(const Model& m, const double* res, const double* load, const double* rows,
-                        double disp, int ndof, int nt, const CapNoise& noise) {
-  double fmax = 0.0, mmax = 0.0;
+double pile_movement_scale(const Model& m, const double* D, int ndof, int nt, double lever) {
+  double t = 0.0, r = 0.0;
+  for (int i = 0; i < ndof; ++i) (i < nt ? t : r) += D[i] * D[i];
+  double sm = 0.0;
+  for (int i = 1; i <= m.NSMPT; ++i)
+    sm = std::max(sm, m.NDIM == 2 ? std::fabs(m.SMY(i)) : std::hypot(m.SMY(i), m.SMZ(i)));
+  return std::sqrt(t) + lever * std::sqrt(r) + sm;
+}
+
+bool cap_in_equilibrium(const Model& m, const double* res, const double* load, const double* push,
+                        const double* rows, const double* closure, const double* D, int ndof, int nt,
+                        const CapNoise& noise) {
+  const double disp = pile_movement_scale(m, D, ndof, nt, noise.L);
+  // The force and the moment scales of the state: the largest force (moment) applied or
+  // carried by the rows with the cap's own reaction, the moments at least the forces times
+  // the lever. The round-off of the sums, a fraction kRoundOff of the largest of these and
+  // of the step's first unbalanced force (moments over the lever), is accepted whatever
+  // loads are zero: a moment alone, or a soil movement alone, whose piles at rest in the
+  // moving soil carry nothing.
+  constexpr double kRoundOff = 1.0e-10;
+  double fmax = 0.0, mmax = 0.0, first = 0.0;
   for (int i = 0; i < ndof; ++i) {
     double& top = i < nt ? fmax : mmax;
-    top = std::max(top, std::fabs(load[i]));
+    top = std::max({top, std::fabs(load[i]), rows[i]});
+    first = std::max(first, std::fabs(push[i]) / (i < nt ? 1.0 : noise.L));
   }
   mmax = std::max(mmax, fmax * noise.L);
+  const double round = kRoundOff * std::max({fmax, mmax / noise.L, first});
   // The movement error the pile closures leave (the noise band), and with the alternative
   // tolerances the movements they accept, through the rows' secant stiffness.
   double e = noise.dsp;
   if (m.IALTTOL == 1) e += std::fabs(m.TOLCAPD) + std::fabs(m.TOLCAPR) * noise.L;
   const double d = std::max(disp, noise.dsp);
   for (int i = 0; i < ndof; ++i) {
-    const double tol = m.TOLCAP * (i < nt ? fmax : mmax) + rows[i] / d * e;
+    const double tol =
+        m.TOLCAP * (i < nt ? fmax : mmax) + rows[i] / d * e + (closure ? closure[i] : 0.0) +
+        round * (i < nt ? 1.0 : noise.L);
     if (!(std::fabs(res[i]) <= tol)) return false;
   }
   return true;

@@ -40,10 +40,12 @@ struct CapNorms {
 // components too with the alternative tolerance, IALTTOL 1).
 void iteration_lines(Model& m, int kiter, CapNorms& n);
 // Whether iteration kiter has converged, displacements and rotations each: the relative
-// error within TOLCAP, the increment or the step's total below `floor` (after 40 iterations
-// below `late_floor`, when one is given), or with IALTTOL 1 the largest component of the
-// increment within TOLCAPD or TOLCAPR.
-bool cap_converged(const Model& m, const CapNorms& n, int kiter, double floor, double late_floor = 0.0);
+// error within TOLCAP, the increment within TOLCAP of the other part's total (rotations
+// through the lever), the increment or the step's total below `floor` (after 40
+// iterations below `late_floor`), or with IALTTOL 1 the largest component of the increment
+// within TOLCAPD or TOLCAPR.
+bool cap_converged(const Model& m, const CapNorms& n, int kiter, double floor, double late_floor,
+                   double lever);
 
 // What the closure of the pile solutions leaves in the cap movements. A pile solution
 // closes when two successive deflected shapes agree within TOLPILE at every node, so the
@@ -56,27 +58,44 @@ struct CapNoise {
 };
 CapNoise cap_noise(const Model& m, bool three_d);
 
-// Whether an iteration that cap_converged refuses has reached what the pile closure
-// allows: displacements and rotations each pass cap_converged's test or have an increment
-// within the noise band that neither shrank to half the previous iteration's nor grew (the
-// iteration has stopped converging and only follows the closure's jitter).
+// Whether an iteration has reached what the pile closure allows: displacements and
+// rotations each pass cap_converged's test or have an increment within the noise band that
+// neither shrank to half the previous iteration's nor grew (the iteration has stopped
+// converging and only follows the closure's jitter). Such a state is measured against the
+// equilibrium band with the closures' share counted; a converged one without it.
+// The iterations in a row that must have stalled before a state is measured with the
+// closures' share: a single stall can be a step of a convergence that has further to go.
+inline constexpr int kStalls = 2;
 bool cap_stalled(const Model& m, const CapNorms& n, const CapNorms& prev, int kiter, double floor,
                  double late_floor, const CapNoise& noise);
 
-// Equilibrium of the cap within its force tolerance, measured against the load: res is
-// the ndof residual of the load against the pile-head forces and the cap's own reaction
-// (translations then rotations, nt of them), load the load applied, rows the sums over the
-// pile rows (and the cap's own reaction) of the magnitudes of their forces, disp the length
-// of the cap's translation. Forces within TOLCAP of the largest applied force, moments
-// within TOLCAP of the largest applied moment or of the largest force times the lever;
-// with them what the closure of the pile solutions leaves in each sum: the noise band
-// (widened by TOLCAPD and TOLCAPR times the lever when the alternative tolerances are on)
-// through the rows' secant stiffness, rows / disp (disp at least the noise band). A
+// Equilibrium of the cap within its force tolerance: res is the ndof residual of the load
+// against the pile-head forces and the cap's own reaction (translations then rotations, nt
+// of them), load the load applied, push the unbalanced force of the step's first state,
+// rows the sums over the pile rows (and the cap's own reaction) of the magnitudes of their
+// forces, closure the sums of what the rows' pile closures leave in them (null: not
+// counted, for a state that has not stalled at what the closures allow), D the cap
+// displacement. Forces within TOLCAP of the largest force applied or carried by the rows,
+// moments within TOLCAP of the largest moment so, or of the largest force times the lever;
+// with them what the closure of the pile solutions leaves in each sum: the closures' own
+// share (`closure`), and the noise band (widened by TOLCAPD and TOLCAPR times the lever when
+// the alternative tolerances are on) through the rows' secant stiffness, rows over the
+// movements that load them (pile_movement_scale, at least the noise band); and a round-off
+// floor of 1.0E-10 of the largest of these scales and of the push, so that a moment alone,
+// or piles carried along by a moving soil, are accepted at the round-off of their sums. A
 // secant, not the tangent: where curves without an initial slope meet a change of sign the
 // tangent can be stiffer than the rows' response by orders and would let a real imbalance
-// pass.
-bool cap_in_equilibrium(const Model& m, const double* res, const double* load, const double* rows,
-                        double disp, int ndof, int nt, const CapNoise& noise);
+// pass. The step's push measures round-off only: piles at rest in a moving soil with no
+// load on the cap carry nothing, and are in equilibrium when they carry nothing.
+bool cap_in_equilibrium(const Model& m, const double* res, const double* load, const double* push,
+                        const double* rows, const double* closure, const double* D, int ndof, int nt,
+                        const CapNoise& noise);
+
+// The size of the movements that load the piles at the cap displacement D (ndof freedoms,
+// nt translations first): the length of the cap's translation, its rotation times the
+// lever, and the largest free-field soil movement of the step (the piles of a cap at rest
+// in moving soil carry the soil's load).
+double pile_movement_scale(const Model& m, const double* D, int ndof, int nt, double lever);
 
 // The size of a residual for the line search of the cap iterations: the Euclidean norm of
 // its forces and of its moments over the group's lever.
@@ -89,20 +108,37 @@ double scaled_residual(const double* res, int ndof, int nt, double lever);
 // passes, the increment does not lead towards equilibrium and the attempt fails (the load
 // step is halved). The first increments from a new load may raise the residual on their way,
 // as a tangent taken at the last load can; later ones may not, so that a cycle or an
-// oscillation about a cusp is cut.
+// oscillation about a cusp is cut. An increment that turns back on the one taken before it
+// (their product, rotations through the lever, is negative) has crossed the valley it
+// oscillates about: its halves are tried on while they reduce the residual further, and the
+// best is taken (where every pile sits at the cusp of its curves at once, as a cap carried
+// by a moving soil, a full step overshoots to the other side by a fixed ratio, and the
+// iteration would creep towards the valley by a few percent an iteration).
 class LineSearch {
  public:
   static constexpr int kMaxCuts = 10;
   static constexpr int kLeeway = 3;
-  // A new attempt from a state with the residual phi.
-  void start(double phi) {
+  // A new attempt from a state with the residual phi, nt translations and the lever.
+  void start(double phi, int nt, double lever) {
     start_ = last_ = phi;
     n_ = 0;
+    nt_ = nt;
+    lever_ = lever;
+    nlast_ = 0;
   }
-  // The state reached with the residual phi.
-  void taken(double phi) {
+  // The state reached with the residual phi by the increment inc (n freedoms).
+  void taken(double phi, const double* inc, int n) {
     last_ = phi;
     ++n_;
+    nlast_ = n;
+    for (int i = 0; i < n; ++i) inc_[i] = inc[i];
+  }
+  // Whether the increment inc turns back on the one taken before it.
+  bool reverses(const double* inc, int n) const {
+    if (nlast_ != n) return false;
+    double dot = 0.0;
+    for (int i = 0; i < n; ++i) dot += inc[i] * inc_[i] * (i < nt_ ? 1.0 : lever_ * lever_);
+    return dot < 0.0;
   }
   // Whether the fraction lam, ending at a state whose piles closed (`closed`) with the
   // residual phi, is taken.
@@ -112,8 +148,9 @@ class LineSearch {
   }
 
  private:
-  double start_ = 0.0, last_ = 0.0;
-  int n_ = 0;
+  double start_ = 0.0, last_ = 0.0, lever_ = 1.0;
+  int n_ = 0, nt_ = 0, nlast_ = 0;
+  double inc_[6] = {};
 };
 // The run-log line of an increment cut by the line search to the fraction lam.
 void line_search_line(Model& m, double lam);
@@ -172,11 +209,32 @@ SearchEnd search_line(Model& m, LineSearch& search, int kiter, const Vec& DV, Ve
     lam = 1.0;
     return attempt(true);
   };
-  const SearchEnd end = search_all();
+  SearchEnd end = search_all();
+  if (end == SearchEnd::kTaken && !stopped && search.reverses(DDV.data(), n)) {
+    // Halves of an increment that turns back, while they reduce the residual further.
+    // The model keeps what the last evaluation left (the rows' cap-level reactions, the
+    // reduction factors): a best state that was not the last one evaluated is evaluated
+    // again, so that the next iteration starts from it.
+    double best_lam = lam, best_phi = trial.phi;
+    for (int k = 0; k < LineSearch::kMaxCuts && lam > 1.0 / (1 << LineSearch::kMaxCuts); ++k) {
+      lam *= 0.5;
+      end = attempt(true);
+      if (end == SearchEnd::kEnded) return end;
+      if (!trial.closed || !(trial.phi < best_phi)) break;
+      best_lam = lam;
+      best_phi = trial.phi;
+    }
+    if (lam != best_lam) {
+      lam = best_lam;
+      end = attempt(true);
+      if (end == SearchEnd::kEnded) return end;
+    }
+    end = SearchEnd::kTaken;
+  }
   if (end == SearchEnd::kTaken) {
     DDV = taken;
     cur = trial;
-    search.taken(cur.phi);
+    search.taken(cur.phi, DDV.data(), n);
   } else if (end == SearchEnd::kFailed) {
     // No part of the increment reduces the residual: the attempt fails.
     line_search_failed(m, kiter, lam);
@@ -256,6 +314,21 @@ void replay_warnings(Model& m, int nrec);
 // estimation point marked as failed, and the analysis noted for the end of the run log with
 // the load factor it reached. False, with nothing written, otherwise.
 bool failed_outcome(Model& m, bool never_converged, int ndof, double reached);
+// The cap movement (ndof freedoms DV, nt translations: the larger of the translation's
+// length and the rotation times the lever) below
+// which the answer is set by the pile tolerance rather than the soil: kCoarseTolRatio times
+// TOLPILE. Measured over small lateral loads on clay models (single piles, 2-D bents, 2 x 2
+// groups, with and without an embedded cap): at a movement of 150 to 200 pile tolerances the
+// cap displacement is 1 % from its value at a tolerance a million times finer; at 500 and
+// more, within 0.2 %.
+inline constexpr double kCoarseTolRatio = 200.0;
+// After a solved analysis with a load (ndof components) or a soil movement: when the cap
+// movement is below
+// kCoarseTolRatio TOLPILE, the warning on the results report and the run log naming
+// TOLPILE and a value that would serve (a thousandth of the movement, down to a power of
+// ten), and the analysis noted for the end of the run log.
+void coarse_tolerance_check(Model& m, const double* DV, const double* load, int ndof, int nt, double lever);
+
 // Below the full load (tconv < 1), the warning on the results and summary reports that the
 // results are for part of the load; nothing at the full load.
 void partial_load_warning(Model& m, double tconv);

@@ -14,8 +14,8 @@ namespace torva {
 void FVEC(Model& m, Vec6& F, const Vec6& U, int& status);
 
 // A: per component, the sum over the rows of the magnitudes of their forces at the origin
-// in the last FVEC (the scale of the sum's closure error).
-void ROWMAGS(const Model& m, Vec6& A);
+// in the last FVEC; E: the sum of what their pile closures leave in those forces.
+void ROWMAGS(const Model& m, Vec6& A, Vec6& E);
 
 // K: the sum of the rows' tangent stiffnesses at the cap origin (every row is added).
 void STIFF(Model& m, Mat6& K, const Vec6& U, int& status);

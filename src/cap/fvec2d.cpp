@@ -8,6 +8,7 @@
 #include "io/threads.h"
 #include "pile/axforce.h"
 #include "pile/node.h"
+#include "pile/pilestif.h"
 
 namespace torva {
 
@@ -19,6 +20,8 @@ Fvec2dWork& work(Model& m, int nthr) {
   const std::size_t rows = std::size_t(m.NROW) + 1;
   if (w.cap.size() < rows) w.cap.resize(rows);
   if (w.force.size() < rows) w.force.resize(rows);
+  if (w.tangent.size() < rows) w.tangent.resize(rows);
+  if (w.closure.size() < rows) w.closure.resize(rows);
   while (w.scratch.size() < std::size_t(nthr)) w.scratch.push_back(std::make_unique<Pile2dScratch>());
   return w;
 }
@@ -41,12 +44,11 @@ void ROWTRANS2D(const Model& m, int g, Mat3& B, Mat3& A) {
     for (int j = 1; j <= 3; ++j) A(i, j) = B(j, i);
 }
 
-void PILEF2D(Model& m, int g, Vec3& r, const Vec3& U, int& status, Pile2dScratch& s) {
-  r.fill(0.0);
+void PILEH2D(Model& m, int g, Vec3& w, const Vec3& h, int& status, Pile2dScratch& s) {
+  w.fill(0.0);
+  s.closure.fill(0.0);
   Mat3 B, A;
   ROWTRANS2D(m, g, B, A);
-  Vec3 h;
-  MATVEC3(h, B, U);
   // Each step reports into this evaluation's own word; a failed step ends the row.
   int st = 0;
   double P = 0.0, V = 0.0, M = 0.0;
@@ -60,59 +62,135 @@ void PILEF2D(Model& m, int g, Vec3& r, const Vec3& U, int& status, Pile2dScratch
   if (st == 0) LLP2D(m, g, h(2), h(3), P, V, M, st, h(1), A, s.MOV, s.FAX, s.llp);
   status = st;
   if (st != 0) return;
-  Vec3 w;
   w(1) = m.NPILE(g) * P;
   w(2) = m.NPILE(g) * V;
   w(3) = m.NPILE(g) * M;
+  s.closure(2) = m.NPILE(g) * s.llp.cv;
+  s.closure(3) = m.NPILE(g) * s.llp.cm;
+}
+
+void PILEF2D(Model& m, int g, Vec3& r, const Vec3& U, int& status, Pile2dScratch& s) {
+  r.fill(0.0);
+  Mat3 B, A;
+  ROWTRANS2D(m, g, B, A);
+  Vec3 h, w;
+  MATVEC3(h, B, U);
+  PILEH2D(m, g, w, h, status, s);
+  if (status != 0) return;
   MATVEC3(r, A, w);
 }
 
-void FVEC2D(Model& m, Vec3& F, const Vec3& U, int& status) {
-  F.fill(0.0);
-  const int nthr = LOOPTHR(SETNTHR(m.NTHREQ, m.NTHUSE, m.NTHRUN, m.NROW, 0), ROWNODES(m));
-  const double t0 = platform::wall_seconds();
+namespace {
+
+// Evaluates every pile row in parallel on nthr threads (see FVEC2D): each row with its
+// own capture of messages, status and state and the scratch of its thread, calling
+// eval(g, s) for the row's status. Then the rows' lines in row order, their status, state
+// and warning counts.
+template <class Eval>
+void row_loop2d(Model& m, int nthr, int& status, Eval&& eval) {
   Fvec2dWork& w = work(m, nthr < 1 ? 1 : nthr);
   const int nrow = m.NROW;
-  const Vec3 Uc = U;
   // Rows handed out as threads come free (see the 3-D force sum): a row's results do not
   // depend on the thread that takes it.
 #pragma omp parallel for schedule(guided) num_threads(nthr)
   for (int g = 1; g <= nrow; ++g) {
     RowCapture& cap = w.cap[std::size_t(g)];
     cap.clear();
-    std::array<double, 3>& out = w.force[std::size_t(g)];
-    out.fill(0.0);
     CaptureScope scope(cap);
     guarded_row(cap, [&] {
       Pile2dScratch& s = *w.scratch[std::size_t(omp_get_thread_num())];
-      Vec3 r;
-      int st = 0;
-      PILEF2D(m, g, r, Uc, st, s);
-      cap.status = st;
-      if (st == 0)
-        for (int i = 0; i < 3; ++i) out[std::size_t(i)] = r(i + 1);
+      cap.status = eval(g, s);
     });
   }
-  for (int g = 1; g <= nrow; ++g)
-    for (int i = 1; i <= 3; ++i) F(i) += w.force[std::size_t(g)][std::size_t(i - 1)];
-  // The rows' lines in row order, then their status, state and warning counts.
   for (int g = 1; g <= nrow; ++g) replay(m, w.cap[std::size_t(g)]);
   const int st = combine_status(w.cap, 1, nrow);
   if (status == 0) status = st;
   const int is = combine_istate(w.cap, 1, nrow);
   if (is == 1 || (is == 4 && m.ISTATE != 1)) m.ISTATE = is;
+}
+
+}  // namespace
+
+void FVEC2D(Model& m, Vec3& F, const Vec3& U, int& status) {
+  F.fill(0.0);
+  const int nthr = LOOPTHR(SETNTHR(m.NTHREQ, m.NTHUSE, m.NTHRUN, m.NROW, 0), ROWNODES(m));
+  const double t0 = platform::wall_seconds();
+  Fvec2dWork& w = work(m, nthr < 1 ? 1 : nthr);
+  const Vec3 Uc = U;
+  row_loop2d(m, nthr, status, [&](int g, Pile2dScratch& s) {
+    std::array<double, 3>& out = w.force[std::size_t(g)];
+    std::array<double, 3>& err = w.closure[std::size_t(g)];
+    out.fill(0.0);
+    err.fill(0.0);
+    Vec3 r;
+    int st = 0;
+    PILEF2D(m, g, r, Uc, st, s);
+    if (st == 0) {
+      Mat3 B, A;
+      ROWTRANS2D(m, g, B, A);
+      for (int i = 0; i < 3; ++i) {
+        out[std::size_t(i)] = r(i + 1);
+        for (int j = 0; j < 3; ++j) err[std::size_t(i)] += std::fabs(A(i + 1, j + 1)) * s.closure(j + 1);
+      }
+    }
+    return st;
+  });
+  for (int g = 1; g <= m.NROW; ++g)
+    for (int i = 1; i <= 3; ++i) F(i) += w.force[std::size_t(g)][std::size_t(i - 1)];
   if (m.IOPASS == 0)
     m.TPAR += platform::wall_seconds() - t0;
   else
     m.TPRT += platform::wall_seconds() - t0;
 }
 
-void ROWMAGS2D(const Model& m, Vec3& A) {
+void STIFF2D(Model& m, Mat3& K, const Vec3& U, int& status) {
+  // A row's tangent is seven pile solutions (at the movement, then a step up and down along
+  // each of the three head freedoms).
+  const int nthr = LOOPTHR(SETNTHR(m.NTHREQ, m.NTHUSE, m.NTHRUN, m.NROW, 0), 7 * ROWNODES(m));
+  const double t0 = platform::wall_seconds();
+  Fvec2dWork& w = work(m, nthr < 1 ? 1 : nthr);
+  const Vec3 Uc = U;
+  row_loop2d(m, nthr, status, [&](int g, Pile2dScratch& s) {
+    std::array<double, 9>& out = w.tangent[std::size_t(g)];
+    out.fill(0.0);
+    Mat3 B, A, k;
+    ROWTRANS2D(m, g, B, A);
+    Vec3 h;
+    MATVEC3(h, B, Uc);
+    // The head's axial and lateral movements are translations, its rotation the third.
+    const int st = head_tangent<3>(m, 2, k, h, [&](Vec3& F, const Vec3& hw, int& sw) {
+      PILEH2D(m, g, F, hw, sw, s);
+    });
+    // A k B.
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 3; ++j) {
+        double v = 0.0;
+        for (int l = 1; l <= 3; ++l)
+          for (int q = 1; q <= 3; ++q) v += A(i, l) * k(l, q) * B(q, j);
+        out[std::size_t((i - 1) + 3 * (j - 1))] = v;
+      }
+    return st;
+  });
+  K.fill(0.0);
+  for (int g = 1; g <= m.NROW; ++g)
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 3; ++j) K(i, j) += w.tangent[std::size_t(g)][std::size_t((i - 1) + 3 * (j - 1))];
+  if (m.IOPASS == 0)
+    m.TPAR += platform::wall_seconds() - t0;
+  else
+    m.TPRT += platform::wall_seconds() - t0;
+}
+
+void ROWMAGS2D(const Model& m, Vec3& A, Vec3& E) {
   A.fill(0.0);
+  E.fill(0.0);
   if (!m.FV2DWORK) return;
   const Fvec2dWork& w = *m.FV2DWORK;
   for (int g = 1; g <= m.NROW && std::size_t(g) < w.force.size(); ++g)
-    for (int i = 1; i <= 3; ++i) A(i) += std::fabs(w.force[std::size_t(g)][std::size_t(i - 1)]);
+    for (int i = 1; i <= 3; ++i) {
+      A(i) += std::fabs(w.force[std::size_t(g)][std::size_t(i - 1)]);
+      E(i) += w.closure[std::size_t(g)][std::size_t(i - 1)];
+    }
 }
 
 }  // namespace torva

@@ -17,17 +17,26 @@ namespace torva {
 struct Pile2dScratch {
   Llp2dScratch llp;
   NodeVec MOV, FAX;
+  Vec3 closure{};  // what the lateral closure leaves in the head forces (PILEH2D), by magnitude
 };
 
 struct Fvec2dWork {
   std::vector<RowCapture> cap;                // warnings, status and state of each row
   std::vector<std::array<double, 3>> force;   // each row's reaction at the cap origin
+  std::vector<std::array<double, 9>> tangent; // each row's tangent at the cap origin
+  std::vector<std::array<double, 3>> closure;  // what the row's pile closures leave in `force`
   std::vector<std::unique_ptr<Pile2dScratch>> scratch;  // one per thread
 };
 
 // Head displacement h = B U of row g (axial, lateral, rotation) for the cap displacement
 // U, and A = B' taking the row's head reactions back to the cap origin.
 void ROWTRANS2D(const Model& m, int g, Mat3& B, Mat3& A);
+
+// Head forces w of one row of NPILE piles (axial, lateral, moment, the row's NPILE times
+// one pile's) for the head displacement h (axial, lateral, rotation); the row's own
+// outcome in `status` (0, or the failing step's code with w = 0). s.closure holds, by
+// magnitude, what the lateral closure leaves in w.
+void PILEH2D(Model& m, int g, Vec3& w, const Vec3& h, int& status, Pile2dScratch& s);
 
 // Reactions of one row of NPILE piles at the cap origin for the cap displacement U; the
 // row's own outcome in `status` (0, or the failing step's code with r = 0).
@@ -41,8 +50,13 @@ void PILEF2D(Model& m, int g, Vec3& r, const Vec3& U, int& status, Pile2dScratch
 // warning counts are combined into ISTATE, NWBEAR and NWPULL.
 void FVEC2D(Model& m, Vec3& F, const Vec3& U, int& status);
 
+// K: the sum over the rows of their tangent stiffnesses at the cap origin for the cap
+// displacement U, A k B of each row's head tangent k (head_tangent over PILEH2D); rows in
+// parallel, summed in row order, warnings, status and state as in FVEC2D.
+void STIFF2D(Model& m, Mat3& K, const Vec3& U, int& status);
+
 // A: per component, the sum over the rows of the magnitudes of their reactions at the
-// origin in the last FVEC2D (the scale of the sum's closure error).
-void ROWMAGS2D(const Model& m, Vec3& A);
+// origin in the last FVEC2D; E: the sum of what their pile closures leave in them.
+void ROWMAGS2D(const Model& m, Vec3& A, Vec3& E);
 
 }  // namespace torva

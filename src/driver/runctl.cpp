@@ -387,9 +387,15 @@ void WRTIMEX(Model& m) {
 
 namespace {
 
-// The last lines of the run log: every analysis that did not complete in full, so that a
-// run of status 0 is not taken for full results (the host reads this list).
+// The last lines of the run log: every analysis whose answer the pile tolerance sets, then
+// every analysis that did not complete in full, so that a run of status 0 is not taken for
+// full results (the host reads these lists).
 void incomplete_list(Model& m) {
+  if (!m.COARSETOL.empty()) {
+    m.RUNLOG.nl().A(kCoarseTolHead).I(static_cast<long long>(m.COARSETOL.size()), 5).nl();
+    for (const std::string& l : m.COARSETOL) m.RUNLOG.line(l);
+    m.RUNLOG.flush();
+  }
   if (m.INCOMPLETE.empty()) return;
   m.RUNLOG.nl().A(kIncompleteHead).I(static_cast<long long>(m.INCOMPLETE.size()), 5).nl();
   for (const std::string& l : m.INCOMPLETE) m.RUNLOG.line(l);

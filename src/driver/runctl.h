@@ -32,6 +32,8 @@ void WRTIMEX(Model& m);
 // The heading of the list of analyses that did not complete in full, which ends the run
 // log when there are any: the heading with their count, then one line per analysis.
 inline constexpr std::string_view kIncompleteHead = "     ANALYSES NOT COMPLETED IN FULL :";
+// The heading of the list of analyses whose answer the pile tolerance sets, before that one.
+inline constexpr std::string_view kCoarseTolHead = "     PILE TOLERANCE SETS THE ANSWER :";
 
 // The end-of-run lines of a status code (without the leading blank of a free-format line).
 void status_lines(int status, std::string out[4], int& count);

@@ -217,6 +217,7 @@ bool LLP2D(Model& m, int g, double yt, double st, double P, double& V, double& M
   }
   V = h * sum;
   M = s.M(4);
+  closure_error(N, h, s.Es, s.y, s.yold, s.cv, s.cm);
 
   // Stress and capacity ratios; a section without area or inertia adds no stress.
   constexpr double cap_tiny = double(1.0e-14f);

@@ -197,6 +197,19 @@ bool llp_closed(int N, double tol, const NodeVec& y, const NodeVec& yold) {
   return true;
 }
 
+void closure_error(int N, double h, const NodeVec& Es, const NodeVec& y, const NodeVec& yold, double& v,
+                   double& mo) {
+  double sv = 0.0, sm = 0.0;
+  for (int mm = 4; mm <= N; ++mm) {
+    const double w = (mm == 4 || mm == N) ? 0.5 : 1.0;
+    const double f = w * Es(mm) * (y(mm) - yold(mm));
+    sv += f;
+    sm += f * (mm - 4);
+  }
+  v = h * std::abs(sv);
+  mo = h * h * std::abs(sm);
+}
+
 void fail_noclosure(Model& m, int g) {
   std::string l = "NO CLOSURE OF A LLP AFTER ";
   put_I(l, m.MAXITLLP, 5);
@@ -372,6 +385,8 @@ bool LLP3D(Model& m, int g, double yt, double Sy, double zt, double Sz, double P
   Vz = h * sz;
   My = -s.EIz(4) * (s.y(3) - 2.0 * s.y(4) + s.y(5)) / h2;
   Mz = -s.EIy(4) * (s.z(3) - 2.0 * s.z(4) + s.z(5)) / h2;
+  closure_error(N, h, s.Es, s.y, s.yold, s.cv_y, s.cm_y);
+  closure_error(N, h, s.Es, s.z, s.zold, s.cv_z, s.cm_z);
 
   if (m.IOPASS != 0) LLP3DRES(m, g, P, Tq, Vy, Vz, My, Mz, u, QT, MOV, FAX, s);
   return true;

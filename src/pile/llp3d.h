@@ -42,6 +42,9 @@ struct Llp3dScratch {
   } setup;
   int ns = 0;                   // solves made by the last call
   long long solves = 0;         // solves of both planes made by every call so far
+  // What the closure of the last call leaves in its head shears and moments, by plane
+  // (closure_error): y plane, then z plane.
+  double cv_y = 0.0, cm_y = 0.0, cv_z = 0.0, cm_z = 0.0;
 };
 
 // Lateral solution of row g for the head deflection yt and rotation Sy of the y plane
@@ -88,6 +91,16 @@ void fail_noclosure(Model& m, int g);
 // True when two successive deflected shapes agree within tol at every pile node
 // (entries 4..N); a NaN never agrees.
 bool llp_closed(int N, double tol, const NodeVec& y, const NodeVec& yold);
+
+// What the closure of a plane's shape leaves in its head shear (v) and head moment (mo):
+// the soil springs' forces over the last change of the shape, h sum w Es |y - yold| and
+// the same with each term times its node's distance below the head (weights 1/2 at the
+// head and the tip, as the head shear's). The shape closes when the change is below the
+// pile tolerance at every node; where the springs are stiff (curves without an initial
+// slope about a pile at rest in its soil) that still leaves forces the cap's equilibrium
+// cannot resolve below.
+void closure_error(int N, double h, const NodeVec& Es, const NodeVec& y, const NodeVec& yold, double& v,
+                   double& mo);
 
 // One solve of a plane by the pentadiagonal recursion y(m) = a(m) + b(m) y(m+1) +
 // c(m) y(m+2), for entries 4..N = NSEG + 4 with element length h: the head rows a, b, c

@@ -1,5 +1,7 @@
 #include "pile/pilef.h"
 
+#include <cmath>
+
 #include "pile/axforce.h"
 #include "pile/node.h"
 #include "pile/piletorq.h"
@@ -9,6 +11,7 @@ namespace torva {
 
 void PILEF(Model& m, int g, Vec6& F, const Vec6& U, int& status, PilefScratch& s) {
   F.fill(0.0);
+  s.closure.fill(0.0);
   Mat6 Ht, H, Qt, Q;
   PTRANS(m, g, Ht, H, Qt, Q);
   Vec6 u;
@@ -52,6 +55,11 @@ void PILEF(Model& m, int g, Vec6& F, const Vec6& U, int& status, PilefScratch& s
   f(5) = n * Mz;
   f(6) = -n * My;
   MATVEC6(F, Qt, f);
+  // The closure's share of each component, taken to global axes by magnitude.
+  const Llp3dScratch& l = s.llp;
+  const double e[6] = {0.0, n * l.cv_y, n * l.cv_z, 0.0, n * l.cm_z, n * l.cm_y};
+  for (int i = 1; i <= 6; ++i)
+    for (int j = 1; j <= 6; ++j) s.closure(i) += std::fabs(Qt(i, j)) * e[j - 1];
 }
 
 }  // namespace torva

@@ -15,13 +15,15 @@ namespace torva {
 struct alignas(64) PilefScratch {
   Llp3dScratch llp;
   NodeVec MOV, FAX;
+  Vec6 closure{};  // what the lateral closure leaves in F, by magnitude (set by PILEF)
 };
 
 // Head forces F (global axes, times the row's number of piles) of row g for the head
 // displacement U (global axes). The evaluation's own outcome is left in `status`: 0, or
 // the code of the axial, node-layout or lateral step that failed, in which case F = 0.
 // A lateral solution that does not close raises the pile state to 1 and its head shears
-// and moments count as zero.
+// and moments count as zero. s.closure holds, by magnitude, what the lateral solution's
+// closure leaves in each component of F (0 where the evaluation failed).
 void PILEF(Model& m, int g, Vec6& F, const Vec6& U, int& status, PilefScratch& s);
 
 }  // namespace torva

@@ -1,6 +1,8 @@
-// Pile-head tangent stiffness of one row in the 3-D model, by central differences of the
-// pile evaluation.
+// Pile-head tangent stiffness by central differences of the pile evaluation: the scheme
+// that the rows of the 2-D and the 3-D model share, and the 3-D row's.
 #pragma once
+
+#include <cmath>
 
 #include "pile/pilef.h"
 #include "soil_py/pycurve.h"
@@ -13,16 +15,77 @@ inline constexpr double PSTIF_STEP_T = TANSTEP_3D;
 inline constexpr double PSTIF_STEP_T_SI = TANSTEP_3D_SI;
 inline constexpr double PSTIF_STEP_R = double(1.0e-7f) * double(1.0e-4f);
 
-// K(i, j): change of head force i per unit head displacement j, both in global axes, at
-// the head displacement U, from thirteen evaluations (unperturbed, six forward, six
-// backward, each set in component order). A freedom whose differences are swamped by the
-// closure jitter of the pile solutions (its own force's forward and backward differences
-// disagree in sign or by more than a factor of three) is differenced again over a step of
-// 100 TOLPILE (the rotation in the same ratio), when that is wider. Curves without an
-// initial slope are linear below the fine step (py_linear_step), so a pile at rest does not
-// look swamped: its response kinks there by far less than the factor. Not symmetrised.
-// `status` is the first failing evaluation's code (0 when all succeeded); a failed
-// evaluation contributes zero forces.
+// True when a central difference is swamped by the closure error of the pile solutions:
+// the forward and the backward difference of a freedom's own force (fp - f0 and f0 - fm)
+// differ in sign or by more than a factor of three. For a smooth response they agree to
+// the step times its curvature, and a kink of a curve between them changes the slope by
+// a bounded ratio; three forces a step far below the pile tolerance apart that do not
+// line up differ by the jitter the pile closures leave, not by the response to the step.
+inline bool tangent_swamped(double fp, double f0, double fm) {
+  const double a = fp - f0, b = f0 - fm;
+  return std::fabs(a - b) > 0.5 * (std::fabs(a) + std::fabs(b));
+}
+
+// The central-difference tangent of a pile head with n freedoms, the first nt of them
+// translations and the rest rotations: K(i, j) the change of head force i per unit head
+// displacement j at U, from 2n + 1 evaluations of eval(F, w, status) (unperturbed, n
+// forward, n backward, each set in freedom order). Translation steps 1.0E-7 inch (in metres
+// when IUNITS = 2), rotation steps 1.0E-11 radian. A freedom whose differences are swamped
+// by the closure jitter of the pile solutions (tangent_swamped on its own force) is
+// differenced again over a step of 100 TOLPILE (the rotation in the same ratio), when that
+// is wider. Curves without an initial slope are linear below the fine step
+// (py_linear_step), so a pile at rest does not look swamped: its response kinks there by
+// far less than the factor. Not symmetrised. Returns the first failing evaluation's status
+// (0 when all succeeded); a failed evaluation contributes what eval left in F.
+template <int n, class Vec, class Mat, class Eval>
+int head_tangent(const Model& m, int nt, Mat& K, const Vec& U, Eval&& eval) {
+  const double ht = (m.IUNITS == 2) ? PSTIF_STEP_T_SI : PSTIF_STEP_T;
+  // The wider steps of a swamped column: a translation of 100 pile tolerances, over which
+  // the closure error is about a hundredth of the difference, and a rotation in the same
+  // ratio to it as the steps above.
+  const double wide_t = 100.0 * m.TOLPILE;
+  const auto step = [&](int j) { return j <= nt ? ht : PSTIF_STEP_R; };
+
+  int first = 0;
+  const auto evaluate = [&](Vec& F, const Vec& w) {
+    int st = 0;
+    eval(F, w, st);
+    if (first == 0) first = st;
+  };
+
+  Vec w = U;
+  Vec F0, Fp[n], Fm[n];
+  evaluate(F0, w);
+  for (int j = 1; j <= n; ++j) {
+    w(j) = U(j) + step(j);
+    evaluate(Fp[j - 1], w);
+    w(j) = U(j);
+  }
+  for (int j = 1; j <= n; ++j) {
+    w(j) = U(j) - step(j);
+    evaluate(Fm[j - 1], w);
+    w(j) = U(j);
+  }
+  for (int j = 1; j <= n; ++j) {
+    double h = step(j);
+    const double wide = j <= nt ? wide_t : wide_t * (PSTIF_STEP_R / ht);
+    if (first == 0 && wide > h && tangent_swamped(Fp[j - 1](j), F0(j), Fm[j - 1](j))) {
+      h = wide;
+      w(j) = U(j) + h;
+      evaluate(Fp[j - 1], w);
+      w(j) = U(j) - h;
+      evaluate(Fm[j - 1], w);
+      w(j) = U(j);
+    }
+    for (int i = 1; i <= n; ++i) K(i, j) = ((Fp[j - 1](i) - Fm[j - 1](i)) / h) * 0.5;
+  }
+  return first;
+}
+
+// K(i, j): change of head force i per unit head displacement j of pile row g, both in
+// global axes, at the head displacement U (head_tangent over the row's pile evaluation,
+// translations then rotations). `status` is the first failing evaluation's code (0 when
+// all succeeded); a failed evaluation contributes zero forces.
 void PILESTIF(Model& m, int g, Mat6& K, const Vec6& U, int& status, PilefScratch& s);
 
 }  // namespace torva

@@ -3,6 +3,8 @@
 // the cap lines of the plot data, and the Table M heading.
 #pragma once
 
+#include <string_view>
+
 #include "model/model.h"
 
 namespace torva {
@@ -32,6 +34,10 @@ void origin_tables_2d(Model& m, TextFile& f, const double* FV, const double* DV,
 // mark takes the place of the first blank after its unit label.
 void load_disp_tables_3d(Model& m, TextFile& f, bool at_point, const double* P,
                          const double* D, const char* LA, const char* LB, const CapCols& c);
+
+// A load table of a 3-D cap in the form of the load table at the origin (forces, then
+// moments, three columns each), under the starred title `title`.
+void load_table_3d(Model& m, TextFile& f, std::string_view title, const double* P, const CapCols& c);
 
 // The cap lines of Table L on the plot data: its heading, the n loads and the n
 // displacements at the origin.

@@ -26,8 +26,8 @@ inline bool same_bits(const double* a, const double* b, int n) {
 // widened, as the tangents always used them).
 inline constexpr double TANSTEP_3D = double(1.0e-7f);
 inline constexpr double TANSTEP_3D_SI = double(1.0e-7f) * double(0.0254f);
-inline constexpr double TANSTEP_2D = 9.999999747378752e-06;
-inline constexpr double TANSTEP_2D_SI = 2.5399999051378116e-07;
+inline constexpr double TANSTEP_2D = double(1.0e-7f);
+inline constexpr double TANSTEP_2D_SI = double(1.0e-7f) * double(0.0254f);
 // The translation step of the tangent of the model's cap analysis.
 inline double tangent_step(const Model& m) {
   if (m.NDIM == 2) return m.IUNITS == 2 ? TANSTEP_2D_SI : TANSTEP_2D;

@@ -8,6 +8,16 @@ namespace {
 
 constexpr double TOLSM = double(1e-5f);  // two profile points closer than this: their mean
 
+// The profile value at depth d between points p - 1 and p (two points closer than TOLSM:
+// their mean); a one-point profile acts at its own depth only.
+template <class Depth, class Value>
+double profile_at(int np, int p, double d, Depth&& depth, Value&& value) {
+  if (np == 1) return value(1);
+  const double lo = depth(p - 1), hi = depth(p);
+  const double m0 = value(p - 1), m1 = value(p);
+  return std::abs(hi - lo) < TOLSM ? (m0 + m1) / 2.0 : m0 + (d - lo) * (m1 - m0) / (hi - lo);
+}
+
 // Interpolates component `mv` (SMPY or SMPZ) of row g's profile at every node.
 void smove_nodes(const Model& m, int g, const RowArr2<double, MAXROWP, MAXSMPT>& mv,
                  std::span<double> values) {
@@ -25,14 +35,8 @@ void smove_nodes(const Model& m, int g, const RowArr2<double, MAXROWP, MAXSMPT>&
     const double d = m.DEPN(g, j);
     double v = 0.0;
     if (d >= top && d <= bottom) {
-      if (np == 1) {
-        v = mv(g, 1);  // a one-point profile acts at its own depth only
-      } else {
-        while (p < np && m.SMPD(g, p) < d) ++p;
-        const double lo = m.SMPD(g, p - 1), hi = m.SMPD(g, p);
-        const double m0 = mv(g, p - 1), m1 = mv(g, p);
-        v = std::abs(hi - lo) < TOLSM ? (m0 + m1) / 2.0 : m0 + (d - lo) * (m1 - m0) / (hi - lo);
-      }
+      while (p < np && m.SMPD(g, p) < d) ++p;
+      v = profile_at(np, p, d, [&](int i) { return m.SMPD(g, i); }, [&](int i) { return mv(g, i); });
     }
     values[std::size_t(j - 1)] = v * m.TCURSM;
   }
@@ -46,6 +50,17 @@ void SMOVEY(const Model& m, int g, std::span<double> values) {
 
 void SMOVEZ(const Model& m, int g, std::span<double> values) {
   smove_nodes(m, g, m.SMPZ, values);
+}
+
+void SMOVEAT(const Model& m, double x, double& sy, double& sz) {
+  sy = sz = 0.0;
+  const int np = m.NSMPT < MAXSMPT ? m.NSMPT : MAXSMPT;
+  if (np < 1 || x < m.SMDEP(1) || x > m.SMDEP(np)) return;
+  int p = 2;
+  while (p < np && m.SMDEP(p) < x) ++p;
+  const auto depth = [&](int i) { return m.SMDEP(i); };
+  sy = profile_at(np, p, x, depth, [&](int i) { return m.SMY(i); });
+  sz = profile_at(np, p, x, depth, [&](int i) { return m.SMZ(i); });
 }
 
 }  // namespace torva
