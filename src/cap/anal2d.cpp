@@ -191,7 +191,7 @@ void ANAL2D(Model& m, int kind, int& IPYSAVE, int& status, Vec3& FVLAST, Vec3& D
       scale_soil_movement(m, TCUR);
       bool converged = false;
       CapNorms prev{};
-      int stalls = 0;  // iterations in a row that have stalled
+      int noisy = 0;  // iterations of the attempt with increments within the noise band
       State cur;
       bool evaluated = false;  // cur holds the state at DV
       LineSearch search;
@@ -306,7 +306,13 @@ void ANAL2D(Model& m, int kind, int& IPYSAVE, int& status, Vec3& FVLAST, Vec3& D
           const SearchEnd end = search_line<3>(m, search, KITER, DV, DDV, crosses ? &stop : nullptr,
                                                evaluate, balanced, cur, lam, stopped);
           if (end == SearchEnd::kEnded) return;
-          if (end == SearchEnd::kFailed) break;
+          if (end == SearchEnd::kFailed) {
+            // No part of the increment reduces the residual: the iteration has reached the
+            // noise of the pile closures. The state it stands at is accepted when it is in
+            // equilibrium within what the closures leave in the forces.
+            converged = KITER > 1 && cur.closed && balanced(DV, cur, true);
+            break;
+          }
           evaluated = true;
         } else {
           // A prescribed displacement's residual holds the reactions at the prescribed
@@ -356,15 +362,16 @@ void ANAL2D(Model& m, int kind, int& IPYSAVE, int& status, Vec3& FVLAST, Vec3& D
         const CapNorms last = prev;
         prev = n;
         if (KITER == 1) continue;
-        // Accepted when converged, or when the increments only follow the jitter of the
-        // pile closures; and only in equilibrium: the state accepted is the one the
-        // increment reached, evaluated above.
-        const bool converged_now = cap_converged(m, n, KITER, FLOOR, 0.0, noise.L);
-        const bool stalled_now = cap_stalled(m, n, last, KITER, FLOOR, 0.0, noise);
-        stalls = stalled_now ? stalls + 1 : 0;
-        if (point_case ? converged_now || stalled_now
+        // Accepted when converged and in equilibrium; or, once the increments have kept
+        // within the noise band of the pile closures (they follow its jitter), in
+        // equilibrium within what the closures leave in the forces. The state accepted is
+        // the one the increment reached, evaluated above. A prescribed displacement's
+        // residual is not measured: converged, or stalled.
+        const bool converged_now = cap_converged(m, n, KITER, FLOOR, 0.0, noise);
+        if (cap_in_noise(m, n, last, KITER, FLOOR, 0.0, noise)) ++noisy;
+        if (point_case ? converged_now || cap_stalled(m, n, last, KITER, FLOOR, 0.0, noise)
                        : cur.closed && ((converged_now && balanced(DV, cur)) ||
-                                        (stalls >= kStalls && balanced(DV, cur, true)))) {
+                                        (noisy >= kNoisy && balanced(DV, cur, true)))) {
           converged = true;
           break;
         }

@@ -299,25 +299,28 @@ namespace {
 
 // The ordinary tests of cap_converged, displacements (cd) and rotations (cr) apart.
 void converged_parts(const Model& m, const CapNorms& n, int kiter, double floor, double late_floor,
-                     double lever, bool& cd, bool& cr) {
+                     const CapNoise& noise, bool& cd, bool& cr) {
   const auto small = [&](double inc, double tot) {
     return inc <= floor || tot <= floor || (kiter > 40 && (inc <= late_floor || tot <= late_floor));
   };
-  // Each part is also measured against the other's total, the rotation through the lever:
-  // a cap that only translates (a zero rotation, as a single pile in a moving soil) or only
-  // turns has no total of its own to measure the part's increment against.
-  cd = m.TOLCAP >= n.ErrDsp || small(n.IncDsp, n.TotDsp) || n.IncDsp <= m.TOLCAP * lever * n.TotRot ||
+  // A part whose total is zero within the noise band of the pile closures (the rotation of
+  // a single pile carried by a moving soil) has no total of its own to measure its
+  // increment against: it is measured against the other part's total, the rotation through
+  // the lever.
+  cd = m.TOLCAP >= n.ErrDsp || small(n.IncDsp, n.TotDsp) ||
+       (n.TotDsp <= noise.dsp && n.IncDsp <= m.TOLCAP * noise.L * n.TotRot) ||
        (m.IALTTOL == 1 && n.MaxDsp <= m.TOLCAPD);
-  cr = m.TOLCAP >= n.ErrRot || small(n.IncRot, n.TotRot) || lever * n.IncRot <= m.TOLCAP * n.TotDsp ||
+  cr = m.TOLCAP >= n.ErrRot || small(n.IncRot, n.TotRot) ||
+       (n.TotRot <= noise.rot && noise.L * n.IncRot <= m.TOLCAP * n.TotDsp) ||
        (m.IALTTOL == 1 && n.MaxRot <= m.TOLCAPR);
 }
 
 }  // namespace
 
 bool cap_converged(const Model& m, const CapNorms& n, int kiter, double floor, double late_floor,
-                   double lever) {
+                   const CapNoise& noise) {
   bool cd = false, cr = false;
-  converged_parts(m, n, kiter, floor, late_floor, lever, cd, cr);
+  converged_parts(m, n, kiter, floor, late_floor, noise, cd, cr);
   return cd && cr;
 }
 
@@ -335,7 +338,7 @@ CapNoise cap_noise(const Model& m, bool three_d) {
 bool cap_stalled(const Model& m, const CapNorms& n, const CapNorms& prev, int kiter, double floor,
                  double late_floor, const CapNoise& noise) {
   bool cd = false, cr = false;
-  converged_parts(m, n, kiter, floor, late_floor, noise.L, cd, cr);
+  converged_parts(m, n, kiter, floor, late_floor, noise, cd, cr);
   // Jitter neither shrinks nor grows: an increment larger than the one before is still on
   // its way (a cap that moves less than the noise band, held at rest by part of its
   // passive resistance, takes increments within the band from the start).
@@ -344,7 +347,16 @@ bool cap_stalled(const Model& m, const CapNorms& n, const CapNorms& prev, int ki
   };
   const bool sd = stalled(n.IncDsp, prev.IncDsp, noise.dsp);
   const bool sr = stalled(n.IncRot, prev.IncRot, noise.rot);
-  return (cd || sd) && (cr || sr);
+  return (cd || sd) && (cr || sr) && !(cd && cr);
+}
+
+bool cap_in_noise(const Model& m, const CapNorms& n, const CapNorms& prev, int kiter, double floor,
+                  double late_floor, const CapNoise& noise) {
+  bool cd = false, cr = false;
+  converged_parts(m, n, kiter, floor, late_floor, noise, cd, cr);
+  // An iteration with an increment a quarter of the previous one or less is converging.
+  const bool converging = n.IncDsp < 0.25 * prev.IncDsp || n.IncRot < 0.25 * prev.IncRot;
+  return (cd || n.IncDsp <= noise.dsp) && (cr || n.IncRot <= noise.rot) && !converging;
 }
 
 double pile_movement_scale(const Model& m, const double* D, int ndof, int nt, double lever) {

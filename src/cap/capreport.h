@@ -39,14 +39,6 @@ struct CapNorms {
 // Sets the relative errors and writes the iteration's lines on the run log (the largest
 // components too with the alternative tolerance, IALTTOL 1).
 void iteration_lines(Model& m, int kiter, CapNorms& n);
-// Whether iteration kiter has converged, displacements and rotations each: the relative
-// error within TOLCAP, the increment within TOLCAP of the other part's total (rotations
-// through the lever), the increment or the step's total below `floor` (after 40
-// iterations below `late_floor`), or with IALTTOL 1 the largest component of the increment
-// within TOLCAPD or TOLCAPR.
-bool cap_converged(const Model& m, const CapNorms& n, int kiter, double floor, double late_floor,
-                   double lever);
-
 // What the closure of the pile solutions leaves in the cap movements. A pile solution
 // closes when two successive deflected shapes agree within TOLPILE at every node, so the
 // pile-head forces of one cap movement carry an error of the soil springs times TOLPILE,
@@ -58,16 +50,32 @@ struct CapNoise {
 };
 CapNoise cap_noise(const Model& m, bool three_d);
 
-// Whether an iteration has reached what the pile closure allows: displacements and
-// rotations each pass cap_converged's test or have an increment within the noise band that
-// neither shrank to half the previous iteration's nor grew (the iteration has stopped
-// converging and only follows the closure's jitter). Such a state is measured against the
-// equilibrium band with the closures' share counted; a converged one without it.
-// The iterations in a row that must have stalled before a state is measured with the
-// closures' share: a single stall can be a step of a convergence that has further to go.
-inline constexpr int kStalls = 2;
+// Whether iteration kiter has converged, displacements and rotations each: the relative
+// error within TOLCAP, the increment or the step's total below `floor` (after 40 iterations
+// below `late_floor`), with IALTTOL 1 the largest component of the increment within TOLCAPD
+// or TOLCAPR; or, for a part whose total lies within the noise band (a zero rotation), the
+// increment within TOLCAP of the other part's total (rotations through the lever).
+bool cap_converged(const Model& m, const CapNorms& n, int kiter, double floor, double late_floor,
+                   const CapNoise& noise);
+
+
+// Whether an iteration that cap_converged refuses has reached what the pile closure
+// allows: displacements and rotations each pass cap_converged's test or have an increment
+// within the noise band that neither shrank to half the previous iteration's nor grew (the
+// iteration has stopped converging and only follows the closure's jitter). The test of a
+// prescribed displacement's iterations, whose residual is not measured.
 bool cap_stalled(const Model& m, const CapNorms& n, const CapNorms& prev, int kiter, double floor,
                  double late_floor, const CapNoise& noise);
+
+// Whether an iteration's increments lie within what the pile closure allows: displacements
+// and rotations each pass cap_converged's test or have an increment within the noise band,
+// and neither is a quarter of the previous iteration's or less (still converging).
+// Once kNoisy iterations of an attempt have (the jitter of the closures cycles, and need not
+// shrink or grow in turn), a state is measured against the equilibrium band with the
+// closures' share counted; before, and for a converged state, without it.
+inline constexpr int kNoisy = 2;
+bool cap_in_noise(const Model& m, const CapNorms& n, const CapNorms& prev, int kiter, double floor,
+                  double late_floor, const CapNoise& noise);
 
 // Equilibrium of the cap within its force tolerance: res is the ndof residual of the load
 // against the pile-head forces and the cap's own reaction (translations then rotations, nt
@@ -113,7 +121,9 @@ double scaled_residual(const double* res, int ndof, int nt, double lever);
 // oscillates about: its halves are tried on while they reduce the residual further, and the
 // best is taken (where every pile sits at the cusp of its curves at once, as a cap carried
 // by a moving soil, a full step overshoots to the other side by a fixed ratio, and the
-// iteration would creep towards the valley by a few percent an iteration).
+// iteration would creep towards the valley by a few percent an iteration). The first
+// increments of an attempt are not so searched: on their way from a new load a full
+// increment that turns back is Newton's own path.
 class LineSearch {
  public:
   static constexpr int kMaxCuts = 10;
@@ -133,9 +143,12 @@ class LineSearch {
     nlast_ = n;
     for (int i = 0; i < n; ++i) inc_[i] = inc[i];
   }
-  // Whether the increment inc turns back on the one taken before it.
+  // The residual of the state last reached.
+  double last() const { return last_; }
+  // Whether the increment inc turns back on the one taken before it, past the first kLeeway
+  // increments of the attempt (which may raise the residual on their way).
   bool reverses(const double* inc, int n) const {
-    if (nlast_ != n) return false;
+    if (nlast_ != n || n_ < kLeeway) return false;
     double dot = 0.0;
     for (int i = 0; i < n; ++i) dot += inc[i] * inc_[i] * (i < nt_ ? 1.0 : lever_ * lever_);
     return dot < 0.0;
@@ -210,7 +223,7 @@ SearchEnd search_line(Model& m, LineSearch& search, int kiter, const Vec& DV, Ve
     return attempt(true);
   };
   SearchEnd end = search_all();
-  if (end == SearchEnd::kTaken && !stopped && search.reverses(DDV.data(), n)) {
+  if (end == SearchEnd::kTaken && !stopped && lam == 1.0 && search.reverses(DDV.data(), n)) {
     // Halves of an increment that turns back, while they reduce the residual further.
     // The model keeps what the last evaluation left (the rows' cap-level reactions, the
     // reduction factors): a best state that was not the last one evaluated is evaluated

@@ -1,0 +1,318 @@
+// Convergence of the cap iterations where the piles' response is least forgiving: a moment
+// with no force, piles carried along by a moving soil with no load on the cap (every node at
+// the cusp of its curve at once), small loads on clays, the cap's own soil in a moving soil,
+// and the state printed when an analysis reaches only part of its load.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "cap/anal2d.h"
+#include "cap/cap_equilibrium.h"
+#include "cap/cappasv.h"
+#include "cap/capreac.h"
+#include "cap/example_fixture.h"
+#include "cap/fvec.h"
+#include "cap/fvec2d.h"
+#include "driver/itorva.h"
+
+namespace torva {
+namespace {
+
+using testing::outcomes;
+using testing::read_cap_data;
+using testing::read_example;
+using testing::replace;
+using testing::run_input;
+using testing::with_step;
+using testing::WorkDir;
+
+// Runs `text` and returns the cap results of its analyses; every analysis must complete.
+std::vector<testing::CapResult> run_complete(WorkDir& dir, const std::string& text) {
+  EXPECT_EQ(run_input(dir, text), 0);
+  for (const std::string& o : outcomes(dir.read("case.cas"))) EXPECT_EQ(o, "    1 ANALYSIS COMPLETED");
+  return testing::cap_results(dir.read("case.pld"));
+}
+
+// The analysis mode of the p-y curves, as the cap analysis sets it, for an evaluation of the
+// rows after the run (the printed p-y curves and the plot pass leave them in print mode).
+void analysis_mode(Model& m) {
+  m.IPYPRT = m.IPLOT = m.IPYOUT = 0;
+  m.IOPASS = 0;
+}
+
+// ----------------------------------------------------------------------------------------
+// A moment alone: the cap's force sum has no applied force to be measured against, and its
+// round-off must be accepted. The answers are those of the release before the equilibrium
+// band (each printed digit), where every case completed; on the release with the band every
+// case but the group's ended "NO CONVERGENCE ON PILE CAP".
+
+struct MomentCase {
+  const char* name;
+  std::string (*text)();
+  int dof;              // the freedom of the reference values
+  double disp, rot;     // its translation (dof) and the rotation that goes with it
+  int rot_dof;
+};
+
+std::string single_pile(const char* load) {
+  return replace(read_example("single_pile_elastic_us.dat"), "0.0 10000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0", load);
+}
+std::string group(const char* load) {
+  return replace(read_example("group2x2_sand_us.dat"), "400000.0 40000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0", load);
+}
+
+const MomentCase kMoments[] = {
+    // One pile: torque (a user torsion curve of 1.0E8 lb-in per radian), and moments about
+    // Y and Z on the elastic subgrade.
+    {"single_pile_MX", [] { return single_pile("0.0 0.0 0.0 0.0 0.0 1.0E6 0.0 0.0 0.0"); }, 0, 0.0, 0.01, 4},
+    {"single_pile_MY", [] { return single_pile("0.0 0.0 0.0 0.0 1.0E6 0.0 0.0 0.0 0.0"); }, 3, 0.0748975, 1.42344e-3, 5},
+    {"single_pile_MZ", [] { return single_pile("0.0 0.0 1.0E6 0.0 0.0 0.0 0.0 0.0 0.0"); }, 2, -0.0748975, 1.42344e-3, 6},
+    // Two 36 in shafts in weak rock in one row at Y = 0, about Z: a 2-D row of NPILE 2, one
+    // of its piles alone under half the moment, and the 3-D twin.
+    {"shafts_2d_row", [] { return read_cap_data("shafts_weak_rock_2d_us.dat"); }, 2, -9.95355e-4, 8.35243e-5, 3},
+    {"shaft_2d_single",
+     [] {
+       std::string t = replace(read_cap_data("shafts_weak_rock_2d_us.dat"), "\n2 2 1 0 0 0 1\n", "\n2 1 1 0 0 0 1\n");
+       return replace(t, "0.0 0.0 2.0E6 0.0", "0.0 0.0 1.0E6 0.0");
+     },
+     2, -9.95355e-4, 8.35243e-5, 3},
+    {"shafts_3d_row", [] { return read_cap_data("shafts_weak_rock_3d_us.dat"); }, 2, -9.95355e-4, 8.35243e-5, 6},
+    // A 2 x 2 group about each axis, and the 2-D bent about Z.
+    {"group_MX", [] { return group("0.0 0.0 0.0 0.0 0.0 2.0E6 0.0 0.0 0.0"); }, 0, 0.0, 1.41998e-3, 4},
+    {"group_MY", [] { return group("0.0 0.0 0.0 0.0 2.0E6 0.0 0.0 0.0 0.0"); }, 3, 0.0173316, 3.97513e-4, 5},
+    {"group_MZ", [] { return group("0.0 0.0 2.0E6 0.0 0.0 0.0 0.0 0.0 0.0"); }, 2, -0.0173316, 3.97513e-4, 6},
+    {"bent_2d_MZ",
+     [] {
+       return replace(read_example("bent_2d_stiff_clay_us.dat"), "240000.0 36000.0 0.0", "0.0 0.0 1.5E5");
+     },
+     2, -4.15088e-5, 4.46471e-6, 3},
+};
+
+class MomentAlone : public ::testing::TestWithParam<MomentCase> {};
+
+TEST_P(MomentAlone, CompletesWithTheAnswerOfTheReleaseBeforeTheBand) {
+  const MomentCase& c = GetParam();
+  WorkDir dir;
+  const std::vector<testing::CapResult> r = run_complete(dir, c.text());
+  ASSERT_EQ(r.size(), 1u);
+  // Within 1E-3 of each value: the bent's deepest nodes move less than the curves' linear
+  // range, which has changed their springs since (4.15088E-5 in then, 4.15000E-5 in now).
+  if (c.dof > 0) {
+    EXPECT_NEAR(r[0].DV(c.dof), c.disp, 1e-3 * std::fabs(c.disp));
+  }
+  EXPECT_NEAR(r[0].DV(c.rot_dof), c.rot, 1e-3 * std::fabs(c.rot));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachAxis, MomentAlone, ::testing::ValuesIn(kMoments),
+                         [](const ::testing::TestParamInfo<MomentCase>& i) { return std::string(i.param.name); });
+
+// ----------------------------------------------------------------------------------------
+// Piles carried along by a moving soil, no load on the cap: the only state in equilibrium is
+// the cap at the soil's movement with no force in any pile. Every node sits at the cusp of
+// its curve there; the 2-D analyses stopped at 25 % or ended without convergence, and
+// printed the cap at 0 with 15.6 kips of head shear.
+
+// The load steps of the sweeps: all of them where the build is optimised; unoptimised and
+// sanitizer builds run the first and the last (TORVA_FULL_SWEEP=1 runs them all).
+std::vector<std::string> sweep_steps(std::vector<std::string> all) {
+#if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__)
+  const char* full = std::getenv("TORVA_FULL_SWEEP");
+  if (!(full && std::string(full) == "1")) return {all.front(), all.back()};
+#endif
+  return all;
+}
+
+// One 24 in pipe, 60 ft on 60 segments, fixed to the cap with its head at the ground, in
+// soft clay (c 400 to 1200 psf) or stiff clay without free water; the soil moves 0.5 in
+// along Y at every depth.
+std::string moving_pipe_2d(bool stiff) {
+  std::string t = read_cap_data("moving_soft_clay_pile_2d_us.dat");
+  if (stiff) {
+    t = replace(t, "1 1\n0.0 120.0", "1 3\n0.0 120.0");
+    t = replace(t, "50.0 400.0 0.0 0.0 0.0 0.02", "50.0 2000.0 0.0 0.0 0.0 0.007");
+    t = replace(t, "55.0 1200.0 0.0 0.0 0.0 0.01", "55.0 3000.0 0.0 0.0 0.0 0.005");
+  }
+  return t;
+}
+
+TEST(MovingSoilNoLoad, TwoDimensionalPileInClayEndsAtTheMovementWithNoForce) {
+  for (const bool stiff : {false, true})
+    for (const char* tol : {"1.0E-8", "1.0E-9"})
+      for (const std::string& step : sweep_steps({"1.0", "0.25"})) {
+        SCOPED_TRACE(std::string(stiff ? "stiff" : "soft") + " clay, TOLPILE " + tol + ", step " + step);
+        WorkDir dir;
+        const std::vector<testing::CapResult> r = run_complete(dir, with_step(moving_pipe_2d(stiff), step, tol));
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_NEAR(r[0].DV(2), 0.5, 0.5e-6);
+        EXPECT_NEAR(r[0].DV(3), 0.0, 1e-6 / 12.0);
+        // The head forces of the printed state, the rows evaluated afresh there.
+        Model& m = *current_model();
+        analysis_mode(m);
+        Vec3 D, R;
+        for (int i = 1; i <= 3; ++i) D(i) = r[0].DV(i);
+        int st = 0;
+        FVEC2D(m, R, D, st);
+        ASSERT_EQ(st, 0);
+        EXPECT_LT(std::fabs(R(2)), 1.0);         // lb
+        EXPECT_LT(std::fabs(R(3)), 12.0);        // lb-in: 1 lb at 1 ft
+      }
+}
+
+// Two 16 in pipes at Y = +-2.5 ft, heads 3 ft below the ground in soft clay moving 0.5 in
+// along Y: the 3-D analysis alternated about the movement and stopped at 87.5 %.
+TEST(MovingSoilNoLoad, PairWithHeadsBelowTheGroundEndsAtTheMovementWithNoForce) {
+  for (const char* tol : {"1.0E-8", "1.0E-9"})
+    for (const std::string& step : sweep_steps({"1.0", "0.25"})) {
+      SCOPED_TRACE(std::string("TOLPILE ") + tol + ", step " + step);
+      WorkDir dir;
+      const std::vector<testing::CapResult> r =
+          run_complete(dir, with_step(read_cap_data("moving_soft_clay_pair_3d_us.dat"), step, tol));
+      ASSERT_EQ(r.size(), 1u);
+      EXPECT_NEAR(r[0].DV(2), 0.5, 0.5e-6);
+      Model& m = *current_model();
+      analysis_mode(m);
+      Vec6 F;
+      int st = 0;
+      FVEC(m, F, r[0].DV, st);
+      ASSERT_EQ(st, 0);
+      // Each pile's shear, and its moment at the origin (1 lb at 1 ft and at the lever).
+      for (int g = 1; g <= m.NROW; ++g) {
+        EXPECT_LT(std::fabs(m.ROWF[std::size_t(g)][1]), 1.0) << "row " << g;
+        EXPECT_LT(std::fabs(m.ROWF[std::size_t(g)][5]), 12.0 + 36.0) << "row " << g;
+      }
+    }
+}
+
+// ----------------------------------------------------------------------------------------
+// Small lateral loads on clays: the cap moves a few millionths of an inch, where the curves
+// without an initial slope are linear, and the 2-D tangent (differenced over the whole row
+// sum across that range) pointed the first increment 16 times too far. The 2-D models must
+// give their 3-D twins' answer at every load step. The embedded bent's passive block takes
+// the cap's width in both (CAPDEQ), the 3-D model's own default being the plan diagonal.
+TEST(SmallLoads, TwoDimensionalClayModelsGiveTheirThreeDimensionalTwinsAnswer) {
+  struct Twin {
+    const char *two, *three;
+  };
+  for (const Twin& t : {Twin{"stiff_clay_pile_2d_us.dat", "stiff_clay_pile_3d_us.dat"},
+                        Twin{"embedded_clay_bent_2d_us.dat", "embedded_clay_bent_3d_us.dat"}}) {
+    SCOPED_TRACE(t.two);
+    WorkDir d3;
+    const std::vector<testing::CapResult> r3 = run_complete(d3, with_step(read_cap_data(t.three), "1.0", "1.0E-10"));
+    ASSERT_EQ(r3.size(), 1u);
+    for (const std::string& step : sweep_steps({"1.0", "0.5", "0.25", "0.1", "0.05"})) {
+      SCOPED_TRACE("step " + step);
+      WorkDir d2;
+      const std::vector<testing::CapResult> r2 = run_complete(d2, with_step(read_cap_data(t.two), step, "1.0E-10"));
+      ASSERT_EQ(r2.size(), 1u);
+      // 2-D (vertical, Y, rotation about Z) against 3-D (X, Y, Z, rotations X, Y, Z).
+      EXPECT_NEAR(r2[0].DV(2), r3[0].DV(2), 0.01 * std::fabs(r3[0].DV(2)));
+      EXPECT_NEAR(r2[0].DV(3), r3[0].DV(6), 0.01 * std::fabs(r3[0].DV(6)));
+    }
+  }
+}
+
+// ----------------------------------------------------------------------------------------
+// The cap's own soil in a moving soil: the passive resistance of an embedded cap and the
+// soil springs of a cap act on the cap's movement relative to the soil at its depth. A 2 x 2
+// group under 300 kips down and no lateral load, the soil moving 0.5 in uniformly: the cap
+// was held at 0.49964 in by 6,300 lb of passive force, and at 0.48978 in by 8,713 lb of
+// spring force; the only sound state is the cap at the movement with no force. TOLCAP
+// 1.0E-6: the vertical load sets the force band of the iterations (TOLCAP times 300 kips).
+TEST(MovingSoilCapSoil, EmbeddedCapAndCapSpringsEndAtTheMovementWithNoForce) {
+  for (const char* input : {"moving_embedded_cap_us.dat", "moving_cap_springs_us.dat"})
+    for (const std::string& step : sweep_steps({"1.0", "0.25"})) {
+      SCOPED_TRACE(std::string(input) + ", step " + step);
+      WorkDir dir;
+      const std::vector<testing::CapResult> r = run_complete(dir, with_step(read_cap_data(input), step, ""));
+      ASSERT_EQ(r.size(), 1u);
+      EXPECT_NEAR(r[0].DV(2), 0.5, 0.5e-6);
+      Model& m = *current_model();
+      analysis_mode(m);
+      Vec6 F, Rcap;
+      int st = 0;
+      FVEC(m, F, r[0].DV, st);
+      Rcap.fill(0.0);
+      if (m.ICAPSPR == 0)
+        CAPPASV(m, Rcap, r[0].DV, st);
+      else
+        CAPREAC(m, Rcap, r[0].DV, st);
+      ASSERT_EQ(st, 0);
+      EXPECT_LT(std::hypot(Rcap(2), Rcap(3)), 1.0);
+    }
+}
+
+// The load the cap puts on its soil springs is printed after Table L: with the pile-head
+// loads it carries the load of Table L (in the example's first case, 500 kN along Y, the
+// piles take 416.7 kN; its second case, 500 kN along Z, is checked).
+TEST(CapSoilSprings, TheirTableAndThePilesCarryTheLoadOfTableL) {
+  WorkDir dir;
+  const std::vector<testing::CapResult> r = run_complete(dir, read_example("cap_soil_springs_si.dat"));
+  ASSERT_FALSE(r.empty());
+  const std::string out = dir.read("case.out");
+  const std::string head = "     * LOAD ON THE SOIL SPRINGS OF PILE CAP *\n";
+  const auto at = out.rfind(head);
+  ASSERT_NE(at, std::string::npos);
+  std::istringstream t(out.substr(at + head.size()));
+  std::string l;
+  Vec6 onsoil;
+  for (int k = 0; k < 3; ++k) std::getline(t, l);
+  t >> onsoil(1) >> onsoil(2) >> onsoil(3);
+  for (int k = 0; k < 3; ++k) std::getline(t, l);
+  t >> onsoil(4) >> onsoil(5) >> onsoil(6);
+  // The model holds the last analysis's loads along the piles: its rows are evaluated
+  // afresh at its printed displacement.
+  Model& m = *current_model();
+  analysis_mode(m);
+  Vec6 F;
+  int st = 0;
+  FVEC(m, F, r.back().DV, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_GT(std::hypot(onsoil(2), onsoil(3)), 80.0);  // kN
+  for (int i = 1; i <= 6; ++i) EXPECT_NEAR(r.back().P(i), -F(i) + onsoil(i), 0.5) << i;
+}
+
+// ----------------------------------------------------------------------------------------
+// A result below the full load is the last converged state of the load it names: the single
+// pile of the example pushed down by 1.5E6 lb, beyond the 1.0E6 lb its load-settlement curve
+// holds, reaches part of the load; the printed load and the pile-head forces at the printed
+// displacement balance.
+TEST(PartialResult, IsTheLastConvergedStateOfTheLoadItNames) {
+  WorkDir dir;
+  const std::string text = single_pile("1.5E6 10000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0");
+  EXPECT_EQ(run_input(dir, with_step(text, "0.25", "")), 0);
+  const std::vector<std::string> o = outcomes(dir.read("case.cas"));
+  ASSERT_EQ(o.size(), 1u);
+  EXPECT_EQ(o[0].find("    2 SOLUTION AT"), 0u) << o[0];
+  const std::vector<testing::CapResult> r = testing::cap_results(dir.read("case.pld"));
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_GT(r[0].P(1), 0.5e6);
+  EXPECT_LT(r[0].P(1), 1.5e6);
+  testing::expect_equilibrium(*current_model(), r[0].P, r[0].DV);
+}
+
+// ----------------------------------------------------------------------------------------
+// A cap that moves less than 200 pile tolerances: the tolerance, not the soil, sets the
+// answer (the 2 x 2 group in stiff clay under 100 lb moved 1.63E-6 in at TOLPILE 1.0E-6 in,
+// 1.41E-6 in at a finer one). The run log says so at the analysis and in its last lines; a
+// fine tolerance gets no such word.
+TEST(CoarsePileTolerance, IsWarnedOfWhereItSetsTheAnswer) {
+  const std::string text = read_cap_data("stiff_clay_pile_2d_us.dat");
+  for (const char* tol : {"1.0E-6", "1.0E-10"}) {
+    SCOPED_TRACE(tol);
+    WorkDir dir;
+    run_complete(dir, with_step(text, "1.0", tol));
+    const std::string log = dir.read("case.log");
+    const bool coarse = std::string(tol) == "1.0E-6";
+    EXPECT_EQ(log.find("THE PILE TOLERANCE, NOT THE SOIL, SETS THIS ANSWER") != std::string::npos, coarse);
+    EXPECT_EQ(log.find("     PILE TOLERANCE SETS THE ANSWER :    1\n") != std::string::npos, coarse);
+    if (coarse) {
+      EXPECT_NE(log.find("GIVE  0.10E-08 IN OR LESS"), std::string::npos) << log.substr(log.size() - 400);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace torva
