@@ -1,11 +1,18 @@
 #!/usr/bin/env python3
 """A corpus of input data files and a differential runner for two torva hosts.
 
-  corpus.py gen OUTDIR [--count N] [--seed S]
+  corpus.py gen OUTDIR [--count N] [--seed S] [--families default|issue42]
       writes N input data files (default 320) and their manifest corpus.json: hand-written
       families of models that once went wrong, then models drawn by a seeded sampler across
       the p-y criteria, 2-D and 3-D, caps, soil movement, load steps, pile tolerances, loads
-      and units. The same seed writes the same files.
+      and units. The same seed writes the same files. --families issue42 writes instead the
+      families of issue 42 (699 files, no sampler): the models of its items 0 to 8; every
+      load component alone at a small and a large size on the examples and written models;
+      uniform and triangular soil movement with no cap load in every criterion, heads at and
+      below the ground, 2-D and 3-D, free, embedded and on cap soil springs; lateral loads of
+      100 lb to 1 kip on clay models; MAXITFND 3 to 5. They run at load steps 1.0 to 0.05
+      and at the recommended pile tolerance and 1/100 of it (_step<f>_tol<t>); the manifest
+      gives each file its family and feature.
   corpus.py check --host H CORPUSDIR OUTDIR [-j N] [-k REGEX]
       runs every file once and lists each one that the reader refuses or warns about (a
       fault of the generator) or that ends with an engine error; exit 1 when there is any.
@@ -15,14 +22,18 @@
       base B when given, each run in its own folder OUTDIR/new/<name>/ (OUTDIR/base/<name>/)
       with OMP_NUM_THREADS=1. It reads the host's exit status, the outcome of every analysis
       (<name>.cas), the final cap displacements (Table L of <name>.out) and checks that the
-      pile-head forces of every completed analysis (Table M, a 2-D row times its piles) and
-      the cap's passive force balance the cap load. The report (stdout, OUTDIR/report.json,
+      pile-head forces (Table M, a 2-D row times its piles), the cap's passive force and the
+      cap's soil reaction (when a table of it follows Table L) balance the cap load of every
+      completed analysis, and, apart, of every partial result ("SOLUTION AT x %"): a cap on
+      soil springs whose reaction is not printed is not checked; in moving soil the sign of a
+      3-D passive force is taken from the balance. The report (stdout, OUTDIR/report.json,
       OUTDIR/report.csv) gives the runs by status for each host; every file whose outcome
       differs; the largest changes of a cap displacement among the analyses that complete on
       both; the files whose every output file is byte-identical apart from date and time
       lines; the largest imbalances; the spread of the cap displacements of a model run at
       several load steps or pile tolerances (files named alike but for _step<f> or _tol<t>);
-      and, with a manifest, the files that do not complete by family and feature.
+      and, with a manifest, the files that do not complete by family and feature (the list
+      of them by family in report.json).
       Exit 1 when a file or an analysis that completes on the base does not on the new host.
   corpus.py report OUTDIR
       writes the report again from the results of an earlier run.
@@ -31,6 +42,7 @@ Standard library only.
 """
 import argparse
 import concurrent.futures
+import copy
 import csv
 import json
 import math
@@ -335,6 +347,7 @@ class Model:
         self.ndim = ndim
         self.icapopt = 0
         self.cap = (0.0, 0.0, 0.0)
+        self.capdeq = 0.0     # equivalent diameter of the cap (CAPDEQ), 0 none
         self.caprec2 = None  # (ICAPSPR, ICAPMOD, NCAPINC, CAPK50, CAPFULT, CAPYMAX)
         self.iredfac = 0
         self.ibatter = 0
@@ -417,7 +430,8 @@ class Model:
         w(line(u.iunits, self.ndim, self.icapopt, 0, ipyuser, iusrls, itruser, self.iredfac,
                0, 0, 0, 0, 0, self.ibatter, 1, 1, 0, ismove, 0, 0))
         w('PILE CAP')
-        w(line(float(self.cap[0]), float(self.cap[1]), float(self.cap[2]), 0.0, 0.0, 0))
+        w(line(float(self.cap[0]), float(self.cap[1]), float(self.cap[2]), float(self.capdeq),
+               0.0, 0))
         if self.icapopt > 1:
             s, mod, n, k50, fult, ymax = self.caprec2
             w(line(s, mod, n, float(k50), float(fult), float(ymax)))
@@ -584,9 +598,10 @@ def build(plan):
     [(y, z, alpha, beta)] in ft and degrees, 2-D [(y, batter deg, npile, spacing ft)];
     head ('fixed', 'pinned', 'spring'); level (ft of the heads above the ground, negative
     below); soil [(criterion, thickness ft or None for the rest, values or None)]; userpy;
-    axial ('gen' or 'user'); cap (dict opt, dims ft, rec2); movement [(depth below the ground
-    ft, y in, z in)]; cases [dict]; combos [(name, [(case, factor)])]; seed (for the soil
-    values); iredfac; pmult."""
+    axial ('gen' or 'user'); cap (dict opt, dims ft, deq ft (CAPDEQ, optional), rec2);
+    movement [(depth below the ground ft, y in, z in)]; cases [dict]; combos [(name,
+    [(case, factor)])]; seed (for the soil values); iredfac; pmult. family and feature, when
+    given, name the model's family and what it tries in the manifest."""
     rnd = random.Random(plan.get('seed', 1))
     si = plan.get('si', False)
     ndim = plan.get('ndim', 3)
@@ -668,6 +683,7 @@ def build(plan):
     if cap:
         m.icapopt = cap['opt']
         m.cap = tuple(u.L(v) for v in cap['dims'])
+        m.capdeq = u.L(cap.get('deq', 0.0))
         if cap['opt'] > 1:
             s, mod, n, k50, fult, ymax = cap['rec2']
             m.caprec2 = (s, mod, n, u.stiff(k50), u.dload(fult), u.disp(ymax))
@@ -903,6 +919,523 @@ def families():
         ndim=2, sec='pipe16', length=40, nseg=40, rows=[(0.0, 0.0, 2, 6.0)],
         soil=[(5, None, None)], axial='user', movement=[(0.0, 0.3, 0.0), (60.0, 0.3, 0.0)],
         cases=[dict(name='200 KIPS DOWN', V=2.0e5)])
+    return out
+
+
+# ==========================================================================================
+# The families of issue 42: one load component alone, soil movement with no cap load, small
+# lateral loads, few cap iterations (gen --families issue42)
+# ==========================================================================================
+
+EXAMPLES_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, 'examples')
+STEPS42 = [1.0, 0.5, 0.25, 0.1, 0.05]
+# (load step, factor on the pile tolerance that docs/input.md recommends: 1.0E-6 in, 2.5E-8 m)
+PAIRS10 = [(st, f) for f in (1.0, 0.01) for st in STEPS42]
+PAIRS4 = [(1.0, 1.0), (0.25, 1.0), (0.05, 1.0), (0.25, 0.01)]
+PAIRS2 = [(1.0, 1.0), (0.25, 0.01)]
+TOL_REC = {1: 1.0e-6, 2: 2.5e-8}     # by IUNITS; a plan's tolerance is in inches
+# Soils written for the issue: soft clay c 400 psf at the ground to 1200 psf at 120 ft, stiff
+# clay without free water c 2000 to 3000 psf, weak rock.
+SOFT_CLAY_120 = (1, 120.0, [[50.0, 400.0, 0, 0, 0, 0.02, 0, 0, 0],
+                            [55.0, 1200.0, 0, 0, 0, 0.01, 0, 0, 0]])
+STIFF_CLAY_120 = (3, 120.0, [[120.0, 2000.0, 0, 0, 0, 0.007, 0, 0, 0],
+                             [125.0, 3000.0, 0, 0, 0, 0.005, 0, 0, 0]])
+WEAK_ROCK = [[135.0, 1000.0, 0, 0, 100000.0, 0.0005, 50.0, 4000.0, 40000.0]] * 2
+CRIT_SHORT = {1: 'softclay', 2: 'stiffclayw', 3: 'stiffclay', 4: 'sand', 5: 'userpy',
+              6: 'limestone', 7: 'silt', 8: 'apisand', 9: 'weakrock', 10: 'stiffclayk',
+              11: 'liqsand', 12: 'elastic', 13: 'softclayj', 14: 'modsoftclay'}
+# Load components in the order of a concentrated-load record, with the plan's key of each.
+LOAD_ORDER = ['FX', 'FY', 'MZ', 'FZ', 'MY', 'MX']
+PLAN_KEY = {'FX': 'V', 'FY': 'H', 'MZ': 'M', 'FZ': 'Hz', 'MY': 'My', 'MX': 'Mx'}
+
+
+def mag(v):
+    """A load for a file name: 1E6, 2.5E5, 400, m20 (negative)."""
+    s = ('%.3g' % abs(v)).replace('e+0', 'E').replace('e+', 'E').replace('e-0', 'E-')
+    return ('m' if v < 0 else '') + s
+
+
+def tag_of(v):
+    return '%g' % v
+
+
+class Example:
+    """A bundled example read record by record (one record a line, as the examples are
+    written), with the lines of its load cases and combinations, so that a variant can
+    replace its loads or change the controls of its analyses."""
+
+    def __init__(self, name):
+        self.name = name
+        with open(os.path.join(EXAMPLES_DIR, name + '.dat')) as f:
+            self.lines = L = f.read().splitlines()
+        ctl = L[3].split()
+        self.iunits, self.ndim, self.icapopt = int(ctl[0]), int(ctl[1]), int(ctl[2])
+        self.ismove = int(ctl[17])
+        j = L.index('PILE CAP')
+        self.capspr = self.icapopt > 1 and int(L[j + 2].split()[0]) == 1
+        i = L.index('LOAD CASES')
+        self.cases_at = i
+        nlc, env = [int(v) for v in L[i + 1].split()[:2]]
+        i += 2 + (1 if env > 0 else 0)
+        self.cases = []          # the line of record 1 of every case
+        for _ in range(nlc):
+            self.cases.append(i)
+            idisp = int(L[i + 3].split()[7])
+            i += 7
+            for _lists in range(3):   # concentrated loads, distributed loads, estimation values
+                i += 1 + int(L[i].split()[0])
+            i += 4 if idisp else 0
+        if L[i] != 'LOAD COMBINATIONS':
+            raise ValueError('%s: load cases not read as expected (line %d)' % (name, i + 1))
+        self.combos_at = i
+        ncomb, env = [int(v) for v in L[i + 1].split()[:2]]
+        i += 2 + (1 if env > 0 else 0)
+        self.combos = []
+        for _ in range(ncomb):
+            self.combos.append(i)
+            i += 7
+            i += 1 + int(L[i].split()[0])
+        if L[i] != 'LOAD VERSUS DEPTH CURVES':
+            raise ValueError('%s: combinations not read as expected (line %d)' % (name, i + 1))
+        self.curves_at = i
+        j = L.index('SOIL LAYERS')
+        self.criterion = int(L[j + 2].split()[1])
+        self.nrows = int(L[L.index('PILE GROUP ROWS') + 1])
+        self.tolpile = float(L[self.cases[0] + 1].split()[1])
+
+    def controls(self, rec1, rec2, facinc=None, tolpile=None, tolcap=None, maxitfnd=None):
+        """Records 1 and 2 of a case or combination with the controls given replaced."""
+        r1, r2 = rec1.split(), rec2.split()
+        if maxitfnd is not None:
+            r1[5] = str(maxitfnd)
+        if tolcap is not None:
+            r2[0] = fnum(tolcap)
+        if tolpile is not None:
+            r2[1] = fnum(tolpile)
+        if facinc is not None:
+            r2[2] = fnum(facinc)
+            r2[3] = fnum(min(float(r2[3]), facinc / 4))
+        return ' '.join(r1), ' '.join(r2)
+
+    def text(self, title2, loads=None, case_name=None, **ctl):
+        """The example with its second title replaced and: with loads (concentrated-load
+        records of 9 values in the file's units), one load case with case 1's controls and
+        print options carrying them, and no combination; without, every case and combination
+        as written. The controls given (facinc, tolpile, tolcap, maxitfnd) replace those of
+        every analysis."""
+        L = list(self.lines)
+        L[1] = title2[:80]
+        if loads is None:
+            for at in self.cases + self.combos:
+                L[at], L[at + 1] = self.controls(L[at], L[at + 1], **ctl)
+            return '\n'.join(L) + '\n'
+        c = self.cases[0]
+        rec1, rec2 = self.controls(L[c], L[c + 1], **ctl)
+        rec4 = L[c + 3].split()
+        rec4[1:4] = ['0', '0', '0']    # no stiffness estimation
+        rec4[7] = '0'                  # the case is given by its loads
+        case = [rec1, rec2, case_name[:80], ' '.join(rec4), L[c + 4], '0', L[c + 6],
+                str(len(loads))]
+        case += [line(*[float(v) for v in ld]) for ld in loads]
+        case += ['0', '0']
+        out = L[:self.cases_at + 1] + ['1 0 0 0 0'] + case + \
+            ['LOAD COMBINATIONS', '0 0 0 0 0'] + L[self.curves_at:]
+        return '\n'.join(out) + '\n'
+
+    def tags(self, family, feature, step, tol, loads):
+        cap = 'free' if self.icapopt == 0 else 'springs' if self.capspr else 'embedded'
+        return dict(family=family, feature=feature, ndim=self.ndim,
+                    units='SI' if self.iunits == 2 else 'US', criterion=self.criterion,
+                    cap=cap, movement='y' if self.ismove else 'none', step=step, tol=tol,
+                    loads=loads, head='fixed', rows=self.nrows)
+
+
+def issue42_families():
+    """The models of issue 42 and the families it asks for: (file stem, plan), where a plan
+    built from an example holds its text and its manifest tags."""
+    out = []
+    rot = {}
+
+    def add(stem, **plan):
+        plan.setdefault('name', stem)
+        out.append((stem, plan))
+
+    def add_text(stem, text, tags):
+        out.append((stem, dict(name=stem, text=text, tags=tags)))
+
+    def pairs_of(family, pairs, n=1, min_step=0.0):
+        """pairs, or n pairs in turn from PAIRS10 (each family walks all ten, the step at
+        least min_step)."""
+        if pairs is not None:
+            return pairs
+        ok = [p for p in PAIRS10 if p[0] >= min_step]
+        chosen = []
+        for _ in range(n):
+            k = rot.get(family, 0)
+            rot[family] = k + 1
+            chosen.append(ok[(3 * k) % len(ok)])
+        return chosen
+
+    def sweep(stem, pairs=None, **plan):
+        """The plan at every (step, tolerance factor) pair, named _step<f>_tol<t>."""
+        for st, f in pairs_of(plan['family'], pairs,
+                              min_step=0.25 if (plan.get('cap') or {}).get('opt', 0) > 1
+                              else 0.0):
+            p = copy.deepcopy(plan)
+            p['tol'] = plan.get('tol', 1.0e-6) * f
+            for c in p['cases']:
+                c['facinc'] = st
+            add('%s_step%g_tol%g' % (stem, st, p['tol']), **p)
+
+    def example_sweep(ex, stem, family, feature, title2, loads=None, case_name=None,
+                      pairs=None, min_step=0.0, kinds='', **ctl):
+        for st, f in pairs_of(family, pairs, min_step=min_step):
+            tol = TOL_REC[ex.iunits] * f
+            text = ex.text(title2, loads, case_name, facinc=st, tolpile=tol, **ctl)
+            add_text('%s_step%g_tol%g' % (stem, st, tol), text,
+                     ex.tags(family, feature, st, tol, kinds))
+
+    def load9(comp, v):
+        ld = [0.0] * 9
+        ld[LOAD_ORDER.index(comp)] = v
+        return ld
+
+    # ---- item 0: a moment alone ---------------------------------------------------------
+    ex = Example('single_pile_elastic_us')
+    example_sweep(ex, 'm0_single_pile_elastic_us_MZ1E6', 'i0_moment_alone_example',
+                  'MZ alone', 'THE EXAMPLE UNDER A MOMENT OF 1.0E6 LB-IN ABOUT Z ALONE',
+                  [load9('MZ', 1.0e6)], 'MOMENT 1.0E6 LB-IN ABOUT Z, NOTHING ELSE',
+                  pairs=PAIRS10, kinds='moment')
+    shafts = dict(sec='shaft36', length=40, nseg=40, kind=2, soil=[(9, None, WEAK_ROCK)])
+    for ndim, rows, tag in ((2, [(0.0, 0.0, 2, 9.0)], '2d_row_npile2'),
+                            (3, [(0.0, -4.5, 0.0, 90.0), (0.0, 4.5, 0.0, 90.0)], '3d_twin')):
+        for tolcap in (1.0e-4, 1.0e-6):
+            sweep('m0_shafts36_weakrock_%s_MZ2E6%s' % (tag, '' if tolcap == 1.0e-4 else
+                                                      '_tolcap1e-06'),
+                  pairs=[(st, 1.0) for st in STEPS42], family='i0_moment_alone_shafts',
+                  feature='MZ alone, TOLCAP %g' % tolcap,
+                  title='%s: TWO FIXED 36 IN DRILLED SHAFTS 40 FT IN WEAK ROCK AT Y = 0, MOMENT'
+                  % ('2-D ROW OF NPILE 2' if ndim == 2 else '3-D TWIN'), ndim=ndim, rows=rows,
+                  cases=[dict(name='2.0E6 LB-IN ABOUT Z ALONE', M=2.0e6, tolcap=tolcap)],
+                  **shafts)
+    ex = Example('group3x2_clay_sand_si')
+    example_sweep(ex, 'm0_group3x2_clay_sand_si_MX500', 'i0_torque_alone_group3x2',
+                  'MX alone', 'THE EXAMPLE UNDER A TORQUE OF 500 KN-M ALONE',
+                  [load9('MX', 500.0)], 'TORQUE 500 KN-M ABOUT X, NOTHING ELSE',
+                  pairs=PAIRS10, kinds='moment')
+
+    # ---- item 1: a 2-D pile in moving clay with no load ---------------------------------
+    pile24 = dict(sec='pipe24', length=60, rows=[(0.0, 0.0, 1, 0.0)], ndim=2)
+    uniform05 = [(0.0, 0.5, 0.0), (120.0, 0.5, 0.0)]
+    for soil, nseg, tag in ((SOFT_CLAY_120, 100, 'softclay'), (SOFT_CLAY_120, 60, 'softclay'),
+                            (STIFF_CLAY_120, 60, 'stiffclay')):
+        sweep('m1_2d_pipe24_%s_seg%d_move05' % (tag, nseg), pairs=PAIRS10,
+              family='i1_move_noload_2d_pipe24', feature='uniform movement, no load, %s' % tag,
+              title='2-D ROW OF ONE FIXED 24 IN PIPE 60 FT IN %s, SOIL MOVING 0.5 IN, NO LOAD'
+              % CRITERIA[soil[0]].upper(), nseg=nseg, soil=[soil], movement=uniform05,
+              cases=[dict(name='NO LOAD ON THE CAP, SOIL MOVING 0.5 IN ALONG Y')], **pile24)
+    for crit, soil, axial, ndim, tag in ((4, (4, None, SAND), 'gen', 2, '2d_sand'),
+                                         (12, (12, None, ELASTIC150), 'user', 2, '2d_elastic'),
+                                         (5, (5, None, None), 'user', 2, '2d_userpy'),
+                                         (1, SOFT_CLAY_120, 'gen', 3, '3d_softclay')):
+        p = dict(pile24, ndim=ndim, rows=[(0.0, 0.0, 1, 0.0)] if ndim == 2 else
+                 [(0.0, 0.0, 0.0, 90.0)])
+        sweep('m1_pipe24_%s_seg60_move05' % tag, pairs=PAIRS2, family='i1_move_noload_twins',
+              feature='uniform movement, no load, %s' % CRITERIA[crit],
+              title='%d-D TWIN: FIXED 24 IN PIPE 60 FT IN %s, SOIL MOVING 0.5 IN, NO LOAD'
+              % (ndim, CRITERIA[crit].upper()), nseg=60, soil=[soil], axial=axial,
+              movement=uniform05, cases=[dict(name='NO LOAD ON THE CAP, SOIL MOVING 0.5 IN')],
+              **p)
+
+    # ---- item 2: small lateral loads on 2-D clay models ---------------------------------
+    for soil, tag in ((STIFF_CLAY_120, 'stiffclay'), (SOFT_CLAY_120, 'softclay')):
+        sweep('m2_2d_pipe24_%s_H200' % tag, pairs=PAIRS10, family='i2_small_lateral_pipe24',
+              feature='200 lb lateral, %s' % tag,
+              title='2-D ROW OF ONE FIXED 24 IN PIPE 60 FT IN %s, 200 LB LATERAL'
+              % CRITERIA[soil[0]].upper(), nseg=100, soil=[soil],
+              cases=[dict(name='200 LB LATERAL', H=200.0)], **pile24)
+        sweep('m2_3d_pipe24_%s_H200' % tag, pairs=PAIRS2, family='i2_small_lateral_3d_twins',
+              feature='200 lb lateral, %s' % tag,
+              title='3-D TWIN: ONE FIXED 24 IN PIPE 60 FT IN %s, 200 LB LATERAL'
+              % CRITERIA[soil[0]].upper(), sec='pipe24', length=60, nseg=100,
+              rows=[(0.0, 0.0, 0.0, 90.0)], soil=[soil],
+              cases=[dict(name='200 LB LATERAL', H=200.0)])
+    bent = dict(sec='hp14', length=60, nseg=60, level=-3.0, soil=[STIFF_CLAY_120])
+    for opt in (1, 0):
+        cap = dict(opt=1, dims=(10.0, 10.0, 3.0)) if opt else None
+        ctag = 'embcap' if opt else 'nocap'
+        sweep('m2_2d_bent_hp14_%s_H300' % ctag, pairs=PAIRS10, family='i2_small_lateral_bent',
+              feature='300 lb lateral, %s' % ('embedded cap' if opt else 'no cap'),
+              title='2-D BENT: 2 ROWS OF HP14X73 AT Y +-3 FT, HEADS 3 FT DOWN, STIFF CLAY, %s'
+              % ('CAP EMBEDDED' if opt else 'NO CAP'), ndim=2,
+              rows=[(-3.0, 0.0, 1, 0.0), (3.0, 0.0, 1, 0.0)], cap=cap,
+              cases=[dict(name='300 LB LATERAL', H=300.0)], **bent)
+        sweep('m2_3d_bent_hp14_%s_H300' % ctag, pairs=PAIRS2,
+              family='i2_small_lateral_3d_twins',
+              feature='300 lb lateral, %s' % ('embedded cap' if opt else 'no cap'),
+              title='3-D TWIN OF THE BENT: 2 HP14X73 AT Y +-3 FT, HEADS 3 FT DOWN, STIFF CLAY',
+              rows=[(-3.0, 0.0, 0.0, 90.0), (3.0, 0.0, 0.0, 90.0)], cap=cap,
+              cases=[dict(name='300 LB LATERAL', H=300.0)], **bent)
+    for ndim in (2, 3):
+        sweep('m2_%dd_pipe16_capdeq12_H20k' % ndim, pairs=PAIRS10,
+              family='i2_embedded_capdeq_pipe16', feature='20 kips lateral, CAPDEQ 12 ft',
+              title='%d-D: FIXED 16 IN PIPE, HEAD 3 FT DOWN IN STIFF CLAY, CAP CAPDEQ 12 FT, '
+              '20 KIPS' % ndim, ndim=ndim, sec='pipe16', length=50, nseg=50, level=-3.0,
+              rows=[(0.0, 0.0, 1, 0.0)] if ndim == 2 else [(0.0, 0.0, 0.0, 90.0)],
+              soil=[STIFF_CLAY_120], cap=dict(opt=1, dims=(4.0, 4.0, 3.0), deq=12.0),
+              cases=[dict(name='20 KIPS LATERAL', H=20000.0)])
+
+    # ---- item 3: heads below the ground in moving soft clay -----------------------------
+    p16 = dict(sec='pipe16', length=50, nseg=50, level=-3.0)
+    sweep('m3_pair_pipe16_softclay_lev3_moveY', pairs=PAIRS10,
+          family='i3_heads_below_moving_softclay', feature='pair, movement along Y, no load',
+          title='TWO FIXED 16 IN PIPES AT Y +-2.5 FT, HEADS 3 FT DOWN, SOFT CLAY MOVING 0.5 IN',
+          rows=[(-2.5, 0.0, 0.0, 90.0), (2.5, 0.0, 0.0, 90.0)], soil=[SOFT_CLAY_120],
+          movement=uniform05, cases=[dict(name='NO LOAD, SOIL MOVING 0.5 IN ALONG Y')], **p16)
+    for mtag, my, mz in (('Y', 0.5, 0.0), ('Z', 0.0, 0.5), ('YZ', 0.5, 0.5)):
+        for V in (0.0, 150000.0):
+            sweep('m3_2x2_pipe16_softclay_lev3_move%s_V%d' % (mtag, V / 1000), pairs=PAIRS4,
+                  family='i3_heads_below_moving_softclay',
+                  feature='2 x 2, movement along %s, %s' % (mtag, 'V' if V else 'no load'),
+                  title='2 X 2 FIXED 16 IN PIPES, HEADS 3 FT DOWN, SOFT CLAY MOVING ALONG %s'
+                  % mtag, rows=grid(2, 2, 5.0, 5.0), soil=[SOFT_CLAY_120],
+                  movement=[(0.0, my, mz), (120.0, my, mz)],
+                  cases=[dict(name='%s, SOIL MOVING 0.5 IN' % ('%s KIPS DOWN' % kips(V)
+                                                                if V else 'NO LOAD'), V=V)],
+                  **p16)
+    for tag, soil, lev, rows in (
+            ('pair_sand_lev3', [(4, None, SAND)], -3.0, [(-2.5, 0.0, 0.0, 90.0),
+                                                        (2.5, 0.0, 0.0, 90.0)]),
+            ('pair_stiffclay_lev3', [STIFF_CLAY_120], -3.0, [(-2.5, 0.0, 0.0, 90.0),
+                                                            (2.5, 0.0, 0.0, 90.0)]),
+            ('pair_softclay_lev0', [SOFT_CLAY_120], 0.0, [(-2.5, 0.0, 0.0, 90.0),
+                                                         (2.5, 0.0, 0.0, 90.0)]),
+            ('single_softclay_lev3', [SOFT_CLAY_120], -3.0, [(0.0, 0.0, 0.0, 90.0)])):
+        sweep('m3_%s_pipe16_moveY' % tag, pairs=PAIRS2, family='i3_twins',
+              feature='movement along Y, no load, %s' % tag,
+              title='TWIN OF ITEM 3: %s, SOIL MOVING 0.5 IN ALONG Y, NO LOAD'
+              % tag.replace('_', ' ').upper(), rows=rows, soil=soil,
+              movement=uniform05, cases=[dict(name='NO LOAD, SOIL MOVING 0.5 IN ALONG Y')],
+              **dict(p16, level=lev))
+
+    # ---- items 5 and 6: the cap's own soil when the soil moves --------------------------
+    g22 = dict(sec='pipe16', length=50, nseg=50, level=-3.0, rows=grid(2, 2, 5.0, 5.0))
+    triangle = [(0.0, 1.0, 0.0), (20.0, 0.0, 0.0)]
+    for soil, stag, H in ((STIFF_CLAY_120, 'stiffclay', 0.0), ((4, None, SAND), 'sand',
+                                                               -200000.0)):
+        for mv, mtag in ((uniform05, 'uniform05'), (triangle, 'triangle1')):
+            for opt in (1, 0):
+                ctag = 'embcap' if opt else 'nocap'
+                sweep('m5_2x2_pipe16_%s_%s_%s_V300k%s' % (stag, ctag, mtag,
+                                                         '_H%s' % mag(H) if H else ''),
+                      pairs=PAIRS4, family='i5_embedded_cap_moving_soil',
+                      feature='%s movement, %s, %s' % (mtag, ctag, 'lateral' if H else
+                                                       'no lateral'),
+                      title='2 X 2 16 IN PIPES, CAP 8 X 8 X 3 FT %s, %s, SOIL MOVING (%s)'
+                      % ('EMBEDDED' if opt else 'NOT EMBEDDED', stag.upper(), mtag.upper()),
+                      soil=[soil], movement=mv,
+                      cap=dict(opt=1, dims=(8.0, 8.0, 3.0)) if opt else None,
+                      capdims=(8.0, 8.0, 3.0),
+                      cases=[dict(name='300 KIPS DOWN%s, SOIL MOVING' %
+                                  (', %s KIPS LATERAL' % kips(H) if H else ''), V=300000.0,
+                                  H=H)], **g22)
+    for soil, stag in (((4, None, SAND), 'sand'), (SOFT_CLAY_120, 'softclay'),
+                       (STIFF_CLAY_120, 'stiffclay')):
+        for opt in (2, 0):
+            if opt == 0 and stag == 'stiffclay':
+                continue    # in item 5
+            ctag = 'capsprings' if opt else 'nocap'
+            sweep('m6_2x2_pipe16_%s_%s_uniform05_V300k' % (stag, ctag), pairs=PAIRS4,
+                  family='i6_cap_springs_moving_soil',
+                  feature='uniform movement, %s, %s' % (ctag, stag),
+                  title='2 X 2 16 IN PIPES, CAP 8 X 8 X 3 FT %s, %s, SOIL MOVING 0.5 IN'
+                  % ('ON SOIL SPRINGS' if opt else 'NOT EMBEDDED', stag.upper()),
+                  soil=[soil], movement=uniform05,
+                  cap=dict(opt=2, dims=(8.0, 8.0, 3.0), rec2=(1, 0, 6, 0.0, 0.0, 0.0))
+                  if opt else None, capdims=(8.0, 8.0, 3.0),
+                  cases=[dict(name='300 KIPS DOWN, SOIL MOVING 0.5 IN', V=300000.0)], **g22)
+
+    # ---- item 7: the pile tolerance under small loads -----------------------------------
+    hp22 = dict(sec='hp14', length=50, nseg=50, rows=grid(2, 2, 5.0, 5.0),
+                soil=[(3, None, STIFF_CLAY)])
+    for tol in (1.0e-6, 1.0e-8, 1.0e-10, 1.0e-12):
+        for st in (1.0, 0.25):
+            add('m7_2x2_hp14_stiffclay_H100_step%g_tol%g' % (st, tol),
+                family='i7_tolpile_small_load', feature='100 lb lateral, free cap',
+                title='2 X 2 HP14X73 IN STIFF CLAY W/O FREE WATER, 100 LB LATERAL', tol=tol,
+                cases=[dict(name='100 LB LATERAL', H=100.0, facinc=st)], **hp22)
+            add('m7_2x2_hp14_stiffclay_embcap_H500_step%g_tol%g' % (st, tol),
+                family='i7_tolpile_small_load', feature='500 lb lateral, embedded cap',
+                title='2 X 2 HP14X73, CAP EMBEDDED 3 FT IN STIFF CLAY, 500 LB LATERAL',
+                tol=tol, level=-3.0, cap=dict(opt=1, dims=(9.0, 9.0, 3.0)),
+                cases=[dict(name='500 LB LATERAL', H=500.0, facinc=st)], **hp22)
+
+    # ---- one load component alone, at a small and a large size --------------------------
+    # (model, ndim, its loads: vertical, lateral, moment, torque, in the file's units)
+    ex_bases = [('single_pile_elastic_us', 1.0e5, 1.0e4, 1.0e6, 1.0e6),
+                ('group2x2_sand_us', 4.0e5, 4.0e4, 4.0e6, 2.0e6),
+                ('group3x2_clay_sand_si', 6000.0, 400.0, 2000.0, 1000.0),
+                ('bent_2d_stiff_clay_us', 2.4e5, 3.6e4, 3.0e6, 0.0),
+                ('embedded_cap_passive_us', 3.0e5, 1.0e5, 4.0e6, 2.0e6),
+                ('point_of_definition_us', 2.4e5, 1.8e4, 3.0e6, 1.0e6),
+                ('cap_soil_springs_si', 5000.0, 500.0, 3000.0, 1000.0)]
+
+    def components(ndim, V, H, M, T):
+        """(component, value, size): the vertical load both ways, the others at a twentieth
+        of their size one way and in full the other way."""
+        out = [('FX', V, 'large'), ('FX', -0.3 * V, 'large'), ('FX', V / 20, 'small')]
+        for comp, ref in (('FY', H), ('FZ', H), ('MX', T), ('MY', M), ('MZ', M)):
+            if ndim == 2 and comp in ('FZ', 'MX', 'MY'):
+                continue
+            out += [(comp, ref / 20, 'small'), (comp, -ref, 'large')]
+        return out
+
+    for name, V, H, M, T in ex_bases:
+        ex = Example(name)
+        for comp, v, size in components(ex.ndim, V, H, M, T):
+            example_sweep(ex, 'b_%s_%s%s' % (name, comp, mag(v)), 'one_component_' + name,
+                          '%s alone, %s %s' % (comp, size, 'negative' if v < 0 else 'positive'),
+                          'THE EXAMPLE UNDER %s = %s ALONE' % (comp, fnum(v)),
+                          [load9(comp, v)], '%s = %s ALONE' % (comp, fnum(v)),
+                          min_step=0.25 if ex.capspr else 0.0,
+                          kinds='moment' if comp[0] == 'M' else 'force')
+    b = math.degrees(math.atan(4.0))
+    written = [
+        ('shafts36_weakrock_2d_row', 4.0e5, 2.0e4, 2.0e6, 0.0,
+         dict(ndim=2, rows=[(0.0, 0.0, 2, 9.0)], title='2-D ROW OF TWO 36 IN SHAFTS IN WEAK '
+              'ROCK', **shafts)),
+        ('shafts36_weakrock_3d_row', 4.0e5, 2.0e4, 2.0e6, 1.0e6,
+         dict(rows=[(0.0, -4.5, 0.0, 90.0), (0.0, 4.5, 0.0, 90.0)],
+              title='3-D ROW OF TWO 36 IN SHAFTS IN WEAK ROCK ALONG Z', **shafts)),
+        ('pipe24_stiffclay_3d_single', 2.0e5, 2.0e4, 1.0e6, 1.0e6,
+         dict(sec='pipe24', length=60, nseg=60, rows=[(0.0, 0.0, 0.0, 90.0)],
+              soil=[STIFF_CLAY_120], title='3-D SINGLE FIXED 24 IN PIPE 60 FT IN STIFF CLAY')),
+        ('pipe24_softclay_2d_single', 1.0e5, 1.0e4, 1.0e6, 0.0,
+         dict(pile24, nseg=60, soil=[SOFT_CLAY_120],
+              title='2-D SINGLE FIXED 24 IN PIPE 60 FT IN SOFT CLAY')),
+        ('pipe16_sand_3d_single_spring_si', 1.0e5, 1.0e4, 5.0e5, 2.0e5,
+         dict(si=True, sec='pipe16', length=50, nseg=50, head='spring',
+              rows=[(0.0, 0.0, 0.0, 90.0)], soil=[(4, None, SAND)],
+              title='SI: 3-D SINGLE 406 MM PIPE ON A HEAD SPRING IN SAND')),
+        ('hp14_sand_3d_row3', 3.0e5, 3.0e4, 2.0e6, 1.0e6,
+         dict(sec='hp14', length=50, nseg=50, rows=[(0.0, z, 0.0, 90.0) for z in
+                                                     (-5.0, 0.0, 5.0)],
+              soil=[(4, None, SAND)], title='3-D ROW OF THREE HP14X73 ALONG Z IN SAND')),
+        ('hp14_stiffclay_3d_2x2', 4.0e5, 4.0e4, 4.0e6, 2.0e6,
+         dict(title='3-D 2 X 2 HP14X73 IN STIFF CLAY W/O FREE WATER', **hp22)),
+        ('hp14_stiffclay_2d_bent_embcap', 2.0e5, 2.0e4, 2.0e6, 0.0,
+         dict(ndim=2, rows=[(-3.0, 0.0, 1, 0.0), (3.0, 0.0, 1, 0.0)],
+              cap=dict(opt=1, dims=(10.0, 10.0, 3.0)),
+              title='2-D BENT OF 2 HP14X73, CAP EMBEDDED 3 FT IN STIFF CLAY', **bent)),
+        ('hp14_sand_3d_battered_six', 6.0e5, 6.0e4, 6.0e6, 3.0e6,
+         dict(sec='hp14', length=50, nseg=40, soil=[(4, None, SAND)],
+              rows=[(-5.0, -2.5, 180.0, b), (0.0, -2.5, 0.0, 90.0), (5.0, -2.5, 0.0, b),
+                    (-5.0, 2.5, 180.0, b), (0.0, 2.5, 0.0, 90.0), (5.0, 2.5, 0.0, b)],
+              title='3-D SIX HP14X73, OUTER LINES BATTERED 1:4, IN SAND')),
+    ]
+    for name, V, H, M, T, plan in written:
+        ndim = plan.get('ndim', 3)
+        for comp, v, size in components(ndim, V, H, M, T):
+            p = dict(plan)
+            p['title'] = ('%s, %s ALONE' % (plan['title'], comp))
+            sweep('b_%s_%s%s' % (name, comp, mag(v)), family='one_component_' + name,
+                  feature='%s alone, %s %s' % (comp, size, 'negative' if v < 0 else
+                                               'positive'),
+                  cases=[{'name': '%s = %s ALONE' % (comp, fnum(v)), PLAN_KEY[comp]: v}], **p)
+
+    # ---- soil movement with no cap load in every criterion -----------------------------
+    def criterion_soil(crit):
+        rnd = random.Random(4200 + crit)
+        if crit == 11:
+            return [(4, 5.0, SAND), (11, 10.0, list(soil_values(11, rnd))), (4, None, SAND)]
+        if crit == 5:
+            return [(5, None, None)]
+        return [(crit, None, list(soil_values(crit, rnd)))]
+
+    shapes = (('uniform05', uniform05), ('triangle1', triangle))
+    for crit in range(1, 15):
+        soil = criterion_soil(crit)
+        axial = 'user' if crit in (5, 12) else 'gen'
+        ctag = 'c%02d_%s' % (crit, CRIT_SHORT[crit])
+        for ndim in (2, 3):
+            for lev in (0.0, -3.0):
+                for mtag, mv in shapes:
+                    sweep('c_%dd_pipe24_%s_lev%g_%s' % (ndim, ctag, abs(lev), mtag),
+                          family='move_noload_single_%dd' % ndim,
+                          feature='%s movement, head %s' % (mtag, 'at the ground' if lev == 0
+                                                            else '3 ft down'),
+                          title='%d-D FIXED 24 IN PIPE 60 FT IN %s, SOIL MOVING (%s), NO LOAD'
+                          % (ndim, CRITERIA[crit].upper(), mtag.upper()), ndim=ndim,
+                          sec='pipe24', length=60, nseg=60, level=lev, soil=soil, axial=axial,
+                          rows=[(0.0, 0.0, 1, 0.0)] if ndim == 2 else [(0.0, 0.0, 0.0, 90.0)],
+                          movement=mv, cases=[dict(name='NO LOAD ON THE CAP, SOIL MOVING')])
+        for kind, ndim in (('embcap', 2), ('embcap', 3), ('capsprings', 3)):
+            cap = dict(opt=1, dims=(8.0, 8.0, 3.0)) if kind == 'embcap' else \
+                dict(opt=2, dims=(8.0, 8.0, 3.0), rec2=(1, 0, 6, 0.0, 0.0, 0.0))
+            rows = grid(2, 2, 5.0, 5.0) if ndim == 3 else [(-2.5, 0.0, 2, 5.0),
+                                                           (2.5, 0.0, 2, 5.0)]
+            for mtag, mv in shapes:
+                sweep('c_%dd_2x2_pipe16_%s_%s_%s' % (ndim, kind, ctag, mtag),
+                      family='move_noload_%s_%dd' % (kind, ndim),
+                      feature='%s movement, %s' % (mtag, kind),
+                      title='%d-D 2 X 2 16 IN PIPES, CAP 8 X 8 X 3 FT %s IN %s, SOIL MOVING'
+                      % (ndim, 'EMBEDDED' if kind == 'embcap' else 'ON SOIL SPRINGS',
+                         CRITERIA[crit].upper()), ndim=ndim, soil=soil, axial=axial,
+                      movement=mv, cap=cap, cases=[dict(name='NO LOAD ON THE CAP, SOIL MOVING')],
+                      **dict(g22, rows=rows))
+
+    # ---- lateral loads of 100 lb to 1 kip on clay models -------------------------------
+    small = [
+        ('2d_pipe24_softclay', dict(pile24, nseg=60, soil=[SOFT_CLAY_120])),
+        ('2d_pipe24_stiffclay', dict(pile24, nseg=60, soil=[STIFF_CLAY_120])),
+        ('3d_pipe24_softclay', dict(sec='pipe24', length=60, nseg=60, soil=[SOFT_CLAY_120],
+                                    rows=[(0.0, 0.0, 0.0, 90.0)])),
+        ('3d_pipe24_stiffclay', dict(sec='pipe24', length=60, nseg=60, soil=[STIFF_CLAY_120],
+                                     rows=[(0.0, 0.0, 0.0, 90.0)])),
+        ('2d_bent_hp14_stiffclay_nocap', dict(ndim=2, rows=[(-3.0, 0.0, 1, 0.0),
+                                                            (3.0, 0.0, 1, 0.0)], **bent)),
+        ('2d_bent_hp14_stiffclay_embcap', dict(ndim=2, rows=[(-3.0, 0.0, 1, 0.0),
+                                                             (3.0, 0.0, 1, 0.0)],
+                                               cap=dict(opt=1, dims=(10.0, 10.0, 3.0)),
+                                               **bent)),
+        ('3d_bent_hp14_stiffclay_nocap', dict(rows=[(-3.0, 0.0, 0.0, 90.0),
+                                                    (3.0, 0.0, 0.0, 90.0)], **bent)),
+        ('3d_bent_hp14_stiffclay_embcap', dict(rows=[(-3.0, 0.0, 0.0, 90.0),
+                                                     (3.0, 0.0, 0.0, 90.0)],
+                                               cap=dict(opt=1, dims=(10.0, 10.0, 3.0)),
+                                               **bent)),
+        ('3d_2x2_hp14_softclay', dict(hp22, soil=[SOFT_CLAY_120])),
+        ('3d_2x2_hp14_stiffclay_embcap', dict(level=-3.0, cap=dict(opt=1,
+                                                                   dims=(9.0, 9.0, 3.0)),
+                                              **hp22)),
+    ]
+    for name, plan in small:
+        for H in (100.0, 300.0, 1000.0):
+            sweep('d_%s_H%d' % (name, H), family='small_lateral_clay',
+                  feature='%d lb lateral' % H,
+                  title='%s, %d LB LATERAL' % (name.replace('_', ' ').upper(), H),
+                  cases=[dict(name='%d LB LATERAL' % H, H=H)], **plan)
+
+    # ---- a few cap iterations: MAXITFND 3 to 5 -----------------------------------------
+    for name in ('single_pile_elastic_us', 'group2x2_sand_us', 'group3x2_clay_sand_si',
+                 'bent_2d_stiff_clay_us', 'embedded_cap_passive_us', 'point_of_definition_us',
+                 'cap_soil_springs_si', 'all_options_us', 'group2x2_stiffness_us'):
+        ex = Example(name)
+        for n in (3, 4, 5):
+            text = ex.text('THE EXAMPLE WITH MAXITFND %d IN EVERY ANALYSIS' % n, maxitfnd=n)
+            add_text('e_%s_maxitfnd%d' % (name, n), text,
+                     ex.tags('maxitfnd_examples', 'MAXITFND %d' % n, 'example', ex.tolpile,
+                             'as the example'))
+    for name, plan, case in (
+            ('3d_2x2_hp14_stiffclay', hp22, dict(name='400 KIPS DOWN, 20 KIPS LATERAL',
+                                                  V=4.0e5, H=2.0e4)),
+            ('2d_bent_hp14_stiffclay_embcap', small[5][1],
+             dict(name='200 KIPS DOWN, 20 KIPS LATERAL', V=2.0e5, H=2.0e4))):
+        for n in (3, 4, 5):
+            add('e_%s_maxitfnd%d' % (name, n), family='maxitfnd_written',
+                feature='MAXITFND %d' % n, title='%s, MAXITFND %d'
+                % (name.replace('_', ' ').upper(), n),
+                cases=[dict(case, maxitfnd=n, facinc=0.25)], **plan)
     return out
 
 
@@ -1174,33 +1707,49 @@ def sample(i, rnd):
     return stem, plan
 
 
-def generate(outdir, count=320, seed=1):
+FAMILY_SETS = ('default', 'issue42')
+
+
+def generate(outdir, count=320, seed=1, families_set='default'):
+    """Writes the corpus: 'default' the hand-written families and the sampled models up to
+    count (drawn with seed); 'issue42' the families of issue 42 alone (count and seed not
+    used)."""
     os.makedirs(outdir, exist_ok=True)
-    rnd = random.Random(seed)
-    items = families()
-    i = 0
-    while len(items) < count:
-        items.append(sample(i, rnd))
-        i += 1
+    if families_set == 'issue42':
+        items = issue42_families()
+    else:
+        rnd = random.Random(seed)
+        items = families()
+        i = 0
+        while len(items) < count:
+            items.append(sample(i, rnd))
+            i += 1
+        items = items[:count] if count < len(items) else items
+    stems = [stem for stem, _ in items]
+    if len(set(stems)) != len(stems):
+        raise ValueError('two models of one name: %s' % sorted(
+            {x for x in stems if stems.count(x) > 1}))
     for name in os.listdir(outdir):
         if name.endswith('.dat'):
             os.remove(os.path.join(outdir, name))
     manifest = {}
-    for stem, plan in items[:count] if count < len(items) else items:
-        text = build(plan).text()
+    for stem, plan in items:
+        text = plan['text'] if 'text' in plan else build(plan).text()
         with open(os.path.join(outdir, stem + '.dat'), 'w') as f:
             f.write(text)
-        manifest[stem] = plan_tags(stem, plan)
+        manifest[stem] = plan['tags'] if 'tags' in plan else plan_tags(stem, plan)
+    head = dict(seed=seed, count=len(manifest), files=manifest)
+    if families_set != 'default':
+        head = dict(families=families_set, count=len(manifest), files=manifest)
     with open(os.path.join(outdir, 'corpus.json'), 'w') as f:
-        json.dump(dict(seed=seed, count=len(manifest), files=manifest), f, indent=1,
-                  sort_keys=True)
+        json.dump(head, f, indent=1, sort_keys=True)
     return sorted(manifest)
 
 
 def plan_tags(stem, plan):
     """What a model holds, for the report's break-downs."""
-    fam = 'sampled' if stem.startswith('s') and stem[1:5].isdigit() else \
-        re.sub(r'_(step|H|V|lev|seg|tol)[^_]*', '', stem)
+    fam = plan.get('family') or ('sampled' if stem.startswith('s') and stem[1:5].isdigit()
+                                 else re.sub(r'_(step|H|V|lev|seg|tol)[^_]*', '', stem))
     cap = plan.get('cap')
     capkind = 'free' if not cap else ('embedded' if cap['opt'] == 1 else
                                       'springs' if cap['rec2'][0] == 1 else 'hyperbolic')
@@ -1224,15 +1773,22 @@ def plan_tags(stem, plan):
             kinds.add('latmom')
         elif c.get('H') or c.get('Hz'):
             kinds.add('lat' if not c.get('V') else 'vertlat')
+        elif c.get('My') or c.get('Mx'):
+            kinds.add('latmom')
+        elif not c.get('V'):
+            kinds.add('none')
         else:
             kinds.add('vert')
     if plan.get('combos'):
         kinds.add('combo')
-    return dict(family=fam, ndim=plan.get('ndim', 3), units='SI' if plan.get('si') else 'US',
+    tags = dict(family=fam, ndim=plan.get('ndim', 3), units='SI' if plan.get('si') else 'US',
                 criterion=plan.get('soil', [(4,)])[0][0], cap=capkind, movement=move,
                 step=cases[0].get('facinc', 1.0), tol=plan.get('tol', 1.0e-6),
                 loads='+'.join(sorted(kinds)), head=plan.get('head', 'fixed'),
                 rows=len(plan['rows']))
+    if plan.get('feature'):
+        tags['feature'] = plan['feature']
+    return tags
 
 
 # ==========================================================================================
@@ -1261,8 +1817,8 @@ def numbers(ln):
     return [tofloat(t) for t in toks]
 
 
-def read_control(datpath):
-    """(IUNITS, NDIM) from the control record of an input data file ((1, 3) when it cannot
+def control_record(datpath, n=20):
+    """The first n integers of the control record of an input data file (None when it cannot
     be read)."""
     try:
         with open(datpath, errors='replace') as f:
@@ -1270,11 +1826,17 @@ def read_control(datpath):
         vals = []
         for ln in lines[3:8]:
             vals += ln.replace(',', ' ').split()
-            if len(vals) >= 2:
-                return int(vals[0]), int(vals[1])
+            if len(vals) >= n:
+                return [int(v) for v in vals[:n]]
     except (OSError, ValueError):
         pass
-    return 1, 3
+    return None
+
+
+def read_control(datpath):
+    """(IUNITS, NDIM) from the control record of an input data file ((1, 3) when it cannot
+    be read)."""
+    return tuple(control_record(datpath, 2) or (1, 3))
 
 
 def parse_cas(text):
@@ -1310,9 +1872,65 @@ def collect(lines, i, count):
     return vals, i
 
 
+# The heading of a table of the cap's soil reaction (cap soil springs) printed after Table L
+# and the passive-resistance table: a starred heading naming the cap and its soil or springs.
+CAPSOIL_HEAD = re.compile(r'^\*\s+(?!.*PASSIVE)(?!.*TABLE)(?=.*\bCAP\b)(?=.*\b(SOIL|SPRINGS?)\b)'
+                          r'.*\*$')
+
+
+def cap_component(label):
+    """The quantity of a column of a cap table from its label: 'FX' .. 'FZ', 'MX' .. 'MZ',
+    'POS' (the depth of a resultant), or None. Vertical is X; a 2-D horizontal load is Y, a
+    2-D moment is about Z."""
+    t = label.upper().split(',')[0]
+    if 'POSITION' in t or 'DEPTH' in t:
+        return 'POS'
+    m = re.search(r'(?<![A-Z])([XYZ])(?![A-Z])', t)
+    ax = m.group(1) if m else None
+    if 'MOMENT' in t or 'TORQUE' in t:
+        return 'M' + (ax or ('X' if 'TORQUE' in t else 'Z'))
+    if 'VERT' in t or 'AXIAL' in t:
+        return 'FX'
+    if any(w in t for w in ('LOAD', 'FORCE', 'SHEAR', 'REACTION', 'HOR', 'RESIST')):
+        return 'F' + (ax or 'Y')
+    return None
+
+
+def cap_table(lines, i):
+    """The columns of a cap table from line i on: lines of labels, each over a line of values
+    in the same columns, up to the next starred line. ({quantity: value}, the factor that turns
+    a printed position into the length unit of the moments, next line)."""
+    vals, lf, header, blank = {}, 1.0, None, 0
+    while i < len(lines):
+        ln = lines[i]
+        s = ln.strip()
+        if s.startswith('*') or 'NUMBER OF' in s or (blank >= 3 and vals):
+            break
+        blank = blank + 1 if not s else 0
+        n = numbers(ln) if s else None
+        if s and n is None:
+            header = ln
+        elif n is not None and header is not None:
+            spans = [m.span() for m in re.finditer(r'\S+', ln)]
+            for k, (a, b) in enumerate(spans):
+                lo = 0 if k == 0 else (spans[k - 1][1] + a) // 2
+                hi = len(header) if k == len(spans) - 1 else (b + spans[k + 1][0]) // 2
+                label = header[lo:hi]
+                q = cap_component(label)
+                if q and q not in vals:
+                    vals[q] = n[k]
+                    if q == 'POS' and re.search(r'\bFT\b', label.upper()):
+                        lf = 12.0
+            header = None
+        i += 1
+    return vals, lf, i
+
+
 def parse_out(text, ndim):
     """Tables L (and the pile-head forces of Table M) of every analysis of a results report:
-    {key: dict(load, disp, passive, piles {group: forces})}. The key is the case heading
+    {key: dict(load, disp, passive, capsoil, piles {group: forces})}, capsoil the table of the
+    cap's soil reaction that follows Table L when the engine prints one ({quantity: value}, with
+    capsoil_lf for a position). The key is the case heading
     ('LOAD CASE : 1', 'LOAD COMB. : 2'); the Tables L of a stiffness estimation that come
     before the case's own analysis get ' / TABLE L n' after it. Envelopes are left out."""
     lines = text.splitlines()
@@ -1336,8 +1954,13 @@ def parse_out(text, ndim):
             i += 1
             continue
         if '* TABLE L *' in s:
-            cur = dict(load=None, disp=None, passive=None, piles={})
+            cur = dict(load=None, disp=None, passive=None, capsoil=None, piles={})
             per_heading[-1][1].append(cur)
+        elif cur is not None and '* TABLE M *' in s:
+            cur['table_m'] = True
+        elif cur is not None and not cur.get('table_m') and CAPSOIL_HEAD.match(s):
+            cur['capsoil'], cur['capsoil_lf'], i = cap_table(lines, i + 1)
+            continue
         elif cur is not None and 'EQUIVALENT CONCENTRATED LOAD AT ORIGIN' in s:
             cur['load'], i = collect(lines, i + 1, nload)
             continue
@@ -1414,14 +2037,23 @@ def parse_echo(text, ndim):
     return heads, lf, springs
 
 
-def equilibrium(t, heads, lf, ndim):
-    """The imbalance of the pile-head forces (and the cap's passive force) against the cap
-    load: (largest force residual over the largest load component, moment residual over the
-    largest load moment plus the largest force times the largest head distance), or None
-    when the tables are incomplete."""
+def equilibrium(t, heads, lf, ndim, si=False, capsoil_sign=1.0, passive_signs=None):
+    """The imbalance of the pile-head forces, the cap's passive force and the cap's soil
+    reaction (when its table is printed) against the cap load: [largest force residual over
+    the reference force, largest moment residual over the reference moment, the force
+    residual, the moment residual] (lb, lb-in or kN, kN-m), or None when the tables are
+    incomplete. The reference force is the largest load force; with no force applied, the
+    largest of: the largest load moment over the largest head distance (at least 1 ft or 1 m),
+    the largest pile-head force and 1 lb (4.448E-3 kN), so that a pure moment or a soil
+    movement with no load is measured against a force of its own size. The reference moment
+    is the largest load moment plus the reference force times the largest head distance.
+    The 3-D passive force is printed as magnitudes: its signs are those of the cap's movement,
+    or passive_signs (+-1 along Y and Z). The cap soil table is taken as printed, the loads the
+    cap puts on its soil as the pile-head forces are, times capsoil_sign."""
     load, piles = t.get('load'), t.get('piles') or {}
     if not load or not heads or set(piles) != set(heads):
         return None
+    cs, csl = t.get('capsoil') or {}, t.get('capsoil_lf', 1.0)
     if ndim == 2:
         if len(load) < 3 or any(len(v) < 3 for v in piles.values()):
             return None
@@ -1438,6 +2070,10 @@ def equilibrium(t, heads, lf, ndim):
         if p and len(p) >= 2:
             F[1] += p[0]
             Mz += p[1] * t.get('passive_lf', 1.0) * p[0]
+        if cs:
+            F[0] += capsoil_sign * cs.get('FX', 0.0)
+            F[1] += capsoil_sign * cs.get('FY', 0.0)
+            Mz += capsoil_sign * cs.get('MZ', cs.get('POS', 0.0) * csl * cs.get('FY', 0.0))
         rf = [load[0] - F[0], load[1] - F[1]]
         rm = [load[2] - Mz]
         LF, LM = load[:2], load[2:3]
@@ -1457,21 +2093,66 @@ def equilibrium(t, heads, lf, ndim):
         if p and len(p) >= 3:
             # printed as magnitudes: the soil resists the cap's sideways movement
             disp = t.get('disp') or [0.0] * 6
-            py = math.copysign(p[0], disp[1]) if len(disp) > 1 else p[0]
-            pz = math.copysign(p[1], disp[2]) if len(disp) > 2 else p[1]
+            if passive_signs:
+                py, pz = passive_signs[0] * p[0], passive_signs[1] * p[1]
+            else:
+                py = math.copysign(p[0], disp[1]) if len(disp) > 1 else p[0]
+                pz = math.copysign(p[1], disp[2]) if len(disp) > 2 else p[1]
             x = p[2] * t.get('passive_lf', 1.0)
             F[1] += py
             F[2] += pz
             M[1] += -x * pz
             M[2] += x * py
+        if cs:
+            f = [capsoil_sign * cs.get(q, 0.0) for q in ('FX', 'FY', 'FZ')]
+            if any(q in cs for q in ('MX', 'MY', 'MZ')):
+                m = [capsoil_sign * cs.get(q, 0.0) for q in ('MX', 'MY', 'MZ')]
+            else:
+                x = cs.get('POS', 0.0) * csl
+                m = [0.0, -x * f[2], x * f[1]]
+            F = [F[i] + f[i] for i in range(3)]
+            M = [M[i] + m[i] for i in range(3)]
         rf = [load[i] - F[i] for i in range(3)]
         rm = [load[3 + i] - M[i] for i in range(3)]
         LF, LM = load[:3], load[3:6]
     lf_max = max(abs(v) for v in LF)
     if lf_max == 0:
-        lf_max = max([abs(v) for pl in piles.values() for v in pl[:len(LF)]] + [1e-30])
+        lm = max(abs(v) for v in LM)
+        lf_max = max([lm / max(rmax, 12.0 if lf == 12.0 else 1.0),
+                      4.448222e-3 if si else 1.0] +
+                     [abs(v) for pl in piles.values() for v in pl[:len(LF)]])
     lm_ref = max(abs(v) for v in LM) + lf_max * max(rmax, lf)
-    return (max(abs(v) for v in rf) / lf_max, max(abs(v) for v in rm) / lm_ref)
+    af, am = max(abs(v) for v in rf), max(abs(v) for v in rm)
+    return [af / lf_max, am / lm_ref, af, am]
+
+
+def balance(t, heads, lf, ndim, si, springs, moving):
+    """The equilibrium of one analysis's tables: (imbalance, note). A cap on soil springs is
+    checked only when its soil reaction is printed ('cap springs' otherwise). When the soil
+    moves, the 3-D passive force acts against the cap's movement relative to the soil, whose
+    sign the tables do not give: it is taken from the balance, and the note says so when that
+    is not the sign of the cap's movement. The note also says when the cap soil table balances
+    better with its signs reversed."""
+    if springs and not t.get('capsoil'):
+        return 'cap springs', None
+    e = equilibrium(t, heads, lf, ndim, si)
+    if e is None:
+        return None, None
+    notes = []
+    p = t.get('passive')
+    if moving and ndim == 3 and p and len(p) >= 3 and (p[0] or p[1]):
+        best = min(((equilibrium(t, heads, lf, ndim, si, passive_signs=(sy, sz)), (sy, sz))
+                    for sy in (1.0, -1.0) for sz in (1.0, -1.0)), key=lambda c: max(c[0][:2]))
+        if max(best[0][:2]) < max(e[:2]):
+            e = best[0]
+            notes.append('passive force along %+d Y, %+d Z (from the balance; soil moves)'
+                         % best[1])
+    if t.get('capsoil'):
+        r = equilibrium(t, heads, lf, ndim, si, capsoil_sign=-1.0)
+        if r and max(r[:2]) < max(e[:2]):
+            notes.append('cap soil table balances better with its signs reversed: %.3g'
+                         % max(r[:2]))
+    return e, '; '.join(notes) or None
 
 
 # ==========================================================================================
@@ -1544,6 +2225,8 @@ def run_one(host, datpath, folder, timeout):
     outcomes = parse_cas(read('.cas'))
     tables = parse_out(read('.out'), ndim)
     heads, lf, springs = parse_echo(read('.echo'), ndim)
+    ctl = control_record(datpath)
+    moving = bool(ctl and ctl[17] == 1)
     final = {}
     for heading, label, code, text in outcomes:
         if label == 'ANALYSIS DUE TO TOTAL LOAD':
@@ -1553,12 +2236,15 @@ def run_one(host, datpath, folder, timeout):
         heading = key.split(' / ')[0]
         code, text = final.get(heading, (None, ''))
         a = dict(disp=t['disp'], load=t['load'], outcome=code, text=text)
-        if code == 1 and ' / ' not in key:
-            if springs:
-                a['eq'] = 'cap springs'
-            else:
-                e = equilibrium(t, heads, lf, ndim)
-                a['eq'] = list(e) if e else None
+        if code is not None and ' / ' not in key:
+            # a completed analysis, or a partial result ("SOLUTION AT x %"): the last state
+            # the analysis printed, which must balance the load it names
+            e, note = balance(t, heads, lf, ndim, iunits == 2, springs, moving)
+            a['eq' if code == 1 else 'eq_partial'] = e
+            if t.get('capsoil'):
+                a['capsoil'] = t['capsoil']
+            if note:
+                a['eq_note'] = note
         analyses[key] = a
     for heading, (code, text) in final.items():
         analyses.setdefault(heading, dict(disp=None, load=None, outcome=code, text=text))
@@ -1657,36 +2343,46 @@ def load_results(outdir, label, only=None):
     return res
 
 
-def worst_eq(results):
-    """[(imbalance, kind, file, analysis)] of the completed analyses, largest first."""
+def worst_eq(results, key='eq'):
+    """[(imbalance, kind, file, analysis, residual)] of the analyses checked (key 'eq' the
+    completed ones, 'eq_partial' the partial results), largest first; the residual in lb or
+    kN (force), lb-in or kN-m (moment) when the results hold it."""
     out = []
     for stem, r in results.items():
         for k, a in r['analyses'].items():
-            e = a.get('eq')
+            e = a.get(key)
             if isinstance(e, list):
-                out.append((e[0], 'force', stem, k))
-                out.append((e[1], 'moment', stem, k))
-    out.sort(reverse=True)
+                out.append((e[0], 'force', stem, k, e[2] if len(e) > 2 else None))
+                out.append((e[1], 'moment', stem, k, e[3] if len(e) > 3 else None))
+    out.sort(key=lambda x: (x[0], x[2], x[3], x[1]), reverse=True)
     return out
 
 
-def eq_counts(results):
-    n = {'checked': 0, 'cap springs (not checked)': 0, 'tables incomplete': 0,
-         'above %g' % EQ_LIMIT: 0}
+def eq_counts(results, key='eq'):
+    n = {'checked': 0, 'with the cap soil table': 0, 'cap springs (not checked)': 0,
+         'tables incomplete': 0, 'above %g' % EQ_LIMIT: 0}
     for r in results.values():
         for k, a in r['analyses'].items():
-            if 'eq' not in a:
+            if key not in a:
                 continue
-            e = a['eq']
+            e = a[key]
             if e == 'cap springs':
                 n['cap springs (not checked)'] += 1
             elif e is None:
                 n['tables incomplete'] += 1
             else:
                 n['checked'] += 1
-                if max(e) > EQ_LIMIT:
+                if a.get('capsoil'):
+                    n['with the cap soil table'] += 1
+                if max(e[:2]) > EQ_LIMIT:
                     n['above %g' % EQ_LIMIT] += 1
     return n
+
+
+def eq_notes(results):
+    """[(file, analysis, note)] of the checks that took a sign from the balance."""
+    return sorted((stem, k, a['eq_note']) for stem, r in results.items()
+                  for k, a in r['analyses'].items() if a.get('eq_note'))
 
 
 def breakdown(results, tags):
@@ -1786,13 +2482,15 @@ def report(outdir, out=sys.stdout, only=None):
         row = dict(file=stem, base_status=status_of(a) if base else '',
                    new_status=status_of(b), base_failed=outcome_summary(a) if base else '',
                    new_failed=outcome_summary(b), change_rel='', change_abs='', component='',
-                   analysis='', identical='', base_eq='', new_eq='',
+                   analysis='', identical='', base_eq='', new_eq='', base_eq_partial='',
+                   new_eq_partial='',
                    base_seconds=a['elapsed'] if a else '', new_seconds=b['elapsed'] if b else '')
         for label, r in (('base', a), ('new', b)):
             if r:
-                es = [max(x['eq']) for x in r['analyses'].values()
-                      if isinstance(x.get('eq'), list)]
-                row[label + '_eq'] = '%.3g' % max(es) if es else ''
+                for key, col in (('eq', '_eq'), ('eq_partial', '_eq_partial')):
+                    es = [max(x[key][:2]) for x in r['analyses'].values()
+                          if isinstance(x.get(key), list)]
+                    row[label + col] = '%.3g' % max(es) if es else ''
         rows_csv.append(row)
         if not base or a is None or b is None:
             continue
@@ -1849,18 +2547,30 @@ def report(outdir, out=sys.stdout, only=None):
         if differing:
             p('  differing: %s%s' % (', '.join(differing[:30]),
                                      ' ...' if len(differing) > 30 else ''))
-    for label, rs in (('base', base), ('new', new)):
-        if not rs:
-            continue
-        w = worst_eq(rs)
-        cnt = eq_counts(rs)
-        p('')
-        p('equilibrium of the pile heads against the cap load, %s: %s' % (
-            label, ', '.join('%s %d' % kv for kv in cnt.items())))
-        for e, kind, stem, k in w[:10]:
-            p('  %10.3g %-6s %s / %s' % (e, kind, stem, k))
-        rep.setdefault('equilibrium', {})[label] = dict(
-            counts=cnt, worst=[list(x) for x in w[:20]])
+    for key, what, rkey in (('eq', 'the completed analyses', 'equilibrium'),
+                            ('eq_partial', 'the partial results ("SOLUTION AT x %")',
+                             'equilibrium_partial')):
+        for label, rs in (('base', base), ('new', new)):
+            if not rs:
+                continue
+            w = worst_eq(rs, key)
+            cnt = eq_counts(rs, key)
+            if key == 'eq_partial' and not sum(cnt.values()):
+                continue
+            p('')
+            p('equilibrium of the pile heads (and the cap\'s soil) against the cap load, %s, '
+              '%s: %s' % (what, label, ', '.join('%s %d' % kv for kv in cnt.items())))
+            if w:
+                p('  %10s %-6s %12s  %s' % ('relative', '', 'residual', 'file / analysis'))
+            for e, kind, stem, k, res in w[:10]:
+                p('  %10.3g %-6s %12s  %s / %s' % (e, kind, '' if res is None else
+                                                  '%.4g' % res, stem, k))
+            rep.setdefault(rkey, {})[label] = dict(counts=cnt, worst=[list(x) for x in w[:20]])
+            if key == 'eq':
+                notes = eq_notes(rs)
+                if notes:
+                    p('  signs taken from the balance: %d analyses (report.json)' % len(notes))
+                    rep.setdefault('equilibrium_notes', {})[label] = notes
     for label, rs in (('base', base), ('new', new)):
         spread = step_spread(rs)
         if not spread:
@@ -1879,6 +2589,12 @@ def report(outdir, out=sys.stdout, only=None):
             continue
         bd = breakdown(rs, tags)
         rep.setdefault('not_completed_by_tag', {})[label] = bd
+        failed = {}
+        for stem, r in sorted(rs.items()):
+            if not completed(r) and stem in tags:
+                failed.setdefault(tags[stem].get('family', ''), []).append(
+                    [stem, tags[stem].get('feature', ''), outcome_summary(r) or status_of(r)])
+        rep.setdefault('not_completed', {})[label] = failed
         fams = sorted(((v[0], k) for k, v in bd.get('family', {}).items() if v[0]),
                       reverse=True)
         if fams:
@@ -1886,7 +2602,7 @@ def report(outdir, out=sys.stdout, only=None):
             p('files not completed on %s, by family: %s' % (
                 label, ', '.join('%s %d/%d' % (k, n, bd['family'][k][1]) for n, k in fams)))
             for key in ('ndim', 'units', 'criterion', 'cap', 'movement', 'step', 'tol',
-                        'loads', 'head'):
+                        'loads', 'head', 'feature'):
                 vals = bd.get(key, {})
                 txt = ', '.join('%s %d/%d' % (v, n[0], n[1]) for v, n in sorted(vals.items())
                                 if n[0])
@@ -1944,9 +2660,10 @@ def run_all(jobs, nproc, progress=True):
 
 
 def cmd_gen(a):
-    stems = generate(a.outdir, a.count, a.seed)
-    print('%d input files written to %s (seed %d), manifest %s' % (
-        len(stems), a.outdir, a.seed, os.path.join(a.outdir, 'corpus.json')))
+    stems = generate(a.outdir, a.count, a.seed, a.families)
+    print('%d input files written to %s (%s), manifest %s' % (
+        len(stems), a.outdir, 'seed %d' % a.seed if a.families == 'default' else
+        'families %s' % a.families, os.path.join(a.outdir, 'corpus.json')))
     return 0
 
 
@@ -2029,6 +2746,9 @@ def main(argv=None):
     g.add_argument('outdir')
     g.add_argument('--count', type=int, default=320, help='number of files (default 320)')
     g.add_argument('--seed', type=int, default=1, help='seed of the sampler (default 1)')
+    g.add_argument('--families', choices=FAMILY_SETS, default='default',
+                   help='default: the hand-written families and the sampled models; issue42: '
+                   'the families of issue 42 alone (--count and --seed not used)')
     c = sub.add_parser('check', help='run every file once and list the ones the reader '
                        'refuses or warns about')
     c.add_argument('--host', required=True)
