@@ -4,7 +4,7 @@ checks that none does.
 
 Usage: tools/robustness_campaign.py HOST [--work DIR] [--limits N] [--pipes N] [--signals N]
 
-HOST is the command-line host (build/release/torva). Three parts, each on its own runs in
+HOST is the command-line host (build/dev/torva). Three parts, each on its own runs in
 fresh folders below DIR (a temporary folder by default):
 
   limits   the examples named in EXAMPLES, under file-size limits (`ulimit -f`) from 1 KiB up
