@@ -151,8 +151,8 @@ void read_cap(Model& m, FreeReader& rd) {
   }
   if (m.IFEOPT > 0) {
     rd.rec()
-        .r(m.FEXOFF, "FEXOFF")
-        .r(m.FEYOFF, "FEYOFF")
+        .r(m.FEXOFF, "FEXOFF", true)
+        .r(m.FEYOFF, "FEYOFF", true)
         .i(m.FENX, "FENX")
         .i(m.FENY, "FENY")
         .r(m.FEEMOD, "FEEMOD")
