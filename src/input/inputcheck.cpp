@@ -204,15 +204,6 @@ void check_row_values(Checker& ck) {
   }
 }
 
-// A unit label without its leading blanks.
-std::string unit_text(std::string_view label) {
-  while (!label.empty() && label.front() == ' ') label.remove_prefix(1);
-  return std::string(label);
-}
-
-// A depth as read, with its unit, for messages.
-std::string depth_text(const Model& m, double v) { return real_text(v) + " " + unit_text(m.UDEP2.view()); }
-
 // ---- Coordinates and lengths -------------------------------------------------------------
 
 // No foundation reaches this far from its cap: every coordinate, depth and length of the
