@@ -774,7 +774,9 @@ std::vector<std::string> read_error_lines(const ReadError& e, const std::string&
   if (e.record_line > 0 && e.record_line != e.line)
     where += ", IN THE RECORD THAT BEGINS ON LINE " + std::to_string(e.record_line);
   out.push_back(e.section.empty() ? where : where + ", SECTION: " + e.section);
-  if (e.kind == ReadFail::end_of_file)
+  if (e.kind == ReadFail::end_of_file && e.record_line == 0)
+    out.push_back("     FIELD " + e.field + ": NOT FOUND, THE FILE ENDS BEFORE IT");
+  else if (e.kind == ReadFail::end_of_file)
     out.push_back("     FIELD " + e.field + ": NOT FOUND, THE RECORD NEEDS A FURTHER LINE");
   else if (e.kind == ReadFail::unreadable)
     out.push_back("     FIELD " + e.field + ": FOUND " + e.found + ", EXPECTED " +
@@ -782,6 +784,7 @@ std::vector<std::string> read_error_lines(const ReadError& e, const std::string&
   else
     out.push_back("     FIELD " + e.field + ": FOUND " + e.found + ", ALLOWED " +
                   upper(e.expected));
+  out.insert(out.end(), e.notes.begin(), e.notes.end());
   return out;
 }
 

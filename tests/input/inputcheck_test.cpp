@@ -1044,5 +1044,62 @@ TEST(InputCheck, CoordinatesAndLengthsBeyondAnyFoundationAreRefused) {
   }
 }
 
+
+// A section left out of the file: the first title that stands where another section is
+// read is warned of, and the message of the failure that follows lists the sections read,
+// each with the line of its title, marking the titles of other sections.
+TEST(InputCheck, AMissingSectionIsFoundFromTheTitlesRead) {
+  struct Missing {
+    const char* what;
+    std::string model, section;           // the model, the section's lines left out
+    std::vector<std::string> says;        // lines of the run log, in order
+  };
+  const std::string si = example("cap_soil_springs_si.dat");
+  const Missing cases[] = {
+      {"section 14 of the base model", kBase, "ROWS WITH GENERATED TORQUE-ROTATION CURVES\n1\n1\n",
+       {"     ** WARNING ** LINE 69 HOLDS THE TITLE OF SECTION 15, USER LOAD-SETTLEMENT CURVES, "
+        "WHERE THE TITLE OF SECTION 14, ROWS WITH GENERATED TORQUE-ROTATION CURVES, IS READ: "
+        "SECTION 14 IS MISSING",
+        "     FIELD NLSI: FOUND \"0.0\", EXPECTED AN INTEGER",
+        "     THE SECTIONS READ, EACH WITH THE LINE OF ITS TITLE:",
+        "     LINE    3: SECTION 2, CONTROL, TITLE \"CONTROL RECORD\"",
+        "     LINE   66: SECTION 13, ROWS WITH GENERATED LOAD-SETTLEMENT CURVES, TITLE \"ROWS WITH "
+        "GENERATED LOAD-SETTLEMENT CURVES\"",
+        "     LINE   69: SECTION 14, ROWS WITH GENERATED TORQUE-ROTATION CURVES, TITLE \"USER "
+        "LOAD-SETTLEMENT CURVES\" (THE TITLE OF SECTION 15)",
+        "     LINE   72: SECTION 15, USER LOAD-SETTLEMENT CURVES, TITLE \"-1.0E5 -1.0\""}},
+      {"section 13 of the SI example", si, "ROWS WITH GENERATED LOAD-SETTLEMENT CURVES\n1\n1\n",
+       {"     ** WARNING ** LINE 75 HOLDS THE TITLE OF SECTION 14, ROWS WITH GENERATED "
+        "TORQUE-ROTATION CURVES, WHERE THE TITLE OF SECTION 13, ROWS WITH GENERATED "
+        "LOAD-SETTLEMENT CURVES, IS READ: SECTION 13 IS MISSING",
+        "     LINE 79 (THE FILE ENDS THERE), SECTION: MOMENT-CURVATURE CURVES OF THE NONLINEAR "
+        "CROSS SECTIONS",
+        "     FIELD section title: NOT FOUND, THE FILE ENDS BEFORE IT",
+        "     THE SECTIONS READ, EACH WITH THE LINE OF ITS TITLE:",
+        "     LINE   75: SECTION 13, ROWS WITH GENERATED LOAD-SETTLEMENT CURVES, TITLE \"ROWS WITH "
+        "GENERATED TORQUE-ROTATION CURVES\" (THE TITLE OF SECTION 14)",
+        "     LINE   78: SECTION 14, ROWS WITH GENERATED TORQUE-ROTATION CURVES, TITLE "
+        "\"MOMENT-CURVATURE CURVES OF THE NONLINEAR CROSS SECTIONS\" (THE TITLE OF SECTION 18)",
+        "     SECTION 18, MOMENT-CURVATURE CURVES OF THE NONLINEAR CROSS SECTIONS: THE FILE ENDS "
+        "BEFORE ITS TITLE"}},
+  };
+  for (const Missing& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkDir dir;
+    dir.write("case.dat", edited(c.model, {{c.section, ""}}));
+    dir.write_names();
+    EXPECT_EQ(run_itorva(3, false), R);
+    const std::string log = dir.read("case.log");
+    std::size_t at = 0;
+    for (const std::string& l : c.says) {
+      const std::size_t p = log.find("\n" + l, at);
+      if (p == std::string::npos) {
+        ADD_FAILURE() << "no line, after what came before: " << l << "\n" << log;
+        break;
+      }
+      at = p + 1;
+    }
+  }
+}
 }  // namespace
 }  // namespace torva
