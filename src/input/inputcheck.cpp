@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <string_view>
 
 #include "input/readinput_parts.h"
 #include "input/units.h"

@@ -211,9 +211,10 @@ std::string words(std::string_view s) {
   return out;
 }
 
-// The section whose name a title gives, as this document's names and the bundled files'
-// titles do ("PILE GROUP ROWS", "CONTROL RECORD"): the longest name that the title's words
-// are, or begin with; 0 when it gives none. Titles are free text: most give none.
+// The section whose name a title gives, as the titles of the bundled files and of the
+// input's documentation do ("PILE GROUP ROWS", "CONTROL RECORD"): the longest name that the
+// title's words are, or begin with; 0 when it gives none. Titles are free text: a title of
+// other words names no section.
 int section_titled(std::string_view title) {
   const std::string t = words(title);
   int best = 0;
@@ -253,10 +254,10 @@ void warn_misplaced_title(Model& m, const FreeReader& rd) {
                   section_label(named) + ", WHERE THE TITLE OF " + section_label(own) +
                   ", IS READ: ";
   w += named > own ? "SECTION " + std::to_string(own) +
-                         " IS MISSING (THE CONTROL RECORD CALLS FOR IT), AND THE SECTIONS "
-                         "AFTER IT ARE READ FROM THE WRONG LINES"
-                   : "A SECTION THAT THE CONTROL RECORD DOES NOT CALL FOR STANDS BEFORE IT, "
-                     "AND THE SECTIONS AFTER IT ARE READ FROM THE WRONG LINES";
+                         " IS MISSING FROM THE FILE, AND THE SECTIONS AFTER IT ARE READ FROM "
+                         "THE WRONG LINES"
+                   : "A SECTION THAT THE CONTROL RECORD DOES NOT CALL FOR (OR ONE TOO MANY) "
+                     "STANDS BEFORE IT, AND THE SECTIONS AFTER IT ARE READ FROM THE WRONG LINES";
   m.RUNLOG.line(w);
   m.INWARN.push_back(std::move(w));
 }
@@ -268,7 +269,7 @@ void add_section_notes(const FreeReader& rd, ReadError& e) {
   const std::vector<SectionRead> read = rd.sections_read();
   bool moved = false;
   for (const SectionRead& s : read) moved = moved || misplaced(s) != 0;
-  if (e.kind != ReadFail::end_of_file && !moved) return;
+  if (read.empty() || (e.kind != ReadFail::end_of_file && !moved)) return;
   e.notes.push_back("     THE SECTIONS READ, EACH WITH THE LINE OF ITS TITLE:");
   for (const SectionRead& s : read) {
     const int own = section_number(s.name);

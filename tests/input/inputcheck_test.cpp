@@ -1044,19 +1044,21 @@ TEST(InputCheck, CoordinatesAndLengthsBeyondAnyFoundationAreRefused) {
   }
 }
 
-
-// A section left out of the file: the first title that stands where another section is
-// read is warned of, and the message of the failure that follows lists the sections read,
-// each with the line of its title, marking the titles of other sections.
+// A section left out of the file (or one too many): the first title that stands where
+// another section is read is warned of, and the message of the failure that follows lists
+// the sections read, each with the line of its title, marking the titles of other sections.
 TEST(InputCheck, AMissingSectionIsFoundFromTheTitlesRead) {
   struct Missing {
     const char* what;
-    std::string model, section;           // the model, the section's lines left out
-    std::vector<std::string> says;        // lines of the run log, in order
+    std::string model, find, replace;  // the model, its lines and what replaces them
+    int status;
+    std::vector<std::string> says;     // lines of the run log, in order
   };
   const std::string si = example("cap_soil_springs_si.dat");
+  const std::string bent = example("bent_2d_stiff_clay_us.dat");
+  const std::string torsion = "ROWS WITH GENERATED TORQUE-ROTATION CURVES\n1\n1\n";
   const Missing cases[] = {
-      {"section 14 of the base model", kBase, "ROWS WITH GENERATED TORQUE-ROTATION CURVES\n1\n1\n",
+      {"section 14 of the base model", kBase, torsion, "", R,
        {"     ** WARNING ** LINE 69 HOLDS THE TITLE OF SECTION 15, USER LOAD-SETTLEMENT CURVES, "
         "WHERE THE TITLE OF SECTION 14, ROWS WITH GENERATED TORQUE-ROTATION CURVES, IS READ: "
         "SECTION 14 IS MISSING",
@@ -1068,7 +1070,8 @@ TEST(InputCheck, AMissingSectionIsFoundFromTheTitlesRead) {
         "     LINE   69: SECTION 14, ROWS WITH GENERATED TORQUE-ROTATION CURVES, TITLE \"USER "
         "LOAD-SETTLEMENT CURVES\" (THE TITLE OF SECTION 15)",
         "     LINE   72: SECTION 15, USER LOAD-SETTLEMENT CURVES, TITLE \"-1.0E5 -1.0\""}},
-      {"section 13 of the SI example", si, "ROWS WITH GENERATED LOAD-SETTLEMENT CURVES\n1\n1\n",
+      {"section 13 of the SI example", si, "ROWS WITH GENERATED LOAD-SETTLEMENT CURVES\n1\n1\n", "",
+       R,
        {"     ** WARNING ** LINE 75 HOLDS THE TITLE OF SECTION 14, ROWS WITH GENERATED "
         "TORQUE-ROTATION CURVES, WHERE THE TITLE OF SECTION 13, ROWS WITH GENERATED "
         "LOAD-SETTLEMENT CURVES, IS READ: SECTION 13 IS MISSING",
@@ -1082,13 +1085,23 @@ TEST(InputCheck, AMissingSectionIsFoundFromTheTitlesRead) {
         "\"MOMENT-CURVATURE CURVES OF THE NONLINEAR CROSS SECTIONS\" (THE TITLE OF SECTION 18)",
         "     SECTION 18, MOMENT-CURVATURE CURVES OF THE NONLINEAR CROSS SECTIONS: THE FILE ENDS "
         "BEFORE ITS TITLE"}},
+      // A 2-D file holding section 14 reads its title as that of section 18, and stops
+      // reading after it: the run would go on without the file's own section 18.
+      {"section 14 in a 2-D file", bent, "MOMENT-CURVATURE CURVES",
+       "ROWS WITH GENERATED TORQUE-ROTATION CURVES\n0\nMOMENT-CURVATURE CURVES",
+       ST_OK,
+       {"     ** WARNING ** LINE 60 HOLDS THE TITLE OF SECTION 14, ROWS WITH GENERATED "
+        "TORQUE-ROTATION CURVES, WHERE THE TITLE OF SECTION 18, MOMENT-CURVATURE CURVES OF THE "
+        "NONLINEAR CROSS SECTIONS, IS READ: A SECTION THAT THE CONTROL RECORD DOES NOT CALL FOR "
+        "(OR ONE TOO MANY) STANDS BEFORE IT",
+        std::string(kInputWarningsHead) + "    1"}},
   };
   for (const Missing& c : cases) {
     SCOPED_TRACE(c.what);
     WorkDir dir;
-    dir.write("case.dat", edited(c.model, {{c.section, ""}}));
+    dir.write("case.dat", edited(c.model, {{c.find, c.replace}}));
     dir.write_names();
-    EXPECT_EQ(run_itorva(3, false), R);
+    EXPECT_EQ(run_itorva(3, false), c.status);
     const std::string log = dir.read("case.log");
     std::size_t at = 0;
     for (const std::string& l : c.says) {
