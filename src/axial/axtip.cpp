@@ -36,8 +36,7 @@ void AXROWNOTE(Model& m, int g, int t, int status) {
   const bool e50 = status == ST_LSE50 || status == ST_TRE50;
   const bool capacity = status == ST_LSCOHES || status == ST_TRCOHES;
   if (!beyond && !e50 && !capacity) return;
-  const std::string unit(m.UDEP2.view());
-  auto at = [&](double x) { return real_text(TOFT(m, x)) + " " + unit; };
+  auto at = [&](double x) { return depth_text(m, TOFT(m, x)); };
   const double xt = AXTIPX(m, g, t);
   const int n = m.NLAYER;
   int layer = n;

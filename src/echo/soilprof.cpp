@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "axial/defsidtip.h"
+#include "input/freeread.h"
 #include "input/units.h"
 #include "io/writers.h"
 #include "model/messages.h"
@@ -485,9 +486,11 @@ void warn_ground_surfaces(Model& m) {
   const double top = m.LTOP(1);
   const double tol = m.TOLDEP > 0.0 ? m.TOLDEP : 1.0e-5;
   const std::string_view unit = m.UDEP2.view();
+  // A depth in ten columns with two decimals, or, where that cannot hold it, in full: a
+  // message is not a fixed-column field, and asterisks would hide the value warned of.
   auto depth = [&](double x) {
     std::string t;
-    put_F(t, TOFT(m, x), 10, 2);
+    if (!put_F(t, TOFT(m, x), 10, 2)) t.assign(1, ' ').append(real_text(TOFT(m, x)));
     return t + " " + std::string(unit);
   };
   const unsigned to = TO_REPORT | TO_RUNLOG;

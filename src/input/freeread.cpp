@@ -131,6 +131,13 @@ std::string FreeReader::section_text(int section) const {
   return sections_[k] + ", TITLE \"" + titles_[k] + "\"";
 }
 
+std::vector<SectionRead> FreeReader::sections_read() const {
+  std::vector<SectionRead> out;
+  for (std::size_t k = 1; k < sections_.size(); ++k)
+    out.push_back({sections_[k], titles_[k], title_lines_[k]});
+  return out;
+}
+
 void FreeReader::fail(ReadFail kind, const Fid& f, std::string found, std::string expected) {
   if (!ok()) return;
   err_.kind = kind;
@@ -210,6 +217,7 @@ bool FreeReader::next_line(const Fid& f) {
 bool FreeReader::fixed_line(std::string& out, const Fid& what) {
   if (pending_line_) {  // an empty record still takes its line
     pending_line_ = false;
+    rec_line_ = 0;  // the record has no line until one is read
     if (!next_line(what)) return false;
     rec_line_ = line_no_;
   }
@@ -223,6 +231,7 @@ bool FreeReader::fixed_line(std::string& out, const Fid& what) {
 FreeReader& FreeReader::rec() {
   if (pending_line_) {  // an empty record still takes its line
     pending_line_ = false;
+    rec_line_ = 0;
     if (next_line(Fid("(empty record)"))) rec_line_ = line_no_;
   }
   check_left_over();
@@ -238,6 +247,7 @@ FreeReader::Tok FreeReader::next_value(std::string& tok, const Fid& f) {
   if (!ok()) return Tok::fail;
   if (pending_line_) {
     pending_line_ = false;
+    rec_line_ = 0;  // the record has no line until one is read
     if (!next_line(f)) return Tok::fail;
     rec_line_ = line_no_;
   }

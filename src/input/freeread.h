@@ -84,6 +84,15 @@ struct ReadError {
   std::string field;     // field name with indices
   std::string found;     // the text or value found
   std::string expected;  // what the field takes
+  std::vector<std::string> notes;  // further lines of the message (none: nothing to add)
+};
+
+// A section as the reader began it: its role, the title read for it and the title's line
+// (0: not read).
+struct SectionRead {
+  std::string name;
+  std::string title;
+  int line = 0;
 };
 
 class FreeReader {
@@ -120,6 +129,9 @@ class FreeReader {
   ReadError make_invalid(const Fid& f, std::string found, std::string allowed) const;
   // The section's name and title, for messages.
   std::string section_text(int section) const;
+  // The sections begun so far, in order (the title lines before the first section are
+  // not one).
+  std::vector<SectionRead> sections_read() const;
   // Where a field was read (line 0 when it never was).
   Loc where(const Fid& f) const;
   // Where the last value was read.

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "input/readinput_parts.h"
@@ -202,11 +203,123 @@ void check_row_values(Checker& ck) {
   }
 }
 
-// A depth as read, with its unit, for messages.
-std::string depth_text(const Model& m, double v) {
-  std::string u(m.UDEP2.view());
-  while (!u.empty() && u.front() == ' ') u.erase(u.begin());
-  return real_text(v) + " " + u;
+// ---- Coordinates and lengths -------------------------------------------------------------
+
+// No foundation reaches this far from its cap: every coordinate, depth and length of the
+// model lies within it, in the input's length unit (ft with US customary and generic units,
+// m with SI units). The longest piles and the deepest offshore jackets stay within a few
+// hundred metres of their cap; a value beyond the bound is a slip (an exponent, a unit, a
+// field of another record), which the analysis would take without a word: a 2-D row head
+// at X = -1E30 ft ended "ANALYSIS COMPLETED" with pile displacements of -1.30E+27 in.
+constexpr double kMaxExtentFt = 10000.0;
+constexpr double kMaxExtentM = 3000.0;
+
+// The coordinates, depths and lengths of the input, by kind: what they are (for the
+// message), whether they are given in the working unit of lengths (in or m) instead of ft
+// or m, and the fields of the kind that the model reads, each passed to `take` with its
+// value. Counts are those read (a count beyond its table was refused and set to 0).
+using TakeExtent = std::function<void(double, const Fid&)>;
+struct ExtentKind {
+  const char* what;
+  bool working_unit;
+  void (*each)(const Model& m, const TakeExtent& take);
+};
+
+int rows_read(const Model& m) { return std::min(m.NDIM == 3 ? m.NROW3 : m.NROW2, MAXROW); }
+int load_axes(const Model& m) { return m.NDIM == 3 ? 3 : 2; }  // X, Y (and Z in 3-D)
+
+const ExtentKind kExtents[] = {
+    {"A DIMENSION OF THE CAP", false,
+     [](const Model& m, const TakeExtent& take) {
+       take(m.CAPLEN, "CAPLEN");
+       take(m.CAPWID, "CAPWID");
+       take(m.CAPTHK, "CAPTHK");
+       take(m.CAPDEQ, "CAPDEQ");
+     }},
+    {"AN OFFSET OF THE PLATE MESH", true,
+     [](const Model& m, const TakeExtent& take) {
+       if (m.IFEOPT <= 0) return;
+       take(m.FEXOFF, "FEXOFF");
+       take(m.FEYOFF, "FEYOFF");
+     }},
+    {"A COORDINATE OF A LOAD POINT", false,
+     [](const Model& m, const TakeExtent& take) {
+       for (int c = 1; c <= std::min(m.NLC, MAXLC); ++c)
+         for (int n = 1; n <= std::min(m.CASINT(c, 15), MAXCONC); ++n)
+           for (int k = 7; k < 7 + load_axes(m); ++k) take(m.LOAD(c, n, k), Fid("LOAD", c, n, k));
+     }},
+    {"A COORDINATE OF THE POINT OF DEFINITION", false,
+     [](const Model& m, const TakeExtent& take) {
+       for (int c = 1; c <= std::min(m.NLC, MAXLC); ++c)
+         if (m.IDISP(c) == 1)
+           for (int k = 13; k < 13 + load_axes(m); ++k) take(m.SPVAL(c, k), Fid("SPVAL", c, k));
+     }},
+    {"A DISTANCE ALONG THE PILE", false,
+     [](const Model& m, const TakeExtent& take) {
+       for (int i = 1; i <= std::min(m.NDC, MAXDC); ++i)
+         for (int p = 1; p <= std::min(m.NPDC(i), MAXDCPT); ++p)
+           take(m.DCDEP(i, p), Fid("DCDEP", i, p));
+     }},
+    {"A COORDINATE OF THE PILE HEAD", false,
+     [](const Model& m, const TakeExtent& take) {
+       for (int g = 1; g <= rows_read(m); ++g) {
+         if (m.NDIM == 3)
+           for (int k : {8, 9, 10}) take(m.ROWR3(g, k), Fid(kRowR3[k], g));
+         else
+           for (int k : {6, 7}) take(m.ROWR2(g, k), Fid(kRowR2[k], g));
+       }
+     }},
+    {"THE HEIGHT OF THE HEAD ABOVE THE GROUND", false,
+     [](const Model& m, const TakeExtent& take) {
+       for (int g = 1; g <= rows_read(m); ++g)
+         take(m.NDIM == 3 ? m.ROWR3(g, 14) : m.ROWR2(g, 9),
+              Fid(m.NDIM == 3 ? kRowR3[14] : kRowR2[9], g));
+     }},
+    {"THE SPACING OF THE ROW'S PILES", false,
+     [](const Model& m, const TakeExtent& take) {
+       if (m.NDIM != 3)
+         for (int g = 1; g <= rows_read(m); ++g) take(m.ROWR2(g, 2), Fid(kRowR2[2], g));
+     }},
+    {"A LENGTH ALONG THE PILE", false,
+     [](const Model& m, const TakeExtent& take) {
+       for (int t = 1; t <= std::min(m.NPROPIN, MAXPIN); ++t) {
+         take(m.PLENI(t), Fid("PLENI", t));
+         for (int s = 1; s <= std::min(m.NSECTI(t), MAXSECT); ++s) {
+           take(m.SFROMI(t, s), Fid("SFROMI", t, s));
+           take(m.STOI(t, s), Fid("STOI", t, s));
+         }
+       }
+     }},
+    {"A DEPTH", false,
+     [](const Model& m, const TakeExtent& take) {
+       for (int L = 1; L <= std::min(m.NLAYIN, MAXLAYIN); ++L) {
+         take(m.LTOPI(L), Fid("LTOPI", L));
+         take(m.LBOTI(L), Fid("LBOTI", L));
+       }
+       for (int i = 1; i <= std::min(m.NPYOUT, MAXPYOUT); ++i) take(m.PODEP(i), Fid("PODEP", i));
+       for (int s = 1; s <= std::min(m.NSETPY, MAXPYSET); ++s)
+         for (int j = 1; j <= std::min(m.NCRVI(s), MAXPYCRV); ++j)
+           take(m.PYDEPI(s, j), Fid("PYDEPI", s, j));
+       for (int s = 1; s <= std::min(m.NPYMOD, MAXPMSET); ++s)
+         for (int p = 1; p <= std::min(m.NPTMOD(s), MAXPMPT); ++p)
+           take(m.PMDEP(s, p), Fid("PMDEP", s, p));
+       for (int i = 1; i <= std::min(m.NSMPT, MAXSMPT); ++i) take(m.SMDEP(i), Fid("SMDEP", i));
+     }},
+};
+
+void check_extents(Checker& ck) {
+  const Model& m = ck.m;
+  const double bound = m.IUNITS == 2 ? kMaxExtentM : kMaxExtentFt;
+  for (const ExtentKind& kind : kExtents) {
+    const double b = kind.working_unit ? TOIN(m, bound) : bound;
+    const std::string allowed =
+        real_text(-b) + " TO " + real_text(b) + " " +
+        unit_text(kind.working_unit ? m.ULEN2.view() : m.UDEP2.view()) + " (" + kind.what +
+        "; NO FOUNDATION REACHES FURTHER)";
+    kind.each(m, [&](double v, const Fid& f) {
+      if (!(std::abs(v) <= b)) ck.refuse(f, real_text(v), allowed);
+    });
+  }
 }
 
 // The vertical coordinates of the n + 1 nodes of row g on its property t (internal units), as
@@ -517,6 +630,38 @@ void check_estimation(Checker& ck, int c) {
               "2 OR MORE ITERATIONS OF A TARGET-DEFLECTION POINT");
 }
 
+// Most load steps that an analysis is expected to run: steps of 0.1 % of the load trace the
+// load-displacement path finer than any report is read, and every step iterates the cap and
+// every pile: 1000 steps took 1.4 s for one elastic pile, and the 4-pile cap on soil springs
+// wrote 190 kB of results a step (190 MB for 1000 steps).
+constexpr double kManyLoadSteps = 1000.0;
+
+// The first load step `facinc` and the smallest step `facmin` of an analysis. The load is
+// applied in steps of the first factor; a failed step is retried with half its increment
+// until the increment falls below the smallest step. A first step below the smallest (two
+// fields swapped, a record read from the line after it) would run 1 / facinc steps without
+// a word; a valid pair of more than kManyLoadSteps steps is warned of with the count.
+void check_load_steps(Checker& ck, double facinc, double facmin, const Fid& finc,
+                      const Fid& fmin) {
+  ck.above_zero(facinc, finc);
+  ck.above_zero(facmin, fmin);
+  if (!(facinc > 0.0) || !(facmin > 0.0)) return;
+  // The steps of the first factor up to the full load; a first factor above 1 runs none.
+  const double steps = std::ceil((1.0 - 1.0e-9) / facinc);
+  if (facinc < facmin) {
+    ck.refuse(finc, real_text(facinc),
+              fmin.str() + " = " + real_text(facmin) +
+                  " OR MORE (THE FIRST LOAD STEP IS NOT BELOW THE SMALLEST ONE: " +
+                  real_text(facinc) + " WOULD RUN " + real_text(steps) +
+                  " LOAD STEPS; 1.0 APPLIES THE LOAD IN ONE STEP)");
+    return;
+  }
+  if (facinc <= 1.0 && steps > kManyLoadSteps)
+    ck.warn(finc, real_text(facinc) + " APPLIES THE LOAD IN " + real_text(steps) +
+                      " LOAD STEPS (MORE THAN " + real_text(kManyLoadSteps) +
+                      "), EACH ITERATING THE CAP AND EVERY PILE");
+}
+
 void check_loads(Checker& ck) {
   Model& m = ck.m;
   const int nrow = m.NDIM == 3 ? m.NROW3 : m.NROW2;
@@ -538,8 +683,7 @@ void check_loads(Checker& ck) {
     if (m.CASINT(c, 22) == 1) continue;  // not analysed
     // A pile solution closes when two shapes differ by less than the tolerance at every node.
     ck.above_zero(m.CASREAL(c, 2), Fid("TOLPILE", c));
-    ck.above_zero(m.CASREAL(c, 3), Fid("FACINC", c));
-    ck.above_zero(m.CASREAL(c, 4), Fid("FACMIN", c));
+    check_load_steps(ck, m.CASREAL(c, 3), m.CASREAL(c, 4), Fid("FACINC", c), Fid("FACMIN", c));
     if (m.CASINT(c, 4) == 0 && m.CASINT(c, 5) < 1)
       ck.refuse(Fid("CASINT", c, 5), std::to_string(m.CASINT(c, 5)),
                 "AT LEAST 1 CYCLE FOR CYCLIC LOADING");
@@ -552,8 +696,7 @@ void check_loads(Checker& ck) {
       ck.range(m.MEMCASE(c, n), Fid("MEMCASE", c, n), 1, m.NLC, "LOAD CASES GIVEN");
     if (m.CBINT(c, 13) == 1) continue;  // not analysed
     ck.above_zero(m.CBREAL(c, 2), Fid("CBREAL", c, 2));
-    ck.above_zero(m.CBREAL(c, 3), Fid("CBREAL", c, 3));
-    ck.above_zero(m.CBREAL(c, 4), Fid("CBREAL", c, 4));
+    check_load_steps(ck, m.CBREAL(c, 3), m.CBREAL(c, 4), Fid("CBREAL", c, 3), Fid("CBREAL", c, 4));
     if (m.CBINT(c, 4) == 0 && m.CBINT(c, 5) < 1)
       ck.refuse(Fid("CBINT", c, 5), std::to_string(m.CBINT(c, 5)),
                 "AT LEAST 1 CYCLE FOR CYCLIC LOADING");
@@ -630,7 +773,9 @@ std::vector<std::string> read_error_lines(const ReadError& e, const std::string&
   if (e.record_line > 0 && e.record_line != e.line)
     where += ", IN THE RECORD THAT BEGINS ON LINE " + std::to_string(e.record_line);
   out.push_back(e.section.empty() ? where : where + ", SECTION: " + e.section);
-  if (e.kind == ReadFail::end_of_file)
+  if (e.kind == ReadFail::end_of_file && e.record_line == 0)
+    out.push_back("     FIELD " + e.field + ": NOT FOUND, THE FILE ENDS BEFORE IT");
+  else if (e.kind == ReadFail::end_of_file)
     out.push_back("     FIELD " + e.field + ": NOT FOUND, THE RECORD NEEDS A FURTHER LINE");
   else if (e.kind == ReadFail::unreadable)
     out.push_back("     FIELD " + e.field + ": FOUND " + e.found + ", EXPECTED " +
@@ -638,11 +783,13 @@ std::vector<std::string> read_error_lines(const ReadError& e, const std::string&
   else
     out.push_back("     FIELD " + e.field + ": FOUND " + e.found + ", ALLOWED " +
                   upper(e.expected));
+  out.insert(out.end(), e.notes.begin(), e.notes.end());
   return out;
 }
 
 void INPUTCHECK(Model& m, const FreeReader& rd, int& status) {
   Checker ck{m, rd};
+  check_extents(ck);
   check_rows(ck);
   check_row_values(ck);
   check_py_reach(ck);

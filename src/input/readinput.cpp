@@ -1,9 +1,13 @@
 // READINPUT: the report heading, the file list and the date block, then the input data
 // file from its two title lines to its last section, into the as-read tables.
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "input/inputcheck.h"
 #include "input/readinput.h"
@@ -151,12 +155,134 @@ void read_cap(Model& m, FreeReader& rd) {
   }
   if (m.IFEOPT > 0) {
     rd.rec()
-        .r(m.FEXOFF, "FEXOFF")
-        .r(m.FEYOFF, "FEYOFF")
+        .r(m.FEXOFF, "FEXOFF", true)
+        .r(m.FEYOFF, "FEYOFF", true)
         .i(m.FENX, "FENX")
         .i(m.FENY, "FENY")
         .r(m.FEEMOD, "FEEMOD")
         .r(m.FEPOIS, "FEPOIS");
+  }
+}
+
+// The sections of the input data file by number (2 to 21), as the reader names them.
+constexpr const char* kSections[] = {"",
+                                     "TITLE AND VERSION",
+                                     "CONTROL",
+                                     "PILE CAP",
+                                     "LOAD CASES",
+                                     "LOAD COMBINATIONS",
+                                     "LOAD-VERSUS-DEPTH CURVES",
+                                     "PILE-GROUP ROWS",
+                                     "PILE PROPERTIES",
+                                     "CROSS SECTIONS",
+                                     "SOIL LAYERS",
+                                     "REQUESTED P-Y CURVES",
+                                     "USER P-Y CURVES",
+                                     "ROWS WITH GENERATED LOAD-SETTLEMENT CURVES",
+                                     "ROWS WITH GENERATED TORQUE-ROTATION CURVES",
+                                     "USER LOAD-SETTLEMENT CURVES",
+                                     "USER TORQUE-ROTATION CURVES",
+                                     "USER MOMENT-CURVATURE SETS",
+                                     "MOMENT-CURVATURE CURVES OF THE NONLINEAR CROSS SECTIONS",
+                                     "P-Y MODIFICATION FACTORS ALONG DEPTH",
+                                     "SOIL MOVEMENT",
+                                     "PLOT-PASS LISTS"};
+constexpr int kNumSections = int(std::size(kSections));
+
+int section_number(std::string_view name) {
+  for (int k = 2; k < kNumSections; ++k)
+    if (name == kSections[k]) return k;
+  return 0;
+}
+
+// A text as its words: upper case, every run of characters other than letters and digits
+// one blank, none at the ends.
+std::string words(std::string_view s) {
+  std::string out;
+  for (char ch : s) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (std::isalnum(c)) {
+      out.push_back(char(std::toupper(c)));
+    } else if (!out.empty() && out.back() != ' ') {
+      out.push_back(' ');
+    }
+  }
+  if (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// The section whose name a title gives, as the titles of the bundled files and of the
+// input's documentation do ("PILE GROUP ROWS", "CONTROL RECORD"): the longest name that the
+// title's words are, or begin with; 0 when it gives none. Titles are free text: a title of
+// other words names no section.
+int section_titled(std::string_view title) {
+  const std::string t = words(title);
+  int best = 0;
+  std::size_t best_len = 0;
+  for (int k = 2; k < kNumSections; ++k) {
+    const std::string n = words(kSections[k]);
+    const bool names = t == n || (t.size() > n.size() && t.compare(0, n.size(), n) == 0 &&
+                                  t[n.size()] == ' ');
+    if (names && n.size() > best_len) best = k, best_len = n.size();
+  }
+  return best;
+}
+
+// The section another section's title names, when the title of section s names one that
+// is not s (0 otherwise): a section left out, or one too many, moves every later title.
+int misplaced(const SectionRead& s) {
+  const int own = section_number(s.name);
+  const int named = section_titled(s.title);
+  return named != 0 && own != 0 && named != own ? named : 0;
+}
+
+std::string section_label(int k) {
+  return "SECTION " + std::to_string(k) + ", " + (k > 0 ? kSections[k] : "");
+}
+
+// Warns of the first title that names another section than the one read: the section the
+// reader expects is missing from the file (or one that the control record does not call
+// for stands before it), and every later section is read from the wrong lines.
+void warn_misplaced_title(Model& m, const FreeReader& rd) {
+  const std::vector<SectionRead> read = rd.sections_read();
+  for (std::size_t k = 0; k + 1 < read.size(); ++k)
+    if (misplaced(read[k]) != 0) return;  // warned of already
+  const SectionRead& s = read.back();
+  const int named = misplaced(s), own = section_number(s.name);
+  if (named == 0) return;
+  std::string w = "     ** WARNING ** LINE " + std::to_string(s.line) + " HOLDS THE TITLE OF " +
+                  section_label(named) + ", WHERE THE TITLE OF " + section_label(own) +
+                  ", IS READ: ";
+  w += named > own ? "SECTION " + std::to_string(own) +
+                         " IS MISSING FROM THE FILE, AND THE SECTIONS AFTER IT ARE READ FROM "
+                         "THE WRONG LINES"
+                   : "A SECTION THAT THE CONTROL RECORD DOES NOT CALL FOR (OR ONE TOO MANY) "
+                     "STANDS BEFORE IT, AND THE SECTIONS AFTER IT ARE READ FROM THE WRONG LINES";
+  m.RUNLOG.line(w);
+  m.INWARN.push_back(std::move(w));
+}
+
+// The lines that close the message of a file that ends early or whose titles stand in the
+// wrong places: every section read, with the line of its title and the title, marking a
+// title that names another section. A section left out shows as the first title that does.
+void add_section_notes(const FreeReader& rd, ReadError& e) {
+  const std::vector<SectionRead> read = rd.sections_read();
+  bool moved = false;
+  for (const SectionRead& s : read) moved = moved || misplaced(s) != 0;
+  if (read.empty() || (e.kind != ReadFail::end_of_file && !moved)) return;
+  e.notes.push_back("     THE SECTIONS READ, EACH WITH THE LINE OF ITS TITLE:");
+  for (const SectionRead& s : read) {
+    const int own = section_number(s.name);
+    std::string l = "     ";
+    if (s.line < 1) {
+      l += section_label(own) + ": THE FILE ENDS BEFORE ITS TITLE";
+    } else {
+      char at[24];
+      std::snprintf(at, sizeof at, "LINE %4d: ", s.line);
+      l += at + section_label(own) + ", TITLE \"" + s.title + "\"";
+      if (const int named = misplaced(s)) l += " (THE TITLE OF SECTION " + std::to_string(named) + ")";
+    }
+    e.notes.push_back(std::move(l));
   }
 }
 
@@ -184,6 +310,8 @@ bool read_title(Model& m, FreeReader& rd, const char* section) {
                     " IS READ: A BLANK LINE BEFORE A SECTION MOVES THE FILE BY ONE LINE";
     m.RUNLOG.line(w);
     m.INWARN.push_back(std::move(w));
+  } else {
+    warn_misplaced_title(m, rd);
   }
   Chars<80> c;
   c = t;
@@ -249,7 +377,9 @@ void read_input_file(Model& m, LineSource& src, int& status) {
   rd.end();
   write_warnings(m, rd);
   if (!rd.ok()) {
-    report_input_error(m, rd.error());
+    ReadError e = rd.error();
+    add_section_notes(rd, e);
+    report_input_error(m, e);
     status = rd.error().kind == ReadFail::invalid ? ST_INPUTCHECK : ST_INPUTREAD;
     return;
   }

@@ -65,7 +65,7 @@ void read_case(Model& m, FreeReader& rd, int c) {
   if (!within(rd, nconc, casint(c, 15), 0, MAXCONC)) return;
   for (int n = 1; n <= nconc && rd.ok(); ++n) {
     rd.rec();
-    for (int k = 1; k <= 9; ++k) rd.r(m.LOAD(c, n, k), Fid("LOAD", c, n, k));
+    for (int k = 1; k <= 9; ++k) rd.r(m.LOAD(c, n, k), Fid("LOAD", c, n, k), k >= 7);
   }
   int& ndist = m.CASINT(c, 16);
   rd.rec().i(ndist, casint(c, 16));
@@ -89,7 +89,7 @@ void read_case(Model& m, FreeReader& rd, int c) {
     rd.rec();
     for (int k = 7; k <= 12; ++k) rd.r(m.SPVAL(c, k), Fid("SPVAL", c, k));
     rd.rec();
-    for (int k = 13; k <= 15; ++k) rd.r(m.SPVAL(c, k), Fid("SPVAL", c, k));
+    for (int k = 13; k <= 15; ++k) rd.r(m.SPVAL(c, k), Fid("SPVAL", c, k), true);
   }
 }
 
@@ -164,7 +164,7 @@ void read_loads(Model& m, FreeReader& rd) {
     rd.rec().i(m.NPDC(i), Fid("NPDC", i));
     if (!within(rd, m.NPDC(i), Fid("NPDC", i), 0, MAXDCPT)) return;
     for (int p = 1; p <= m.NPDC(i) && rd.ok(); ++p) {
-      rd.rec().r(m.DCDEP(i, p), Fid("DCDEP", i, p)).r(m.DCVAL(i, p), Fid("DCVAL", i, p));
+      rd.rec().r(m.DCDEP(i, p), Fid("DCDEP", i, p), true).r(m.DCVAL(i, p), Fid("DCVAL", i, p));
       if (p > 1 && !ascending(rd, m.DCDEP(i, p), m.DCDEP(i, p - 1), Fid("DCDEP", i, p),
                               "DEPTHS OF A CURVE"))
         return;

@@ -11,7 +11,7 @@ void read_pyout(Model& m, FreeReader& rd) {
   rd.rec().i(m.NPYOUT, "NPYOUT");
   if (!within(rd, m.NPYOUT, "NPYOUT", 0, MAXPYOUT)) return;
   for (int i = 1; i <= m.NPYOUT && rd.ok(); ++i) {
-    rd.rec().i(m.POPILE(i), Fid("POPILE", i)).r(m.PODEP(i), Fid("PODEP", i));
+    rd.rec().i(m.POPILE(i), Fid("POPILE", i)).r(m.PODEP(i), Fid("PODEP", i), true);
     rd.rec().i(m.PONPT(i), Fid("PONPT", i));
     if (!within(rd, m.PONPT(i), Fid("PONPT", i), 0, MAXPOPT)) return;
     if (m.PONPT(i) > 0) {
@@ -33,7 +33,7 @@ void read_pyuser(Model& m, FreeReader& rd) {
     // first curve the curves are extended along the line through curves 1 and 2, which
     // needs two depths.
     for (int j = 1; j <= m.NCRVI(s) && rd.ok(); ++j) {
-      rd.rec().r(m.PYDEPI(s, j), Fid("PYDEPI", s, j));
+      rd.rec().r(m.PYDEPI(s, j), Fid("PYDEPI", s, j), true);
       if (j > 1 && !ascending(rd, m.PYDEPI(s, j), m.PYDEPI(s, j - 1), Fid("PYDEPI", s, j),
                               j == 2 ? "FIRST TWO CURVE DEPTHS OF A SET" : "CURVE DEPTHS OF A SET",
                               j == 2))

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "input/freeread.h"
+
 namespace torva {
 
 namespace {
@@ -26,6 +28,15 @@ double TOMM(const Model& m, double x) { return si(m) ? x * 1000.0 : x; }
 double TOMM2(const Model& m, double x) { return si(m) ? x * 1000.0 * 1000.0 : x; }
 double TOMM4(const Model& m, double x) {
   return si(m) ? x * 1000.0 * 1000.0 * 1000.0 * 1000.0 : x;
+}
+
+std::string unit_text(std::string_view label) {
+  while (!label.empty() && label.front() == ' ') label.remove_prefix(1);
+  return std::string(label);
+}
+
+std::string depth_text(const Model& m, double v) {
+  return real_text(v) + " " + unit_text(m.UDEP2.view());
 }
 
 void SETUNITLAB(Model& m, int code) {

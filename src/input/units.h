@@ -3,6 +3,9 @@
 // (and generic) input, kilonewtons and metres for SI input. Only IUNITS = 2 means SI.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "model/model.h"
 
 namespace torva {
@@ -21,6 +24,11 @@ double TOPCF(const Model& m, double x);
 double TOMM(const Model& m, double x);
 double TOMM2(const Model& m, double x);
 double TOMM4(const Model& m, double x);
+
+// A unit label without its leading blanks ("FT", "M"), for messages.
+std::string unit_text(std::string_view label);
+// A depth or length given in the report unit (ft or m), as a message shows it: "12.5 FT".
+std::string depth_text(const Model& m, double v);
 
 // code < 0: SI labels; code > 0: US customary; 0: generic.
 void SETUNITLAB(Model& m, int code);

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "input/freeread.h"
+#include "input/units.h"
 #include "io/fmt.h"
 #include "model/messages.h"
 #include "model/status.h"
@@ -66,21 +68,20 @@ T sec_step(const Model& m, int g, int t, double x, const Tab& v) {
 using Column = Arr1<double, MAXPROF>;
 
 // The beyond-the-profile warning of the soil lookups: an empty line, the banner, the depth
-// in a general field of width 9 followed by the first text, and the second text.
-void depth_warning(Model& m, unsigned dest, double x, int decimals, std::string_view text1,
+// x (internal units) in the report's length unit with its digits, followed by the first
+// text, and the second text.
+void depth_warning(Model& m, unsigned dest, double x, std::string_view text1,
                    std::string_view text2) {
   emit(m, dest, "");
   emit(m, dest, std::string(29, ' ') + "**** WARNING ****");
   std::string line(5, ' ');
-  line += "THE VALUE OF X =";
-  put_G(line, x, 9, decimals);
-  line += text1;
+  line.append("THE VALUE OF X = ").append(depth_text(m, TOFT(m, x))).append(1, ' ').append(text1);
   emit(m, dest, line);
   emit(m, dest, std::string(5, ' ') + std::string(text2));
 }
 
 void cohesion_warning(Model& m, double x) {
-  depth_warning(m, TO_REPORT | TO_RUNLOG, x, 1, " IS BEYOND THE EXTENT OF",
+  depth_warning(m, TO_REPORT | TO_RUNLOG, x, "IS BEYOND THE EXTENT OF",
                 "THE INPUT STRENGTH CURVE");
 }
 
@@ -274,7 +275,7 @@ double JDEP(const Model& m, double x) { return RQDDEP(m, x); }
 double PHIDEP(Model& m, double x, int& status) {
   double v;
   if (!point_lookup(m, m.SPPHI, x, Boundary::Mean, v)) {
-    depth_warning(m, TO_REPORT | TO_RUNLOG, x, 1, " IS BEYOND THE EXTENT OF",
+    depth_warning(m, TO_REPORT | TO_RUNLOG, x, "IS BEYOND THE EXTENT OF",
                   "THE INPUT PHI CURVE");
     status = ST_DEPPHI;
   }
@@ -324,7 +325,7 @@ double GAMAVG(Model& m, double x, int& status) {
   const double g0 = n >= 2 ? m.LTOP(1) : -HUGE_VAL;
   if (x < g0) return 0.0;
   if (n < 2 || x > m.SPDEPG(n)) {
-    depth_warning(m, TO_REPORT | TO_RUNLOG, x, 2, "IS BEYOND THE EXTENT OF",
+    depth_warning(m, TO_REPORT | TO_RUNLOG, x, "IS BEYOND THE EXTENT OF",
                   "THE INPUT CURVE FOR UNIT WEIGHT");
     status = ST_DEPGAMMA;
     return 0.0;
@@ -346,7 +347,7 @@ double COHAVG(Model& m, double x, int& status) {
   if (x - g0 < m.TOLCRV) return COHESION(m, x, status);
   const bool beyond = x > m.SPDEP(n);
   if (beyond)
-    depth_warning(m, TO_REPORT, x, 2, "IS BEYOND THE EXTENT OF THE", "INPUT CURVE FOR STRENGTH");
+    depth_warning(m, TO_REPORT, x, "IS BEYOND THE EXTENT OF THE", "INPUT CURVE FOR STRENGTH");
   return trapezoid_mean(m, m.SPC, m.SPDEP, n, g0, x, beyond);
 }
 
@@ -358,7 +359,7 @@ double interval_or_warn(Model& m, const Column& v, double x, int& status, int co
                         std::string_view text2) {
   double out;
   if (!interval_lookup(m, v, x, out)) {
-    depth_warning(m, TO_REPORT | TO_RUNLOG, x, 2, "IS BEYOND THE EXTENT OF", text2);
+    depth_warning(m, TO_REPORT | TO_RUNLOG, x, "IS BEYOND THE EXTENT OF", text2);
     status = code;
   }
   return out;
@@ -374,7 +375,7 @@ double SIDEFRIC(Model& m, double x, int& status) {
     line.append(free_real(x)).append(1, ' ').append(std::to_string(m.NSPX));
     line.append(1, ' ').append(free_real(last));
     emit(m, TO_REPORT, line);
-    depth_warning(m, TO_REPORT | TO_RUNLOG, x, 2, " IS BEYOND THE EXTENT OF",
+    depth_warning(m, TO_REPORT | TO_RUNLOG, x, "IS BEYOND THE EXTENT OF",
                   "THE INPUT MAX. LOAD TRANSFER");
     status = ST_DEPSIDEF;
   }

@@ -50,7 +50,8 @@ inline std::string embedded_bent_rows(std::string t, const std::string& freelen)
 
 // The text with every load case's and combination's record of tolerances and step
 // (TOLCAP TOLPILE FACINC FACMIN) given the load step `step` and, when `tolpile` is not
-// empty, that pile tolerance.
+// empty, that pile tolerance. A smallest step above `step` becomes `step`: the first load
+// step may not be below the smallest one.
 inline std::string with_step(const std::string& text, const std::string& step, const std::string& tolpile) {
   // A tolerance as the inputs write it: digits and a point, then a negative exponent.
   const auto tolerance = [](const std::string& w) {
@@ -67,7 +68,8 @@ inline std::string with_step(const std::string& text, const std::string& step, c
     if (words >> w[0] >> w[1] >> w[2] >> w[3] &&
         !(words >> extra) && line == w[0] + " " + w[1] + " " + w[2] + " " + w[3] &&
         tolerance(w[0]) && tolerance(w[1]))
-      line = w[0] + " " + (tolpile.empty() ? w[1] : tolpile) + " " + step + " " + w[3];
+      line = w[0] + " " + (tolpile.empty() ? w[1] : tolpile) + " " + step + " " +
+             (std::stod(w[3]) > std::stod(step) ? step : w[3]);
     out += line + "\n";
   }
   return out;

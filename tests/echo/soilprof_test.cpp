@@ -355,6 +355,21 @@ TEST(SoilLayerChecks, GroundOfARowAwayFromTheSoilTopIsWarnedOf) {
   }
 }
 
+// The warning is a message, not a fixed-column field: a ground that ten columns cannot hold
+// is shown in full, not as asterisks.
+TEST(SoilLayerChecks, GroundBeyondTenColumnsIsShownInFull) {
+  Soil s;
+  s.layer(12, 0.0, 100.0, {0.06, 0, 0, 100, 0, 0, 0, 0, 0}, {0.06, 0, 0, 100, 0, 0, 0, 0, 0});
+  s.row(600.0, 1);
+  s.m->HEADDEP(1) = -1.2e8;  // in: 1E+07 ft above the soil top
+  ASSERT_EQ(s.run(), 0);
+  std::string text;
+  for (const auto& [to, line] : s.messages) text += line + "\n";
+  EXPECT_NE(text.find("     PILE GROUP 1: HEAD DEPTH + FREE LENGTH PUTS THE GROUND AT -1E+07 FT,\n"
+                      "     THE TOP OF THE FIRST SOIL LAYER IS AT      0.00 FT;"),
+            std::string::npos)
+      << text;
+}
 
 // ---- Table F of every bundled example, held by golden files ------------------------------
 //

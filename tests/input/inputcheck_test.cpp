@@ -223,6 +223,18 @@ TEST(InputCheck, ValidInputIsTakenAndItsNeighboursRefused) {
        ST_OK},
   };
   for (const Edited& c : cases) read_edited(kBase, c);
+  // A first load step as small as the smallest one is taken, and so are 1000 load steps
+  // (more are warned of) and a coordinate at the bound of every foundation, without a warning.
+  const Edited quiet[] = {
+      {"first load step equal to the smallest",
+       {{"1.0E-4 1.0E-6 0.5 0.01\nLOAD", "1.0E-4 1.0E-6 0.01 0.01\nLOAD"}}, ST_OK},
+      {"1000 load steps", {{"1.0E-4 1.0E-6 0.5 0.01\nLOAD", "1.0E-4 1.0E-6 0.001 0.001\nLOAD"}},
+       ST_OK},
+      {"a pile head 10000 ft along Z", {{"0.0 -1.5 0.0 0.0 90.0", "0.0 -1.5 -1.0E4 0.0 90.0"}},
+       ST_OK},
+  };
+  for (const Edited& c : quiet)
+    read_edited(kBase, c, [&](const Model& m) { EXPECT_TRUE(m.INWARN.empty()) << c.what; });
 }
 
 // The text of a bundled example.
@@ -776,6 +788,7 @@ std::vector<std::pair<std::string, std::string>> user_layer_pile(const std::stri
 TEST(InputCheck, ValuesWithoutMeaningRefusedSlipsWarnedMeaningsTaken) {
   const std::string base = kBase, bent = example("bent_2d_stiff_clay_us.dat");
   const std::string all = all_options(), pile = example("single_pile_elastic_us.dat");
+  const std::string si = example("cap_soil_springs_si.dat");
   enum Kind { refused, warned, reported };
   struct Case {
     const char* what;
@@ -860,6 +873,23 @@ TEST(InputCheck, ValuesWithoutMeaningRefusedSlipsWarnedMeaningsTaken) {
       // 16. Curves given for a section of type 10: it is nonlinear, its stiffness the user's.
       {"curves of a type-10 section", all, {{"2 0.0 0.0 30.0 0.0", "10 0.0 0.0 30.0 0.0"}, kType10Sets},
        reported, 0, "", "", "CROSS SECTION 2 NOT USED: A SECTION OF TYPE 10"},
+      // 18. A first load step below the smallest step (two fields swapped, a record moved by
+      // a line) would run 1/FACINC load steps; a valid pair of more than 1000 steps is warned
+      // of with the count.
+      {"pile tolerance and first load step swapped", si,
+       {{"1.0E-4 2.5E-6 0.5 0.01", "1.0E-4 0.5 2.5E-6 0.01"}}, refused, C, "1.0E-4 0.5 2.5E-6",
+       "FACINC(1)", "FOUND 2.5E-06, ALLOWED FACMIN(1) = 0.01 OR MORE"},
+      {"first load step of a combination below its smallest", base,
+       {{"1.0E-4 1.0E-6 0.5 0.01\nCOMB", "1.0E-4 1.0E-6 0.001 0.01\nCOMB"}}, refused, C,
+       "1.0E-4 1.0E-6 0.001 0.01\nCOMB", "CBREAL(1,3)",
+       "FOUND 0.001, ALLOWED CBREAL(1,4) = 0.01 OR MORE"},
+      {"5000 load steps", pile, {{"1.0E-4 1.0E-6 1.0 0.01", "1.0E-4 1.0E-6 2.0E-4 1.0E-4"}}, warned,
+       0, "1.0E-4 1.0E-6 2.0E-4", "FACINC(1)", "0.0002 APPLIES THE LOAD IN 5000 LOAD STEPS"},
+      // 19. A coordinate or a length beyond any foundation.
+      {"2-D row head at -1E30 ft", bent, {{"0.0 0.0 0.0 0.0\n1 2", "-1E30 0.0 0.0 0.0\n1 2"}},
+       refused, C, "-1E30 0.0 0.0 0.0", "CORX(2)", "FOUND -1E+30, ALLOWED -10000 TO 10000 FT"},
+      {"SI layer bottom at 5000 m", si, {{"4.0 25.0", "4.0 5000.0"}}, refused, C, "4.0 5000.0",
+       "LBOTI(2)", "FOUND 5000, ALLOWED -3000 TO 3000 M"},
       // 17. A blank line between two sections.
       {"blank line before a section", base, {{"0.0 40.0 1\nCROSS", "0.0 40.0 1\n\nCROSS"}}, refused,
        R, "CROSS SECTIONS", "NSECIN", "SECTION: CROSS SECTIONS, ITS TITLE (LINE "},
@@ -944,5 +974,145 @@ TEST(InputCheck, ValuesWithoutMeaningRefusedSlipsWarnedMeaningsTaken) {
   }
 }
 
+// Every coordinate, depth and length of the model lies within 10000 ft (3000 m with SI
+// units; the offsets of the plate mesh, given in in, within 120000 in): a value beyond any
+// foundation is refused where it is written, whichever field holds it.
+TEST(InputCheck, CoordinatesAndLengthsBeyondAnyFoundationAreRefused) {
+  const std::string all = all_options(), bent = example("bent_2d_stiff_clay_us.dat");
+  const std::string plate = example("group2x2_plate_us.dat");
+  struct Far {
+    const std::string& model;
+    std::string find, replace, at, field, found;
+  };
+  const Far cases[] = {
+      {all, "8.0 4.0 3.0 0.0", "8.0E4 4.0 3.0 0.0", "8.0E4 4.0", "CAPLEN", "80000"},
+      {all, "8.0 4.0 3.0 0.0", "8.0 -4.0E4 3.0 0.0", "8.0 -4.0E4", "CAPWID", "-40000"},
+      {all, "8.0 4.0 3.0 0.0", "8.0 4.0 3.0E4 0.0", "8.0 4.0 3.0E4", "CAPTHK", "30000"},
+      {all, "8.0 4.0 3.0 0.0", "8.0 4.0 3.0 2.0E4", "8.0 4.0 3.0 2.0E4", "CAPDEQ", "20000"},
+      {plate, "0.0 0.0 4 4 3.6E6", "1.5E5 0.0 4 4 3.6E6", "1.5E5 0.0 4", "FEXOFF", "150000"},
+      {plate, "0.0 0.0 4 4 3.6E6", "0.0 -2.0E5 4 4 3.6E6", "0.0 -2.0E5 4", "FEYOFF", "-200000"},
+      {all, "5000.0 0.0 0.0 0.0 0.0 0.0\n1\n1 1", "5000.0 0.0 0.0 1.0E5 0.0 0.0\n1\n1 1",
+       "300000.0 20000.0", "LOAD(1,1,7)", "100000"},
+      {all, "5000.0 0.0 0.0 0.0 0.0 0.0\n1\n1 1", "5000.0 0.0 0.0 0.0 0.0 -1.0E5\n1\n1 1",
+       "300000.0 20000.0", "LOAD(1,1,9)", "-100000"},
+      {all, "0.0 0.0 0.0\nLOAD COMBINATIONS", "0.0 1.0E6 0.0\nLOAD COMBINATIONS",
+       "0.0 1.0E6 0.0\nLOAD COMB", "SPVAL(2,14)", "1E+06"},
+      {all, "20.0 0.0\nPILE GROUP", "2.0E4 0.0\nPILE GROUP", "2.0E4 0.0", "DCDEP(1,3)", "20000"},
+      {all, "0.0 -2.0 0.0 0.0 90.0 0.0 -3.0", "-2.0E4 -2.0 0.0 0.0 90.0 0.0 -3.0", "-2.0E4 -2.0",
+       "CORX(1)", "-20000"},
+      {all, "0.0 2.0 0.0 0.0 90.0 0.0 -3.0", "0.0 2.0E4 0.0 0.0 90.0 0.0 -3.0", "0.0 2.0E4 0.0",
+       "CORY(2)", "20000"},
+      {all, "0.0 2.0 0.0 0.0 90.0 0.0 -3.0", "0.0 2.0 -1.0E5 0.0 90.0 0.0 -3.0", "0.0 2.0 -1.0E5",
+       "CORZ(2)", "-100000"},
+      {all, "0.0 -2.0 0.0 0.0 90.0 0.0 -3.0", "0.0 -2.0 0.0 0.0 90.0 0.0 -3.0E4", "0.0 -2.0 0.0",
+       "FREELEN(1)", "-30000"},
+      {bent, "0.0 8.0 1.0 1.0 1.0\n0.0 -6.0", "0.0 8.0E4 1.0 1.0 1.0\n0.0 -6.0", "0.0 8.0E4",
+       "SPACING(1)", "80000"},
+      {bent, "0.0 6.0 14.036 0.0", "0.0 6.0E4 14.036 0.0", "0.0 6.0E4", "CORY(3)", "60000"},
+      {bent, "0.0 6.0 14.036 0.0", "0.0 6.0 14.036 1.0E5", "0.0 6.0 14.036", "FREELEN(3)",
+       "100000"},
+      {all, "60 45.0 2", "60 4.5E4 2", "60 4.5E4 2", "PLENI(1)", "45000"},
+      {all, "0.0 20.0 2\n", "-2.0E4 20.0 2\n", "-2.0E4 20.0 2", "SFROMI(1,1)", "-20000"},
+      {all, "20.0 45.0 1\n", "20.0 4.5E4 1\n", "20.0 4.5E4 1", "STOI(1,2)", "45000"},
+      {all, "-3.0 10.0\n", "-3.0E4 10.0\n", "-3.0E4 10.0", "LTOPI(1)", "-30000"},
+      {all, "10.0 70.0\n", "10.0 7.0E4\n", "10.0 7.0E4", "LBOTI(2)", "70000"},
+      {all, "1 20.0\n5", "1 2.0E4\n5", "1 2.0E4", "PODEP(2)", "20000"},
+      {all, "50.0\n3\n0.0 0.0\n800.0", "5.0E4\n3\n0.0 0.0\n800.0", "5.0E4\n3", "PYDEPI(1,2)",
+       "50000"},
+      {all, "15.0 1.0 1.0", "1.5E4 1.0 1.0", "1.5E4 1.0 1.0", "PMDEP(1,3)", "15000"},
+      {all, "20.0 0.0 0.0\nPLOT", "2.0E4 0.0 0.0\nPLOT", "2.0E4 0.0 0.0", "SMDEP(3)", "20000"},
+  };
+  for (const Far& c : cases) {
+    SCOPED_TRACE(c.field);
+    WorkDir dir;
+    const std::string text = edited(c.model, {{c.find, c.replace}});
+    dir.write("case.dat", text);
+    dir.write_names();
+    EXPECT_EQ(run_itorva(3, false), C);
+    const std::string log = dir.read("case.log");
+    const bool mesh = c.field.rfind("FE", 0) == 0;
+    const std::string message = "     LINE " + std::to_string(line_of(text, c.at)) +
+                                ", SECTION: ";
+    const std::string field = "     FIELD " + c.field + ": FOUND " + c.found + ", ALLOWED " +
+                              (mesh ? "-120000 TO 120000 IN" : "-10000 TO 10000 FT");
+    const std::size_t f = log.find(field);
+    if (f == std::string::npos) {
+      ADD_FAILURE() << "no message " << field << " in\n" << log;
+      continue;
+    }
+    EXPECT_EQ(log.rfind(message, f), log.rfind("     LINE ", f)) << log;
+  }
+}
+
+// A section left out of the file (or one too many): the first title that stands where
+// another section is read is warned of, and the message of the failure that follows lists
+// the sections read, each with the line of its title, marking the titles of other sections.
+TEST(InputCheck, AMissingSectionIsFoundFromTheTitlesRead) {
+  struct Missing {
+    const char* what;
+    std::string model, find, replace;  // the model, its lines and what replaces them
+    int status;
+    std::vector<std::string> says;     // lines of the run log, in order
+  };
+  const std::string si = example("cap_soil_springs_si.dat");
+  const std::string bent = example("bent_2d_stiff_clay_us.dat");
+  const std::string torsion = "ROWS WITH GENERATED TORQUE-ROTATION CURVES\n1\n1\n";
+  const Missing cases[] = {
+      {"section 14 of the base model", kBase, torsion, "", R,
+       {"     ** WARNING ** LINE 69 HOLDS THE TITLE OF SECTION 15, USER LOAD-SETTLEMENT CURVES, "
+        "WHERE THE TITLE OF SECTION 14, ROWS WITH GENERATED TORQUE-ROTATION CURVES, IS READ: "
+        "SECTION 14 IS MISSING",
+        "     FIELD NLSI: FOUND \"0.0\", EXPECTED AN INTEGER",
+        "     THE SECTIONS READ, EACH WITH THE LINE OF ITS TITLE:",
+        "     LINE    3: SECTION 2, CONTROL, TITLE \"CONTROL RECORD\"",
+        "     LINE   66: SECTION 13, ROWS WITH GENERATED LOAD-SETTLEMENT CURVES, TITLE \"ROWS WITH "
+        "GENERATED LOAD-SETTLEMENT CURVES\"",
+        "     LINE   69: SECTION 14, ROWS WITH GENERATED TORQUE-ROTATION CURVES, TITLE \"USER "
+        "LOAD-SETTLEMENT CURVES\" (THE TITLE OF SECTION 15)",
+        "     LINE   72: SECTION 15, USER LOAD-SETTLEMENT CURVES, TITLE \"-1.0E5 -1.0\""}},
+      {"section 13 of the SI example", si, "ROWS WITH GENERATED LOAD-SETTLEMENT CURVES\n1\n1\n", "",
+       R,
+       {"     ** WARNING ** LINE 75 HOLDS THE TITLE OF SECTION 14, ROWS WITH GENERATED "
+        "TORQUE-ROTATION CURVES, WHERE THE TITLE OF SECTION 13, ROWS WITH GENERATED "
+        "LOAD-SETTLEMENT CURVES, IS READ: SECTION 13 IS MISSING",
+        "     LINE 79 (THE FILE ENDS THERE), SECTION: MOMENT-CURVATURE CURVES OF THE NONLINEAR "
+        "CROSS SECTIONS",
+        "     FIELD section title: NOT FOUND, THE FILE ENDS BEFORE IT",
+        "     THE SECTIONS READ, EACH WITH THE LINE OF ITS TITLE:",
+        "     LINE   75: SECTION 13, ROWS WITH GENERATED LOAD-SETTLEMENT CURVES, TITLE \"ROWS WITH "
+        "GENERATED TORQUE-ROTATION CURVES\" (THE TITLE OF SECTION 14)",
+        "     LINE   78: SECTION 14, ROWS WITH GENERATED TORQUE-ROTATION CURVES, TITLE "
+        "\"MOMENT-CURVATURE CURVES OF THE NONLINEAR CROSS SECTIONS\" (THE TITLE OF SECTION 18)",
+        "     SECTION 18, MOMENT-CURVATURE CURVES OF THE NONLINEAR CROSS SECTIONS: THE FILE ENDS "
+        "BEFORE ITS TITLE"}},
+      // A 2-D file holding section 14 reads its title as that of section 18, and stops
+      // reading after it: the run would go on without the file's own section 18.
+      {"section 14 in a 2-D file", bent, "MOMENT-CURVATURE CURVES",
+       "ROWS WITH GENERATED TORQUE-ROTATION CURVES\n0\nMOMENT-CURVATURE CURVES",
+       ST_OK,
+       {"     ** WARNING ** LINE 60 HOLDS THE TITLE OF SECTION 14, ROWS WITH GENERATED "
+        "TORQUE-ROTATION CURVES, WHERE THE TITLE OF SECTION 18, MOMENT-CURVATURE CURVES OF THE "
+        "NONLINEAR CROSS SECTIONS, IS READ: A SECTION THAT THE CONTROL RECORD DOES NOT CALL FOR "
+        "(OR ONE TOO MANY) STANDS BEFORE IT",
+        std::string(kInputWarningsHead) + "    1"}},
+  };
+  for (const Missing& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkDir dir;
+    dir.write("case.dat", edited(c.model, {{c.find, c.replace}}));
+    dir.write_names();
+    EXPECT_EQ(run_itorva(3, false), c.status);
+    const std::string log = dir.read("case.log");
+    std::size_t at = 0;
+    for (const std::string& l : c.says) {
+      const std::size_t p = log.find("\n" + l, at);
+      if (p == std::string::npos) {
+        ADD_FAILURE() << "no line, after what came before: " << l << "\n" << log;
+        break;
+      }
+      at = p + 1;
+    }
+  }
+}
 }  // namespace
 }  // namespace torva

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "input/units.h"
 #include "model/messages.h"
 #include "model/model.h"
 #include "model/status.h"
@@ -23,6 +24,7 @@ struct Profile {
   Profile() {
     m->TOLCRV = 1.0e-6;
     m->IUNITS = 1;
+    SETUNITLAB(*m, 1);
     m->NLAYER = 2;
     m->LTOP(1) = 0.0;
     m->LBOT(1) = 10.0;
@@ -122,7 +124,7 @@ TEST(SoilAverages, CohesionMeanLinearAndExtendedBeyondTheProfile) {
   EXPECT_EQ(status, 0);
   ASSERT_EQ(cap.lines.size(), 4u);
   for (const auto& [dest, line] : cap.lines) EXPECT_EQ(dest, unsigned(TO_REPORT));
-  EXPECT_EQ(cap.lines[2].second, "     THE VALUE OF X =  30.    IS BEYOND THE EXTENT OF THE");
+  EXPECT_EQ(cap.lines[2].second, "     THE VALUE OF X = 2.5 FT IS BEYOND THE EXTENT OF THE");
   EXPECT_EQ(cap.lines[3].second, "     INPUT CURVE FOR STRENGTH");
 }
 
@@ -149,7 +151,8 @@ TEST(SoilDefaults, DefaultSubgradeModulusFromCohesion) {
   EXPECT_DOUBLE_EQ(KDEPDEF(*p.m, 5.0), 7.0);
 }
 
-// Every lookup that reaches below the profile: its status code and its exact warning.
+// Every lookup that reaches below the profile: its status code and its exact warning, the
+// depth (25 in) in the report's length unit with its digits.
 struct BeyondCase {
   const char* what;
   std::function<double(Model&, double, int&)> call;
@@ -160,18 +163,18 @@ struct BeyondCase {
 
 TEST(SoilLookupsBeyondTheProfile, StatusCodeAndWarningText) {
   const BeyondCase cases[] = {
-      {"GAMAVG", GAMAVG, ST_DEPGAMMA, "     THE VALUE OF X =  25.    IS BEYOND THE EXTENT OF",
+      {"GAMAVG", GAMAVG, ST_DEPGAMMA, "     THE VALUE OF X = 2.08333 FT IS BEYOND THE EXTENT OF",
        "     THE INPUT CURVE FOR UNIT WEIGHT"},
-      {"COHESION", COHESION, ST_DEPCOHES, "     THE VALUE OF X =  0.2E+02 IS BEYOND THE EXTENT OF",
+      {"COHESION", COHESION, ST_DEPCOHES, "     THE VALUE OF X = 2.08333 FT IS BEYOND THE EXTENT OF",
        "     THE INPUT STRENGTH CURVE"},
-      {"PHIDEP", PHIDEP, ST_DEPPHI, "     THE VALUE OF X =  0.2E+02 IS BEYOND THE EXTENT OF",
+      {"PHIDEP", PHIDEP, ST_DEPPHI, "     THE VALUE OF X = 2.08333 FT IS BEYOND THE EXTENT OF",
        "     THE INPUT PHI CURVE"},
       {"SIDEFRIC", SIDEFRIC, ST_DEPSIDEF,
-       "     THE VALUE OF X =  25.     IS BEYOND THE EXTENT OF",
+       "     THE VALUE OF X = 2.08333 FT IS BEYOND THE EXTENT OF",
        "     THE INPUT MAX. LOAD TRANSFER"},
-      {"TIPRES", TIPRES, ST_DEPSIDER, "     THE VALUE OF X =  25.    IS BEYOND THE EXTENT OF",
+      {"TIPRES", TIPRES, ST_DEPSIDER, "     THE VALUE OF X = 2.08333 FT IS BEYOND THE EXTENT OF",
        "     THE INPUT MAX. LOAD TRANSFER"},
-      {"BPHIDEP", BPHIDEP, ST_DEPBPHI, "     THE VALUE OF X =  25.    IS BEYOND THE EXTENT OF",
+      {"BPHIDEP", BPHIDEP, ST_DEPBPHI, "     THE VALUE OF X = 2.08333 FT IS BEYOND THE EXTENT OF",
        "     THE INPUT STRENGTH CURVE, BPHI"},
   };
   for (const auto& c : cases) {
@@ -197,6 +200,18 @@ TEST(SoilLookupsBeyondTheProfile, StatusCodeAndWarningText) {
     c.call(*p.m, 5.0, status);
     EXPECT_EQ(status, c.code) << c.what;
   }
+  // With SI units the working length unit is the report's: 25 m.
+  Profile p;
+  p.m->IUNITS = 2;
+  SETUNITLAB(*p.m, -1);
+  RowCapture cap;
+  int status = 0;
+  {
+    CaptureScope scope(cap);
+    GAMAVG(*p.m, 25.0, status);
+  }
+  ASSERT_EQ(cap.lines.size(), 4u);
+  EXPECT_EQ(cap.lines[2].second, "     THE VALUE OF X = 25 M IS BEYOND THE EXTENT OF");
 }
 
 TEST(SoilLookupsBeyondTheProfile, SideFrictionWritesTheDepthAndProfileEndFirst) {
