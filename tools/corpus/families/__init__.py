@@ -1,0 +1,37 @@
+"""The family sets that `corpus.py gen --families NAME` writes: the one place a set is named.
+
+A set is a function (count, seed) -> [(file stem, plan)]. A plan is a designer's description
+that build.py turns into a model (see build()); a plan may instead hold its own 'text' and
+manifest 'tags' (a variant of an example, see example.py). A plan's 'family' and 'feature'
+name it in the manifest and in the report's break-down of the files that do not complete.
+
+A family is added to a set in the set's module, as a block of that module's function: the
+hand-written ones of the default set in handwritten.py, those of issue 42 in issue42.py.
+A new set is a module of this folder and one entry below (its function and the words of
+--families --help); nothing else names it.
+"""
+import random
+
+from .handwritten import families
+from .issue42 import issue42_families
+from .sampler import sample
+
+
+def default_set(count, seed):
+    """The hand-written families, then models drawn by the sampler with seed, count in all
+    (the hand-written ones cut short when count is fewer)."""
+    rnd = random.Random(seed)
+    items = families()
+    i = 0
+    while len(items) < count:
+        items.append(sample(i, rnd))
+        i += 1
+    return items[:count] if count < len(items) else items
+
+
+# name: (the set's function, what --families --help says of it)
+FAMILY_SETS = {
+    'default': (default_set, 'the hand-written families and the sampled models'),
+    'issue42': (lambda count, seed: issue42_families(),
+                'the families of issue 42 alone (--count and --seed not used)'),
+}
