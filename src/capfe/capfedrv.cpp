@@ -1,3 +1,4 @@
+// The cap analysis's entry to the plate model: the case's files, the run and its outcome.
 #include "capfe/capfedrv.h"
 
 #include <cerrno>

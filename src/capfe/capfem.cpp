@@ -1,3 +1,4 @@
+// The plate program: its model input, the pseudo-time stepping and the Newton iterations of a step.
 #include "capfe/capfem.h"
 
 #include <algorithm>

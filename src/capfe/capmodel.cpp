@@ -1,3 +1,4 @@
+// The cap model files (IFEOPT 2): the plate mesh and material written from the cap record.
 #include <cerrno>
 #include <cmath>
 #include <string>

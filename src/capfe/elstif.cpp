@@ -1,3 +1,4 @@
+// The flat-shell element of the plate program: its stiffness and internal forces.
 #include "capfe/elstif.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Reading and checking of the plate model file, and its echo on the listing.
 #include "capfe/feinput.h"
 
 #include <algorithm>

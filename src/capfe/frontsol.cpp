@@ -1,3 +1,4 @@
+// The frontal solver of the plate program's linear system.
 #include "capfe/frontsol.h"
 
 #include <cmath>

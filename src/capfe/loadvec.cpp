@@ -1,3 +1,4 @@
+// The plate program's external loads at the current pseudo-time.
 #include "capfe/loadvec.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The pile springs of the plate model from the run's single-pile analysis.
 #include "capfe/pilesprings.h"
 
 #include "model/model.h"

@@ -1,3 +1,4 @@
+// One run of the plate program: its tables, files and result.
 #include "capfe/platerun.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// Shape functions and Jacobians of the plate program's quadrilaterals.
 #include "capfe/shapeq.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The results of a converged plate step: displacements, reactions and stresses.
 #include "capfe/stresout.h"
 
 #include <vector>

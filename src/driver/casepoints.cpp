@@ -1,3 +1,4 @@
+// The analyses of one load case: the full load, or the points of its stiffness estimation.
 #include "driver/casepoints.h"
 
 #include <algorithm>

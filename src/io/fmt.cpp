@@ -1,3 +1,4 @@
+// The fixed-column formatter: I, F, E and G fields as the reports print them.
 #include "io/fmt.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// The platform services: clock, date, processors and paths.
 #include "io/platform.h"
 
 #include <omp.h>

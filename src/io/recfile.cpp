@@ -1,3 +1,4 @@
+// Record files: each record framed by its length in bytes.
 #include "io/recfile.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// The thread-count rule and the threads a parallel loop's work is worth.
 #include "io/threads.h"
 
 #include <omp.h>

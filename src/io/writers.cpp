@@ -1,3 +1,4 @@
+// The report-line writers, one value at a time into the current line.
 #include "io/writers.h"
 
 namespace torva {

@@ -1,3 +1,4 @@
+// Warning and message lines of the engine, and their capture in the parallel pile loops.
 #include "model/messages.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The model of one run: made clean for every call, and reached from every part of the engine.
 #include "model/model.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The axial force at a pile head from its load-settlement curve, and along the pile.
 #include "pile/axforce.h"
 
 #include <cmath>

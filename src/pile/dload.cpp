@@ -1,3 +1,4 @@
+// Distributed lateral loads of the current case at the nodes of a pile row.
 #include "pile/dload.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Flexural rigidity of the pile nodes from their moment-curvature curves.
 #include "pile/eimphi.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The pile-solution state word of the current analysis.
 #include "pile/istate.h"
 
 #include "model/messages.h"

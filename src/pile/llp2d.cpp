@@ -1,3 +1,4 @@
+// The 2-D laterally loaded pile: secant p-y springs iterated until the shape closes.
 #include "pile/llp2d.h"
 
 #include <algorithm>

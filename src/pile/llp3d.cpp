@@ -1,3 +1,4 @@
+// The 3-D laterally loaded pile: two lateral planes on shared secant springs, iterated to closure.
 #include "pile/llp3d.h"
 
 #include <algorithm>

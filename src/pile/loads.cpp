@@ -1,3 +1,4 @@
+// Load assembly of the current case or combination, and the soil movement along a row's axes.
 #include "pile/loads.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Small dense matrix tools of the cap analyses: inverse, singular test, products.
 #include "pile/matinv.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Node layout of a pile row: segment length, node depths and the layer of every node.
 #include "pile/node.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The head forces of one 3-D pile row for a head displacement.
 #include "pile/pilef.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The per-pile result store and its running envelopes.
 #include "pile/pileres.h"
 
 namespace torva {

@@ -1,3 +1,4 @@
+// The 3-D pile row's head tangent, by the central differences the 2-D and 3-D rows share.
 #include "pile/pilestif.h"
 
 namespace torva {

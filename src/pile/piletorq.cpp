@@ -1,3 +1,4 @@
+// The torque at a pile head from its torque-rotation curve.
 #include "pile/piletorq.h"
 
 #include "model/messages.h"

@@ -1,3 +1,4 @@
+// The transformations of a 3-D pile row between the cap origin, its head and its local axes.
 #include "pile/ptrans.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Secant springs of a pile row from its user p-y curves.
 #include "pile/pysecant.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The cap part of Table L, written alike by both analyses and the envelopes.
 #include "report/captables.h"
 
 #include <string>

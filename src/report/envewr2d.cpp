@@ -1,3 +1,4 @@
+// The results of a 2-D model: Table M of every row, and the envelopes.
 #include "report/envewr2d.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The node tables along one pile row: selection, headings and values.
 #include "report/noderes.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The plot pass's curve data: geometry and sections of a row.
 #include "report/pileplot.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The all-piles summary tables of a 3-D analysis.
 #include "report/ptables.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// The plot pass's curve data: p-y springs at the plot nodes of a row.
 #include "report/pyplotfile.h"
 
 #include <algorithm>

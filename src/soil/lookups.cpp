@@ -1,3 +1,4 @@
+// Property-versus-depth lookups of the soil profile and the pile sections.
 #include "soil/lookups.h"
 
 #include <cmath>

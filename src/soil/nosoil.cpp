@@ -1,3 +1,4 @@
+// Runs without soil layers: what may run, and the messages of what may not.
 #include "soil/nosoil.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// Load-displacement and flexibility tables of a degree-of-freedom point.
 #include "stiffness/capcurves.h"
 
 #include "io/writers.h"

@@ -1,3 +1,4 @@
+// The headings of a stiffness or flexibility estimation.
 #include "stiffness/capstfhead.h"
 
 #include <cmath>

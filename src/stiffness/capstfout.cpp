@@ -1,3 +1,4 @@
+// The stiffness and flexibility tables of an estimation's load levels.
 #include "stiffness/capstfout.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The foundation's equivalent linear stiffness at the cap origin.
 #include "stiffness/captstf.h"
 
 #include <omp.h>

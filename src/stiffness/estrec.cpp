@@ -1,3 +1,4 @@
+// The records of the estimation files.
 #include "stiffness/estrec.h"
 
 #include <cmath>

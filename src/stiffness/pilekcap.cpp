@@ -1,3 +1,4 @@
+// The head stiffness of a 3-D pile row from a linear beam model in its last state.
 #include "stiffness/pilekcap.h"
 
 #include <array>

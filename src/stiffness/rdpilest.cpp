@@ -1,3 +1,4 @@
+// The reader of the pile-state file.
 #include "stiffness/rdpilest.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The load factor of the next analysis towards a target deflection.
 #include "stiffness/tgtfact.h"
 
 #include <cmath>
