@@ -60,6 +60,8 @@ bool open_files(PlateRun& r, TextFile& fedata) {
   };
   if (!ok) return refuse(std::string("FILE-NAME LIST ") + FENAMES_FILE + " IS MISSING OR SHORT");
   r.model_file = name[1];
+  std::error_code dir_ec;
+  if (std::filesystem::is_directory(name[1], dir_ec)) return refuse("MODEL FILE " + name[1] + " IS A FOLDER, NOT A FILE");
   if (!fedata.open_read(name[1])) {
     std::error_code ec;
     const bool missing = !name[1].empty() && !std::filesystem::exists(name[1], ec) && !ec;

@@ -77,6 +77,15 @@ class CapfeDrv : public ::testing::Test {
   void close_all() {
     for (TextFile* f : {&m->REPORT, &m->SUMMARY, &m->PLOTOUT, &m->RUNLOG}) f->close();
   }
+  void expect_plate_model_refused(const std::string& says) {
+    m->IFEOPT = 1;
+    int status = 0;
+    CAPFEDRV(*m, loads, status);
+    EXPECT_EQ(status, ST_FEMODEL);
+    close_all();
+    EXPECT_NE(dir.read("case.log").find(says), std::string::npos) << dir.read("case.log");
+    EXPECT_NE(dir.read("case.out").find(says), std::string::npos);
+  }
 };
 
 TEST_F(CapfeDrv, CapModelFilesOfOneElementCheckedByHand) {
@@ -175,17 +184,17 @@ TEST_F(CapfeDrv, PlateAnalysisWritesHeadingsAndRunsTheModelFile) {
   EXPECT_EQ(res.substr(res.size() - 14), "END_STEP_DATA\n");
 }
 
-// The plate model file is the input's name with .fem: when it is not there, the run log
-// and the results report name it, and the case ends with the plate model's status.
+// The plate model file is the input's name with .fem: when it is not there, or a folder
+// stands in its place, the run log and the results report say so by name, and the case
+// ends with the plate model's status.
 TEST_F(CapfeDrv, MissingPlateModelFileIsNamedInTheRunLog) {
-  m->IFEOPT = 1;
-  int status = 0;
-  CAPFEDRV(*m, loads, status);
-  EXPECT_EQ(status, ST_FEMODEL);
-  close_all();
-  const std::string says = " **** FATAL ERROR **** PLATE MODEL OF THE CAP: MODEL FILE case.fem IS MISSING\n";
-  EXPECT_NE(dir.read("case.log").find(says), std::string::npos) << dir.read("case.log");
-  EXPECT_NE(dir.read("case.out").find(says), std::string::npos);
+  expect_plate_model_refused(" **** FATAL ERROR **** PLATE MODEL OF THE CAP: MODEL FILE case.fem IS MISSING\n");
+}
+
+TEST_F(CapfeDrv, APlateModelFileThatIsAFolderIsNamedSo) {
+  std::filesystem::create_directory(dir.path() / "case.fem");
+  expect_plate_model_refused(
+      " **** FATAL ERROR **** PLATE MODEL OF THE CAP: MODEL FILE case.fem IS A FOLDER, NOT A FILE\n");
 }
 
 TEST_F(CapfeDrv, PlateFilesMayNotBeFilesOfTheRun) {
