@@ -1,3 +1,4 @@
+// Axial load and movement along a pile by the load-transfer march from the tip up.
 #include "axial/axdist.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Records of the curve-data file of the plot pass, as text or as binary records.
 #include "axial/curvedata.h"
 
 #include "model/model.h"

@@ -1,3 +1,4 @@
+// Estimated unit side friction and tip resistance where the soil profile gives none.
 #include "axial/defsidtip.h"
 
 #include "axial/siderules.h"

@@ -1,3 +1,4 @@
+// Load-settlement and torque-rotation curves of a pile row by the tip-up march.
 #include "axial/lscurve.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Axial and torsional spring curves of a row at its plot points, for the curve-data file.
 #include "axial/tzplotfile.h"
 
 #include <memory>

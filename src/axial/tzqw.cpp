@@ -1,3 +1,4 @@
+// Normalised t-z and q-w curve shapes, their choice by soil code and pile kind, and their readers.
 #include "axial/tzqw.h"
 
 #include <cmath>

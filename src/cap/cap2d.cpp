@@ -1,3 +1,4 @@
+// Small routines of the 2-D cap analysis: convergence measures, point of definition, envelopes.
 #include "cap/cap2d.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Passive resistance of an embedded cap as a pressure block of soil against its movement.
 #include "cap/cappasv.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Soil reaction of an embedded cap modelled as a rigid pseudo-pile on p-y springs.
 #include "cap/capreac.h"
 
 #include <cmath>

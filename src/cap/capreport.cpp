@@ -1,3 +1,4 @@
+// Reports and equilibrium checks that the 2-D and 3-D cap analyses share.
 #include "cap/capreport.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Sum of the pile-row reactions and tangent stiffnesses at the cap origin (3-D), rows in parallel.
 #include "cap/fvec.h"
 
 #include <omp.h>

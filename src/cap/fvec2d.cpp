@@ -1,3 +1,4 @@
+// Sum of the pile-row reactions and head tangents at the cap origin (2-D), rows in parallel.
 #include "cap/fvec2d.h"
 
 #include <omp.h>

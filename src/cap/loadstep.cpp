@@ -1,3 +1,4 @@
+// Load-factor stepping with halved retries, shared by the 2-D and 3-D cap analyses.
 #include "cap/loadstep.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The progress file and the stop-request file, written and polled while a run goes on.
 #include "cap/progress.h"
 
 #include <cstdio>

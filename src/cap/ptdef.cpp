@@ -1,3 +1,4 @@
+// The point of definition of a 3-D load case: given loads or displacements at a point of the cap.
 #include "cap/ptdef.h"
 
 namespace torva {

@@ -1,3 +1,4 @@
+// Tables G, H and I of the input echo: user p-y curves, load-settlement and torque-rotation curves.
 #include "echo/echo_ghi.h"
 
 #include <algorithm>

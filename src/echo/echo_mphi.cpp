@@ -1,3 +1,4 @@
+// Moment-curvature sets of the nonlinear sections: their echo and their storage for the piles.
 #include "echo/echo_mphi.h"
 
 #include <algorithm>

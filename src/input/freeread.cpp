@@ -1,3 +1,4 @@
+// The free-format record reader of the input data file and its messages.
 #include "input/freeread.h"
 
 #include <charconv>

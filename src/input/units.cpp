@@ -1,3 +1,4 @@
+// Unit conversions between input, internal and report units, and the unit labels.
 #include "input/units.h"
 
 #include <string>

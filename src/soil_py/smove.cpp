@@ -1,3 +1,4 @@
+// Free-field soil movement at the nodes of a pile row, from the input profile.
 #include "soil_py/smove.h"
 
 #include <cmath>
