@@ -161,7 +161,7 @@ bool refused(Model& m, int i, int L) {
     m.ECHO.X(9).A("IS NOT WITHIN A DEFINED SOIL LAYER").nl();
     return true;
   }
-  if (m.LTYPE(L) == 5) {
+  if (criterion(m.LTYPE(L)).soil == SoilClass::UserCurves) {
     opening(m, i, g, cap, d);
     not_generated(m, d, true);
     m.ECHO.X(9).A("IS WITHIN LAYER ").I(L, 3).A(", WHICH IS SET AS USER DEFINED P-Y CURVES").nl();
