@@ -7,6 +7,7 @@
 #include "axial/siderules.h"
 #include "input/freeread.h"
 #include "input/units.h"
+#include "model/criteria.h"
 #include "model/messages.h"
 #include "model/model.h"
 #include "soil/lookups.h"
@@ -66,12 +67,6 @@ void AXROWNOTE(Model& m, int g, int t, int status) {
   emit(m, to, "     " + check);
 }
 
-namespace {
-
-bool clay_tip(int k) { return k <= 3 || k == 10 || k == 13 || k == 14; }
-
-}  // namespace
-
 void AXTIPQW(Model& m, int g, int t, bool pullout, bool lsRules, int& status, AXWORK& w) {
   const int ns = m.NSECT(t);
   const double xt = AXTIPX(m, g, t);
@@ -96,11 +91,11 @@ void AXTIPAT(Model& m, int g, int t, double xt, int code, double A, double Dl, b
   // The friction angle at the tip sets both Nq and the exponent of the driven sand curve.
   const double phiDeg = double(57.296f) * phi;
   const double small = double(1e-10f);
-  if (clay_tip(k)) {
+  const SoilClass soil = criterion(k).soil;
+  const bool sandy = soil == SoilClass::Sand || soil == SoilClass::Silt;
+  if (siderules::tip_from_cohesion(soil)) {
     if (K < small) K = 9.0 * c * A;
-  } else if (k == 5 || k == 6 || k == 9 || k == 11) {
-    if (K < small) K = 9.0 * c * A;
-  } else if (!lsRules || k == 4 || k == 7 || k == 8) {
+  } else if (!lsRules || sandy) {
     const double gam = GAMAVG(m, xt, status);
     if (status != 0) return;
     if (K < small) {
@@ -111,13 +106,13 @@ void AXTIPAT(Model& m, int g, int t, double xt, int code, double A, double Dl, b
         // In the generic unit system the drilled shaft keeps its value above 30 degrees.
         if (siderules::drilled_sand_tip(phi, m.IUNITS, q)) K = phi < double(0.5236f) ? q : q * A;
       }
-      if (lsRules && k == 7) K += 9.0 * c * A;
+      if (lsRules && soil == SoilClass::Silt) K += 9.0 * c * A;
     }
   }
   w.TIPX = xt;
   w.TIPCODE = k;
   w.TIPK = K;
-  if (kind != DRILLED && !QWSANDSET(k) && k != 5) {
+  if (kind != DRILLED && !QWSANDSET(k) && soil != SoilClass::UserCurves) {
     if (std::abs(E50) < double(1e-14f)) {
       status = ST_LSE50;
       AXWARN(m, "THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE");

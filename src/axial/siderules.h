@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/criteria.h"
+
 namespace torva::siderules {
 
 inline constexpr double kGiven = double(1.0e-10f);  // a profile value at or above this is given
@@ -51,23 +53,34 @@ inline double sand_driven(double sigv, double phi) {
   return std::max(0.0, double(0.8f) * sigv * std::tan(phi - double(0.087f)));
 }
 
-// Unit side friction by soil code: a driven pile from alpha and its sigma'v, a drilled
-// shaft from beta and its own sigma'v; codes without a rule keep the profile value f0.
+// Unit side friction by the soil class of criterion `code`: a driven pile from alpha and its
+// sigma'v, a drilled shaft from beta and its own sigma'v; classes without a rule keep the
+// profile value f0.
 inline double side_by_code(int code, bool driven, double c, double phi, double alpha,
                            double beta, double sigvDriven, double sigvDrilled, double f0) {
-  switch (code) {
-    case 1: case 2: case 3: case 10: case 11: case 13: case 14:
+  switch (criterion(code).soil) {
+    case SoilClass::Clay:
       return driven ? alpha * c : double(0.55f) * c;
-    case 6: case 9:
+    case SoilClass::Rock:
       return double(0.1f) * c;
-    case 4: case 8:
+    case SoilClass::Sand:
       return driven ? sand_driven(sigvDriven, phi) : beta * sigvDrilled;
-    case 7:
+    case SoilClass::Silt:
       return driven ? sand_driven(sigvDriven, phi) + alpha * c
                     : double(0.55f) * c + beta * sigvDrilled;
-    default:  // user curves, elastic subgrade: what the profile gives
-      return f0;
+    case SoilClass::UserCurves:
+    case SoilClass::Elastic:
+    case SoilClass::None:
+      break;
   }
+  return f0;
+}
+
+// Whether the unit tip resistance of the soil class comes from the cohesion (9 c; for a
+// rock its compressive strength).
+inline bool tip_from_cohesion(SoilClass s) {
+  return s == SoilClass::Clay || s == SoilClass::Rock || s == SoilClass::UserCurves ||
+         s == SoilClass::None;
 }
 
 // Unit tip resistance of a drilled shaft in sand by friction angle (radians); false in the

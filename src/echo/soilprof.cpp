@@ -1,7 +1,6 @@
 #include "echo/soilprof.h"
 
 #include <cmath>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,6 +9,7 @@
 #include "input/freeread.h"
 #include "input/units.h"
 #include "io/writers.h"
+#include "model/criteria.h"
 #include "model/messages.h"
 #include "model/status.h"
 #include "soil/nosoil.h"
@@ -52,14 +52,14 @@ bool check_layers(Model& m, int& status) {
     }
     if (m.IUNITS == 1 || m.IUNITS == 2) continue;
     // Generic units: no tables of default k or stiff-clay E50 (a zero would stay zero).
-    const int code = m.LSOILI(L);
+    const Criterion& cr = criterion(m.LSOILI(L));
     for (int r = 1; r <= 2; ++r) {
-      if (takes_default_k(code) && !(m.SOILP(L, r, 4) > 0.0)) {
+      if (cr.k != DefaultK::None && !(m.SOILP(L, r, 4) > 0.0)) {
         refuse(m, status, layer + "GIVE THE P-Y SUBGRADE MODULUS K AT TOP AND BOTTOM;");
         emit(m, TO_REPORT | TO_RUNLOG, "  THE GENERIC UNIT SYSTEM HAS NO DEFAULT FOR IT");
         return false;
       }
-      if (takes_stiff_e50(code) && !(m.SOILP(L, r, 6) > 0.0)) {
+      if (cr.e50 == DefaultE50::StiffClay && !(m.SOILP(L, r, 6) > 0.0)) {
         refuse(m, status, layer + "GIVE THE STRAIN AT 50% STRESS AT TOP AND BOTTOM;");
         emit(m, TO_REPORT | TO_RUNLOG, "  THE GENERIC UNIT SYSTEM HAS NO DEFAULT FOR IT");
         return false;
@@ -82,72 +82,23 @@ void build_profile(Model& m) {
     for (int r = 1; r <= 2; ++r) {
       const int p = 2 * (L - 1) + r;
       m.SPDEP(p) = m.SPDEPG(p) = r == 1 ? m.LTOP(L) : m.LBOT(L);
+      // The values the layer's criterion does not use are exactly zero.
+      const Criterion& cr = criterion(m.LTYPE(L));
+      auto used = [&cr](unsigned value, double v) { return (cr.values & value) ? v : 0.0; };
       m.SPGAM(p) = m.SOILP(L, r, 1);
-      m.SPC(p) = m.SOILP(L, r, 2);
-      m.SPPHI(p) = m.SOILP(L, r, 3) * m.PI / 180.0;
-      m.SPK(p) = m.SOILP(L, r, 4);
-      m.SPER(p) = m.SOILP(L, r, 5);
-      m.SPE50(p) = m.SOILP(L, r, 6);
-      m.SPJ(p) = m.SOILP(L, r, 7);
+      m.SPC(p) = used(SV_C, m.SOILP(L, r, 2));
+      m.SPPHI(p) = used(SV_PHI, m.SOILP(L, r, 3) * m.PI / 180.0);
+      m.SPK(p) = used(SV_K, m.SOILP(L, r, 4));
+      m.SPER(p) = used(SV_ER, m.SOILP(L, r, 5));
+      m.SPE50(p) = cr.fixed_e50 > 0.0 ? cr.fixed_e50 : used(SV_E50, m.SOILP(L, r, 6));
+      m.SPJ(p) = used(SV_J, m.SOILP(L, r, 7));
       m.SPSIDE(p) = m.SOILP(L, r, 8);
       m.SPTIP(p) = m.SOILP(L, r, 9);
-      // The properties the layer's criterion does not use are exactly zero.
-      switch (m.LTYPE(L)) {
-        case 1: case 3:
-          m.SPPHI(p) = m.SPK(p) = m.SPER(p) = m.SPJ(p) = 0.0;
-          break;
-        case 2: case 10:
-          m.SPPHI(p) = m.SPER(p) = m.SPJ(p) = 0.0;
-          break;
-        case 4: case 8:
-          m.SPC(p) = m.SPE50(p) = m.SPER(p) = m.SPJ(p) = 0.0;
-          break;
-        case 5: case 11:
-          m.SPC(p) = m.SPE50(p) = m.SPJ(p) = m.SPK(p) = m.SPER(p) = m.SPPHI(p) = 0.0;
-          break;
-        case 6:
-          m.SPJ(p) = m.SPK(p) = m.SPER(p) = m.SPPHI(p) = 0.0;
-          m.SPE50(p) = double(0.0005f);  // vuggy limestone: fixed strain
-          break;
-        case 7:
-          m.SPER(p) = m.SPJ(p) = 0.0;
-          break;
-        case 9:
-          m.SPK(p) = m.SPPHI(p) = 0.0;
-          break;
-        case 13:
-          m.SPK(p) = m.SPER(p) = m.SPPHI(p) = 0.0;
-          break;
-        case 14:
-          m.SPPHI(p) = m.SPER(p) = 0.0;
-          break;
-        default:
-          break;
-      }
     }
   }
 }
 
 // ---- Table F ---------------------------------------------------------------------------
-
-std::string_view description(int code) {
-  switch (code) {
-    case 1: return "THE SOIL IS A SOFT CLAY";
-    case 2: return "THE SOIL IS A STIFF CLAY WITH FREE WATER";
-    case 3: return "THE SOIL IS A STIFF CLAY WITHOUT FREE WATER";
-    case 4: return "THE SOIL IS A SAND";
-    case 5: return "THE SOIL-RESISTANCE CURVES SPECIFIED BY THE USER";
-    case 6: return "THE LAYER IS A VUGGY LIMESTONE";
-    case 7: return "THE SOIL IS A SILT";
-    case 8: return "THE SOIL IS A SAND USING API CRITERIA";
-    case 9: return "THE LAYER IS A WEAK ROCK";
-    case 10: return "THE SOIL IS A STIFF CLAY WITHOUT FREE WATER, USING INITIAL K VALUE";
-    case 11: return "THE SOIL IS A LIQUEFIED SAND";
-    case 13: return "THE SOIL IS A SOFT CLAY WITH USER DEFINED J";
-    case 14: return "THE SOIL IS A MOD. SOFT CLAY WITH INITIAL K VALUE";
-    default: return "";
-  }
-}
 
 // The notes that marks turn on, in their printing order.
 enum Note { N_E, N_K, N_C, N_P, N_S, N_R, N_T, N_COUNT };
@@ -304,15 +255,12 @@ bool print_layers(Model& m, TableF& tf, int& status) {
 
   for (int L = 1; L <= m.NLAYER; ++L) {
     const int code = m.LTYPE(L);
+    const Criterion& cr = criterion(code);
     const int pt = 2 * L - 1, pb = 2 * L;  // top and bottom profile points
     auto pair = [&](const Arr1<double, MAXPROF>& v, double scale) {
       return std::pair<Cell, Cell>{Cell{v(pt) * scale, {}}, Cell{v(pb) * scale, {}}};
     };
-    auto is = [code](std::initializer_list<int> codes) {
-      for (int c : codes)
-        if (c == code) return true;
-      return false;
-    };
+    auto is = [&cr](unsigned line) { return (cr.lines & line) != 0; };
 
     bool tip_here = false;
     for (int g = 1; g <= m.NROW; ++g) {
@@ -326,30 +274,29 @@ bool print_layers(Model& m, TableF& tf, int& status) {
     f.X(9).A("LAYER");
     WRTINT(f, 3, L);
     ENDLINE(f);
-    const bool stress12 = code == 12 && (m.SPC(pt) > 0.0 || m.SPC(pb) > 0.0);
-    if (code == 12)
-      tf.text(stress12 ? "THE SOIL IS AN ELASTIC SUBGRADE WITH MAXIMUM STRESS TRANSFER"
-                       : "THE SOIL IS AN ELASTIC SUBGRADE",
-              9);
+    // An elastic subgrade limits its stress transfer where it gives the limit.
+    const bool stress = is(TF_ELASTIC) && (m.SPC(pt) > 0.0 || m.SPC(pb) > 0.0);
+    if (stress)
+      tf.text(std::string(cr.layer_text) + " WITH MAXIMUM STRESS TRANSFER", 9);
     else
-      tf.text(description(code), 9);
+      tf.text(cr.layer_text, 9);
     tf.text(" TOP OF LAYER    BOTTOM OF LAYER ", 9 + 30 + 15);
 
     tf.line(" X COORDINATE", u_depth, {TOFT(m, m.LTOP(L)), {}}, {TOFT(m, m.LBOT(L)), {}});
     tf.line(" EFFECTIVE UNIT WEIGHT", u_weight, {TOPCF(m, m.SPGAM(pt)), {}},
             {TOPCF(m, m.SPGAM(pb)), {}});
-    if (is({1, 2, 3, 7, 10, 13, 14}))
+    if (is(TF_COHESION))
       tf.line(" UNDRAINED COHESION, C", u_stress, {TOPSF(m, m.SPC(pt)), {}},
               {TOPSF(m, m.SPC(pb)), {}});
-    if (is({6, 9})) {
+    if (is(TF_STRENGTH)) {
       auto [t, b] = pair(m.SPC, 1.0);
       tf.line(" UNIAXIAL COMPRESSIVE STRENGTH", u_strength, t, b);
     }
-    if (is({4, 7, 8})) {
+    if (is(TF_PHI)) {
       auto [t, b] = pair(m.SPPHI, 180.0 / m.PI);
       tf.line(" FRICTION ANGLE", "  (DEGREES) ", t, b);
     }
-    if (is({2, 4, 7, 8, 10, 14})) {
+    if (is(TF_K)) {
       double ks[2], kc[2];
       int fk[2], fc[2];
       for (int r = 0; r < 2; ++r) {
@@ -363,13 +310,13 @@ bool print_layers(Model& m, TableF& tf, int& status) {
       } else {
         const Cell t{ks[0], fk[0] ? " (K)" : ""}, b{ks[1], fk[1] ? " (K)" : ""};
         tf.line(" P-Y SUBGRADE MODULUS", u_modulus, t, b);
-        if (!is({4, 8})) {
+        if (fc[0] || fc[1]) {  // a cyclic default of its own
           const Cell ct{kc[0], " (C)"}, cb{kc[1], " (C)"};
           tf.continuation(fk[0] ? &ct : nullptr, fk[1] ? &cb : nullptr);
         }
       }
     }
-    if (is({1, 2, 3, 7, 10, 13, 14})) {
+    if (is(TF_E50)) {
       double e[2];
       int fe[2];
       for (int r = 0; r < 2; ++r) {
@@ -384,7 +331,7 @@ bool print_layers(Model& m, TableF& tf, int& status) {
                 {e[1], fe[1] ? " (E)" : ""});
       }
     }
-    if (code == 9) {
+    if (is(TF_ROCK)) {
       auto [et, eb] = pair(m.SPER, 1.0);
       tf.line(" YOUNG MODULUS,ER", u_strength, et, eb);
       auto [kt, kb] = pair(m.SPE50, 1.0);
@@ -392,14 +339,14 @@ bool print_layers(Model& m, TableF& tf, int& status) {
       auto [rt, rb] = pair(m.SPJ, 1.0);
       tf.line(" RQD", std::string(8, ' ') + "(%) ", rt, rb);
     }
-    if (stress12)
+    if (stress)
       tf.line(" MAXIMUM STRESS TRANSFER", u_stress, {TOPSF(m, m.SPC(pt)), {}},
               {TOPSF(m, m.SPC(pb)), {}});
-    if (code == 12) {
+    if (is(TF_ELASTIC)) {
       auto [t, b] = pair(m.SPK, 1.0);
       tf.line(" ELASTIC SUBGRADE MODULUS", u_modulus, t, b);
     }
-    if (is({13, 14})) {
+    if (is(TF_J)) {
       auto [t, b] = pair(m.SPJ, 1.0);
       tf.line(" J FACTOR", u_none, t, b);
     }

@@ -10,6 +10,7 @@
 #include "input/readinput_parts.h"
 #include "input/units.h"
 #include "io/platform.h"
+#include "model/criteria.h"
 #include "model/layer_nodes.h"
 #include "model/messages.h"
 
@@ -18,8 +19,6 @@ namespace torva {
 namespace {
 
 constexpr int kMaxMessages = 20;  // invalid values reported before the rest are only counted
-constexpr int kUserPyCriterion = 5;   // the soil criterion of the user p-y curves
-constexpr int kElasticSubgrade = 12;  // the soil criterion p = k D y
 
 std::string upper(std::string s) {
   for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -86,7 +85,7 @@ void check_rows(Checker& ck) {
   // criterion interpolates between user curves.
   bool pyset_read = m.IPYUSER == 1;
   for (int L = 1; L <= std::min(m.NLAYIN, MAXLAYIN); ++L)
-    pyset_read = pyset_read || m.LSOILI(L) == kUserPyCriterion;
+    pyset_read = pyset_read || criterion(m.LSOILI(L)).soil == SoilClass::UserCurves;
   for (int g = 1; g <= nrow; ++g) {
     auto ival = [&](int k) { return three ? m.ROWI3(g, k) : m.ROWI2(g, k); };
     auto ifid = [&](int k) {
@@ -391,7 +390,7 @@ void check_py_reach(Checker& ck) {
           last[L] = l;
         });
     for (int L = 1; L <= nl; ++L) {
-      if (m.LSOILI(L) != kUserPyCriterion || first[L] == 0) continue;
+      if (criterion(m.LSOILI(L)).soil != SoilClass::UserCurves || first[L] == 0) continue;
       if (first[L] == nodes && last[L] == nodes) continue;  // the tip alone: not evaluated
       const double top = TOFT(m, dn[first[L] - 1]), bottom = TOFT(m, dn[last[L] - 1]);
       const std::string crossing = "THE PILE OF THE ROW CROSSES LAYER " + std::to_string(L) +
@@ -536,28 +535,20 @@ void check_torsion(Checker& ck) {
   }
 }
 
-// The criteria whose p-y curves take their resistance from the effective unit weight, by
-// code (1 to 14), with the names the reports give them.
-constexpr const char* kWeighed[15] = {
-    "",         "SOFT CLAY", "STIFF CLAY WITH FREE WATER", "STIFF CLAY WITHOUT FREE WATER",
-    "SAND",     nullptr,     "VUGGY LIMESTONE",            "SILT",
-    "API SAND", nullptr,     "STIFF CLAY WITHOUT FREE WATER, WITH INITIAL K",
-    nullptr,    nullptr,     "SOFT CLAY WITH USER-DEFINED J", "MODIFIED SOFT CLAY WITH INITIAL K"};
-
 // A unit weight of 0 at the top or the bottom of a layer whose criterion takes its
 // resistance from it (given as 0, or not given: a layer of one row of values has 0 at its
 // bottom). A sand then resists nothing. One warning a layer, at the first such value.
 void warn_unit_weight(Checker& ck, int L) {
   Model& m = ck.m;
-  const int code = m.LSOILI(L);
-  if (code < 1 || code > 14 || !kWeighed[code]) return;
+  const Criterion& cr = criterion(m.LSOILI(L));
+  if (!cr.weighs) return;
   auto given = [&](int r) { return r <= m.NROWL(L) && m.NPROPL(L) >= 1; };
   const bool zero[2] = {!given(1) || m.SOILP(L, 1, 1) == 0.0, !given(2) || m.SOILP(L, 2, 1) == 0.0};
   if (!zero[0] && !zero[1]) return;
   const int r = zero[0] ? 1 : 2;
   std::string text = "EFFECTIVE UNIT WEIGHT 0 AT THE ";
   text += zero[0] && zero[1] ? "TOP AND THE BOTTOM" : (r == 1 ? "TOP" : "BOTTOM");
-  text += " OF LAYER " + std::to_string(L) + " (" + kWeighed[code] +
+  text += " OF LAYER " + std::to_string(L) + " (" + std::string(cr.name) +
           "), WHOSE P-Y CURVES TAKE THEIR RESISTANCE FROM IT";
   if (given(r))
     ck.warn(Fid("SOILP", L, r, 1), text);
@@ -573,7 +564,7 @@ void check_soil(Checker& ck) {
   // is refused before the analyses.
   ck.range(m.NLAYIN, "NLAYIN", 0, MAXLAYIN, "SOIL LAYERS");
   for (int L = 1; L <= m.NLAYIN; ++L) {
-    ck.range(m.LSOILI(L), Fid("LSOILI", L), 1, 14, "SOIL CRITERIA");
+    ck.range(m.LSOILI(L), Fid("LSOILI", L), 1, kLastCriterion, "SOIL CRITERIA");
     if (!(m.LBOTI(L) > m.LTOPI(L)))
       ck.refuse(Fid("LBOTI", L), real_text(m.LBOTI(L)),
                 "A DEPTH BELOW THE LAYER TOP " + real_text(m.LTOPI(L)));
@@ -594,7 +585,7 @@ void check_soil(Checker& ck) {
         if (j == 3 && !(v >= 0.0 && v < 90.0))
           ck.refuse(Fid("SOILP", L, r, j), real_text(v),
                     "0 OR MORE AND BELOW 90 (FRICTION ANGLE, DEGREES)");
-        if (j == 4 && v < 0.0 && m.LSOILI(L) == kElasticSubgrade)
+        if (j == 4 && v < 0.0 && criterion(m.LSOILI(L)).soil == SoilClass::Elastic)
           ck.refuse(Fid("SOILP", L, r, j), real_text(v),
                     "0 OR MORE (MODULUS K OF THE ELASTIC SUBGRADE; 0 GIVES NO RESISTANCE)");
       }

@@ -1,5 +1,7 @@
 #include "soil_py/defaults.h"
 
+#include "model/criteria.h"
+
 namespace torva {
 
 namespace {
@@ -113,15 +115,10 @@ void APISANDK(double phi, double gamma, double& k, int units) {
 }
 
 void DEFE50(double c, double& E50, int code, int units) {
-  switch (code) {
-    case 1: case 7: case 13: case 14:
-      E50SOFT(c, E50, units);
-      break;
-    case 2: case 3: case 10:
-      E50STIFF(c, E50, units);
-      break;
-    default:
-      break;
+  switch (criterion(code).e50) {
+    case DefaultE50::SoftClay: E50SOFT(c, E50, units); break;
+    case DefaultE50::StiffClay: E50STIFF(c, E50, units); break;
+    case DefaultE50::None: break;
   }
 }
 
@@ -145,29 +142,23 @@ void DEFKPY(double c, double phi, double gamma, double kin, double& kst, double&
     return;
   }
   kflag = 1;
-  switch (code) {
-    case 2: case 10: case 14:
+  switch (criterion(code).k) {
+    case DefaultK::Clay:
       KCLAY(c, kst, units, 1);
       KCLAY(c, kcy, units, 0);
       cflag = 1;
       break;
-    case 4: case 8:
+    case DefaultK::Sand:
       APISANDK(phi, gamma, kst, units);
       break;
-    case 7:
+    case DefaultK::Silt:
       KSILT(gamma, c, phi, kst, units, 1);
       KSILT(gamma, c, phi, kcy, units, 0);
       cflag = 1;
       break;
-    default:
+    case DefaultK::None:
       break;
   }
 }
-
-bool takes_default_k(int code) {
-  return code == 2 || code == 10 || code == 14 || code == 4 || code == 8 || code == 7;
-}
-
-bool takes_stiff_e50(int code) { return code == 2 || code == 3 || code == 10; }
 
 }  // namespace torva

@@ -23,20 +23,16 @@ void KSILT(double gamma, double c, double phi, double& k, int units, int istatic
 // Initial modulus of sand from the friction angle, submerged or above the water table.
 void APISANDK(double phi, double gamma, double& k, int units);
 
-// The default E50 of the criterion `code`: soft clays and silt (1, 7, 13, 14) the soft-clay
-// table, stiff clays (2, 3, 10) the stiff-clay table; any other code leaves E50 as it is.
+// The default E50 of the criterion `code` by its row's rule (model/criteria.h): the soft-clay
+// or the stiff-clay table; a criterion without one leaves E50 as it is.
 void DEFE50(double c, double& E50, int code, int units);
 // E50 to use: the input value when positive (eflag 0), else the criterion's default
 // (eflag 1; the input value when the criterion has none).
 void DEFE50U(double c, double E50in, double& E50out, int units, int code, int& eflag);
 // Static and cyclic k to use: the input value when positive (kflag 0, cflag 0); otherwise
-// kflag 1 and the criterion's defaults, cflag 1 when a separate cyclic default exists.
+// kflag 1 and the defaults of the criterion's row, cflag 1 when a separate cyclic default
+// exists.
 void DEFKPY(double c, double phi, double gamma, double kin, double& kst, double& kcy, int units,
             int code, int& kflag, int& cflag);
-
-// True when `code` takes its initial modulus k from DEFKPY's tables when k is not given,
-// and when it takes its E50 from the stiff-clay table (no generic-unit default).
-bool takes_default_k(int code);
-bool takes_stiff_e50(int code);
 
 }  // namespace torva

@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <cmath>
+#include <iterator>
 
 #include "io/fmt.h"
+#include "model/criteria.h"
 #include "soil/nosoil.h"
 #include "soil_py/pyframe.h"
 
@@ -63,6 +65,16 @@ void record_row(const Model& m, PyKept& k, int g, int tip) {
   k.recorded = true;
 }
 
+// The p-y routine of each criterion, by code (the criteria's traits: model/criteria.h). A
+// code outside the table takes row 0: the input check refuses such a code.
+using PyRoutine = void (*)(Model&, int, int, int&, int, int, const NodeArr&, NodeArr&,
+                           const NodeArr&, const NodeArr&, NodeArr&, NodeArr&);
+constexpr PyRoutine kPyRoutine[] = {
+    PYSOFTCLAY,   PYSOFTCLAY,  PYSTIFFCLAYW, PYSTIFFCLAY, PYSAND,
+    PYINPUT,      PYVUGGYLS,   PYSILT,       PYAPISAND,   PYWEAKROCK,
+    PYSTIFFCLAYK, PYLIQSAND,   PYELASTIC,    PYSOFTCLAYJ, PYSOFTCLAYK};
+static_assert(std::size(kPyRoutine) == kLastCriterion + 1, "a criterion without its p-y routine");
+
 }  // namespace
 
 void PYCURVE(Model& m, int t, int& status, int g, int gf, const NodeArr& y, NodeArr& Es,
@@ -99,22 +111,7 @@ void PYCURVE(Model& m, int t, int& status, int g, int gf, const NodeArr& y, Node
     const int n1 = m.NODE1(g, L), n2 = m.NODE2(g, L);
     if (n1 == 0) continue;
     if (m.IPYOUT == 0 && n1 == tip && n2 == tip) continue;
-    switch (m.LTYPE(L)) {
-      case 2: PYSTIFFCLAYW(m, t, L, status, g, gf, y, Es, smy, smz, psm, p); break;
-      case 3: PYSTIFFCLAY(m, t, L, status, g, gf, y, Es, smy, smz, psm, p); break;
-      case 4: PYSAND(m, t, L, status, g, gf, y, Es, smy, smz, psm, p); break;
-      case 5: PYINPUT(m, t, L, status, g, gf, y, Es, smy, smz, psm, p); break;
-      case 6: PYVUGGYLS(m, t, L, status, g, gf, y, Es, smy, smz, psm, p); break;
-      case 7: PYSILT(m, t, L, status, g, gf, y, Es, smy, smz, psm, p); break;
-      case 8: PYAPISAND(m, t, L, status, g, gf, y, Es, smy, smz, psm, p); break;
-      case 9: PYWEAKROCK(m, t, L, status, g, gf, y, Es, smy, smz, psm, p); break;
-      case 10: PYSTIFFCLAYK(m, t, L, status, g, gf, y, Es, smy, smz, psm, p); break;
-      case 11: PYLIQSAND(m, t, L, status, g, gf, y, Es, smy, smz, psm, p); break;
-      case 12: PYELASTIC(m, t, L, status, g, gf, y, Es, smy, smz, psm, p); break;
-      case 13: PYSOFTCLAYJ(m, t, L, status, g, gf, y, Es, smy, smz, psm, p); break;
-      case 14: PYSOFTCLAYK(m, t, L, status, g, gf, y, Es, smy, smz, psm, p); break;
-      default: PYSOFTCLAY(m, t, L, status, g, gf, y, Es, smy, smz, psm, p); break;
-    }
+    kPyRoutine[criterion(m.LTYPE(L)).code](m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
   }
   if (keeping) {
     if (status != 0) {
@@ -186,21 +183,20 @@ void PYEQDEPTH(Model& m, int g, int L, int t, double D, double c, double ca, dou
   for (int j = 1; j <= L - 1; ++j) S += m.PUSUM(g, j);
   const bool stat = m.ISTATIC == 1;
   double eq = NAN;
-  switch (m.LTYPE(L)) {
-    case 13:
-    case 14: {
+  const EqDepth rule = criterion(m.LTYPE(L)).eqdepth;
+  switch (rule) {
+    case EqDepth::SoftClayJ: {
       const double xr = 6.0 * c * D / (gam * D + J * c);
       eq = clay_family(xr, 0.5 * (gam * D + J * c), 3.0 * c * D, 9.0 * c * D,
                        stat ? 1.0 : f32(0.72f), S);
       break;
     }
-    case 3:
-    case 10: {
+    case EqDepth::StiffClay: {
       const double xr = (9.0 * c - 3.0 * ca) * D / (0.5 * c + gam * D);
       eq = clay_family(xr, 0.25 * c + 0.5 * gam * D, 3.0 * c * D, 9.0 * c * D, 1.0, S);
       break;
     }
-    case 2: {
+    case EqDepth::StiffClayWater: {
       const double xr = (11.0 * c - 2.0 * ca) * D / (gam * D + f32(2.83f) * ca);
       const double dx = xr / 40.0;
       double Sk = 0.0, Sprev = 0.0, R = 0.0;
@@ -220,32 +216,25 @@ void PYEQDEPTH(Model& m, int g, int L, int t, double D, double c, double ca, dou
       }
       break;
     }
-    case 9: {
-      const double P3 = f32(9.3f) * c * D * D;
-      eq = P3 < S ? (c * D > 0.0 ? 3.0 * D + (S - P3) / (f32(5.2f) * c * D) : NAN)
-                  : quad_root(f32(0.7f) * c, c * D, S);
-      break;
-    }
-    case 4:
-    case 7:
-    case 8: {
+    case EqDepth::Sand:
+    case EqDepth::ApiSand:
+    case EqDepth::Silt: {
       const double tb = std::tan(beta), ta = std::tan(alpha), tp = std::tan(phi);
       const double C1 = tb * (Kp * ta + K0 * (tp * std::sin(beta) * (1.0 + 1.0 / std::cos(alpha)) - ta));
       const double C2 = Kp - Ka;
       const double C3 = Kp * Kp * (Kp + K0 * tp) - Ka;
       const double xc = (C3 - C2) * D / C1;
       const double dx = xc / 50.0;
-      const int code = m.LTYPE(L);
       double Sk = 0.0, Sprev = 0.0;
       for (int k = 1; k <= 50 && std::isfinite(dx) && dx > 0.0; ++k) {
         const double xk = k * dx;
         double fk;
-        if (code == 8) {
+        if (rule == EqDepth::ApiSand) {
           const double A = stat ? std::max(f32(0.9f), 3.0 - f32(0.8f) * xk / D) : f32(0.9f);
           fk = A * (C1 * xk + C2 * D) * gam * xk;
         } else {
           const double A = COEFTAB(m, g, t, m.GSDEPTH(g) + xk, stat ? pyf::SANDAS : pyf::SANDAC, xt);
-          if (code == 4) {
+          if (rule == EqDepth::Sand) {
             const double tbp = std::tan(beta - phi);
             fk = A * gam * xk *
                  (K0 * xk * tp * std::sin(beta) / (tbp * std::cos(alpha)) +
@@ -263,13 +252,13 @@ void PYEQDEPTH(Model& m, int g, int L, int t, double D, double c, double ca, dou
         }
         if (k == 50) {
           double P = f32(0.88f) * r * C3 * gam * D;
-          if (code == 7) P += 9.0 * c * D;
+          if (rule == EqDepth::Silt) P += 9.0 * c * D;
           eq = P > 0.0 ? xc + (S - Sk) / P : NAN;
         }
       }
       break;
     }
-    default: {
+    default: {  // EqDepth::SoftClay
       const double xr = 6.0 * c * D / (gam * D + 0.5 * c);
       eq = clay_family(xr, 0.25 * c + 0.5 * gam * D, 3.0 * c * D, 9.0 * c * D,
                        stat ? 1.0 : f32(0.72f), S);
@@ -280,25 +269,6 @@ void PYEQDEPTH(Model& m, int g, int L, int t, double D, double c, double ca, dou
   // depth that matches the layers above: it takes the plain depth below the ground.
   if (!std::isfinite(eq) || eq < 0.0) eq = m.LTOP(L) - m.FREELEN(g) - m.HEADDEP(g);
   m.EQDEPTH(g, L) = eq;
-}
-
-const char* pyname(int code) {
-  switch (code) {
-    case 2: return "STIFF CLAY WITH FREE WATER CRITERIA";
-    case 3: return "STIFF CLAY WITHOUT FREE WATER CRITERIA";
-    case 4: return "SAND CRITERIA";
-    case 5: return "BETWWEN USER-DEFINED P-Y CURVES";
-    case 6: return "VUGGY LIMESTONE CRITERIA";
-    case 7: return "SILT CRITERIA";
-    case 8: return "API SAND CRITERIA";
-    case 9: return "WEAK ROCK CRITERIA";
-    case 10: return "STIFF CLAY W/O FREE WATER, WITH INITIAL K VALUE";
-    case 11: return "LIQUIFIED SAND CRITERIA";
-    case 12: return "ELASTIC SUBGRADE CRITERIA";
-    case 13: return "SOFT CLAY WITH USER DEFINED J CRITERIA";
-    case 14: return "MOD. SOFT CLAY WITH INITIAL K VALUE CRITERIA";
-    default: return "SOFT CLAY CRITERIA";
-  }
 }
 
 namespace pyf {

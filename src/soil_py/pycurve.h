@@ -158,9 +158,6 @@ TORVA_PYCRIT(PYELASTIC);
 TORVA_PYCRIT(PYINPUT);
 #undef TORVA_PYCRIT
 
-// The name line texts of criterion code 1..14 (any other code: soft clay).
-const char* pyname(int code);
-
 // The ground-surface depth of row g below the cap's reference, set where the curves are
 // reported against it. Stored only when it changes: the rows of a parallel loop share cache
 // lines of the table, and a store of the same value would still take the line from the others.

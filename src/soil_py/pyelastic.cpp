@@ -8,7 +8,6 @@ using namespace pyf;
 
 struct Elastic : PyCrit<Elastic> {
   [[maybe_unused]] static constexpr int code = 12, plot = 6;
-  static constexpr bool eqdepth = false;
   int gf;
   double ST = 0, Esub = 0, k = 0, yu = 0, pu = 0, e0 = 0;
   Elastic(Model& mm, int gfrow) : PyCrit(mm), gf(gfrow) {}

@@ -5,10 +5,10 @@
 //
 // A criterion is a small struct that derives from PyCrit and supplies, statically:
 //   static constexpr int code, plot;      criterion code and plot code (plot < 0: none)
-//   static constexpr bool eqdepth;        whether lower layers use the equivalent depth
 //   bool soil(PyNode&, int& status);      soil values at the node (false: status set)
 //   bool plain_depth(const PyNode&);      the criterion's own test: plain depth at a layer top
-//   void call_eqdepth(const PyNode&);     PYEQDEPTH with the node's values
+//   void call_eqdepth(const PyNode&);     PYEQDEPTH with the node's values (a criterion
+//                                         whose row has an equivalent-depth rule)
 //   void constants(const PyNode&);        curve constants at xe (also the PUSUM increment)
 //   double curve(double y);               p of the unfactored curve
 //   double es0();                         small-deflection modulus
@@ -27,6 +27,7 @@
 
 #include "input/units.h"
 #include "io/writers.h"
+#include "model/criteria.h"
 #include "model/messages.h"
 #include "soil/lookups.h"
 #include "soil_py/defaults.h"
@@ -49,6 +50,10 @@ inline constexpr double SANDAC[10] = {f32(0.75f), f32(0.93f), f32(1.07f), f32(1.
                                       f32(0.98f), f32(0.94f), f32(0.90f), f32(0.88f), f32(0.88f)};
 inline constexpr double SANDBC[10] = {f32(0.53f), f32(0.72f), f32(0.83f), f32(0.86f), f32(0.82f),
                                       f32(0.77f), f32(0.70f), f32(0.55f), f32(0.55f), f32(0.55f)};
+
+// Whether the lower layers of criterion C start at an equivalent depth (its row's rule).
+template <class C>
+inline constexpr bool kEqDepth = criterion(C::code).eqdepth != EqDepth::None;
 
 // Everything the frame knows about the node being evaluated.
 struct PyNode {
@@ -398,7 +403,7 @@ void py_frame(Model& m, C& c, int t, int L, int& status, int g, int gf, const No
         double key[PYKEEP_NKEY];
         kept_node_key(m, nd, key);
         const bool eqstep =
-            C::eqdepth && L >= 2 && nd.first && m.IPYOUT == 0 && m.EQDEPTH(g, L) < TOL6;
+            kEqDepth<C> && L >= 2 && nd.first && m.IPYOUT == 0 && m.EQDEPTH(g, L) < TOL6;
         hit = chain && !eqstep && kn->valid && kn->version == lversion &&
               same_key(key, kn->key);
         if (!hit) {
@@ -421,7 +426,7 @@ void py_frame(Model& m, C& c, int t, int L, int& status, int g, int gf, const No
         nd.D = (nd.capw || m.ICAPPY == 1) ? m.CAPWEFF : SECDIAM(m, g, t, m.DEPAX(g, n));
         if (!c.soil(nd, status)) return;
         nd.xe = nd.x;
-        if (C::eqdepth && L >= 2) {
+        if (kEqDepth<C> && L >= 2) {
           if (nd.first && m.IPYOUT == 0 && m.EQDEPTH(g, L) < TOL6) {
             if (m.LTYPE(L - 1) == m.LTYPE(L) || c.plain_depth(nd))
               m.EQDEPTH(g, L) = m.LTOP(L) - m.FREELEN(g) - m.HEADDEP(g);
@@ -444,7 +449,7 @@ void py_frame(Model& m, C& c, int t, int L, int& status, int g, int gf, const No
           std::memcpy(static_cast<void*>(kn->state), static_cast<const void*>(&c), sizeof(C));
           kn->valid = true;
           // An equivalent depth still unset derives this node again in the next call.
-          if (C::eqdepth && L >= 2 && nd.first && m.IPYOUT == 0 && m.EQDEPTH(g, L) < TOL6)
+          if (kEqDepth<C> && L >= 2 && nd.first && m.IPYOUT == 0 && m.EQDEPTH(g, L) < TOL6)
             kept->replayable = false;
           record(pass, n, true);
         }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "input/units.h"
+#include "model/criteria.h"
 #include "soil_py/pycurve.h"
 
 namespace torva {
@@ -160,7 +161,7 @@ bool refused(Model& m, int i, int L) {
     m.ECHO.X(9).A("IS NOT WITHIN A DEFINED SOIL LAYER").nl();
     return true;
   }
-  if (m.LTYPE(L) == 5) {
+  if (criterion(m.LTYPE(L)).soil == SoilClass::UserCurves) {
     opening(m, i, g, cap, d);
     not_generated(m, d, true);
     m.ECHO.X(9).A("IS WITHIN LAYER ").I(L, 3).A(", WHICH IS SET AS USER DEFINED P-Y CURVES").nl();
@@ -223,7 +224,7 @@ void PYPRINT(Model& m, int& status) {
     }
     m.ECHO.X(9).A("NUMBER OF POINTS ON CURVE =").I(m.NPCUR, 5).nl();
     m.ECHO.nl();
-    m.ECHO.X(9).A("P-Y CURVE COMPUTED USING ").A(pyname(m.LTYPE(L))).nl();
+    m.ECHO.X(9).A("P-Y CURVE COMPUTED USING ").A(criterion(m.LTYPE(L)).curve_name).nl();
     y.fill(0.0);
     Es.fill(0.0);
     smy.fill(0.0);

@@ -14,7 +14,6 @@ using namespace pyf;
 
 struct Sand : PyCrit<Sand> {
   [[maybe_unused]] static constexpr int code = 4, plot = 4;
-  static constexpr bool eqdepth = true;
   Wedge w;
   double gam = 0, k = 0, kx = 0, pst = 0, psd = 0, A = 0, B = 0, pu = 0, pm = 0;
   double ym = 0, yu = 0, sl = 0, n = 0, Cs = 0, yk = 0;
@@ -93,7 +92,6 @@ struct Sand : PyCrit<Sand> {
 
 struct ApiSand : PyCrit<ApiSand> {
   [[maybe_unused]] static constexpr int code = 8, plot = 8;
-  static constexpr bool eqdepth = true;
   Wedge w;
   double gam = 0, k = 0, kx = 0, C1 = 0, C2 = 0, C3 = 0, A = 0, pu = 0, pus = 0, pcd = 0;
   bool flat = false;
@@ -166,7 +164,6 @@ struct ApiSand : PyCrit<ApiSand> {
 
 struct LiqSand : PyCrit<LiqSand> {
   [[maybe_unused]] static constexpr int code = 11, plot = 11;
-  static constexpr bool eqdepth = false;
   double gam = 0, Aq = 0, Bq = 0, Cq = 0, Pd = 0, conv = 1, ufac = 1000.0, q150 = 0, pu = 0;
   double y50 = 0, e0 = 0, pprev = 0;
   explicit LiqSand(Model& mm) : PyCrit(mm) {}

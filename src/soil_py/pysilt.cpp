@@ -10,7 +10,6 @@ using namespace pyf;
 
 struct Silt : PyCrit<Silt> {
   [[maybe_unused]] static constexpr int code = 7, plot = 7;
-  static constexpr bool eqdepth = true;
   Wedge w;
   double gam = 0, c = 0, k = 0, kx = 0, A = 0, B = 0, puphi = 0, puc = 0, pu = 0, pm = 0;
   double ym = 0, yu = 0, sl = 0, n = 0, Cs = 0, yk = 0, pprev = 0;

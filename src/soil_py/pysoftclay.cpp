@@ -14,7 +14,6 @@ struct SoftClay : PyCrit<SoftClay<CODE>> {
   using Base = PyCrit<SoftClay<CODE>>;
   using Base::m;
   static constexpr int code = CODE, plot = 1;
-  static constexpr bool eqdepth = true;
   double c = 0, gam = 0, E50 = 0, J = 0, k = 0;
   double pu = 0, xr = 0, xrd = 0, y50 = 0, e0 = 0, xe = 0, kx = 0;
   explicit SoftClay(Model& mm) : Base(mm) {}

@@ -15,7 +15,6 @@ struct StiffClay : PyCrit<StiffClay<CODE>> {
   using Base = PyCrit<StiffClay<CODE>>;
   using Base::m;
   static constexpr int code = CODE, plot = CODE;
-  static constexpr bool eqdepth = true;
   static constexpr bool water = CODE == 2;
   double c = 0, gam = 0, ca = 0, E50 = 0, k = 0, N = 1;
   double cprev = 0, cint = 0;  // running cohesion integral of a lower layer

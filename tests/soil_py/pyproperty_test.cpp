@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "model/criteria.h"
 #include "pyfixture.h"
 
 namespace torva {
@@ -78,6 +79,27 @@ TEST(PyProperties, EveryCriterionOverDepthsAndDeflections) {
         pv.push_back(row);
       }
     }
+  }
+}
+
+// The input warns of a unit weight of 0 in the layers of the criteria whose row says their
+// resistance takes it: those, and only those, whose curves change with the unit weight
+// (at a deflection past the first pieces of the rock curves, down to the clays' depth of
+// full flow). The user curves come from their sets, not from the soil.
+TEST(PyProperties, TheCriteriaThatWeighTheSoilAreThoseWhoseCurvesTakeTheUnitWeight) {
+  for (int code = 1; code <= kLastCriterion; ++code) {
+    if (code == 5) continue;
+    double p[2][14] = {};
+    for (int w = 0; w < 2; ++w) {
+      PyModel pm = one_layer(code, 1);
+      for (int q = 1; q <= pm.m.NSPX; ++q) pm.m.SPGAM(q) *= 1 + w;
+      pm.eval(2.4);
+      ASSERT_EQ(pm.status, 0) << code;
+      for (int n = 2; n <= 13; ++n) p[w][n] = pm.p(n);
+    }
+    bool changes = false;
+    for (int n = 2; n <= 13; ++n) changes = changes || p[0][n] != p[1][n];
+    EXPECT_EQ(changes, criterion(code).weighs) << "code " << code;
   }
 }
 
