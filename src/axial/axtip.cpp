@@ -1,3 +1,4 @@
+// The tip q-w curve of a pile row: tip soil, tip capacity and curve shape.
 #include "axial/axtip.h"
 
 #include <cmath>

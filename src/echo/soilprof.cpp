@@ -1,3 +1,4 @@
+// The analysis soil layers and profile, and Table F of the input echo.
 #include "echo/soilprof.h"
 
 #include <cmath>

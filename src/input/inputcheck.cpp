@@ -1,3 +1,4 @@
+// Checks of the input data after reading: counts, references, ranges and bounds.
 #include "input/inputcheck.h"
 
 #include <algorithm>

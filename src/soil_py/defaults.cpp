@@ -1,3 +1,4 @@
+// Default E50 and initial modulus k of the p-y curves, by the criterion's row and the soil.
 #include "soil_py/defaults.h"
 
 #include "model/criteria.h"
