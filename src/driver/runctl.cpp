@@ -525,6 +525,31 @@ std::string also_by_reason(const std::vector<std::string>& also) {
 
 }  // namespace
 
+std::string run_record(Model& m, int what) {
+  std::string text;
+  const auto add = [&text](std::string_view l) {
+    const std::size_t k = l.find_first_not_of(' ');
+    if (k != std::string_view::npos) text.append(l.substr(k)).push_back('\n');
+  };
+  switch (what) {
+    case 1:
+      if (!m.ERRFILE.empty()) add(m.ERRFILE + (m.ERRREASON.empty() ? "" : ": " + m.ERRREASON));
+      for (const std::string& l : also_failed(m)) add(l);
+      break;
+    case 2:
+      for (const std::string& l : m.INCOMPLETE) add(l);
+      break;
+    case 3:
+      for (const std::string& l : m.COARSETOL) add(l);
+      break;
+    case 4:
+      add(std::to_string(m.NLC) + " " + std::to_string(m.NCOMB));
+      break;
+    default: break;
+  }
+  return text;
+}
+
 void FINISH(Model& m, int& status) {
   // The reports are ended and closed first, each write and close checked, so that the run
   // log's last lines give the run's true status. What the files hold so far is sent to them

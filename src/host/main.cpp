@@ -476,9 +476,19 @@ std::string count_after(const std::string& runlog, std::string_view head) {
   return k == std::string::npos ? std::string() : found.substr(k);
 }
 
+// What the run that ended left in the engine's record (see ITORVAQ), one entry a line.
+std::vector<std::string> engine_record(int what) {
+  std::vector<std::string> out;
+  std::istringstream in(ITORVAQ(what));
+  std::string line;
+  while (std::getline(in, line)) out.push_back(line);
+  return out;
+}
+
+// A wrong command line: the error, and where the usage is (the whole help would scroll the
+// error away).
 int usage_error(const std::string& why) {
-  std::cerr << "torva: " << why << "\n\n";
-  usage(std::cerr);
+  std::cerr << "torva: " << why << "\ntorva: see torva --help for the usage\n";
   return kExitUsage;
 }
 
@@ -529,10 +539,7 @@ int main(int argc, char** argv) {
   if (fs::is_directory(target, ec)) {
     folder = fs::absolute(target).lexically_normal();
     if (folder.filename().empty()) folder = folder.parent_path();  // "x/." and "x/"
-    if (!mphi.empty()) {
-      std::cerr << "torva: --mphi is given with an input data file, not with a folder\n";
-      return kExitUsage;
-    }
+    if (!mphi.empty()) return usage_error("--mphi is given with an input data file, not with a folder");
     if (const std::string p = read_names(folder / "Names.dat", names); !p.empty())
       return refuse(p);
   } else if (fs::is_regular_file(target, ec)) {
@@ -703,6 +710,15 @@ int main(int argc, char** argv) {
     std::cerr << "torva: the folder " << folder.string()
               << " was removed during the run: the files of the run went with it\n";
     return status == 0 ? kExitNotWritten : status;
+  }
+  if (status == 4 && own_log) {
+    const std::vector<std::string> counts = engine_record(4);
+    int cases = 0, combs = 0;
+    if (!counts.empty()) std::istringstream(counts[0]) >> cases >> combs;
+    std::ifstream in(runlog);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const std::string& l : torva_host::stop_words(torva_host::stop_point(text), cases + combs))
+      std::cerr << "torva: " << l << "\n";
   }
   if (status == 0 || status == 4)
     std::cerr << "torva: results in " << (folder / names[2]).string() << "\n";

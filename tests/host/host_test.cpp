@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -535,14 +536,30 @@ TEST(Host, ACompletedRunExitsZeroAndSaysWhereItsFilesAre) {
   EXPECT_EQ(d.read("job.stp"), "0\n");
 }
 
-TEST(Host, AStopRequestIsClearedWhenTheRunEnds) {
+// The long group with a quick first load case before two long ones.
+std::string quick_case_then_two_long() {
+  std::string s = long_overloaded_group();
+  const std::string small = example("group2x2_sand_us.dat");
+  const std::string head = "LOAD CASES\n1 0 0 0 0\n", end = "LOAD COMBINATIONS";
+  const auto a = s.find(head), b = s.find(end);
+  const auto sa = small.find(head), sb = small.find(end);
+  if (a == std::string::npos || b == std::string::npos || sa == std::string::npos) return s;
+  const std::string quick = small.substr(sa + head.size(), sb - sa - head.size());
+  const std::string slow = s.substr(a + head.size(), b - a - head.size());
+  s.replace(a, b - a, "LOAD CASES\n3 0 0 0 0\n" + quick + slow + slow);
+  return s;
+}
+
+// A stop ends the run with status 4 and clears the request; its last words say which
+// analyses completed, the one stopped and how many were never started.
+TEST(Host, AStopIsClearedWhenTheRunEndsAndNamesTheAnalysesItLeft) {
   WorkDir d;
-  d.write("job.dat", long_overloaded_group());
+  d.write("job.dat", quick_case_then_two_long());
   d.write("job.prg", "- ANALYSIS FOR LOAD COMB.   9/  9 FINISHED of an earlier run\n");
   const fs::path log = d.path() / "host.txt";
   const pid_t pid = start_host(d.path(), {"job.dat"}, log);
-  // Ctrl-C once the analysis runs.
-  for (int i = 0; i < 6000 && d.read("job.prg").find("LOAD CASE") == std::string::npos; ++i)
+  // Ctrl-C once the second load case runs.
+  for (int i = 0; i < 6000 && d.read("job.prg").find("LOAD CASE   2/") == std::string::npos; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ::kill(pid, SIGINT);
   const HostRun r = finish_host(pid, log);
@@ -550,6 +567,11 @@ TEST(Host, AStopRequestIsClearedWhenTheRunEnds) {
   EXPECT_NE(r.out.find("stop requested"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("of an earlier run"), std::string::npos) << r.out;
   EXPECT_EQ(d.read("job.stp"), "0\n");
+  EXPECT_NE(r.out.find("torva: completed before the stop: load case 1\n"
+                       "torva: stopped in load case 2\n"
+                       "torva: not started: 1 analysis\n"),
+            std::string::npos)
+      << r.out;
 }
 
 // OMP_NUM_THREADS limits the threads of a run; the default request (0) keeps its rule
@@ -580,6 +602,10 @@ TEST(Host, AWrongCommandLineNamesWhatWasRefused) {
     const HostRun r = run_host(d.path(), c.args);
     EXPECT_EQ(r.code, 2) << r.out;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    // The error stays in sight: one line points to the help instead of the whole help.
+    EXPECT_NE(r.out.find("\ntorva: see torva --help for the usage\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Exit status"), std::string::npos) << r.out;
+    EXPECT_LE(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out;
   }
 }
 
