@@ -3,6 +3,7 @@
 // ITORVA(3) in the folder, shows the progress while the engine runs, turns Ctrl-C into a
 // stop request, and ends with the engine's status, the file that failed when one did, and
 // the analyses that did not complete in full.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -32,7 +33,6 @@
 #include "io/fileset.h"
 #include "io/textfile.h"
 #include "model/run_tables.h"
-#include "torva/itorva.h"
 
 namespace fs = std::filesystem;
 
@@ -74,24 +74,12 @@ void on_stop_signal(int) { g_interrupted = true; }
 // SIGHUP ignored), which stays ignored. A write that fails must fail with its error, which
 // the run's checks report, instead of ending the process: a file-size limit (SIGXFSZ) gives
 // status 42 naming the file, and a reader that closes the progress stream (SIGPIPE) only
-// ends the progress lines. The stop signals stay held back until release_stop_signals: a
-// host that starts itself again (see waiting.h) must not take one and then be replaced by
-// an image that knows nothing of it; the one that runs takes it.
-const int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-void hold_stop_signals(int how) {
-  sigset_t held;
-  sigemptyset(&held);
-  for (const int sig : kStopSignals) sigaddset(&held, sig);
-  ::sigprocmask(how, &held, nullptr);
-}
-
+// ends the progress lines.
 void take_signals() {
-  hold_stop_signals(SIG_BLOCK);
   struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
-  for (const int sig : kStopSignals) {
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction was {};
     if (::sigaction(sig, nullptr, &was) == 0 && was.sa_handler == SIG_IGN) continue;
     sa.sa_handler = on_stop_signal;
@@ -99,10 +87,43 @@ void take_signals() {
   }
   sa.sa_handler = SIG_IGN;
   for (const int sig : {SIGPIPE, SIGXFSZ}) ::sigaction(sig, &sa, nullptr);
+  // A stop signal that the host was started with blocked (one sent before it could take it)
+  // is taken now.
+  sigset_t stop;
+  sigemptyset(&stop);
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stop, sig);
+  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
 }
 
-// Takes the stop signals held back since take_signals (one that came meanwhile is taken now).
-void release_stop_signals() { hold_stop_signals(SIG_UNBLOCK); }
+// The engine: its entry and the record of the run that ended (torva/itorva.h), found in the
+// library once the wait policy of its threads is set. The library, and with it the OpenMP
+// runtime, is loaded here and not when the host starts, since the runtime reads the policy
+// from the environment as it loads. It is looked for beside the host first, then where the
+// system looks for libraries.
+struct Engine {
+  int (*run)(int) = nullptr;
+  const char* (*record)(int) = nullptr;
+  std::string error;  // why the engine could not be loaded
+};
+
+Engine load_engine() {
+  Engine e;
+  torva_host::choose_passive_waiting();
+  std::error_code ec;
+  const fs::path beside = fs::read_symlink("/proc/self/exe", ec).parent_path() / "libtorva.so";
+  void* lib = ec ? nullptr : ::dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (lib == nullptr) lib = ::dlopen("libtorva.so", RTLD_NOW | RTLD_LOCAL);
+  if (lib == nullptr) {
+    const char* why = ::dlerror();
+    e.error = "the engine libtorva.so cannot be loaded: " + std::string(why ? why : "not found");
+    return e;
+  }
+  e.run = reinterpret_cast<int (*)(int)>(::dlsym(lib, "ITORVA"));
+  e.record = reinterpret_cast<const char* (*)(int)>(::dlsym(lib, "ITORVAQ"));
+  if (e.run == nullptr || e.record == nullptr)
+    e.error = "the library " + beside.string() + " is not this host's engine (ITORVA or ITORVAQ missing)";
+  return e;
+}
 
 // The engine's status codes and what each says, for the last words and the help.
 struct StatusText {
@@ -477,9 +498,9 @@ std::string count_after(const std::string& runlog, std::string_view head) {
 }
 
 // What the run that ended left in the engine's record (see ITORVAQ), one entry a line.
-std::vector<std::string> engine_record(int what) {
+std::vector<std::string> engine_record(const Engine& engine, int what) {
   std::vector<std::string> out;
-  std::istringstream in(ITORVAQ(what));
+  std::istringstream in(engine.record(what));
   std::string line;
   while (std::getline(in, line)) out.push_back(line);
   return out;
@@ -503,8 +524,7 @@ rlim_t file_size_limit() {
 
 int main(int argc, char** argv) {
   take_signals();
-  torva_host::wait_passively(argv, true);
-  release_stop_signals();
+  const Engine engine = load_engine();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string mphi;
   std::string target;
@@ -530,6 +550,7 @@ int main(int argc, char** argv) {
     }
   }
   if (target.empty()) return usage_error("no input data file or folder is given");
+  if (!engine.error.empty()) return refuse(engine.error);
 
   // The folder and the names of the run.
   std::error_code ec;
@@ -647,8 +668,8 @@ int main(int argc, char** argv) {
   std::condition_variable cv;
   bool done = false;
   int status = 0;
-  std::thread engine([&] {
-    const int st = ITORVA(3);
+  std::thread runner([&] {
+    const int st = engine.run(3);
     std::lock_guard<std::mutex> g(mu);
     status = st;
     done = true;
@@ -674,7 +695,7 @@ int main(int argc, char** argv) {
       lk.lock();
     }
   }
-  engine.join();
+  runner.join();
   // A stop request must not stop the next call of the engine in this folder.
   write_file(stopfile, "0\n");
   view.close();
@@ -712,7 +733,7 @@ int main(int argc, char** argv) {
     return status == 0 ? kExitNotWritten : status;
   }
   if (status == 4 && own_log) {
-    const std::vector<std::string> counts = engine_record(4);
+    const std::vector<std::string> counts = engine_record(engine, 4);
     int cases = 0, combs = 0;
     if (!counts.empty()) std::istringstream(counts[0]) >> cases >> combs;
     std::ifstream in(runlog);

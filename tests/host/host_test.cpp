@@ -748,7 +748,8 @@ TEST(Host, InputWarningsAreInTheLastWords) {
 }
 
 // Threads without work sleep at once unless the user says how they wait: the runtime shows
-// the spin count it took from the environment (GNU runtime; others show no spin count).
+// the spin count it took from the environment (GNU runtime; others show no spin count), and
+// the host sets it without starting itself again.
 TEST(Host, ThreadsWaitPassivelyUnlessTheUserSaysOtherwise) {
   struct Case {
     std::vector<std::string> env;
@@ -770,6 +771,9 @@ TEST(Host, ThreadsWaitPassivelyUnlessTheUserSaysOtherwise) {
     const std::size_t at = r.out.rfind("GOMP_SPINCOUNT = ");
     if (at == std::string::npos) GTEST_SKIP() << "the OpenMP runtime shows no spin count";
     EXPECT_EQ(r.out.substr(at + 17, std::strlen(c.spin)), c.spin) << r.out;
+    // The policy is set before the runtime loads, in one process image: the runtime is
+    // loaded (and shows its settings) once.
+    EXPECT_EQ(r.out.find("GOMP_SPINCOUNT = "), at) << r.out;
   }
 }
 
@@ -997,12 +1001,11 @@ TEST(Host, AFolderRemovedDuringTheRunIsNamedByTheHost) {
 
 // A SIGTERM that reaches the host before it has started the engine (here held back from the
 // start, as one sent in its first milliseconds is) stops the run as it does later: status 4,
-// and nothing of the earlier run is touched; also when the host starts itself again to set
-// how its threads wait (the signal is taken by the host that runs, not by the one it
-// replaces).
+// and nothing of the earlier run is touched; also when the host sets how its threads wait
+// and loads the engine meanwhile.
 TEST(Host, AStopSignalBeforeTheRunStartsEndsWithStatus4AndTouchesNothing) {
   for (const char* env : {"", "OMP_NUM_THREADS=2"}) {
-    SCOPED_TRACE(*env ? "the host starts itself again" : "the caller's environment");
+    SCOPED_TRACE(*env ? "the host sets the wait policy" : "the caller's environment");
     WorkDir d;
     earlier_run(d);
     d.write("job.dat", example("group2x2_sand_us.dat"));
