@@ -22,6 +22,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -191,7 +192,8 @@ void usage(std::ostream& o) {
        "serves the run in two roles (one name, or one file by two names), and that every\n"
        "file of the run, the plate program's included, can be written: a run that cannot\n"
        "start leaves the earlier reports as they were. One folder holds one run at a time: a\n"
-       "second run started in a folder that is in use is refused.\n"
+       "second run that would write into a folder in use (its own, or one its list names a\n"
+       "file in) is refused.\n"
        "\n"
        "While the engine runs its progress is shown (on a terminal in place; otherwise one\n"
        "line per load step). Ctrl-C (and SIGTERM or SIGHUP) asks the engine to stop: it ends\n"
@@ -213,7 +215,7 @@ void usage(std::ostream& o) {
        "  41  a file of the run could not be opened: torva names it and why\n"
        "  42  a file of the run could not be written in full (no space left, a file-size\n"
        "      limit, the folder removed during the run): torva names it and why\n"
-       "  62  another run is using the folder\n"
+       "  62  another run is using the folder, or a folder the run would write a file into\n"
        "   2  wrong command line\n"
        "  other values: the engine's error codes, which the end of the run log explains:\n";
   for (const StatusText& t : kStatusText)
@@ -497,6 +499,50 @@ std::string count_after(const std::string& runlog, std::string_view head) {
   return k == std::string::npos ? std::string() : found.substr(k);
 }
 
+// Holds every folder that the run writes a file into (the run's own folder first, then the
+// folders that its list names for its reports, and those of the plate program's files beside
+// an input in another folder), so that no two runs ever write one file at once. A whole
+// folder is held, not each file: the engine removes and creates the plate program's files,
+// and a lock on a file would go with the name it was taken on. The folders are taken in one
+// order (by device and inode, each once however it is named) and none is waited for, so two
+// runs cannot hold each other up. Empty when all are held; otherwise why not, naming the
+// file: "cannot open ..." for a folder that cannot be opened, or the folder in use.
+std::string hold_folders(const fs::path& folder, const std::vector<std::string>& names, bool write_list) {
+  struct Held {
+    std::string folder, file;
+  };
+  std::map<std::pair<dev_t, ino_t>, Held> folders;
+  std::error_code ec;
+  const fs::path here = fs::current_path(ec);
+  fs::current_path(folder, ec);
+  std::vector<torva::RunFile> files = torva::run_files(names, kRole, write_list);
+  fs::current_path(here, ec);
+  struct stat own {};
+  if (::stat(folder.c_str(), &own) != 0)
+    return "cannot open the folder " + folder.string() + ": " + std::strerror(errno);
+  folders[{own.st_dev, own.st_ino}] = {folder.string(), ""};
+  for (const torva::RunFile& f : files) {
+    if (!f.written) continue;
+    const fs::path dir = (folder / f.name).lexically_normal().parent_path();
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0) continue;  // the check of the files names it
+    folders.try_emplace({st.st_dev, st.st_ino}, Held{dir.string(), (folder / f.name).lexically_normal().string()});
+  }
+  for (const auto& [id, h] : folders) {
+    const int fd = ::open(h.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return "cannot open the folder " + h.folder + ": " + std::strerror(errno);
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) continue;
+    ::close(fd);
+    if (h.file.empty())
+      return "another run is using the folder " + h.folder +
+             "; one folder holds one run at a time: wait for it to end, or run in another folder";
+    return "another run is using the folder " + h.folder + ", which this run would write " + h.file +
+           " into; two runs never write one folder's files at once: wait for it to end, or name "
+           "another file";
+  }
+  return {};
+}
+
 // What the run that ended left in the engine's record (see ITORVAQ), one entry a line.
 std::vector<std::string> engine_record(const Engine& engine, int what) {
   std::vector<std::string> out;
@@ -589,14 +635,11 @@ int main(int argc, char** argv) {
   }
   if (const std::string p = names_problem(folder, names, !write_list); !p.empty()) return refuse(p);
 
-  // One run at a time in a folder: the lock is held until the process ends.
-  const int lock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (lock < 0)
-    return refuse("cannot open the folder " + folder.string() + ": " + std::strerror(errno));
-  if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
-    std::cerr << "torva: another run is using the folder " << folder.string()
-              << "; one folder holds one run at a time: wait for it to end, or run in another"
-                 " folder\n";
+  // One run at a time in every folder that the run writes into: the locks are held until
+  // the process ends.
+  if (const std::string busy = hold_folders(folder, names, write_list); !busy.empty()) {
+    if (busy.rfind("cannot open", 0) == 0) return refuse(busy);
+    std::cerr << "torva: " << busy << "\n";
     return kExitBusy;
   }
   fs::current_path(folder, ec);

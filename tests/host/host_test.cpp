@@ -418,20 +418,53 @@ TEST(Host, RunsThatCannotStartAreRefusedBeforeAnythingIsWritten) {
   expect_refused(cases);
 }
 
+// The host run in `dir` while another run holds the folder `held` as the host does.
+HostRun run_host_beside_a_run_in(const fs::path& held, const fs::path& dir, const std::vector<std::string>& args) {
+  const int fd = ::open(held.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) return {};
+  const HostRun r = run_host(dir, args);
+  ::close(fd);
+  return r;
+}
+
 TEST(Host, ASecondRunInAFolderInUseIsRefused) {
   WorkDir d;
   earlier_run(d);
   d.write("job.dat", example("group2x2_sand_us.dat"));
   const auto before = snapshot(d);
-  // The first run holds the folder as the host does.
-  const int fd = ::open(d.path().c_str(), O_RDONLY | O_DIRECTORY);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-  const HostRun r = run_host(d.path(), {"job.dat"});
-  ::close(fd);
+  const HostRun r = run_host_beside_a_run_in(d.path(), d.path(), {"job.dat"});
   EXPECT_EQ(r.code, 62) << r.out;
   EXPECT_NE(r.out.find("another run is using the folder"), std::string::npos) << r.out;
   EXPECT_EQ(snapshot(d), before);
+}
+
+// A run that would write a file into a folder that another run holds is refused, naming the
+// file: the results report that the list names in another folder, and the plate program's
+// files beside an input in another folder. Nothing is written.
+TEST(Host, ARunNeverWritesIntoAFolderThatAnotherRunHolds) {
+  const struct {
+    const char* name;
+    int line;          // the line of Names.dat that names a file in the other folder
+    const char* file;  // that file
+    const char* named; // the file the refusal names
+  } cases[] = {{"the results report", 7, "job.out", "job.out"},
+               {"the input, beside which the plate program writes", 5, "job.dat", "job.fel"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkDir d, other;
+    names_with(d, c.line, (other.path() / c.file).string());
+    d.write("job.dat", example("single_pile_elastic_us.dat"));
+    other.write("job.dat", example("single_pile_elastic_us.dat"));
+    const auto before = snapshot(d), other_before = snapshot(other);
+    const HostRun r = run_host_beside_a_run_in(other.path(), d.path(), {"."});
+    EXPECT_EQ(r.code, 62) << r.out;
+    EXPECT_NE(r.out.find("another run is using the folder " + other.path().string() + ", which this run would write " +
+                         (other.path() / c.named).string()),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(snapshot(d), before);
+    EXPECT_EQ(snapshot(other), other_before);
+  }
 }
 
 // Two runs started together in one folder: one runs, the other is refused, and the one that
