@@ -210,8 +210,8 @@ void usage(std::ostream& o) {
        "  61  the run cannot start (input missing, unreadable or named like a file of the\n"
        "      run, one file in two roles, a folder's Names.dat missing or incomplete, a file\n"
        "      that cannot be written or is a folder, FIFO or device, a name ending in a\n"
-       "      blank or too long, a file-size limit below the file-name list); torva names\n"
-       "      the file, nothing was written\n"
+       "      blank or too long, a file-size limit below what torva writes before the\n"
+       "      run); torva names the file, nothing was written\n"
        "  41  a file of the run could not be opened: torva names it and why\n"
        "  42  a file of the run could not be written in full (no space left, a file-size\n"
        "      limit, the folder removed during the run): torva names it and why\n"
@@ -552,6 +552,45 @@ std::vector<std::string> engine_record(const Engine& engine, int what) {
   return out;
 }
 
+// Files this process may not write beyond (`ulimit -f`), in bytes; 0 for no limit.
+rlim_t file_size_limit() {
+  struct rlimit lim {};
+  if (::getrlimit(RLIMIT_FSIZE, &lim) != 0 || lim.rlim_cur == RLIM_INFINITY) return 0;
+  return lim.rlim_cur;
+}
+
+// The files of a run ended by status 41 or 42, from the engine's record (the progress file,
+// and any other file, may have been cut by the same limit or full disk): the one the status
+// names, then every other file not written in full, each with the system's reason. True
+// when the run log is one of them.
+bool name_failed_files(const Engine& engine, int status, const std::string& runlog) {
+  const std::vector<std::string> failed = engine_record(engine, 1);
+  bool log_failed = false;
+  for (std::size_t k = 0; k < failed.size(); ++k) {
+    // In the words of the run log's last lines.
+    const char* what = k > 0        ? "ALSO NOT WRITTEN IN FULL: "
+                       : status == 41 ? "A FILE OF THE RUN CANNOT BE OPENED: "
+                                      : "A FILE OF THE RUN CANNOT BE WRITTEN: ";
+    std::cerr << "torva: " << what << failed[k] << "\n";
+    log_failed = log_failed || failed[k].rfind(runlog + ":", 0) == 0 || failed[k] == runlog;
+  }
+  return log_failed;
+}
+
+// What the host itself writes before the run must fit under a file-size limit (a list cut
+// short would name other files, and the stop-request file takes its two bytes): empty when it
+// does, otherwise why not, naming the file.
+std::string over_file_limit(const fs::path& folder, const std::string& list, const std::string& stopfile) {
+  const rlim_t limit = file_size_limit();
+  const bool by_list = list.size() > 2;
+  const std::size_t need = by_list ? list.size() : 2;
+  if (limit == 0 || limit >= need) return {};
+  return "files of this process may not grow beyond " + std::to_string(limit) + " bytes (ulimit -f), and " +
+         (by_list ? "the file-name list " + (folder / "Names.dat").string()
+                  : "the stop-request file " + (folder / stopfile).lexically_normal().string()) +
+         " needs " + std::to_string(need);
+}
+
 // A wrong command line: the error, and where the usage is (the whole help would scroll the
 // error away).
 int usage_error(const std::string& why) {
@@ -559,12 +598,6 @@ int usage_error(const std::string& why) {
   return kExitUsage;
 }
 
-// Files this process may not write beyond (`ulimit -f`), in bytes; 0 for no limit.
-rlim_t file_size_limit() {
-  struct rlimit lim {};
-  if (::getrlimit(RLIMIT_FSIZE, &lim) != 0 || lim.rlim_cur == RLIM_INFINITY) return 0;
-  return lim.rlim_cur;
-}
 
 }  // namespace
 
@@ -671,8 +704,6 @@ int main(int argc, char** argv) {
     if (f.written) files.push_back(f.name), roles.push_back(f.role), optional.push_back(true);
   if (const std::string p = unwritable(files, roles, optional, created); !p.empty()) return refuse_run(p);
 
-  // What the host itself writes before the run must fit under a file-size limit: a list
-  // cut short would name other files.
   std::string list;
   if (write_list) {
     std::ostringstream text;
@@ -680,10 +711,7 @@ int main(int argc, char** argv) {
     for (const std::string& n : names) text << n << "\n";
     list = text.str();
   }
-  if (const rlim_t limit = file_size_limit(); limit > 0 && limit < std::max<rlim_t>(list.size(), 2))
-    return refuse_run("files of this process may not grow beyond " + std::to_string(limit) +
-                      " bytes (ulimit -f), and the file-name list " +
-                      (folder / "Names.dat").string() + " needs " + std::to_string(list.size()));
+  if (const std::string p = over_file_limit(folder, list, names[kStopReq]); !p.empty()) return refuse_run(p);
 
   // A stop asked for before the run starts: the run does not start, and nothing is touched.
   if (g_interrupted) {
@@ -758,15 +786,8 @@ int main(int argc, char** argv) {
   // A file that could not be opened or written: the engine's last progress message names it
   // and the system's reason, and every other file it could not write in full (the run log
   // may be one of them).
-  bool log_failed = false;
-  if (status == 41 || status == 42) {
-    for (const std::string& l : progress_lines(progress_fd, false)) {
-      std::cerr << "torva: " << l << "\n";
-      log_failed = log_failed || l.find(runlog) != std::string::npos;
-    }
-  }
-  // The run log that a failure cut is not pointed to as the place to look (the progress
-  // file, under the same limit, may not have held its name).
+  bool log_failed = (status == 41 || status == 42) && name_failed_files(engine, status, runlog);
+  // The run log that a failure cut is not pointed to as the place to look.
   log_failed = log_failed || (own_log && (status == 41 || status == 42) && !runlog_whole(runlog));
   if (log_failed) std::cerr << "torva: the run log " << runlog << " could not be written in full\n";
   if (progress_fd >= 0) ::close(progress_fd);

@@ -160,15 +160,24 @@ HostRun run_host(const fs::path& dir, const std::vector<std::string>& args) {
 
 // The host run with its files limited to `bytes` (a write beyond the limit sends SIGXFSZ,
 // which ends a program that does not ignore it); exit code -1 when the limit cannot be set.
+// Its output goes through a pipe, which the limit does not cut.
 HostRun run_host_with_file_limit(const fs::path& dir, const std::vector<std::string>& args, rlim_t bytes) {
-  const fs::path log = dir.parent_path() / (dir.filename().string() + ".host.txt");
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return {};
   pid_t pid = -1;
   {
     const torva::testing::FileSizeLimit limit(bytes);
-    if (limit.set()) pid = start_host(dir, args, log);
+    Start how;
+    how.out = fds[1];
+    if (limit.set()) pid = start_host(dir, args, {}, how);
   }
-  HostRun r = finish_host(pid, log);
-  fs::remove(log);
+  ::close(fds[1]);
+  std::string out;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, std::size_t(n));
+  ::close(fds[0]);
+  HostRun r = finish_host(pid, {});
+  r.out = out;
   return r;
 }
 
@@ -825,49 +834,64 @@ TEST(Host, HelpNamesTheExitCodes) {
 }
 
 // A file-size limit (`ulimit -f`, as batch schedulers and shared hosts set one) never ends the
-// host by its signal. A run that outgrows it ends with status 42 naming the file that reached
-// it, and the summary report, which could still be written, ends saying so instead of looking
-// complete; a limit too small for the file-name list refuses the run with nothing written.
-TEST(Host, AFileSizeLimitEndsTheRunWithTheFileItStopped) {
+// host by its signal. A run that outgrows it ends with status 42 naming every file that
+// reached it with the reason, from the engine's record (the progress file is cut by the same
+// limit); every report that could still be written ends naming them all, after the whole of
+// its content, instead of looking complete. A limit too small for what the host writes before
+// the run (the file-name list it writes, or the stop-request file in a folder's run) refuses
+// the run with nothing written.
+TEST(Host, AFileSizeLimitEndsTheRunWithTheFilesItCut) {
   SKIP_UNDER_A_FILE_LIMIT_WITH_LLVM_OPENMP();
   const struct {
     const char* example;
     rlim_t bytes;
+    bool folder;  // run as a folder holding Names.dat, not on the input
     int code;
     const char* message;
-  } cases[] = {{"all_options_us", 50 * 1024, 42, "A FILE OF THE RUN CANNOT BE WRITTEN: "},
-               {"all_options_us", 1024, 42, "A FILE OF THE RUN CANNOT BE WRITTEN: "},
-               {"group2x2_plate_us", 1024, 42, "A FILE OF THE RUN CANNOT BE WRITTEN: "},
-               {"all_options_us", 100, 61, "the file-name list"}};
+  } cases[] = {{"all_options_us", 50 * 1024, false, 42, "A FILE OF THE RUN CANNOT BE WRITTEN: "},
+               {"all_options_us", 1024, false, 42, "A FILE OF THE RUN CANNOT BE WRITTEN: "},
+               {"group2x2_plate_us", 1024, false, 42, "A FILE OF THE RUN CANNOT BE WRITTEN: "},
+               {"all_options_us", 100, true, 42, "A FILE OF THE RUN CANNOT BE WRITTEN: "},
+               {"all_options_us", 20, true, 42, "A FILE OF THE RUN CANNOT BE WRITTEN: "},
+               {"all_options_us", 100, false, 61, "the file-name list"},
+               {"all_options_us", 1, true, 61, "the stop-request file"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.example) + ", " + std::to_string(c.bytes));
+    SCOPED_TRACE(std::string(c.example) + ", " + std::to_string(c.bytes) + (c.folder ? ", folder" : ""));
     WorkDir d;
     earlier_run(d);
     d.write("job.dat", example(std::string(c.example) + ".dat"));
     d.write("job.fem", example("group2x2_plate_us.fem"));
+    if (c.folder) d.write_names("job.dat", "job");
     const auto before = snapshot(d);
-    const HostRun r = run_host_with_file_limit(d.path(), {"job.dat"}, c.bytes);
+    const HostRun r = run_host_with_file_limit(d.path(), {c.folder ? "." : "job.dat"}, c.bytes);
     ASSERT_EQ(r.code, c.code) << r.out;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
     if (c.code == 61) {
       EXPECT_NE(r.out.find(std::to_string(c.bytes) + " bytes"), std::string::npos) << r.out;
+      EXPECT_EQ(r.out.find("needs 0"), std::string::npos) << r.out;
       EXPECT_EQ(snapshot(d), before);
       continue;
     }
-    EXPECT_NE(r.out.find(d.path().string() + "/job."), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(": FILE TOO LARGE\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("results in"), std::string::npos) << r.out;
-    // Every file that the limit cut is named, the run log too, which is then not pointed to.
-    for (const auto& [name, text] : snapshot(d)) {
-      if (text.size() != c.bytes) continue;
-      EXPECT_NE(r.out.find(name), std::string::npos) << name << "\n" << r.out;
-    }
+    // Every file that the limit cut is named with the reason, the run log too, which is then
+    // not pointed to; so do the ends of the results and summary reports that it did not cut.
+    std::vector<std::string> cut;
+    for (const auto& [name, text] : snapshot(d))
+      if (text.size() == c.bytes) cut.push_back((d.path() / name).string());
+    ASSERT_FALSE(cut.empty());
+    for (const std::string& f : cut) EXPECT_NE(r.out.find(f + ": FILE TOO LARGE\n"), std::string::npos) << f << "\n" << r.out;
     if (d.read("job.log").size() == c.bytes) {
       EXPECT_EQ(r.out.find("run log in"), std::string::npos) << r.out;
     }
-    if (c.bytes > 20 * 1024) {
-      const std::string sum = d.read("job.sum");
-      EXPECT_NE(sum.find("A FILE OF THE RUN CANNOT BE WRITTEN"), std::string::npos) << sum.substr(sum.size() - 400);
+    for (const char* report : {"job.out", "job.sum"}) {
+      const std::string text = d.read(report);
+      if (text.size() == c.bytes) continue;
+      const std::size_t at = text.rfind("A FILE OF THE RUN CANNOT BE WRITTEN");
+      ASSERT_NE(at, std::string::npos) << report;
+      for (const std::string& f : cut) EXPECT_NE(text.find(f + ": FILE TOO LARGE", at), std::string::npos) << report << ": " << f;
+      if (std::string(report) == "job.sum") {
+        EXPECT_LT(text.find("SUMMARY FOR LOAD CASES AND COMBINATIONS"), at) << report;
+      }
     }
   }
 }
