@@ -362,27 +362,6 @@ bool prepare_progress(const std::string& p) {
   return r == 0 || (err != ENOSPC && err != EDQUOT);
 }
 
-// The heading of the list that ends the run log when analyses did not complete in full.
-constexpr std::string_view kIncompleteList = "ANALYSES NOT COMPLETED IN FULL";
-
-// The list that ends the run log when analyses did not complete in full: its heading and
-// the lines after it.
-std::vector<std::string> incomplete_list(const std::string& runlog) {
-  std::ifstream in(runlog);
-  std::vector<std::string> out;
-  std::string line;
-  bool in_list = false;
-  while (std::getline(in, line)) {
-    line = rtrim(line);
-    if (line.find(kIncompleteList) != std::string::npos) {
-      out.clear();
-      in_list = true;
-    }
-    if (in_list && !line.empty()) out.push_back(line);
-  }
-  return out;
-}
-
 // When a file was last written (the minimum for a missing one).
 fs::file_time_type log_time(const std::string& p) {
   std::error_code ec;
@@ -474,20 +453,6 @@ class ProgressView {
   bool dead_ = false;
   std::string shown_;
 };
-
-// Whether the run log holds the end of the run: its last lines are the end-of-run timing
-// (the processors line) and, after it, only the list of analyses not completed in full.
-// A run log that a full disk or a file-size limit cut ends elsewhere.
-bool runlog_whole(const std::string& runlog) {
-  std::ifstream in(runlog, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (text.empty() || text.back() != '\n') return false;
-  const std::size_t at = text.rfind("\n     Number Processors :");
-  if (at == std::string::npos) return false;
-  const std::size_t end = text.find('\n', at + 1);
-  const std::string rest = text.substr(end + 1);
-  return rest.empty() || rest.rfind("\n     " + std::string(kIncompleteList), 0) == 0;
-}
 
 // The line of the run log that follows `head` (its first non-blank text), empty when none.
 std::string count_after(const std::string& runlog, std::string_view head) {
@@ -774,11 +739,11 @@ int main(int argc, char** argv) {
   // A folder removed during the run took its files with it: nothing the run wrote is left.
   struct stat st {};
   const bool folder_gone = ::stat(folder.c_str(), &st) != 0;
-  // An earlier run's list is never taken for this run's: the run log is this run's only
-  // when the engine wrote it.
+  // An earlier run's counts of warnings are never taken for this run's: the run log is this
+  // run's only when the engine wrote it.
   const bool own_log = !folder_gone && status != 40 && log_time(runlog) != log_before;
-  const std::vector<std::string> incomplete =
-      own_log ? incomplete_list(runlog) : std::vector<std::string>{};
+  // From the engine's record: this run's own, whether or not its run log could be written.
+  const std::vector<std::string> incomplete = engine_record(engine, 2);
   if (status == 0 && !incomplete.empty())
     std::cerr << "torva: status 0: the run ended, but not every analysis completed in full\n";
   else
@@ -786,9 +751,8 @@ int main(int argc, char** argv) {
   // A file that could not be opened or written: the engine's last progress message names it
   // and the system's reason, and every other file it could not write in full (the run log
   // may be one of them).
-  bool log_failed = (status == 41 || status == 42) && name_failed_files(engine, status, runlog);
   // The run log that a failure cut is not pointed to as the place to look.
-  log_failed = log_failed || (own_log && (status == 41 || status == 42) && !runlog_whole(runlog));
+  const bool log_failed = (status == 41 || status == 42) && name_failed_files(engine, status, runlog);
   if (log_failed) std::cerr << "torva: the run log " << runlog << " could not be written in full\n";
   if (progress_fd >= 0) ::close(progress_fd);
   if (folder_gone) {
@@ -811,10 +775,11 @@ int main(int argc, char** argv) {
   // The last words: each analysis that did not complete in full, and the warnings of the
   // input and of the model (a value read from another line than meant, or a model that is
   // likely not the one meant, changes what was analysed).
-  for (std::size_t k = 1; k < incomplete.size(); ++k) {
-    const std::string& l = incomplete[k];
-    std::cerr << "torva: not completed in full: " << l.substr(l.find_first_not_of(' ')) << "\n";
-  }
+  for (const std::string& l : incomplete) std::cerr << "torva: not completed in full: " << l << "\n";
+  // Each analysis whose cap moved so little that the pile tolerance, not the soil, set its
+  // answer, with a tolerance that would serve.
+  for (const std::string& l : engine_record(engine, 3))
+    std::cerr << "torva: the pile tolerance TOLPILE sets the answer: " << l << "\n";
   if (own_log) {
     const std::string report = (folder / names[2]).string();
     const std::string warnings = count_after(runlog, torva::kInputWarningsHead);

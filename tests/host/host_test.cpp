@@ -1102,6 +1102,38 @@ TEST(Host, AHangupThatTheHostWasStartedToIgnoreDoesNotStopTheRun) {
 
 // The model's warnings (here a ground that is not the top of the first soil layer) are
 // counted in the host's last words, as the input warnings are, with where they are listed.
+// A cap that moves less than 200 pile tolerances: the last words name the analysis, its
+// movement, TOLPILE and a tolerance that would serve, as the run log's last lines do; a fine
+// tolerance gets no such word, and the run's exit code stays that of a completed run.
+TEST(Host, APileToleranceThatSetsTheAnswerIsInTheLastWords) {
+  std::ifstream in(std::string(TORVA_SOURCE_DIR) + "/tests/cap/stiff_clay_pile_2d_us.dat");
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string from = "\n1.0E-4 1.0E-8 1.0 0.01\n";
+  ASSERT_NE(text.str().find(from), std::string::npos);
+  for (const char* tol : {"1.0E-6", "1.0E-10"}) {
+    SCOPED_TRACE(tol);
+    WorkDir d;
+    std::string s = text.str();
+    s.replace(s.find(from), from.size(), "\n1.0E-4 " + std::string(tol) + " 1.0 0.01\n");
+    d.write("job.dat", s);
+    const HostRun r = run_host(d.path(), {"job.dat"});
+    EXPECT_EQ(r.code, 0) << r.out;
+    const std::string words = "torva: the pile tolerance TOLPILE sets the answer: ";
+    const std::size_t at = r.out.find(words + "LOAD CASE      1: CAP MOVEMENT ");
+    if (std::string(tol) == "1.0E-10") {
+      EXPECT_EQ(at, std::string::npos) << r.out;
+      continue;
+    }
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const std::size_t from_at = at + words.size();
+    const std::string line = r.out.substr(from_at, r.out.find('\n', at) - from_at);
+    EXPECT_NE(line.find(", TOLPILE  0.10E-05 IN; GIVE  0.10E-08 IN OR LESS"), std::string::npos) << line;
+    const std::string log = d.read("job.log");
+    EXPECT_NE(log.find("     PILE TOLERANCE SETS THE ANSWER :    1\n     " + line), std::string::npos) << log;
+  }
+}
+
 TEST(Host, ModelWarningsAreInTheLastWords) {
   WorkDir d;
   std::string s = example("single_pile_elastic_us.dat");
