@@ -197,9 +197,9 @@ void usage(std::ostream& o) {
        "\n"
        "While the engine runs its progress is shown (on a terminal in place; otherwise one\n"
        "line per load step). Ctrl-C (and SIGTERM or SIGHUP) asks the engine to stop: it ends\n"
-       "the current step cleanly and returns status 4. The thread count is taken from\n"
-       "OMP_NUM_THREADS when it is set (otherwise every processor), and each load case may\n"
-       "ask for fewer.\n"
+       "the current step cleanly and returns status 4, and torva names the analyses that\n"
+       "completed and the one stopped. The thread count is taken from OMP_NUM_THREADS when\n"
+       "it is set (otherwise every processor), and each load case may ask for fewer.\n"
        "\n"
        "Exit status:\n"
        "   0  every analysis completed\n"
@@ -488,10 +488,14 @@ std::string hold_folders(const fs::path& folder, const std::vector<std::string>&
   folders[{own.st_dev, own.st_ino}] = {folder.string(), ""};
   for (const torva::RunFile& f : files) {
     if (!f.written) continue;
-    const fs::path dir = (folder / f.name).lexically_normal().parent_path();
+    // The folder that the file's data lies in: a name that is a link to a file elsewhere
+    // writes there.
+    const fs::path named = (folder / f.name).lexically_normal();
+    const fs::path real = fs::weakly_canonical(named, ec);
+    const fs::path dir = (ec ? named : real).parent_path();
     struct stat st {};
     if (::stat(dir.c_str(), &st) != 0) continue;  // the check of the files names it
-    folders.try_emplace({st.st_dev, st.st_ino}, Held{dir.string(), (folder / f.name).lexically_normal().string()});
+    folders.try_emplace({st.st_dev, st.st_ino}, Held{dir.string(), f.role + " " + named.string()});
   }
   for (const auto& [id, h] : folders) {
     const int fd = ::open(h.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -501,9 +505,8 @@ std::string hold_folders(const fs::path& folder, const std::vector<std::string>&
     if (h.file.empty())
       return "another run is using the folder " + h.folder +
              "; one folder holds one run at a time: wait for it to end, or run in another folder";
-    return "another run is using the folder " + h.folder + ", which this run would write " + h.file +
-           " into; two runs never write one folder's files at once: wait for it to end, or name "
-           "another file";
+    return "another run is using the folder " + h.folder + ", where this run would write its " + h.file +
+           "; two runs never write into one folder at once: wait for it to end, or name another file";
   }
   return {};
 }

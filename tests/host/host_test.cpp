@@ -455,20 +455,28 @@ TEST(Host, ARunNeverWritesIntoAFolderThatAnotherRunHolds) {
     const char* name;
     int line;          // the line of Names.dat that names a file in the other folder
     const char* file;  // that file
+    bool link;         // the line names the file here, a link to the file in the other folder
     const char* named; // the file the refusal names
-  } cases[] = {{"the results report", 7, "job.out", "job.out"},
-               {"the input, beside which the plate program writes", 5, "job.dat", "job.fel"}};
+    const char* role;  // and its role
+  } cases[] = {{"the results report", 7, "job.out", false, "job.out", "results report"},
+               {"a results report linked to one in the other folder", 7, "job.out", true, "job.out", "results report"},
+               {"the input, beside which the plate program writes", 5, "job.dat", false, "job.fel",
+                "plate program's listing"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     WorkDir d, other;
-    names_with(d, c.line, (other.path() / c.file).string());
+    names_with(d, c.line, c.link ? c.file : (other.path() / c.file).string());
+    if (c.link) {
+      other.write(c.file, "");
+      fs::create_symlink(other.path() / c.file, d.path() / c.file);
+    }
     d.write("job.dat", example("single_pile_elastic_us.dat"));
     other.write("job.dat", example("single_pile_elastic_us.dat"));
     const auto before = snapshot(d), other_before = snapshot(other);
     const HostRun r = run_host_beside_a_run_in(other.path(), d.path(), {"."});
     EXPECT_EQ(r.code, 62) << r.out;
-    EXPECT_NE(r.out.find("another run is using the folder " + other.path().string() + ", which this run would write " +
-                         (other.path() / c.named).string()),
+    EXPECT_NE(r.out.find("another run is using the folder " + other.path().string() + ", where this run would write its " +
+                         c.role + " " + ((c.link ? d.path() : other.path()) / c.named).string() + ";"),
               std::string::npos)
         << r.out;
     EXPECT_EQ(snapshot(d), before);
