@@ -71,6 +71,10 @@ double run_host(const std::string& host, const fs::path& input, bool one_thread,
   if (pid == 0) {
     for (const char* v : kThreadVars) unsetenv(v);
     if (one_thread) setenv("OMP_NUM_THREADS", "1", 1);
+    // The host's start: one process image loading the host and the engine, with nothing to
+    // do. The wait policy given, so that a host that would start itself again to set it
+    // (as earlier hosts did) shows its start as one image too.
+    if (help) setenv("OMP_WAIT_POLICY", "passive", 1);
     const int null = open("/dev/null", O_WRONLY);
     if (null >= 0) {
       dup2(null, 1);
@@ -253,7 +257,8 @@ void BM_Threads(benchmark::State& state, const std::string& name, const Case& mo
   figures.push_back(f);
 }
 
-// The bundled single pile's run over the host's start and end with nothing to do.
+// The bundled single pile's run over the host's start and end with nothing to do (`--help`,
+// its wait policy given): what a run costs beyond loading the host and the engine.
 void BM_SinglePileOverStart(benchmark::State& state) {
   const fs::path ex(TORVA_EXAMPLES_DIR);
   const std::string text = read_file(ex / "single_pile_elastic_us.dat");
@@ -278,7 +283,7 @@ void BM_SinglePileOverStart(benchmark::State& state) {
     state.SkipWithError("a run of the host did not end with status 0");
     return;
   }
-  Figure f{"single_pile_over_start", median(t["run"]) / median(t["start"]), 0.0, 3.0};
+  Figure f{"single_pile_over_start", median(t["run"]) / median(t["start"]), 0.0, 2.5};
   state.counters["start_s"] = median(t["start"]);
   state.counters["run_s"] = median(t["run"]);
   state.counters["over_start"] = f.ratio;

@@ -118,9 +118,7 @@ def limits_part(host, work, count):
                 if differ:
                     why = "ended %d with files unlike the undisturbed run's: %s" % (code0, differ)
             elif p.returncode == 42:
-                named = re.findall(r"CANNOT BE WRITTEN: (\S+): FILE TOO LARGE", out)
-                for group in re.findall(r"NOT WRITTEN IN FULL \(FILE TOO LARGE\): (.*)", out):
-                    named += [os.path.join(folder, n) for n in group.split(", ")]
+                named = re.findall(r"(?:CANNOT BE WRITTEN|NOT WRITTEN IN FULL): (\S+): FILE TOO LARGE", out)
                 if not named:
                     why = "ended 42 without naming a file too large"
                 elif not any(os.path.getsize(n) == limit for n in named if os.path.exists(n)):

@@ -1,7 +1,7 @@
 /* torva: analysis engine of pile foundations under a rigid cap.
  * ITORVA(3) runs one analysis in the working directory (files named by "Names.dat")
  * and returns its status code: 0 completed, 4 stopped on request, other codes errors.
- * Any other argument returns 1 at once. */
+ * Any other argument returns 1 at once. ITORVAQ then tells what the run left undone. */
 #ifndef TORVA_ITORVA_H
 #define TORVA_ITORVA_H
 
@@ -16,6 +16,18 @@ extern "C" {
 #endif
 
 TORVA_API int ITORVA(int mode);
+
+/* After ITORVA(3) has returned: what the run that ended left in the engine's own record, for
+ * a host's last words (a file of the run may have been cut by a full disk or a size limit).
+ * Lines, each ending in a newline, valid until the next call of ITORVA or ITORVAQ; empty
+ * before the first run and for an unknown `what`:
+ *   1  the files that failed: the one the status names, then every other file not written
+ *      in full, each "PATH: REASON"
+ *   2  each analysis that did not complete in full (as the end of the run log lists them)
+ *   3  each analysis whose answer the pile tolerance TOLPILE sets, with a tolerance that
+ *      would serve (as the run log lists them)
+ *   4  the number of load cases and of load combinations, "NLC NCOMB" */
+TORVA_API const char* ITORVAQ(int what);
 
 #ifdef __cplusplus
 }

@@ -494,6 +494,8 @@ std::vector<std::string> also_failed(Model& m) {
     if (w.text && w.text->write_failed()) add(w.role, w.text->write_errno());
     if (w.rec && w.rec->write_failed()) add(w.role, w.rec->write_errno());
   }
+  // The progress file holds only the latest message: it is cut when that one was.
+  if (m.PROGRESS.write_failed()) add(R_PROGRESS, m.PROGRESS.write_errno());
   return out;
 }
 
@@ -525,31 +527,42 @@ std::string also_by_reason(const std::vector<std::string>& also) {
 
 }  // namespace
 
+std::string run_record(Model& m, int what) {
+  std::string text;
+  const auto add = [&text](std::string_view l) {
+    const std::size_t k = l.find_first_not_of(' ');
+    if (k != std::string_view::npos) text.append(l.substr(k)).push_back('\n');
+  };
+  switch (what) {
+    case 1:
+      if (!m.ERRFILE.empty()) add(m.ERRFILE + (m.ERRREASON.empty() ? "" : ": " + m.ERRREASON));
+      for (const std::string& l : also_failed(m)) add(l);
+      break;
+    case 2:
+      for (const std::string& l : m.INCOMPLETE) add(l);
+      break;
+    case 3:
+      for (const std::string& l : m.COARSETOL) add(l);
+      break;
+    case 4:
+      add(std::to_string(m.NLC) + " " + std::to_string(m.NCOMB));
+      break;
+    default: break;
+  }
+  return text;
+}
+
 void FINISH(Model& m, int& status) {
   // The reports are ended and closed first, each write and close checked, so that the run
   // log's last lines give the run's true status. What the files hold so far is sent to them
   // first: a file that could not take it already changes the status that ends the reports.
   check_writes(m, status);
-  if (status == ST_STOP) {
-    for (TextFile* f : {&m.REPORT, &m.SUMMARY}) {
-      f->free("     ");
-      f->free("     *** ANALYSIS STOPPED BY USER ***");
-    }
-  } else if (status != ST_OK) {
-    // A run ended by an error: the results and summary reports end with it, as the run log
-    // does, so that neither reads as the report of a whole run.
-    const std::vector<std::string> end = end_lines(m, status);
-    for (TextFile* f : {&m.REPORT, &m.SUMMARY}) {
-      if (!f->is_open()) continue;
-      f->free("    ");
-      for (const std::string& l : end) f->free(l);
-    }
-  }
+  // The summary gathered during the run is copied whole, line by line, before the lines that
+  // end the report.
   if (m.SUMMARY.is_open()) {
     m.SUMSCR.close();
     for (int i = 0; i < 4; ++i) m.SUMMARY.nl();
     m.SUMMARY.X(17).A("*****").X(5).A("SUMMARY FOR LOAD CASES AND COMBINATIONS ").X(5).A("*****").nl();
-    // The summary gathered during the run is copied whole, line by line.
     if (m.SUMSCR.open_read(m.fname(R_SUMSCR))) {
       std::string line;
       while (m.SUMSCR.read_line(line)) {
@@ -562,14 +575,38 @@ void FINISH(Model& m, int& status) {
   }
   m.INPUT.close();
   m.MPHILIST.close();
-  for (const WrittenFile& w : written_files(m)) check_file(m, status, w, true);
+  // Every other file is closed, and both reports sent to their files, before the reports'
+  // last lines: a file that fails here is then named there too.
+  for (const WrittenFile& w : written_files(m))
+    if (w.role != R_REPORT && w.role != R_SUMMARY) check_file(m, status, w, true);
+  for (const WrittenFile& w : written_files(m))
+    if (w.role == R_REPORT || w.role == R_SUMMARY) check_file(m, status, w, false);
   if (m.RUNLOG.is_open()) m.RUNLOG.flush_checked();
   if (m.RUNLOG.write_failed()) write_failed(m, status, R_RUNLOG, m.RUNLOG.write_errno());
 
   const std::vector<std::string> end = end_lines(m, status);
+  const std::vector<std::string> also = also_failed(m);
+  if (status == ST_STOP) {
+    for (TextFile* f : {&m.REPORT, &m.SUMMARY}) {
+      f->free("     ");
+      f->free("     *** ANALYSIS STOPPED BY USER ***");
+    }
+  } else if (status != ST_OK) {
+    // A run ended by an error: the results and summary reports end with it, as the run log
+    // does, so that neither reads as the report of a whole run.
+    for (TextFile* f : {&m.REPORT, &m.SUMMARY}) {
+      if (!f->is_open()) continue;
+      f->free("    ");
+      for (const std::string& l : end) f->free(l);
+      for (const std::string& l : also) f->free("    " + std::string(kAlsoFailed) + l);
+    }
+  }
+  for (const WrittenFile& w : written_files(m))
+    if (w.role == R_REPORT || w.role == R_SUMMARY) check_file(m, status, w, true);
+
   if (m.RUNLOG.is_open()) {
     m.RUNLOG.free("    ");
-    for (const std::string& l : end) m.RUNLOG.free(l);
+    for (const std::string& l : end_lines(m, status)) m.RUNLOG.free(l);
     for (const std::string& l : also_failed(m)) m.RUNLOG.free("    " + std::string(kAlsoFailed) + l);
     m.RUNLOG.flush();
     WRTIME(m);

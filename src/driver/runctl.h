@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "model/model.h"
@@ -34,6 +35,11 @@ void WRTIMEX(Model& m);
 inline constexpr std::string_view kIncompleteHead = "     ANALYSES NOT COMPLETED IN FULL :";
 // The heading of the list of analyses whose answer the pile tolerance sets, before that one.
 inline constexpr std::string_view kCoarseTolHead = "     PILE TOLERANCE SETS THE ANSWER :";
+
+// What a host's last words need of the run that ended, from the run's own record (never from
+// a file that a full disk or a size limit may have cut), as lines that each end in '\n'; the
+// kinds are those of ITORVAQ (torva/itorva.h).
+std::string run_record(Model& m, int what);
 
 // The end-of-run lines of a status code (without the leading blank of a free-format line).
 void status_lines(int status, std::string out[4], int& count);

@@ -1,6 +1,16 @@
-// The library boundary: the single exported function.
+// The library boundary: the run, and what the run that ended left in its record.
 #include "torva/itorva.h"
 
+#include <string>
+
 #include "driver/itorva.h"
+#include "driver/runctl.h"
 
 extern "C" TORVA_API int ITORVA(int mode) { return torva::run_itorva(mode); }
+
+extern "C" TORVA_API const char* ITORVAQ(int what) {
+  static std::string text;
+  torva::Model* m = torva::current_model();
+  text = m ? torva::run_record(*m, what) : std::string();
+  return text.c_str();
+}

@@ -3,6 +3,7 @@
 // ITORVA(3) in the folder, shows the progress while the engine runs, turns Ctrl-C into a
 // stop request, and ends with the engine's status, the file that failed when one did, and
 // the analyses that did not complete in full.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -32,7 +34,6 @@
 #include "io/fileset.h"
 #include "io/textfile.h"
 #include "model/run_tables.h"
-#include "torva/itorva.h"
 
 namespace fs = std::filesystem;
 
@@ -74,24 +75,12 @@ void on_stop_signal(int) { g_interrupted = true; }
 // SIGHUP ignored), which stays ignored. A write that fails must fail with its error, which
 // the run's checks report, instead of ending the process: a file-size limit (SIGXFSZ) gives
 // status 42 naming the file, and a reader that closes the progress stream (SIGPIPE) only
-// ends the progress lines. The stop signals stay held back until release_stop_signals: a
-// host that starts itself again (see waiting.h) must not take one and then be replaced by
-// an image that knows nothing of it; the one that runs takes it.
-const int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-void hold_stop_signals(int how) {
-  sigset_t held;
-  sigemptyset(&held);
-  for (const int sig : kStopSignals) sigaddset(&held, sig);
-  ::sigprocmask(how, &held, nullptr);
-}
-
+// ends the progress lines.
 void take_signals() {
-  hold_stop_signals(SIG_BLOCK);
   struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
-  for (const int sig : kStopSignals) {
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction was {};
     if (::sigaction(sig, nullptr, &was) == 0 && was.sa_handler == SIG_IGN) continue;
     sa.sa_handler = on_stop_signal;
@@ -99,10 +88,43 @@ void take_signals() {
   }
   sa.sa_handler = SIG_IGN;
   for (const int sig : {SIGPIPE, SIGXFSZ}) ::sigaction(sig, &sa, nullptr);
+  // A stop signal that the host was started with blocked (one sent before it could take it)
+  // is taken now.
+  sigset_t stop;
+  sigemptyset(&stop);
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stop, sig);
+  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
 }
 
-// Takes the stop signals held back since take_signals (one that came meanwhile is taken now).
-void release_stop_signals() { hold_stop_signals(SIG_UNBLOCK); }
+// The engine: its entry and the record of the run that ended (torva/itorva.h), found in the
+// library once the wait policy of its threads is set. The library, and with it the OpenMP
+// runtime, is loaded here and not when the host starts, since the runtime reads the policy
+// from the environment as it loads. It is looked for beside the host first, then where the
+// system looks for libraries.
+struct Engine {
+  int (*run)(int) = nullptr;
+  const char* (*record)(int) = nullptr;
+  std::string error;  // why the engine could not be loaded
+};
+
+Engine load_engine() {
+  Engine e;
+  torva_host::choose_passive_waiting();
+  std::error_code ec;
+  const fs::path beside = fs::read_symlink("/proc/self/exe", ec).parent_path() / "libtorva.so";
+  void* lib = ec ? nullptr : ::dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (lib == nullptr) lib = ::dlopen("libtorva.so", RTLD_NOW | RTLD_LOCAL);
+  if (lib == nullptr) {
+    const char* why = ::dlerror();
+    e.error = "the engine libtorva.so cannot be loaded: " + std::string(why ? why : "not found");
+    return e;
+  }
+  e.run = reinterpret_cast<int (*)(int)>(::dlsym(lib, "ITORVA"));
+  e.record = reinterpret_cast<const char* (*)(int)>(::dlsym(lib, "ITORVAQ"));
+  if (e.run == nullptr || e.record == nullptr)
+    e.error = "the library " + beside.string() + " is not this host's engine (ITORVA or ITORVAQ missing)";
+  return e;
+}
 
 // The engine's status codes and what each says, for the last words and the help.
 struct StatusText {
@@ -170,13 +192,14 @@ void usage(std::ostream& o) {
        "serves the run in two roles (one name, or one file by two names), and that every\n"
        "file of the run, the plate program's included, can be written: a run that cannot\n"
        "start leaves the earlier reports as they were. One folder holds one run at a time: a\n"
-       "second run started in a folder that is in use is refused.\n"
+       "second run that would write into a folder in use (its own, or one its list names a\n"
+       "file in) is refused.\n"
        "\n"
        "While the engine runs its progress is shown (on a terminal in place; otherwise one\n"
        "line per load step). Ctrl-C (and SIGTERM or SIGHUP) asks the engine to stop: it ends\n"
-       "the current step cleanly and returns status 4. The thread count is taken from\n"
-       "OMP_NUM_THREADS when it is set (otherwise every processor), and each load case may\n"
-       "ask for fewer.\n"
+       "the current step cleanly and returns status 4, and torva names the analyses that\n"
+       "completed and the one stopped. The thread count is taken from OMP_NUM_THREADS when\n"
+       "it is set (otherwise every processor), and each load case may ask for fewer.\n"
        "\n"
        "Exit status:\n"
        "   0  every analysis completed\n"
@@ -187,12 +210,12 @@ void usage(std::ostream& o) {
        "  61  the run cannot start (input missing, unreadable or named like a file of the\n"
        "      run, one file in two roles, a folder's Names.dat missing or incomplete, a file\n"
        "      that cannot be written or is a folder, FIFO or device, a name ending in a\n"
-       "      blank or too long, a file-size limit below the file-name list); torva names\n"
-       "      the file, nothing was written\n"
+       "      blank or too long, a file-size limit below what torva writes before the\n"
+       "      run); torva names the file, nothing was written\n"
        "  41  a file of the run could not be opened: torva names it and why\n"
        "  42  a file of the run could not be written in full (no space left, a file-size\n"
        "      limit, the folder removed during the run): torva names it and why\n"
-       "  62  another run is using the folder\n"
+       "  62  another run is using the folder, or a folder the run would write a file into\n"
        "   2  wrong command line\n"
        "  other values: the engine's error codes, which the end of the run log explains:\n";
   for (const StatusText& t : kStatusText)
@@ -339,27 +362,6 @@ bool prepare_progress(const std::string& p) {
   return r == 0 || (err != ENOSPC && err != EDQUOT);
 }
 
-// The heading of the list that ends the run log when analyses did not complete in full.
-constexpr std::string_view kIncompleteList = "ANALYSES NOT COMPLETED IN FULL";
-
-// The list that ends the run log when analyses did not complete in full: its heading and
-// the lines after it.
-std::vector<std::string> incomplete_list(const std::string& runlog) {
-  std::ifstream in(runlog);
-  std::vector<std::string> out;
-  std::string line;
-  bool in_list = false;
-  while (std::getline(in, line)) {
-    line = rtrim(line);
-    if (line.find(kIncompleteList) != std::string::npos) {
-      out.clear();
-      in_list = true;
-    }
-    if (in_list && !line.empty()) out.push_back(line);
-  }
-  return out;
-}
-
 // When a file was last written (the minimum for a missing one).
 fs::file_time_type log_time(const std::string& p) {
   std::error_code ec;
@@ -452,20 +454,6 @@ class ProgressView {
   std::string shown_;
 };
 
-// Whether the run log holds the end of the run: its last lines are the end-of-run timing
-// (the processors line) and, after it, only the list of analyses not completed in full.
-// A run log that a full disk or a file-size limit cut ends elsewhere.
-bool runlog_whole(const std::string& runlog) {
-  std::ifstream in(runlog, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (text.empty() || text.back() != '\n') return false;
-  const std::size_t at = text.rfind("\n     Number Processors :");
-  if (at == std::string::npos) return false;
-  const std::size_t end = text.find('\n', at + 1);
-  const std::string rest = text.substr(end + 1);
-  return rest.empty() || rest.rfind("\n     " + std::string(kIncompleteList), 0) == 0;
-}
-
 // The line of the run log that follows `head` (its first non-blank text), empty when none.
 std::string count_after(const std::string& runlog, std::string_view head) {
   std::ifstream in(runlog);
@@ -476,10 +464,60 @@ std::string count_after(const std::string& runlog, std::string_view head) {
   return k == std::string::npos ? std::string() : found.substr(k);
 }
 
-int usage_error(const std::string& why) {
-  std::cerr << "torva: " << why << "\n\n";
-  usage(std::cerr);
-  return kExitUsage;
+// Holds every folder that the run writes a file into (the run's own folder first, then the
+// folders that its list names for its reports, and those of the plate program's files beside
+// an input in another folder), so that no two runs ever write one file at once. A whole
+// folder is held, not each file: the engine removes and creates the plate program's files,
+// and a lock on a file would go with the name it was taken on. The folders are taken in one
+// order (by device and inode, each once however it is named) and none is waited for, so two
+// runs cannot hold each other up. Empty when all are held; otherwise why not, naming the
+// file: "cannot open ..." for a folder that cannot be opened, or the folder in use.
+std::string hold_folders(const fs::path& folder, const std::vector<std::string>& names, bool write_list) {
+  struct Held {
+    std::string folder, file;
+  };
+  std::map<std::pair<dev_t, ino_t>, Held> folders;
+  std::error_code ec;
+  const fs::path here = fs::current_path(ec);
+  fs::current_path(folder, ec);
+  std::vector<torva::RunFile> files = torva::run_files(names, kRole, write_list);
+  fs::current_path(here, ec);
+  struct stat own {};
+  if (::stat(folder.c_str(), &own) != 0)
+    return "cannot open the folder " + folder.string() + ": " + std::strerror(errno);
+  folders[{own.st_dev, own.st_ino}] = {folder.string(), ""};
+  for (const torva::RunFile& f : files) {
+    if (!f.written) continue;
+    // The folder that the file's data lies in: a name that is a link to a file elsewhere
+    // writes there.
+    const fs::path named = (folder / f.name).lexically_normal();
+    const fs::path real = fs::weakly_canonical(named, ec);
+    const fs::path dir = (ec ? named : real).parent_path();
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0) continue;  // the check of the files names it
+    folders.try_emplace({st.st_dev, st.st_ino}, Held{dir.string(), f.role + " " + named.string()});
+  }
+  for (const auto& [id, h] : folders) {
+    const int fd = ::open(h.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return "cannot open the folder " + h.folder + ": " + std::strerror(errno);
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) continue;
+    ::close(fd);
+    if (h.file.empty())
+      return "another run is using the folder " + h.folder +
+             "; one folder holds one run at a time: wait for it to end, or run in another folder";
+    return "another run is using the folder " + h.folder + ", where this run would write its " + h.file +
+           "; two runs never write into one folder at once: wait for it to end, or name another file";
+  }
+  return {};
+}
+
+// What the run that ended left in the engine's record (see ITORVAQ), one entry a line.
+std::vector<std::string> engine_record(const Engine& engine, int what) {
+  std::vector<std::string> out;
+  std::istringstream in(engine.record(what));
+  std::string line;
+  while (std::getline(in, line)) out.push_back(line);
+  return out;
 }
 
 // Files this process may not write beyond (`ulimit -f`), in bytes; 0 for no limit.
@@ -489,12 +527,51 @@ rlim_t file_size_limit() {
   return lim.rlim_cur;
 }
 
+// The files of a run ended by status 41 or 42, from the engine's record (the progress file,
+// and any other file, may have been cut by the same limit or full disk): the one the status
+// names, then every other file not written in full, each with the system's reason. True
+// when the run log is one of them.
+bool name_failed_files(const Engine& engine, int status, const std::string& runlog) {
+  const std::vector<std::string> failed = engine_record(engine, 1);
+  bool log_failed = false;
+  for (std::size_t k = 0; k < failed.size(); ++k) {
+    // In the words of the run log's last lines.
+    const char* what = k > 0        ? "ALSO NOT WRITTEN IN FULL: "
+                       : status == 41 ? "A FILE OF THE RUN CANNOT BE OPENED: "
+                                      : "A FILE OF THE RUN CANNOT BE WRITTEN: ";
+    std::cerr << "torva: " << what << failed[k] << "\n";
+    log_failed = log_failed || failed[k].rfind(runlog + ":", 0) == 0 || failed[k] == runlog;
+  }
+  return log_failed;
+}
+
+// What the host itself writes before the run must fit under a file-size limit (a list cut
+// short would name other files, and the stop-request file takes its two bytes): empty when it
+// does, otherwise why not, naming the file.
+std::string over_file_limit(const fs::path& folder, const std::string& list, const std::string& stopfile) {
+  const rlim_t limit = file_size_limit();
+  const bool by_list = list.size() > 2;
+  const std::size_t need = by_list ? list.size() : 2;
+  if (limit == 0 || limit >= need) return {};
+  return "files of this process may not grow beyond " + std::to_string(limit) + " bytes (ulimit -f), and " +
+         (by_list ? "the file-name list " + (folder / "Names.dat").string()
+                  : "the stop-request file " + (folder / stopfile).lexically_normal().string()) +
+         " needs " + std::to_string(need);
+}
+
+// A wrong command line: the error, and where the usage is (the whole help would scroll the
+// error away).
+int usage_error(const std::string& why) {
+  std::cerr << "torva: " << why << "\ntorva: see torva --help for the usage\n";
+  return kExitUsage;
+}
+
+
 }  // namespace
 
 int main(int argc, char** argv) {
   take_signals();
-  torva_host::wait_passively(argv, true);
-  release_stop_signals();
+  const Engine engine = load_engine();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string mphi;
   std::string target;
@@ -520,6 +597,7 @@ int main(int argc, char** argv) {
     }
   }
   if (target.empty()) return usage_error("no input data file or folder is given");
+  if (!engine.error.empty()) return refuse(engine.error);
 
   // The folder and the names of the run.
   std::error_code ec;
@@ -529,10 +607,7 @@ int main(int argc, char** argv) {
   if (fs::is_directory(target, ec)) {
     folder = fs::absolute(target).lexically_normal();
     if (folder.filename().empty()) folder = folder.parent_path();  // "x/." and "x/"
-    if (!mphi.empty()) {
-      std::cerr << "torva: --mphi is given with an input data file, not with a folder\n";
-      return kExitUsage;
-    }
+    if (!mphi.empty()) return usage_error("--mphi is given with an input data file, not with a folder");
     if (const std::string p = read_names(folder / "Names.dat", names); !p.empty())
       return refuse(p);
   } else if (fs::is_regular_file(target, ec)) {
@@ -561,14 +636,11 @@ int main(int argc, char** argv) {
   }
   if (const std::string p = names_problem(folder, names, !write_list); !p.empty()) return refuse(p);
 
-  // One run at a time in a folder: the lock is held until the process ends.
-  const int lock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (lock < 0)
-    return refuse("cannot open the folder " + folder.string() + ": " + std::strerror(errno));
-  if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
-    std::cerr << "torva: another run is using the folder " << folder.string()
-              << "; one folder holds one run at a time: wait for it to end, or run in another"
-                 " folder\n";
+  // One run at a time in every folder that the run writes into: the locks are held until
+  // the process ends.
+  if (const std::string busy = hold_folders(folder, names, write_list); !busy.empty()) {
+    if (busy.rfind("cannot open", 0) == 0) return refuse(busy);
+    std::cerr << "torva: " << busy << "\n";
     return kExitBusy;
   }
   fs::current_path(folder, ec);
@@ -600,8 +672,6 @@ int main(int argc, char** argv) {
     if (f.written) files.push_back(f.name), roles.push_back(f.role), optional.push_back(true);
   if (const std::string p = unwritable(files, roles, optional, created); !p.empty()) return refuse_run(p);
 
-  // What the host itself writes before the run must fit under a file-size limit: a list
-  // cut short would name other files.
   std::string list;
   if (write_list) {
     std::ostringstream text;
@@ -609,10 +679,7 @@ int main(int argc, char** argv) {
     for (const std::string& n : names) text << n << "\n";
     list = text.str();
   }
-  if (const rlim_t limit = file_size_limit(); limit > 0 && limit < std::max<rlim_t>(list.size(), 2))
-    return refuse_run("files of this process may not grow beyond " + std::to_string(limit) +
-                      " bytes (ulimit -f), and the file-name list " +
-                      (folder / "Names.dat").string() + " needs " + std::to_string(list.size()));
+  if (const std::string p = over_file_limit(folder, list, names[kStopReq]); !p.empty()) return refuse_run(p);
 
   // A stop asked for before the run starts: the run does not start, and nothing is touched.
   if (g_interrupted) {
@@ -640,8 +707,8 @@ int main(int argc, char** argv) {
   std::condition_variable cv;
   bool done = false;
   int status = 0;
-  std::thread engine([&] {
-    const int st = ITORVA(3);
+  std::thread runner([&] {
+    const int st = engine.run(3);
     std::lock_guard<std::mutex> g(mu);
     status = st;
     done = true;
@@ -667,7 +734,7 @@ int main(int argc, char** argv) {
       lk.lock();
     }
   }
-  engine.join();
+  runner.join();
   // A stop request must not stop the next call of the engine in this folder.
   write_file(stopfile, "0\n");
   view.close();
@@ -675,11 +742,11 @@ int main(int argc, char** argv) {
   // A folder removed during the run took its files with it: nothing the run wrote is left.
   struct stat st {};
   const bool folder_gone = ::stat(folder.c_str(), &st) != 0;
-  // An earlier run's list is never taken for this run's: the run log is this run's only
-  // when the engine wrote it.
+  // An earlier run's counts of warnings are never taken for this run's: the run log is this
+  // run's only when the engine wrote it.
   const bool own_log = !folder_gone && status != 40 && log_time(runlog) != log_before;
-  const std::vector<std::string> incomplete =
-      own_log ? incomplete_list(runlog) : std::vector<std::string>{};
+  // From the engine's record: this run's own, whether or not its run log could be written.
+  const std::vector<std::string> incomplete = engine_record(engine, 2);
   if (status == 0 && !incomplete.empty())
     std::cerr << "torva: status 0: the run ended, but not every analysis completed in full\n";
   else
@@ -687,16 +754,8 @@ int main(int argc, char** argv) {
   // A file that could not be opened or written: the engine's last progress message names it
   // and the system's reason, and every other file it could not write in full (the run log
   // may be one of them).
-  bool log_failed = false;
-  if (status == 41 || status == 42) {
-    for (const std::string& l : progress_lines(progress_fd, false)) {
-      std::cerr << "torva: " << l << "\n";
-      log_failed = log_failed || l.find(runlog) != std::string::npos;
-    }
-  }
-  // The run log that a failure cut is not pointed to as the place to look (the progress
-  // file, under the same limit, may not have held its name).
-  log_failed = log_failed || (own_log && (status == 41 || status == 42) && !runlog_whole(runlog));
+  // The run log that a failure cut is not pointed to as the place to look.
+  const bool log_failed = (status == 41 || status == 42) && name_failed_files(engine, status, runlog);
   if (log_failed) std::cerr << "torva: the run log " << runlog << " could not be written in full\n";
   if (progress_fd >= 0) ::close(progress_fd);
   if (folder_gone) {
@@ -704,16 +763,26 @@ int main(int argc, char** argv) {
               << " was removed during the run: the files of the run went with it\n";
     return status == 0 ? kExitNotWritten : status;
   }
+  if (status == 4 && own_log) {
+    const std::vector<std::string> counts = engine_record(engine, 4);
+    int cases = 0, combs = 0;
+    if (!counts.empty()) std::istringstream(counts[0]) >> cases >> combs;
+    std::ifstream in(runlog);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const std::string& l : torva_host::stop_words(torva_host::stop_point(text), cases + combs))
+      std::cerr << "torva: " << l << "\n";
+  }
   if (status == 0 || status == 4)
     std::cerr << "torva: results in " << (folder / names[2]).string() << "\n";
   if (own_log && !log_failed) std::cerr << "torva: run log in " << runlog << "\n";
   // The last words: each analysis that did not complete in full, and the warnings of the
   // input and of the model (a value read from another line than meant, or a model that is
   // likely not the one meant, changes what was analysed).
-  for (std::size_t k = 1; k < incomplete.size(); ++k) {
-    const std::string& l = incomplete[k];
-    std::cerr << "torva: not completed in full: " << l.substr(l.find_first_not_of(' ')) << "\n";
-  }
+  for (const std::string& l : incomplete) std::cerr << "torva: not completed in full: " << l << "\n";
+  // Each analysis whose cap moved so little that the pile tolerance, not the soil, set its
+  // answer, with a tolerance that would serve.
+  for (const std::string& l : engine_record(engine, 3))
+    std::cerr << "torva: the pile tolerance TOLPILE sets the answer: " << l << "\n";
   if (own_log) {
     const std::string report = (folder / names[2]).string();
     const std::string warnings = count_after(runlog, torva::kInputWarningsHead);

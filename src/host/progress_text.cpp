@@ -1,6 +1,7 @@
 #include "host/progress_text.h"
 
 #include <sstream>
+#include <utility>
 
 namespace torva_host {
 
@@ -25,6 +26,43 @@ std::vector<std::string> progress_lines(std::string_view text, bool ended) {
   // No empty line: the message is cut (being written, or by a limit on the file's size).
   if (ended) lines.clear();
   return lines;
+}
+
+StopPoint stop_point(std::string_view runlog) {
+  StopPoint p;
+  std::istringstream in{std::string(runlog)};
+  const auto number = [](const std::string& l, std::string_view head) {
+    const std::size_t k = l.find_first_not_of(' ', head.size());
+    return k == std::string::npos ? std::string() : rtrim(l.substr(k));
+  };
+  constexpr std::pair<std::string_view, const char*> kHeads[] = {{"     LOAD CASE :", "load case "},
+                                                                 {"     LOAD COMB. :", "load combination "}};
+  for (std::string line; std::getline(in, line);) {
+    for (const auto& [head, name] : kHeads)
+      if (line.rfind(head, 0) == 0) p.stopped = name + number(line, head);
+    if (p.stopped.empty()) continue;
+    if (line.find("WILL NOT BE ANALYZED") != std::string::npos) {
+      ++p.left_out;
+      p.stopped.clear();
+    } else if (line.rfind("     ANALYSIS FOR LOAD C", 0) == 0 && line.find(" FINISHED") != std::string::npos) {
+      p.done.push_back(p.stopped);
+      p.stopped.clear();
+    }
+  }
+  return p;
+}
+
+std::vector<std::string> stop_words(const StopPoint& p, int analyses) {
+  const int done = int(p.done.size()) + p.left_out;
+  if (analyses > 0 && p.stopped.empty() && done >= analyses)
+    return {"the stop came after the last analysis had completed: the run completed"};
+  std::string list;
+  for (const std::string& a : p.done) list += (list.empty() ? "" : ", ") + a;
+  std::vector<std::string> out{"completed before the stop: " + (list.empty() ? std::string("no analysis") : list)};
+  if (!p.stopped.empty()) out.push_back("stopped in " + p.stopped);
+  const int rest = analyses - done - (p.stopped.empty() ? 0 : 1);
+  if (rest > 0) out.push_back("not started: " + std::to_string(rest) + (rest == 1 ? " analysis" : " analyses"));
+  return out;
 }
 
 }  // namespace torva_host

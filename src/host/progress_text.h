@@ -1,4 +1,4 @@
-// The engine's progress file as the host reads it.
+// The engine's progress file and run log as the host reads them.
 #pragma once
 
 #include <string>
@@ -11,5 +11,20 @@ namespace torva_host {
 // up to the first empty one, each without the engine's leading blank and dash. With
 // `ended`, only a message that its empty line ends is taken (none otherwise).
 std::vector<std::string> progress_lines(std::string_view text, bool ended);
+
+// How far a stopped run got, from its run log: each analysis that completed ("load case 2",
+// "load combination 1"), the one the stop ended (empty when the stop came between two), and
+// how many the input left out (not to be analysed).
+struct StopPoint {
+  std::vector<std::string> done;
+  std::string stopped;
+  int left_out = 0;
+};
+StopPoint stop_point(std::string_view runlog);
+
+// The last words of a stopped run whose input holds `analyses` load cases and combinations:
+// the analyses that completed and the one stopped, or, when the stop came after the last
+// analysis had completed, that the run completed.
+std::vector<std::string> stop_words(const StopPoint& p, int analyses);
 
 }  // namespace torva_host

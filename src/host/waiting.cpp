@@ -1,6 +1,6 @@
+// The wait policy of the OpenMP runtime's threads: set before the runtime is loaded.
 #include "host/waiting.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,23 +9,19 @@
 
 namespace torva_host {
 
-void wait_passively(char** argv, bool hold_stop_signals) {
+bool choose_passive_waiting() {
   for (const char* v : {"OMP_WAIT_POLICY", "GOMP_SPINCOUNT", "KMP_BLOCKTIME", "KMP_LIBRARY"})
-    if (std::getenv(v) != nullptr) return;
+    if (std::getenv(v) != nullptr) return false;
   // One thread never waits for another.
   const char* n = std::getenv("OMP_NUM_THREADS");
-  if (n != nullptr && std::strcmp(n, "1") == 0) return;
+  if (n != nullptr && std::strcmp(n, "1") == 0) return false;
+  return setenv("OMP_WAIT_POLICY", "passive", 1) == 0;
+}
+
+void wait_passively(char** argv) {
   if (argv == nullptr || argv[0] == nullptr) return;
-  if (setenv("OMP_WAIT_POLICY", "passive", 1) != 0) return;
-  // A stop signal sent while the new image loads is held back until it can take it (its
-  // handlers are gone with this image; a blocked signal stays pending across exec).
-  sigset_t stop, was;
-  sigemptyset(&stop);
-  if (hold_stop_signals)
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stop, sig);
-  sigprocmask(SIG_BLOCK, &stop, &was);
+  if (!choose_passive_waiting()) return;
   execv("/proc/self/exe", argv);
-  sigprocmask(SIG_SETMASK, &was, nullptr);
   unsetenv("OMP_WAIT_POLICY");
 }
 

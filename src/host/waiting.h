@@ -7,15 +7,19 @@ namespace torva_host {
 // spinning, in case more work comes at once. On a machine that other work shares they take
 // the processor from the thread holding the rest of the work, and a run can take many times
 // as long as on one thread. The runtime reads how its threads wait from the environment once,
-// when it is loaded (before main), so when the user has set none of OMP_WAIT_POLICY,
-// GOMP_SPINCOUNT, KMP_BLOCKTIME and KMP_LIBRARY (and more than one thread may run), this
-// sets OMP_WAIT_POLICY=passive (threads without work sleep at once) and starts the host
-// again in place with the same arguments, the same process and the same open files.
-// Returns when the host goes on as it is: what the user set is kept, and when the host
-// cannot start itself again it runs with the runtime's own policy. With
-// `hold_stop_signals`, the stop signals (SIGINT, SIGTERM, SIGHUP) are blocked across the
-// restart, so that one sent meanwhile waits for the new image's handlers (which must
-// unblock them) instead of ending the process.
-void wait_passively(char** argv, bool hold_stop_signals = false);
+// when it is loaded.
+//
+// Sets OMP_WAIT_POLICY=passive (threads without work sleep at once) when the user has set
+// none of OMP_WAIT_POLICY, GOMP_SPINCOUNT, KMP_BLOCKTIME and KMP_LIBRARY and more than one
+// thread may run; true when it did. The runtime must be loaded after it (the host loads the
+// engine, and with it the runtime, only then).
+bool choose_passive_waiting();
+
+// For a program that has the runtime loaded before main (the test binaries link the engine):
+// when choose_passive_waiting sets the policy, starts the program again in place with the
+// same arguments, the same process and the same open files, so that the runtime is loaded
+// anew and reads it. Returns when the program goes on as it is: what the user set is kept,
+// and when it cannot start itself again it runs with the runtime's own policy.
+void wait_passively(char** argv);
 
 }  // namespace torva_host

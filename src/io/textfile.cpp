@@ -75,8 +75,18 @@ namespace {
 
 // Writes `text` over the start of the open file and cuts it to that length.
 int rewrite_fd(int fd, std::string_view text) {
-  const ssize_t n = ::pwrite(fd, text.data(), text.size(), 0);
-  int err = n == ssize_t(text.size()) ? 0 : (n < 0 ? errno : ENOSPC);
+  // A short write is followed by one of the rest, which fails with the system's reason (no
+  // space left, or a file-size limit).
+  int err = 0;
+  for (std::size_t done = 0; done < text.size();) {
+    const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, off_t(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      err = n < 0 ? errno : ENOSPC;
+      break;
+    }
+    done += std::size_t(n);
+  }
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > off_t(text.size()) &&
       ::ftruncate(fd, off_t(text.size())) != 0 && err == 0)
@@ -97,6 +107,7 @@ bool rewrite_file(const std::string& path, std::string_view text) {
 
 bool HeldFile::open(const std::string& path) {
   close();
+  err_ = 0;
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   return fd_ >= 0;
 }
@@ -107,6 +118,7 @@ bool HeldFile::rewrite(std::string_view text) const {
     return false;
   }
   const int err = rewrite_fd(fd_, text);
+  err_ = err;
   errno = err;
   return err == 0;
 }

@@ -47,9 +47,13 @@ class HeldFile {
   bool is_open() const { return fd_ >= 0; }
   bool rewrite(std::string_view text) const;  // false (errno set) when any part failed
   void close();
+  // Whether the file's last rewrite failed (the file then holds a cut message), and why.
+  bool write_failed() const { return err_ != 0; }
+  int write_errno() const { return err_; }
 
  private:
   int fd_ = -1;
+  mutable int err_ = 0;
 };
 // A file's path as the run's messages show it: from the root, normalised (the name as
 // given when it cannot be made so).

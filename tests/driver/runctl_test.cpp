@@ -436,8 +436,8 @@ TEST(Itorva, StopRequestBeforeTheRun) {
                 std::to_string(platform::max_threads()) + "\n");
   EXPECT_EQ(dir.read("case.out"), "      \n      *** ANALYSIS STOPPED BY USER ***\n");
   EXPECT_EQ(dir.read("case.sum"),
-            "      \n      *** ANALYSIS STOPPED BY USER ***\n\n\n\n\n"
-            "                 *****     SUMMARY FOR LOAD CASES AND COMBINATIONS      *****\n");
+            "\n\n\n\n                 *****     SUMMARY FOR LOAD CASES AND COMBINATIONS      *****\n"
+            "      \n      *** ANALYSIS STOPPED BY USER ***\n");
   EXPECT_EQ(dir.read("case.stp"), "1\n");  // the engine never writes the stop request
   Model* m = current_model();
   ASSERT_NE(m, nullptr);
@@ -609,7 +609,8 @@ TEST(Finish, AFileThatCannotBeWrittenEndsTheRunWithItsNameAndReason) {
 
 // Files cut short by a file-size limit: the run log names the first and every other one, so
 // does the progress file for the host, and the summary report, which could still take them,
-// ends with the status lines instead of reading as the report of a whole run.
+// ends with the status lines and every file cut, after its whole content, instead of reading
+// as the report of a whole run.
 TEST(Finish, EveryFileCutShortIsNamedAndTheSummarySaysTheRunEndedThere) {
   FixedPlatform p;
   WorkDir dir;
@@ -637,9 +638,15 @@ TEST(Finish, EveryFileCutShortIsNamedAndTheSummarySaysTheRunEndedThere) {
   EXPECT_NE(log.find("     A FILE OF THE RUN CANNOT BE WRITTEN\n     " + out + ": FILE TOO LARGE\n"
                      "     ALSO NOT WRITTEN IN FULL: " + pld + ": FILE TOO LARGE\n"),
             std::string::npos) << log;
-  EXPECT_NE(dir.read("case.sum").find("A SUMMARY LINE\n     \n     * ERROR IN ANALYSIS *\n"
-                                      "     A FILE OF THE RUN CANNOT BE WRITTEN\n     " + out + ": FILE TOO LARGE\n"),
-            std::string::npos) << dir.read("case.sum");
+  const std::string sum = dir.read("case.sum");
+  const std::string end = "SUMMARY FOR LOAD CASES AND COMBINATIONS      *****\n     \n     * ERROR IN ANALYSIS *\n"
+                          "     A FILE OF THE RUN CANNOT BE WRITTEN\n     " + out + ": FILE TOO LARGE\n"
+                          "     ALSO NOT WRITTEN IN FULL: " + pld + ": FILE TOO LARGE\n";
+  ASSERT_GE(sum.size(), end.size()) << sum;
+  EXPECT_EQ(sum.substr(sum.size() - end.size()), end) << sum;
+  EXPECT_EQ(sum.rfind("A SUMMARY LINE\n", 0), 0u) << sum;
+  // The engine's record names the same files for the host, from memory.
+  EXPECT_EQ(run_record(*m, 1), out + ": FILE TOO LARGE\n" + pld + ": FILE TOO LARGE\n");
 }
 
 TEST(Finish, SummaryScratchIsCopiedWholeLineByLine) {

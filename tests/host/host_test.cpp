@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -159,15 +160,24 @@ HostRun run_host(const fs::path& dir, const std::vector<std::string>& args) {
 
 // The host run with its files limited to `bytes` (a write beyond the limit sends SIGXFSZ,
 // which ends a program that does not ignore it); exit code -1 when the limit cannot be set.
+// Its output goes through a pipe, which the limit does not cut.
 HostRun run_host_with_file_limit(const fs::path& dir, const std::vector<std::string>& args, rlim_t bytes) {
-  const fs::path log = dir.parent_path() / (dir.filename().string() + ".host.txt");
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return {};
   pid_t pid = -1;
   {
     const torva::testing::FileSizeLimit limit(bytes);
-    if (limit.set()) pid = start_host(dir, args, log);
+    Start how;
+    how.out = fds[1];
+    if (limit.set()) pid = start_host(dir, args, {}, how);
   }
-  HostRun r = finish_host(pid, log);
-  fs::remove(log);
+  ::close(fds[1]);
+  std::string out;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, std::size_t(n));
+  ::close(fds[0]);
+  HostRun r = finish_host(pid, {});
+  r.out = out;
   return r;
 }
 
@@ -417,20 +427,61 @@ TEST(Host, RunsThatCannotStartAreRefusedBeforeAnythingIsWritten) {
   expect_refused(cases);
 }
 
+// The host run in `dir` while another run holds the folder `held` as the host does.
+HostRun run_host_beside_a_run_in(const fs::path& held, const fs::path& dir, const std::vector<std::string>& args) {
+  const int fd = ::open(held.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) return {};
+  const HostRun r = run_host(dir, args);
+  ::close(fd);
+  return r;
+}
+
 TEST(Host, ASecondRunInAFolderInUseIsRefused) {
   WorkDir d;
   earlier_run(d);
   d.write("job.dat", example("group2x2_sand_us.dat"));
   const auto before = snapshot(d);
-  // The first run holds the folder as the host does.
-  const int fd = ::open(d.path().c_str(), O_RDONLY | O_DIRECTORY);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-  const HostRun r = run_host(d.path(), {"job.dat"});
-  ::close(fd);
+  const HostRun r = run_host_beside_a_run_in(d.path(), d.path(), {"job.dat"});
   EXPECT_EQ(r.code, 62) << r.out;
   EXPECT_NE(r.out.find("another run is using the folder"), std::string::npos) << r.out;
   EXPECT_EQ(snapshot(d), before);
+}
+
+// A run that would write a file into a folder that another run holds is refused, naming the
+// file: the results report that the list names in another folder, and the plate program's
+// files beside an input in another folder. Nothing is written.
+TEST(Host, ARunNeverWritesIntoAFolderThatAnotherRunHolds) {
+  const struct {
+    const char* name;
+    int line;          // the line of Names.dat that names a file in the other folder
+    const char* file;  // that file
+    bool link;         // the line names the file here, a link to the file in the other folder
+    const char* named; // the file the refusal names
+    const char* role;  // and its role
+  } cases[] = {{"the results report", 7, "job.out", false, "job.out", "results report"},
+               {"a results report linked to one in the other folder", 7, "job.out", true, "job.out", "results report"},
+               {"the input, beside which the plate program writes", 5, "job.dat", false, "job.fel",
+                "plate program's listing"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkDir d, other;
+    names_with(d, c.line, c.link ? c.file : (other.path() / c.file).string());
+    if (c.link) {
+      other.write(c.file, "");
+      fs::create_symlink(other.path() / c.file, d.path() / c.file);
+    }
+    d.write("job.dat", example("single_pile_elastic_us.dat"));
+    other.write("job.dat", example("single_pile_elastic_us.dat"));
+    const auto before = snapshot(d), other_before = snapshot(other);
+    const HostRun r = run_host_beside_a_run_in(other.path(), d.path(), {"."});
+    EXPECT_EQ(r.code, 62) << r.out;
+    EXPECT_NE(r.out.find("another run is using the folder " + other.path().string() + ", where this run would write its " +
+                         c.role + " " + ((c.link ? d.path() : other.path()) / c.named).string() + ";"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(snapshot(d), before);
+    EXPECT_EQ(snapshot(other), other_before);
+  }
 }
 
 // Two runs started together in one folder: one runs, the other is refused, and the one that
@@ -535,14 +586,30 @@ TEST(Host, ACompletedRunExitsZeroAndSaysWhereItsFilesAre) {
   EXPECT_EQ(d.read("job.stp"), "0\n");
 }
 
-TEST(Host, AStopRequestIsClearedWhenTheRunEnds) {
+// The long group with a quick first load case before two long ones.
+std::string quick_case_then_two_long() {
+  std::string s = long_overloaded_group();
+  const std::string small = example("group2x2_sand_us.dat");
+  const std::string head = "LOAD CASES\n1 0 0 0 0\n", end = "LOAD COMBINATIONS";
+  const auto a = s.find(head), b = s.find(end);
+  const auto sa = small.find(head), sb = small.find(end);
+  if (a == std::string::npos || b == std::string::npos || sa == std::string::npos) return s;
+  const std::string quick = small.substr(sa + head.size(), sb - sa - head.size());
+  const std::string slow = s.substr(a + head.size(), b - a - head.size());
+  s.replace(a, b - a, "LOAD CASES\n3 0 0 0 0\n" + quick + slow + slow);
+  return s;
+}
+
+// A stop ends the run with status 4 and clears the request; its last words say which
+// analyses completed, the one stopped and how many were never started.
+TEST(Host, AStopIsClearedWhenTheRunEndsAndNamesTheAnalysesItLeft) {
   WorkDir d;
-  d.write("job.dat", long_overloaded_group());
+  d.write("job.dat", quick_case_then_two_long());
   d.write("job.prg", "- ANALYSIS FOR LOAD COMB.   9/  9 FINISHED of an earlier run\n");
   const fs::path log = d.path() / "host.txt";
   const pid_t pid = start_host(d.path(), {"job.dat"}, log);
-  // Ctrl-C once the analysis runs.
-  for (int i = 0; i < 6000 && d.read("job.prg").find("LOAD CASE") == std::string::npos; ++i)
+  // Ctrl-C once the second load case runs.
+  for (int i = 0; i < 6000 && d.read("job.prg").find("LOAD CASE   2/") == std::string::npos; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ::kill(pid, SIGINT);
   const HostRun r = finish_host(pid, log);
@@ -550,6 +617,11 @@ TEST(Host, AStopRequestIsClearedWhenTheRunEnds) {
   EXPECT_NE(r.out.find("stop requested"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("of an earlier run"), std::string::npos) << r.out;
   EXPECT_EQ(d.read("job.stp"), "0\n");
+  EXPECT_NE(r.out.find("torva: completed before the stop: load case 1\n"
+                       "torva: stopped in load case 2\n"
+                       "torva: not started: 1 analysis\n"),
+            std::string::npos)
+      << r.out;
 }
 
 // OMP_NUM_THREADS limits the threads of a run; the default request (0) keeps its rule
@@ -580,6 +652,10 @@ TEST(Host, AWrongCommandLineNamesWhatWasRefused) {
     const HostRun r = run_host(d.path(), c.args);
     EXPECT_EQ(r.code, 2) << r.out;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    // The error stays in sight: one line points to the help instead of the whole help.
+    EXPECT_NE(r.out.find("\ntorva: see torva --help for the usage\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Exit status"), std::string::npos) << r.out;
+    EXPECT_LE(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out;
   }
 }
 
@@ -722,7 +798,8 @@ TEST(Host, InputWarningsAreInTheLastWords) {
 }
 
 // Threads without work sleep at once unless the user says how they wait: the runtime shows
-// the spin count it took from the environment (GNU runtime; others show no spin count).
+// the spin count it took from the environment (GNU runtime; others show no spin count), and
+// the host sets it without starting itself again.
 TEST(Host, ThreadsWaitPassivelyUnlessTheUserSaysOtherwise) {
   struct Case {
     std::vector<std::string> env;
@@ -744,6 +821,9 @@ TEST(Host, ThreadsWaitPassivelyUnlessTheUserSaysOtherwise) {
     const std::size_t at = r.out.rfind("GOMP_SPINCOUNT = ");
     if (at == std::string::npos) GTEST_SKIP() << "the OpenMP runtime shows no spin count";
     EXPECT_EQ(r.out.substr(at + 17, std::strlen(c.spin)), c.spin) << r.out;
+    // The policy is set before the runtime loads, in one process image: the runtime is
+    // loaded (and shows its settings) once.
+    EXPECT_EQ(r.out.find("GOMP_SPINCOUNT = "), at) << r.out;
   }
 }
 
@@ -762,49 +842,64 @@ TEST(Host, HelpNamesTheExitCodes) {
 }
 
 // A file-size limit (`ulimit -f`, as batch schedulers and shared hosts set one) never ends the
-// host by its signal. A run that outgrows it ends with status 42 naming the file that reached
-// it, and the summary report, which could still be written, ends saying so instead of looking
-// complete; a limit too small for the file-name list refuses the run with nothing written.
-TEST(Host, AFileSizeLimitEndsTheRunWithTheFileItStopped) {
+// host by its signal. A run that outgrows it ends with status 42 naming every file that
+// reached it with the reason, from the engine's record (the progress file is cut by the same
+// limit); every report that could still be written ends naming them all, after the whole of
+// its content, instead of looking complete. A limit too small for what the host writes before
+// the run (the file-name list it writes, or the stop-request file in a folder's run) refuses
+// the run with nothing written.
+TEST(Host, AFileSizeLimitEndsTheRunWithTheFilesItCut) {
   SKIP_UNDER_A_FILE_LIMIT_WITH_LLVM_OPENMP();
   const struct {
     const char* example;
     rlim_t bytes;
+    bool folder;  // run as a folder holding Names.dat, not on the input
     int code;
     const char* message;
-  } cases[] = {{"all_options_us", 50 * 1024, 42, "A FILE OF THE RUN CANNOT BE WRITTEN: "},
-               {"all_options_us", 1024, 42, "A FILE OF THE RUN CANNOT BE WRITTEN: "},
-               {"group2x2_plate_us", 1024, 42, "A FILE OF THE RUN CANNOT BE WRITTEN: "},
-               {"all_options_us", 100, 61, "the file-name list"}};
+  } cases[] = {{"all_options_us", 50 * 1024, false, 42, "A FILE OF THE RUN CANNOT BE WRITTEN: "},
+               {"all_options_us", 1024, false, 42, "A FILE OF THE RUN CANNOT BE WRITTEN: "},
+               {"group2x2_plate_us", 1024, false, 42, "A FILE OF THE RUN CANNOT BE WRITTEN: "},
+               {"all_options_us", 100, true, 42, "A FILE OF THE RUN CANNOT BE WRITTEN: "},
+               {"all_options_us", 20, true, 42, "A FILE OF THE RUN CANNOT BE WRITTEN: "},
+               {"all_options_us", 100, false, 61, "the file-name list"},
+               {"all_options_us", 1, true, 61, "the stop-request file"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.example) + ", " + std::to_string(c.bytes));
+    SCOPED_TRACE(std::string(c.example) + ", " + std::to_string(c.bytes) + (c.folder ? ", folder" : ""));
     WorkDir d;
     earlier_run(d);
     d.write("job.dat", example(std::string(c.example) + ".dat"));
     d.write("job.fem", example("group2x2_plate_us.fem"));
+    if (c.folder) d.write_names("job.dat", "job");
     const auto before = snapshot(d);
-    const HostRun r = run_host_with_file_limit(d.path(), {"job.dat"}, c.bytes);
+    const HostRun r = run_host_with_file_limit(d.path(), {c.folder ? "." : "job.dat"}, c.bytes);
     ASSERT_EQ(r.code, c.code) << r.out;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
     if (c.code == 61) {
       EXPECT_NE(r.out.find(std::to_string(c.bytes) + " bytes"), std::string::npos) << r.out;
+      EXPECT_EQ(r.out.find("needs 0"), std::string::npos) << r.out;
       EXPECT_EQ(snapshot(d), before);
       continue;
     }
-    EXPECT_NE(r.out.find(d.path().string() + "/job."), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(": FILE TOO LARGE\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("results in"), std::string::npos) << r.out;
-    // Every file that the limit cut is named, the run log too, which is then not pointed to.
-    for (const auto& [name, text] : snapshot(d)) {
-      if (text.size() != c.bytes) continue;
-      EXPECT_NE(r.out.find(name), std::string::npos) << name << "\n" << r.out;
-    }
+    // Every file that the limit cut is named with the reason, the run log too, which is then
+    // not pointed to; so do the ends of the results and summary reports that it did not cut.
+    std::vector<std::string> cut;
+    for (const auto& [name, text] : snapshot(d))
+      if (text.size() == c.bytes) cut.push_back((d.path() / name).string());
+    ASSERT_FALSE(cut.empty());
+    for (const std::string& f : cut) EXPECT_NE(r.out.find(f + ": FILE TOO LARGE\n"), std::string::npos) << f << "\n" << r.out;
     if (d.read("job.log").size() == c.bytes) {
       EXPECT_EQ(r.out.find("run log in"), std::string::npos) << r.out;
     }
-    if (c.bytes > 20 * 1024) {
-      const std::string sum = d.read("job.sum");
-      EXPECT_NE(sum.find("A FILE OF THE RUN CANNOT BE WRITTEN"), std::string::npos) << sum.substr(sum.size() - 400);
+    for (const char* report : {"job.out", "job.sum"}) {
+      const std::string text = d.read(report);
+      if (text.size() == c.bytes) continue;
+      const std::size_t at = text.rfind("A FILE OF THE RUN CANNOT BE WRITTEN");
+      ASSERT_NE(at, std::string::npos) << report;
+      for (const std::string& f : cut) EXPECT_NE(text.find(f + ": FILE TOO LARGE", at), std::string::npos) << report << ": " << f;
+      if (std::string(report) == "job.sum") {
+        EXPECT_LT(text.find("SUMMARY FOR LOAD CASES AND COMBINATIONS"), at) << report;
+      }
     }
   }
 }
@@ -971,12 +1066,11 @@ TEST(Host, AFolderRemovedDuringTheRunIsNamedByTheHost) {
 
 // A SIGTERM that reaches the host before it has started the engine (here held back from the
 // start, as one sent in its first milliseconds is) stops the run as it does later: status 4,
-// and nothing of the earlier run is touched; also when the host starts itself again to set
-// how its threads wait (the signal is taken by the host that runs, not by the one it
-// replaces).
+// and nothing of the earlier run is touched; also when the host sets how its threads wait
+// and loads the engine meanwhile.
 TEST(Host, AStopSignalBeforeTheRunStartsEndsWithStatus4AndTouchesNothing) {
   for (const char* env : {"", "OMP_NUM_THREADS=2"}) {
-    SCOPED_TRACE(*env ? "the host starts itself again" : "the caller's environment");
+    SCOPED_TRACE(*env ? "the host sets the wait policy" : "the caller's environment");
     WorkDir d;
     earlier_run(d);
     d.write("job.dat", example("group2x2_sand_us.dat"));
@@ -1016,6 +1110,38 @@ TEST(Host, AHangupThatTheHostWasStartedToIgnoreDoesNotStopTheRun) {
 
 // The model's warnings (here a ground that is not the top of the first soil layer) are
 // counted in the host's last words, as the input warnings are, with where they are listed.
+// A cap that moves less than 200 pile tolerances: the last words name the analysis, its
+// movement, TOLPILE and a tolerance that would serve, as the run log's last lines do; a fine
+// tolerance gets no such word, and the run's exit code stays that of a completed run.
+TEST(Host, APileToleranceThatSetsTheAnswerIsInTheLastWords) {
+  std::ifstream in(std::string(TORVA_SOURCE_DIR) + "/tests/cap/stiff_clay_pile_2d_us.dat");
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string from = "\n1.0E-4 1.0E-8 1.0 0.01\n";
+  ASSERT_NE(text.str().find(from), std::string::npos);
+  for (const char* tol : {"1.0E-6", "1.0E-10"}) {
+    SCOPED_TRACE(tol);
+    WorkDir d;
+    std::string s = text.str();
+    s.replace(s.find(from), from.size(), "\n1.0E-4 " + std::string(tol) + " 1.0 0.01\n");
+    d.write("job.dat", s);
+    const HostRun r = run_host(d.path(), {"job.dat"});
+    EXPECT_EQ(r.code, 0) << r.out;
+    const std::string words = "torva: the pile tolerance TOLPILE sets the answer: ";
+    const std::size_t at = r.out.find(words + "LOAD CASE      1: CAP MOVEMENT ");
+    if (std::string(tol) == "1.0E-10") {
+      EXPECT_EQ(at, std::string::npos) << r.out;
+      continue;
+    }
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const std::size_t from_at = at + words.size();
+    const std::string line = r.out.substr(from_at, r.out.find('\n', at) - from_at);
+    EXPECT_NE(line.find(", TOLPILE  0.10E-05 IN; GIVE  0.10E-08 IN OR LESS"), std::string::npos) << line;
+    const std::string log = d.read("job.log");
+    EXPECT_NE(log.find("     PILE TOLERANCE SETS THE ANSWER :    1\n     " + line), std::string::npos) << log;
+  }
+}
+
 TEST(Host, ModelWarningsAreInTheLastWords) {
   WorkDir d;
   std::string s = example("single_pile_elastic_us.dat");
