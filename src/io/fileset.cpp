@@ -1,3 +1,4 @@
+// The files of a run by role, the plate program's among them, and one file in two roles.
 #include "io/fileset.h"
 
 #include <sys/stat.h>

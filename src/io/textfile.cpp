@@ -1,3 +1,4 @@
+// Text files: opened emptied or rewritten in place, written and read by line, failures kept.
 #include "io/textfile.h"
 
 #include <fcntl.h>
