@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +29,7 @@
 #include <vector>
 
 #include "host/progress_text.h"
+#include "host/progress_view.h"
 #include "host/waiting.h"
 #include "io/fileset.h"
 #include "io/textfile.h"
@@ -369,91 +369,6 @@ fs::file_time_type log_time(const std::string& p) {
   return ec ? fs::file_time_type::min() : t;
 }
 
-// The engine's latest progress message (see progress_text.h; `ended`: only a whole one, as
-// the display takes it while the engine may be writing it), read through a descriptor that
-// the host opened before the run, so that it is found even when the folder is removed during
-// the run.
-std::vector<std::string> progress_lines(int fd, bool ended) {
-  if (fd < 0) return {};
-  char buf[4096];
-  const ssize_t n = ::pread(fd, buf, sizeof buf, 0);
-  if (n <= 0) return {};
-  return torva_host::progress_lines(std::string_view(buf, std::size_t(n)), ended);
-}
-
-// The progress message as one line: its lines joined, runs of blanks made one, and no blank
-// after "/" or "(" (the engine's counts are right-aligned in their columns).
-std::string progress_line(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& l : lines) {
-    if (!out.empty()) out += ' ';
-    for (const char c : l) {
-      const bool blank = c == ' ';
-      if (blank && (out.empty() || out.back() == ' ' || out.back() == '/' || out.back() == '('))
-        continue;
-      out += c;
-    }
-  }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
-
-// `line` without its word `word`, and the value after it when `value` (" ITERATION: 12").
-std::string without(std::string line, std::string_view word, bool value) {
-  std::size_t at = line.find(word);
-  if (at == std::string::npos) return line;
-  std::size_t end = at + word.size();
-  if (value) {
-    while (end < line.size() && line[end] == ' ') ++end;
-    while (end < line.size() && line[end] != ' ') ++end;
-  }
-  if (at > 0 && line[at - 1] == ' ') --at;
-  line.erase(at, end - at);
-  return line;
-}
-
-// Shows the progress as it changes: on a terminal the latest message in place, cut to the
-// terminal's width; otherwise a line for each new message that is not only a further
-// iteration of the same load step, without control codes. Once the output cannot be
-// written (a reader that closed its end), no more progress is written.
-class ProgressView {
- public:
-  ProgressView() : tty_(::isatty(STDERR_FILENO) == 1) {}
-  void show(const std::vector<std::string>& lines) {
-    if (dead_) return;
-    std::string line = progress_line(lines);
-    if (!tty_) line = without(without(line, "ITERATION:", true), "COMPLETED", false);
-    if (line.empty() || line == shown_) return;
-    shown_ = line;
-    if (tty_) {
-      struct winsize ws {};
-      if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 1 && line.size() >= ws.ws_col)
-        line.resize(ws.ws_col - 1u);
-      std::cerr << "\r" << line << "\033[K" << std::flush;
-    } else {
-      std::cerr << line << "\n" << std::flush;
-    }
-    open_ = tty_;
-    if (!std::cerr) {
-      dead_ = true;
-      open_ = false;
-      std::cerr.clear();
-    }
-  }
-  // Ends the line in place before other output.
-  void close() {
-    if (open_) std::cerr << "\n";
-    open_ = false;
-    std::cerr.clear();
-  }
-
- private:
-  bool tty_;
-  bool open_ = false;
-  bool dead_ = false;
-  std::string shown_;
-};
-
 // The line of the run log that follows `head` (its first non-blank text), empty when none.
 std::string count_after(const std::string& runlog, std::string_view head) {
   std::ifstream in(runlog);
@@ -714,7 +629,7 @@ int main(int argc, char** argv) {
     done = true;
     cv.notify_all();
   });
-  ProgressView view;
+  torva_host::ProgressView view;
   bool stop_sent = false;
   {
     std::unique_lock<std::mutex> lk(mu);
@@ -730,7 +645,7 @@ int main(int argc, char** argv) {
         view.close();
         std::cerr << "torva: stop requested, ending the current step\n";
       }
-      view.show(progress_lines(progress_fd, true));
+      view.show(torva_host::read_progress(progress_fd, true));
       lk.lock();
     }
   }

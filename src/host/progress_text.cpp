@@ -1,3 +1,5 @@
+// The engine's progress message and run log as the host reads them: the message, the line
+// the host shows of it, and how far a stopped run got.
 #include "host/progress_text.h"
 
 #include <sstream>
@@ -10,6 +12,20 @@ namespace {
 std::string rtrim(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\r')) s.pop_back();
   return s;
+}
+
+// `line` without its word `word`, and the value after it when `value` (" ITERATION: 12").
+std::string without(std::string line, std::string_view word, bool value) {
+  std::size_t at = line.find(word);
+  if (at == std::string::npos) return line;
+  std::size_t end = at + word.size();
+  if (value) {
+    while (end < line.size() && line[end] == ' ') ++end;
+    while (end < line.size() && line[end] != ' ') ++end;
+  }
+  if (at > 0 && line[at - 1] == ' ') --at;
+  line.erase(at, end - at);
+  return line;
 }
 
 }  // namespace
@@ -26,6 +42,22 @@ std::vector<std::string> progress_lines(std::string_view text, bool ended) {
   // No empty line: the message is cut (being written, or by a limit on the file's size).
   if (ended) lines.clear();
   return lines;
+}
+
+std::string progress_shown(const std::vector<std::string>& lines, bool terminal) {
+  std::string out;
+  for (const std::string& l : lines) {
+    if (!out.empty()) out += ' ';
+    for (const char c : l) {
+      const bool blank = c == ' ';
+      if (blank && (out.empty() || out.back() == ' ' || out.back() == '/' || out.back() == '('))
+        continue;
+      out += c;
+    }
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  if (!terminal) out = without(without(out, "ITERATION:", true), "COMPLETED", false);
+  return out;
 }
 
 StopPoint stop_point(std::string_view runlog) {

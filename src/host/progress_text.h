@@ -12,6 +12,13 @@ namespace torva_host {
 // `ended`, only a message that its empty line ends is taken (none otherwise).
 std::vector<std::string> progress_lines(std::string_view text, bool ended);
 
+// The progress message as the host shows it, on one line: its lines joined, runs of blanks
+// made one, and no blank after "/" or "(" (the engine's counts are right-aligned in their
+// columns). Not on a terminal (`terminal` false: a pipe or a file, where each message shown
+// stays as a line), without the iteration and its count and without the word COMPLETED, so
+// that the iterations of a load step and its end make one line, not one each.
+std::string progress_shown(const std::vector<std::string>& lines, bool terminal);
+
 // How far a stopped run got, from its run log: each analysis that completed ("load case 2",
 // "load combination 1"), the one the stop ended (empty when the stop came between two), and
 // how many the input left out (not to be analysed).

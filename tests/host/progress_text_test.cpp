@@ -44,6 +44,41 @@ TEST(ProgressText, OnlyAWholeMessageIsShownWhileTheEngineWritesIt) {
   }
 }
 
+// The line the host shows of a message: blanks of the engine's right-aligned columns made
+// one; on a pipe or in a file, without the iteration and without COMPLETED, so that every
+// iteration of a load step and its end give the same line, which is written once.
+TEST(ProgressText, APipeGetsALineALoadStepAndATerminalTheWholeMessage) {
+  const std::string head = "ANALYSIS FOR LOAD CASE   1/  2 (  6/  8 proc.)";
+  const struct {
+    const char* name;
+    Lines lines;
+    const char* terminal;
+    const char* pipe;
+  } cases[] = {
+      {"an iteration", {head, "STEP:    3 TCUR:    0.7500 ITERATION:   12"},
+       "ANALYSIS FOR LOAD CASE 1/2 (6/8 proc.) STEP: 3 TCUR: 0.7500 ITERATION: 12",
+       "ANALYSIS FOR LOAD CASE 1/2 (6/8 proc.) STEP: 3 TCUR: 0.7500"},
+      {"the step completed", {head, "STEP:    3 TCUR:    0.7500 COMPLETED"},
+       "ANALYSIS FOR LOAD CASE 1/2 (6/8 proc.) STEP: 3 TCUR: 0.7500 COMPLETED",
+       "ANALYSIS FOR LOAD CASE 1/2 (6/8 proc.) STEP: 3 TCUR: 0.7500"},
+      {"the analysis completed", {head, "STEP:    8 COMPLETED"},
+       "ANALYSIS FOR LOAD CASE 1/2 (6/8 proc.) STEP: 8 COMPLETED", "ANALYSIS FOR LOAD CASE 1/2 (6/8 proc.) STEP: 8"},
+      {"a freedom of a stiffness estimation",
+       {"ANALYSIS FOR LOAD COMB.   2/  3 ( 4/ 8 proc.)", "DOF:  2/  6 STEP:    1 TCUR:    0.250 ITERATION:    3"},
+       "ANALYSIS FOR LOAD COMB. 2/3 (4/8 proc.) DOF: 2/6 STEP: 1 TCUR: 0.250 ITERATION: 3",
+       "ANALYSIS FOR LOAD COMB. 2/3 (4/8 proc.) DOF: 2/6 STEP: 1 TCUR: 0.250"},
+      {"a message without a step", {"A FILE OF THE RUN CANNOT BE WRITTEN: /f/a.out: FILE TOO LARGE  "},
+       "A FILE OF THE RUN CANNOT BE WRITTEN: /f/a.out: FILE TOO LARGE",
+       "A FILE OF THE RUN CANNOT BE WRITTEN: /f/a.out: FILE TOO LARGE"},
+      {"no message", {}, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(torva_host::progress_shown(c.lines, true), c.terminal);
+    EXPECT_EQ(torva_host::progress_shown(c.lines, false), c.pipe);
+  }
+}
+
 // A stop's last words from the run log: the analyses that completed (a case the input leaves
 // out counts as done), the one the stop ended, or, when every analysis had completed before
 // the stop took effect, that the run completed.
