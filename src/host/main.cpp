@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/last_words.h"
 #include "host/progress_text.h"
 #include "host/progress_view.h"
 #include "host/waiting.h"
@@ -36,18 +37,11 @@
 #include "model/run_tables.h"
 
 namespace fs = std::filesystem;
+using namespace torva_host;
 
 namespace {
 
 constexpr const char* kVersion = "1.0";
-
-// Exit codes of the host's own, beside the engine's status codes (which stay below 60).
-constexpr int kExitUsage = 2;         // the command line is wrong
-constexpr int kExitIncomplete = 60;   // status 0, but an analysis did not complete in full
-constexpr int kExitCannotStart = 61;  // the run was refused before any file was written
-constexpr int kExitBusy = 62;         // another run holds the folder
-constexpr int kExitStopped = 4;       // stopped on request (the engine's own code for it)
-constexpr int kExitNotWritten = 42;   // a file of the run could not be written in full
 
 constexpr std::size_t kNameMax = 256;  // characters of a file name that the engine reads
 
@@ -126,52 +120,6 @@ Engine load_engine() {
   return e;
 }
 
-// The engine's status codes and what each says, for the last words and the help.
-struct StatusText {
-  int code;
-  const char* text;
-};
-const StatusText kStatusText[] = {
-    {3, "a pile reaches below the deepest soil layer"},
-    {13, "a pile reaches below the deepest soil layer (2-D)"},
-    {21, "weak rock whose cohesive strength is zero"},
-    {22, "a depth below the soil layers, for the unit weight"},
-    {23, "a depth below the soil layers, for the cohesion"},
-    {24, "a depth below the soil layers, for the friction angle"},
-    {25, "a depth below the soil layers, for the side friction"},
-    {26, "a depth below the soil layers, for the side resistance"},
-    {27, "a depth below the soil layers, for the friction angle of the axial curves"},
-    {28, "silt whose friction angle is zero"},
-    {29, "silt whose slope angle is greater than its friction angle"},
-    {30, "sand whose friction angle is zero"},
-    {32, "a load-settlement curve whose E50 is zero"},
-    {33, "a load-settlement curve whose cohesion is zero"},
-    {34, "a torque-rotation curve whose E50 is zero"},
-    {35, "a torque-rotation curve whose cohesion is zero"},
-    {40, "the file-name list Names.dat is missing or incomplete"},
-    {41, "a file of the run cannot be opened"},
-    {42, "a file of the run cannot be written"},
-    {43, "the input data file cannot be read"},
-    {44, "invalid input data"},
-    {45, "an internal check of the engine failed"},
-    {46, "an option that this engine does not analyse"},
-    {47, "the plate model of the cap is missing, unreadable or invalid"},
-    {48, "the plate model of the cap cannot be solved"},
-    {49, "a curve to be generated from the soil, but no soil layer"},
-};
-
-std::string message_of(int st) {
-  switch (st) {
-    case 0: return "analysis completed";
-    case 1: return "wrong entry argument";
-    case 4: return "analysis stopped by user";
-    default: break;
-  }
-  for (const StatusText& t : kStatusText)
-    if (t.code == st) return t.text;
-  return "error in analysis";
-}
-
 void usage(std::ostream& o) {
   o << "usage: torva [--mphi FILE] INPUT.dat\n"
        "       torva FOLDER\n"
@@ -218,7 +166,7 @@ void usage(std::ostream& o) {
        "  62  another run is using the folder, or a folder the run would write a file into\n"
        "   2  wrong command line\n"
        "  other values: the engine's error codes, which the end of the run log explains:\n";
-  for (const StatusText& t : kStatusText)
+  for (const torva_host::StatusText& t : torva_host::status_texts())
     if (t.code != 41 && t.code != 42) {
       char code[8];
       std::snprintf(code, sizeof code, "%4d", t.code);
@@ -369,16 +317,6 @@ fs::file_time_type log_time(const std::string& p) {
   return ec ? fs::file_time_type::min() : t;
 }
 
-// The line of the run log that follows `head` (its first non-blank text), empty when none.
-std::string count_after(const std::string& runlog, std::string_view head) {
-  std::ifstream in(runlog);
-  std::string line, found;
-  while (std::getline(in, line))
-    if (line.compare(0, head.size(), head) == 0) found = rtrim(line.substr(head.size()));
-  const auto k = found.find_first_not_of(' ');
-  return k == std::string::npos ? std::string() : found.substr(k);
-}
-
 // Holds every folder that the run writes a file into (the run's own folder first, then the
 // folders that its list names for its reports, and those of the plate program's files beside
 // an input in another folder), so that no two runs ever write one file at once. A whole
@@ -440,24 +378,6 @@ rlim_t file_size_limit() {
   struct rlimit lim {};
   if (::getrlimit(RLIMIT_FSIZE, &lim) != 0 || lim.rlim_cur == RLIM_INFINITY) return 0;
   return lim.rlim_cur;
-}
-
-// The files of a run ended by status 41 or 42, from the engine's record (the progress file,
-// and any other file, may have been cut by the same limit or full disk): the one the status
-// names, then every other file not written in full, each with the system's reason. True
-// when the run log is one of them.
-bool name_failed_files(const Engine& engine, int status, const std::string& runlog) {
-  const std::vector<std::string> failed = engine_record(engine, 1);
-  bool log_failed = false;
-  for (std::size_t k = 0; k < failed.size(); ++k) {
-    // In the words of the run log's last lines.
-    const char* what = k > 0        ? "ALSO NOT WRITTEN IN FULL: "
-                       : status == 41 ? "A FILE OF THE RUN CANNOT BE OPENED: "
-                                      : "A FILE OF THE RUN CANNOT BE WRITTEN: ";
-    std::cerr << "torva: " << what << failed[k] << "\n";
-    log_failed = log_failed || failed[k].rfind(runlog + ":", 0) == 0 || failed[k] == runlog;
-  }
-  return log_failed;
 }
 
 // What the host itself writes before the run must fit under a file-size limit (a list cut
@@ -654,62 +574,39 @@ int main(int argc, char** argv) {
   write_file(stopfile, "0\n");
   view.close();
 
+  if (progress_fd >= 0) ::close(progress_fd);
+
+  // What the host knows of the run once the engine has ended.
+  RunEnd e;
+  e.status = status;
+  e.folder = folder.string();
+  e.report = (folder / names[2]).string();
+  e.runlog = runlog;
   // A folder removed during the run took its files with it: nothing the run wrote is left.
   struct stat st {};
-  const bool folder_gone = ::stat(folder.c_str(), &st) != 0;
+  e.folder_gone = ::stat(folder.c_str(), &st) != 0;
   // An earlier run's counts of warnings are never taken for this run's: the run log is this
   // run's only when the engine wrote it.
-  const bool own_log = !folder_gone && status != 40 && log_time(runlog) != log_before;
-  // From the engine's record: this run's own, whether or not its run log could be written.
-  const std::vector<std::string> incomplete = engine_record(engine, 2);
-  if (status == 0 && !incomplete.empty())
-    std::cerr << "torva: status 0: the run ended, but not every analysis completed in full\n";
-  else
-    std::cerr << "torva: status " << status << ": " << message_of(status) << "\n";
-  // A file that could not be opened or written: the engine's last progress message names it
-  // and the system's reason, and every other file it could not write in full (the run log
-  // may be one of them).
-  // The run log that a failure cut is not pointed to as the place to look.
-  const bool log_failed = (status == 41 || status == 42) && name_failed_files(engine, status, runlog);
-  if (log_failed) std::cerr << "torva: the run log " << runlog << " could not be written in full\n";
-  if (progress_fd >= 0) ::close(progress_fd);
-  if (folder_gone) {
-    std::cerr << "torva: the folder " << folder.string()
-              << " was removed during the run: the files of the run went with it\n";
-    return status == 0 ? kExitNotWritten : status;
-  }
-  if (status == 4 && own_log) {
-    const std::vector<std::string> counts = engine_record(engine, 4);
-    int cases = 0, combs = 0;
-    if (!counts.empty()) std::istringstream(counts[0]) >> cases >> combs;
+  e.own_log = !e.folder_gone && status != 40 && log_time(runlog) != log_before;
+  // From the engine's record: this run's own, whether or not its run log could be written
+  // (the progress file, and any other file, may have been cut by the same limit or full disk).
+  e.incomplete = engine_record(engine, 2);
+  if (status == 41 || status == 42) e.failed = engine_record(engine, 1);
+  e.tolerance = engine_record(engine, 3);
+  if (e.own_log) {
     std::ifstream in(runlog);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (const std::string& l : torva_host::stop_words(torva_host::stop_point(text), cases + combs))
-      std::cerr << "torva: " << l << "\n";
+    if (status == kExitStopped) {
+      const std::vector<std::string> counts = engine_record(engine, 4);
+      int cases = 0, combs = 0;
+      if (!counts.empty()) std::istringstream(counts[0]) >> cases >> combs;
+      e.stop = stop_point(text);
+      e.analyses = cases + combs;
+    }
+    e.input_warnings = count_after(text, torva::kInputWarningsHead);
+    e.model_warnings = count_after(text, torva::kModelWarningsHead);
   }
-  if (status == 0 || status == 4)
-    std::cerr << "torva: results in " << (folder / names[2]).string() << "\n";
-  if (own_log && !log_failed) std::cerr << "torva: run log in " << runlog << "\n";
-  // The last words: each analysis that did not complete in full, and the warnings of the
-  // input and of the model (a value read from another line than meant, or a model that is
-  // likely not the one meant, changes what was analysed).
-  for (const std::string& l : incomplete) std::cerr << "torva: not completed in full: " << l << "\n";
-  // Each analysis whose cap moved so little that the pile tolerance, not the soil, set its
-  // answer, with a tolerance that would serve.
-  for (const std::string& l : engine_record(engine, 3))
-    std::cerr << "torva: the pile tolerance TOLPILE sets the answer: " << l << "\n";
-  if (own_log) {
-    const std::string report = (folder / names[2]).string();
-    const std::string warnings = count_after(runlog, torva::kInputWarningsHead);
-    if (!warnings.empty())
-      std::cerr << "torva: " << warnings << (warnings == "1" ? " input warning" : " input warnings")
-                << ": check the values the run read; listed in " << runlog
-                << " and after the heading of " << report << "\n";
-    const std::string model = count_after(runlog, torva::kModelWarningsHead);
-    if (!model.empty())
-      std::cerr << "torva: " << model << (model == "1" ? " model warning" : " model warnings")
-                << ": check the model; listed in " << runlog << " and " << report << "\n";
-  }
-  if (status == 0 && !incomplete.empty()) return kExitIncomplete;
-  return status;
+  const LastWords words = last_words(e);
+  for (const std::string& l : words.lines) std::cerr << "torva: " << l << "\n";
+  return words.exit;
 }

@@ -9,11 +9,6 @@ namespace torva_host {
 
 namespace {
 
-std::string rtrim(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\r')) s.pop_back();
-  return s;
-}
-
 // `line` without its word `word`, and the value after it when `value` (" ITERATION: 12").
 std::string without(std::string line, std::string_view word, bool value) {
   std::size_t at = line.find(word);
@@ -30,11 +25,16 @@ std::string without(std::string line, std::string_view word, bool value) {
 
 }  // namespace
 
+std::string trim_line(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\r')) s.pop_back();
+  return s;
+}
+
 std::vector<std::string> progress_lines(std::string_view text, bool ended) {
   std::vector<std::string> lines;
   std::istringstream in{std::string(text)};
   for (std::string line; std::getline(in, line);) {
-    line = rtrim(line);
+    line = trim_line(line);
     const std::size_t k = line.find_first_not_of(" -");
     if (k == std::string::npos) return lines;
     lines.push_back(line.substr(k));
@@ -60,12 +60,21 @@ std::string progress_shown(const std::vector<std::string>& lines, bool terminal)
   return out;
 }
 
+std::string count_after(std::string_view runlog, std::string_view head) {
+  std::istringstream in{std::string(runlog)};
+  std::string found;
+  for (std::string line; std::getline(in, line);)
+    if (line.compare(0, head.size(), head) == 0) found = trim_line(line.substr(head.size()));
+  const auto k = found.find_first_not_of(' ');
+  return k == std::string::npos ? std::string() : found.substr(k);
+}
+
 StopPoint stop_point(std::string_view runlog) {
   StopPoint p;
   std::istringstream in{std::string(runlog)};
   const auto number = [](const std::string& l, std::string_view head) {
     const std::size_t k = l.find_first_not_of(' ', head.size());
-    return k == std::string::npos ? std::string() : rtrim(l.substr(k));
+    return k == std::string::npos ? std::string() : trim_line(l.substr(k));
   };
   constexpr std::pair<std::string_view, const char*> kHeads[] = {{"     LOAD CASE :", "load case "},
                                                                  {"     LOAD COMB. :", "load combination "}};

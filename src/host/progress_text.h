@@ -7,6 +7,10 @@
 
 namespace torva_host {
 
+// A line of a file without its trailing blanks and carriage return, as the engine reads a
+// name of "Names.dat" and as the host reads the engine's lines.
+std::string trim_line(std::string s);
+
 // The engine's latest progress message in `text` (what the progress file holds): its lines
 // up to the first empty one, each without the engine's leading blank and dash. With
 // `ended`, only a message that its empty line ends is taken (none otherwise).
@@ -18,6 +22,10 @@ std::vector<std::string> progress_lines(std::string_view text, bool ended);
 // stays as a line), without the iteration and its count and without the word COMPLETED, so
 // that the iterations of a load step and its end make one line, not one each.
 std::string progress_shown(const std::vector<std::string>& lines, bool terminal);
+
+// The text that follows `head` on the last line of the run log `runlog` that begins with it
+// (its first non-blank text: a count), empty when none.
+std::string count_after(std::string_view runlog, std::string_view head);
 
 // How far a stopped run got, from its run log: each analysis that completed ("load case 2",
 // "load combination 1"), the one the stop ended (empty when the stop came between two), and

@@ -1,0 +1,106 @@
+// The last words of a run of the host and its exit code, from what it knows once the engine
+// has ended; the engine's status codes in words.
+#include "host/last_words.h"
+
+namespace torva_host {
+
+namespace {
+
+const StatusText kStatusText[] = {
+    {3, "a pile reaches below the deepest soil layer"},
+    {13, "a pile reaches below the deepest soil layer (2-D)"},
+    {21, "weak rock whose cohesive strength is zero"},
+    {22, "a depth below the soil layers, for the unit weight"},
+    {23, "a depth below the soil layers, for the cohesion"},
+    {24, "a depth below the soil layers, for the friction angle"},
+    {25, "a depth below the soil layers, for the side friction"},
+    {26, "a depth below the soil layers, for the side resistance"},
+    {27, "a depth below the soil layers, for the friction angle of the axial curves"},
+    {28, "silt whose friction angle is zero"},
+    {29, "silt whose slope angle is greater than its friction angle"},
+    {30, "sand whose friction angle is zero"},
+    {32, "a load-settlement curve whose E50 is zero"},
+    {33, "a load-settlement curve whose cohesion is zero"},
+    {34, "a torque-rotation curve whose E50 is zero"},
+    {35, "a torque-rotation curve whose cohesion is zero"},
+    {40, "the file-name list Names.dat is missing or incomplete"},
+    {41, "a file of the run cannot be opened"},
+    {42, "a file of the run cannot be written"},
+    {43, "the input data file cannot be read"},
+    {44, "invalid input data"},
+    {45, "an internal check of the engine failed"},
+    {46, "an option that this engine does not analyse"},
+    {47, "the plate model of the cap is missing, unreadable or invalid"},
+    {48, "the plate model of the cap cannot be solved"},
+    {49, "a curve to be generated from the soil, but no soil layer"},
+};
+
+}  // namespace
+
+std::span<const StatusText> status_texts() { return kStatusText; }
+
+std::string message_of(int st) {
+  switch (st) {
+    case 0: return "analysis completed";
+    case 1: return "wrong entry argument";
+    case 4: return "analysis stopped by user";
+    default: break;
+  }
+  for (const StatusText& t : kStatusText)
+    if (t.code == st) return t.text;
+  return "error in analysis";
+}
+
+LastWords last_words(const RunEnd& e) {
+  LastWords w;
+  auto say = [&w](std::string line) { w.lines.push_back(std::move(line)); };
+  if (e.status == 0 && !e.incomplete.empty())
+    say("status 0: the run ended, but not every analysis completed in full");
+  else
+    say("status " + std::to_string(e.status) + ": " + message_of(e.status));
+  // A file that could not be opened or written, with the system's reason, then every other
+  // file not written in full (the run log may be one of them), in the words of the run log's
+  // last lines. The run log that a failure cut is not pointed to as the place to look.
+  bool log_failed = false;
+  if (e.status == 41 || e.status == 42) {
+    for (std::size_t k = 0; k < e.failed.size(); ++k) {
+      const char* what = k > 0          ? "ALSO NOT WRITTEN IN FULL: "
+                         : e.status == 41 ? "A FILE OF THE RUN CANNOT BE OPENED: "
+                                          : "A FILE OF THE RUN CANNOT BE WRITTEN: ";
+      say(what + e.failed[k]);
+      log_failed = log_failed || e.failed[k].rfind(e.runlog + ":", 0) == 0 || e.failed[k] == e.runlog;
+    }
+  }
+  if (log_failed) say("the run log " + e.runlog + " could not be written in full");
+  // A folder removed during the run took its files with it: nothing the run wrote is left.
+  if (e.folder_gone) {
+    say("the folder " + e.folder + " was removed during the run: the files of the run went with it");
+    w.exit = e.status == 0 ? kExitNotWritten : e.status;
+    return w;
+  }
+  if (e.status == kExitStopped && e.own_log)
+    for (std::string& l : stop_words(e.stop, e.analyses)) say(std::move(l));
+  if (e.status == 0 || e.status == kExitStopped) say("results in " + e.report);
+  if (e.own_log && !log_failed) say("run log in " + e.runlog);
+  // Each analysis that did not complete in full, and the warnings of the input and of the
+  // model (a value read from another line than meant, or a model that is likely not the one
+  // meant, changes what was analysed).
+  for (const std::string& l : e.incomplete) say("not completed in full: " + l);
+  // Each analysis whose cap moved so little that the pile tolerance, not the soil, set its
+  // answer, with a tolerance that would serve.
+  for (const std::string& l : e.tolerance) say("the pile tolerance TOLPILE sets the answer: " + l);
+  if (e.own_log) {
+    const std::string& in = e.input_warnings;
+    if (!in.empty())
+      say(in + (in == "1" ? " input warning" : " input warnings") + ": check the values the run read; listed in " +
+          e.runlog + " and after the heading of " + e.report);
+    const std::string& model = e.model_warnings;
+    if (!model.empty())
+      say(model + (model == "1" ? " model warning" : " model warnings") + ": check the model; listed in " +
+          e.runlog + " and " + e.report);
+  }
+  w.exit = e.status == 0 && !e.incomplete.empty() ? kExitIncomplete : e.status;
+  return w;
+}
+
+}  // namespace torva_host

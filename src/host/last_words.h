@@ -1,0 +1,59 @@
+// The end of a run of the host: its exit codes, the engine's status codes in words, and the
+// last words that say how the run ended and where its results are.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "host/progress_text.h"
+
+namespace torva_host {
+
+// Exit codes of the host's own, beside the engine's status codes (which stay below 60).
+inline constexpr int kExitUsage = 2;         // the command line is wrong
+inline constexpr int kExitIncomplete = 60;   // status 0, but an analysis did not complete in full
+inline constexpr int kExitCannotStart = 61;  // the run was refused before any file was written
+inline constexpr int kExitBusy = 62;         // another run holds the folder
+inline constexpr int kExitStopped = 4;       // stopped on request (the engine's own code for it)
+inline constexpr int kExitNotWritten = 42;   // a file of the run could not be written in full
+
+// An error status of the engine and what it says.
+struct StatusText {
+  int code;
+  const char* text;
+};
+// The engine's error statuses in the order of their codes, for the last words and the help.
+std::span<const StatusText> status_texts();
+// What the engine's status `st` says.
+std::string message_of(int st);
+
+// What the host knows of a run once the engine has ended: the status, the engine's record of
+// the run, the files' names as shown, and what the host found of the run log.
+struct RunEnd {
+  int status = 0;
+  std::string folder, report, runlog;
+  bool folder_gone = false;  // the folder was removed during the run
+  bool own_log = false;      // the run log is this run's: the engine wrote it
+  // Status 41 or 42: the file the status names, then every other file not written in full,
+  // each with the system's reason.
+  std::vector<std::string> failed;
+  std::vector<std::string> incomplete;  // the analyses that did not complete in full
+  std::vector<std::string> tolerance;   // the analyses whose answer the pile tolerance set
+  // A stopped run: how far it got (from the run log), of how many load cases and combinations.
+  StopPoint stop;
+  int analyses = 0;
+  // The counts of the input warnings and of the model warnings in the run log (empty: none).
+  std::string input_warnings, model_warnings;
+};
+
+// The last words of a run (each a line that the host prints after "torva: ") and the host's
+// exit code: the status in words, the files not written in full, where the run stopped, where
+// the results and the run log are, and the analyses and warnings to look at.
+struct LastWords {
+  std::vector<std::string> lines;
+  int exit = 0;
+};
+LastWords last_words(const RunEnd& end);
+
+}  // namespace torva_host

@@ -1,0 +1,98 @@
+// The host's last words and exit code from what it knows once the engine has ended.
+#include "host/last_words.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using torva_host::RunEnd;
+
+// A run of "job" in the folder /r whose engine ended with `status`, its run log its own.
+RunEnd run_end(int status) {
+  RunEnd e;
+  e.status = status;
+  e.folder = "/r";
+  e.report = "/r/job.out";
+  e.runlog = "/r/job.log";
+  e.own_log = true;
+  return e;
+}
+
+// Each way a run ends: the status in words, the files not written in full, where a stop
+// came, where the results and the run log are (never a run log that was cut, nor one an
+// earlier run left), the analyses not completed in full and the warnings; and the exit code
+// (60 for a status 0 with an analysis not completed, 42 for a folder removed during a run).
+TEST(LastWords, EachEndOfARunIsToldWithItsExitCode) {
+  RunEnd done = run_end(0);
+  RunEnd partial = run_end(0);
+  partial.incomplete = {"LOAD CASE 2: NO CONVERGENCE, 0.50 OF THE LOAD"};
+  partial.tolerance = {"LOAD CASE 1: TOLPILE 1.0E-06 WOULD SERVE"};
+  partial.input_warnings = "1";
+  partial.model_warnings = "3";
+  RunEnd cut = run_end(42);
+  cut.failed = {"/r/job.out: File too large", "/r/job.log: File too large"};
+  RunEnd unopened = run_end(41);
+  unopened.failed = {"/r/job.sum: Permission denied"};
+  RunEnd stopped = run_end(4);
+  stopped.stop.done = {"load case 1"};
+  stopped.stop.stopped = "load case 2";
+  stopped.analyses = 3;
+  RunEnd stopped_no_log = stopped;
+  stopped_no_log.own_log = false;
+  stopped_no_log.input_warnings = "2";
+  RunEnd gone = run_end(0);
+  gone.folder_gone = true;
+  gone.own_log = false;
+  RunEnd no_list = run_end(40);
+  no_list.own_log = false;
+
+  const struct {
+    const char* name;
+    RunEnd end;
+    Lines words;
+    int exit;
+  } cases[] = {
+      {"completed", done, {"status 0: analysis completed", "results in /r/job.out", "run log in /r/job.log"}, 0},
+      {"not every analysis in full, with warnings", partial,
+       {"status 0: the run ended, but not every analysis completed in full", "results in /r/job.out",
+        "run log in /r/job.log", "not completed in full: LOAD CASE 2: NO CONVERGENCE, 0.50 OF THE LOAD",
+        "the pile tolerance TOLPILE sets the answer: LOAD CASE 1: TOLPILE 1.0E-06 WOULD SERVE",
+        "1 input warning: check the values the run read; listed in /r/job.log and after the heading of "
+        "/r/job.out",
+        "3 model warnings: check the model; listed in /r/job.log and /r/job.out"},
+       60},
+      {"a report and the run log cut", cut,
+       {"status 42: a file of the run cannot be written",
+        "A FILE OF THE RUN CANNOT BE WRITTEN: /r/job.out: File too large",
+        "ALSO NOT WRITTEN IN FULL: /r/job.log: File too large", "the run log /r/job.log could not be written in full"},
+       42},
+      {"a file that cannot be opened", unopened,
+       {"status 41: a file of the run cannot be opened",
+        "A FILE OF THE RUN CANNOT BE OPENED: /r/job.sum: Permission denied", "run log in /r/job.log"},
+       41},
+      {"stopped", stopped,
+       {"status 4: analysis stopped by user", "completed before the stop: load case 1", "stopped in load case 2",
+        "not started: 1 analysis", "results in /r/job.out", "run log in /r/job.log"},
+       4},
+      {"stopped, the run log an earlier run's", stopped_no_log,
+       {"status 4: analysis stopped by user", "results in /r/job.out"}, 4},
+      {"the folder removed during the run", gone,
+       {"status 0: analysis completed", "the folder /r was removed during the run: the files of the run went with it"},
+       42},
+      {"an error of the engine", run_end(44), {"status 44: invalid input data", "run log in /r/job.log"}, 44},
+      {"a status the host does not know", run_end(99), {"status 99: error in analysis", "run log in /r/job.log"}, 99},
+      {"no file-name list", no_list, {"status 40: the file-name list Names.dat is missing or incomplete"}, 40},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const torva_host::LastWords w = torva_host::last_words(c.end);
+    EXPECT_EQ(w.lines, c.words);
+    EXPECT_EQ(w.exit, c.exit);
+  }
+}
+
+}  // namespace
