@@ -1,0 +1,96 @@
+// The host's command line: its arguments read in order, and the help that names the exit
+// codes.
+#include "host/command_line.h"
+
+#include <cstdio>
+
+#include "host/last_words.h"
+
+namespace torva_host {
+
+CommandLine read_command_line(const std::vector<std::string>& args) {
+  CommandLine c;
+  const auto wrong = [&c](std::string why) {
+    c.ask = CommandLine::Ask::wrong;
+    c.error = std::move(why);
+    return c;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--help" || args[i] == "-h") {
+      c.ask = CommandLine::Ask::help;
+      return c;
+    }
+    if (args[i] == "--version") {
+      c.ask = CommandLine::Ask::version;
+      return c;
+    }
+    if (args[i] == "--mphi") {
+      if (i + 1 >= args.size()) return wrong("--mphi needs the name of a file after it");
+      c.mphi = args[++i];
+    } else if (args[i].size() > 1 && args[i][0] == '-') {
+      return wrong("unknown option " + args[i]);
+    } else if (c.target.empty()) {
+      c.target = args[i];
+    } else {
+      return wrong("one input or folder at a time: " + c.target + " is given, and also " + args[i]);
+    }
+  }
+  if (c.target.empty()) return wrong("no input data file or folder is given");
+  return c;
+}
+
+void usage(std::ostream& o) {
+  o << "usage: torva [--mphi FILE] INPUT.dat\n"
+       "       torva FOLDER\n"
+       "       torva --help | --version\n"
+       "\n"
+       "Analyses the pile foundation of an input data file.\n"
+       "\n"
+       "  INPUT.dat   an input data file. torva writes \"Names.dat\" beside it, naming every\n"
+       "              output after the input's base name (INPUT.out results, INPUT.echo input\n"
+       "              echo, INPUT.sum summary, INPUT.log run log, ...), and runs there.\n"
+       "  FOLDER      a folder that already holds \"Names.dat\"; torva runs there as it is.\n"
+       "  --mphi FILE the moment-curvature listing to name on line 27 of \"Names.dat\"\n"
+       "              (default INPUT.mph, created empty when missing); at most 256\n"
+       "              characters as an absolute path.\n"
+       "  --version   prints the version.\n"
+       "\n"
+       "Before anything is written torva checks that the input can be read, that no file\n"
+       "serves the run in two roles (one name, or one file by two names), and that every\n"
+       "file of the run, the plate program's included, can be written: a run that cannot\n"
+       "start leaves the earlier reports as they were. One folder holds one run at a time: a\n"
+       "second run that would write into a folder in use (its own, or one its list names a\n"
+       "file in) is refused.\n"
+       "\n"
+       "While the engine runs its progress is shown (on a terminal in place; otherwise one\n"
+       "line per load step). Ctrl-C (and SIGTERM or SIGHUP) asks the engine to stop: it ends\n"
+       "the current step cleanly and returns status 4, and torva names the analyses that\n"
+       "completed and the one stopped. The thread count is taken from OMP_NUM_THREADS when\n"
+       "it is set (otherwise every processor), and each load case may ask for fewer.\n"
+       "\n"
+       "Exit status:\n"
+       "   0  every analysis completed\n"
+       "   4  stopped on request\n"
+       "  60  the run ended normally, but an analysis did not complete in full (no\n"
+       "      convergence, or results below the full load): torva lists each one, as the\n"
+       "      end of the run log does\n"
+       "  61  the run cannot start (input missing, unreadable or named like a file of the\n"
+       "      run, one file in two roles, a folder's Names.dat missing or incomplete, a file\n"
+       "      that cannot be written or is a folder, FIFO or device, a name ending in a\n"
+       "      blank or too long, a file-size limit below what torva writes before the\n"
+       "      run); torva names the file, nothing was written\n"
+       "  41  a file of the run could not be opened: torva names it and why\n"
+       "  42  a file of the run could not be written in full (no space left, a file-size\n"
+       "      limit, the folder removed during the run): torva names it and why\n"
+       "  62  another run is using the folder, or a folder the run would write a file into\n"
+       "   2  wrong command line\n"
+       "  other values: the engine's error codes, which the end of the run log explains:\n";
+  for (const StatusText& t : status_texts())
+    if (t.code != 41 && t.code != 42) {
+      char code[8];
+      std::snprintf(code, sizeof code, "%4d", t.code);
+      o << code << "  " << t.text << "\n";
+    }
+}
+
+}  // namespace torva_host

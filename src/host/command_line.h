@@ -1,0 +1,26 @@
+// The host's command line: what it asks for, and the help.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace torva_host {
+
+inline constexpr const char* kVersion = "1.0";
+
+// What a command line asks for. The arguments are taken in order, and the first that
+// decides ends the reading: --help or --version, or an error.
+struct CommandLine {
+  enum class Ask { run, help, version, wrong };
+  Ask ask = Ask::run;
+  std::string target;  // the input data file or the folder
+  std::string mphi;    // --mphi: the moment-curvature listing (empty: the default)
+  std::string error;   // Ask::wrong: what is wrong
+};
+CommandLine read_command_line(const std::vector<std::string>& args);
+
+// The help: the command line, what the host checks and shows, and the exit codes.
+void usage(std::ostream& o);
+
+}  // namespace torva_host

@@ -1,0 +1,60 @@
+// The folder lock: every folder that a run writes a file into, held for the run.
+#include "host/folder_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <utility>
+
+#include "host/start_checks.h"
+#include "io/fileset.h"
+
+namespace fs = std::filesystem;
+
+namespace torva_host {
+
+std::string hold_folders(const fs::path& folder, const std::vector<std::string>& names, bool write_list) {
+  struct Held {
+    std::string folder, file;
+  };
+  std::map<std::pair<dev_t, ino_t>, Held> folders;
+  std::error_code ec;
+  const fs::path here = fs::current_path(ec);
+  fs::current_path(folder, ec);
+  std::vector<torva::RunFile> files = torva::run_files(names, kRole, write_list);
+  fs::current_path(here, ec);
+  struct stat own {};
+  if (::stat(folder.c_str(), &own) != 0)
+    return "cannot open the folder " + folder.string() + ": " + std::strerror(errno);
+  folders[{own.st_dev, own.st_ino}] = {folder.string(), ""};
+  for (const torva::RunFile& f : files) {
+    if (!f.written) continue;
+    // The folder that the file's data lies in: a name that is a link to a file elsewhere
+    // writes there.
+    const fs::path named = (folder / f.name).lexically_normal();
+    const fs::path real = fs::weakly_canonical(named, ec);
+    const fs::path dir = (ec ? named : real).parent_path();
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0) continue;  // the check of the files names it
+    folders.try_emplace({st.st_dev, st.st_ino}, Held{dir.string(), f.role + " " + named.string()});
+  }
+  for (const auto& [id, h] : folders) {
+    const int fd = ::open(h.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return "cannot open the folder " + h.folder + ": " + std::strerror(errno);
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) continue;
+    ::close(fd);
+    if (h.file.empty())
+      return "another run is using the folder " + h.folder +
+             "; one folder holds one run at a time: wait for it to end, or run in another folder";
+    return "another run is using the folder " + h.folder + ", where this run would write its " + h.file +
+           "; two runs never write into one folder at once: wait for it to end, or name another file";
+  }
+  return {};
+}
+
+}  // namespace torva_host

@@ -1,0 +1,21 @@
+// The folder lock: one run at a time writes into a folder.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace torva_host {
+
+// Holds every folder that the run writes a file into (the run's own folder first, then the
+// folders that its list names for its reports, and those of the plate program's files beside
+// an input in another folder), so that no two runs ever write one file at once. A whole
+// folder is held, not each file: the engine removes and creates the plate program's files,
+// and a lock on a file would go with the name it was taken on. The folders are taken in one
+// order (by device and inode, each once however it is named) and none is waited for, so two
+// runs cannot hold each other up. Empty when all are held; otherwise why not, naming the
+// file: "cannot open ..." for a folder that cannot be opened, or the folder in use.
+std::string hold_folders(const std::filesystem::path& folder,
+                         const std::vector<std::string>& names, bool write_list);
+
+}  // namespace torva_host
