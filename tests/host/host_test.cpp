@@ -1049,7 +1049,7 @@ TEST(Host, AFolderRemovedDuringTheRunIsNamedByTheHost) {
   {
     WorkDir d;
     folder = d.path();
-    d.write("job.dat", long_overloaded_group());
+    d.write("job.dat", quick_case_then_two_long());
     pid = start_host(d.path(), {"job.dat"}, log);
     for (int i = 0; i < 6000 && d.read("job.prg").find("LOAD CASE") == std::string::npos; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
