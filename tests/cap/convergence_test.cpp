@@ -244,6 +244,34 @@ TEST(MovingSoilCapSoil, EmbeddedCapAndCapSpringsEndAtTheMovementWithNoForce) {
     }
 }
 
+// The same cap on soil springs in stiff clay with no load on it, at the tolerances the docs
+// recommend (TOLCAP 1.0E-4, TOLPILE 1.0E-6 in): every spring and every pile node sits at the
+// cusp of its curve at once, where a Newton increment overshoots the movement by a fixed
+// ratio and even half of it only turns back. The iteration crept towards the movement and was
+// accepted alternating about it with 5,594 lb on the springs and 236 lb of shear in each pile.
+TEST(MovingSoilCapSoil, CapSpringsInStiffClayWithNoLoadCarryNothing) {
+  std::string t = read_cap_data("moving_cap_springs_us.dat");
+  t = replace(t, "1.0E-6 1.0E-8 1.0 0.01", "1.0E-4 1.0E-6 1.0 0.01");
+  t = replace(t, "\n1\n300000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n", "\n0\n");
+  t = replace(t, "1 1\n-3.0 117.0", "1 3\n-3.0 117.0");
+  t = replace(t, "50.0 400.0 0.0 0.0 0.0 0.02", "115.0 3600.0 0.0 0.0 0.0 0.005");
+  t = replace(t, "55.0 1200.0 0.0 0.0 0.0 0.01", "115.0 5100.0 0.0 0.0 0.0 0.005");
+  WorkDir dir;
+  const std::vector<testing::CapResult> r = run_complete(dir, t);
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_NEAR(r[0].DV(2), 0.5, 1e-5);
+  Model& m = *current_model();
+  analysis_mode(m);
+  Vec6 F, Rcap;
+  int st = 0;
+  FVEC(m, F, r[0].DV, st);
+  Rcap.fill(0.0);
+  CAPREAC(m, Rcap, r[0].DV, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_LT(std::hypot(Rcap(2), Rcap(3)), 1.0);  // lb
+  EXPECT_LT(std::hypot(F(2), F(3)), 1.0);
+}
+
 // The load the cap puts on its soil springs is printed after Table L: with the pile-head
 // loads it carries the load of Table L (in the example's first case, 500 kN along Y, the
 // piles take 416.7 kN; its second case, 500 kN along Z, is checked).
