@@ -118,10 +118,13 @@ double scaled_residual(const double* res, int ndof, int nt, double lever);
 // as a tangent taken at the last load can; later ones may not, so that a cycle or an
 // oscillation about a cusp is cut. An increment that turns back on the one taken before it
 // (their product, rotations through the lever, is negative) has crossed the valley it
-// oscillates about: its halves are tried on while they reduce the residual further, and the
-// best is taken (where every pile sits at the cusp of its curves at once, as a cap carried
-// by a moving soil, a full step overshoots to the other side by a fixed ratio, and the
-// iteration would creep towards the valley by a few percent an iteration). The first
+// oscillates about: halves of the fraction taken (the full increment, or the part of it that
+// reduced the residual) are tried on while they reduce the residual further, and the best is
+// taken (where every pile sits at the cusp of its curves at once, as a cap carried by a
+// moving soil, a full step overshoots to the other side by a fixed ratio, and even its half
+// can land as far on the other side: the iteration would creep towards the valley by a few
+// percent an iteration, and stop within the pile closures' noise band with kips on the
+// curves' steep part at the cusp). The first
 // increments of an attempt are not so searched: on their way from a new load a full
 // increment that turns back is Newton's own path.
 class LineSearch {
@@ -223,8 +226,9 @@ SearchEnd search_line(Model& m, LineSearch& search, int kiter, const Vec& DV, Ve
     return attempt(true);
   };
   SearchEnd end = search_all();
-  if (end == SearchEnd::kTaken && !stopped && lam == 1.0 && search.reverses(DDV.data(), n)) {
-    // Halves of an increment that turns back, while they reduce the residual further.
+  if (end == SearchEnd::kTaken && !stopped && search.reverses(DDV.data(), n)) {
+    // Halves of the fraction taken of an increment that turns back, while they reduce the
+    // residual further.
     // The model keeps what the last evaluation left (the rows' cap-level reactions, the
     // reduction factors): a best state that was not the last one evaluated is evaluated
     // again, so that the next iteration starts from it.

@@ -215,6 +215,26 @@ TEST(SmallLoads, TwoDimensionalClayModelsGiveTheirThreeDimensionalTwinsAnswer) {
 }
 
 // ----------------------------------------------------------------------------------------
+// The pile-head force sum and the force of the cap's own soil (its passive resistance, or
+// its soil springs) at the cap displacement D of the last analysis, its rows evaluated afresh.
+struct CapForces {
+  Vec6 piles, cap_soil;
+};
+CapForces cap_forces_at(const Vec6& D) {
+  Model& m = *current_model();
+  analysis_mode(m);
+  CapForces f;
+  int st = 0;
+  FVEC(m, f.piles, D, st);
+  f.cap_soil.fill(0.0);
+  if (m.ICAPSPR == 0)
+    CAPPASV(m, f.cap_soil, D, st);
+  else
+    CAPREAC(m, f.cap_soil, D, st);
+  EXPECT_EQ(st, 0);
+  return f;
+}
+
 // The cap's own soil in a moving soil: the passive resistance of an embedded cap and the
 // soil springs of a cap act on the cap's movement relative to the soil at its depth. A 2 x 2
 // group under 300 kips down and no lateral load, the soil moving 0.5 in uniformly: the cap
@@ -229,19 +249,30 @@ TEST(MovingSoilCapSoil, EmbeddedCapAndCapSpringsEndAtTheMovementWithNoForce) {
       const std::vector<testing::CapResult> r = run_complete(dir, with_step(read_cap_data(input), step, ""));
       ASSERT_EQ(r.size(), 1u);
       EXPECT_NEAR(r[0].DV(2), 0.5, 0.5e-6);
-      Model& m = *current_model();
-      analysis_mode(m);
-      Vec6 F, Rcap;
-      int st = 0;
-      FVEC(m, F, r[0].DV, st);
-      Rcap.fill(0.0);
-      if (m.ICAPSPR == 0)
-        CAPPASV(m, Rcap, r[0].DV, st);
-      else
-        CAPREAC(m, Rcap, r[0].DV, st);
-      ASSERT_EQ(st, 0);
-      EXPECT_LT(std::hypot(Rcap(2), Rcap(3)), 1.0);
+      const CapForces f = cap_forces_at(r[0].DV);
+      EXPECT_LT(std::hypot(f.cap_soil(2), f.cap_soil(3)), 1.0);
     }
+}
+
+// The same cap on soil springs in stiff clay with no load on it, at the tolerances the docs
+// recommend (TOLCAP 1.0E-4, TOLPILE 1.0E-6 in): every spring and every pile node sits at the
+// cusp of its curve at once, where a Newton increment overshoots the movement by a fixed
+// ratio and even half of it only turns back. The iteration crept towards the movement and was
+// accepted alternating about it with 5,594 lb on the springs and 236 lb of shear in each pile.
+TEST(MovingSoilCapSoil, CapSpringsInStiffClayWithNoLoadCarryNothing) {
+  std::string t = read_cap_data("moving_cap_springs_us.dat");
+  t = replace(t, "1.0E-6 1.0E-8 1.0 0.01", "1.0E-4 1.0E-6 1.0 0.01");
+  t = replace(t, "\n1\n300000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n", "\n0\n");
+  t = replace(t, "1 1\n-3.0 117.0", "1 3\n-3.0 117.0");
+  t = replace(t, "50.0 400.0 0.0 0.0 0.0 0.02", "115.0 3600.0 0.0 0.0 0.0 0.005");
+  t = replace(t, "55.0 1200.0 0.0 0.0 0.0 0.01", "115.0 5100.0 0.0 0.0 0.0 0.005");
+  WorkDir dir;
+  const std::vector<testing::CapResult> r = run_complete(dir, t);
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_NEAR(r[0].DV(2), 0.5, 1e-5);
+  const CapForces f = cap_forces_at(r[0].DV);
+  EXPECT_LT(std::hypot(f.cap_soil(2), f.cap_soil(3)), 1.0);  // lb
+  EXPECT_LT(std::hypot(f.piles(2), f.piles(3)), 1.0);
 }
 
 // The load the cap puts on its soil springs is printed after Table L: with the pile-head
