@@ -1,0 +1,401 @@
+// The common frame of the 3-D and 2-D cap analyses: the load steps with their retries, the
+// Newton iterations of an attempt on the cap movements at the origin (the state and its
+// residual, the tangent, the solve, the line search, the solver trace, the norms and the
+// acceptance), and the closing part up to the full output. A mend of the iteration is made
+// here, once for both models.
+//
+// An analysis is a struct that derives from CapFrame<Derived, State, n, nt> (n cap
+// movements, the first nt of them translations; State derives from CapState<n>) and
+// supplies, statically:
+//   static constexpr double kFloor, kLateFloor;  convergence floors (see cap_converged)
+//   static constexpr int kTraceW, kTraceD;       the E format of the solver trace
+//   static constexpr bool kStopAtZero;           movements an increment carries across zero
+//                                                are stopped there (see search_line)
+//   bool evaluate(const Vec& D, State& S);       the state at D (false: the analysis ends)
+//   void begin_step();                           the step's own values (after UDV and the
+//                                                step's load are set)
+//   void progress();                             the progress line of the iteration
+//   void take();                                 what the analysis keeps of cur, the state an
+//                                                iteration starts from (RV and DFV are kept)
+//   Go tangent();                                the tangent SS at DV, and the iteration's
+//                                                heading on the solver trace (trace_head)
+//   bool solve();                                the Newton increment DDV (false: singular)
+//   void trace_point();                          the trace records of a point case
+//   void keep();                                 what an accepted step keeps besides DV
+//   bool settle();                               the state of the last converged step set
+//                                                back (false: the analysis ends)
+//   int pile_warnings();                         the warnings on piles beyond their curves;
+//                                                returns the captured records to replay
+//   Vec& reached();                              the vector that receives the load reached
+//   double target();                             the displacement of the target freedom
+//   bool state_pass();                           the pass of an estimation point (false: ends)
+// and for the full output (full_output):
+//   static constexpr const char* kForceAxes, kMomentAxes;  the axes of the summary block
+//   void report_start();                         before Table L
+//   void point_report();                         the tables of the point of definition
+//   void origin_table(TextFile& f);              the load and displacement tables at the origin
+//   void iterations_line();                      the count of iterations on the results report
+//   void plot_envelope();                        the plot records and the cap envelopes
+//   void cap_tables();                           the tables of the cap's own reaction
+//   void output_pass();                          the heading of Table M and the output pass
+// and may redefine lose(), after_step() and steps_done(), empty in the frame.
+#pragma once
+
+#include <cmath>
+
+#include "cap/cap2d.h"
+#include "cap/capreport.h"
+#include "cap/loadstep.h"
+#include "cap/progress.h"
+#include "model/model.h"
+#include "model/status.h"
+#include "pile/matinv.h"
+#include "report/captables.h"
+#include "stiffness/estrec.h"
+#include "stiffness/tgtfact.h"
+
+namespace torva {
+
+// What a piece of an iteration leaves: the next piece, or the end of the attempt.
+enum class Go {
+  kNext,       // go on
+  kConverged,  // the attempt has converged at cur
+  kFailed,     // the attempt failed (the step is retried or the analysis ends)
+  kEnded,      // an evaluation ended the analysis (status set)
+};
+
+// The state at a cap displacement: the pile-row sum RV, the residual DFV, the sums of the
+// rows' force magnitudes and of what their closures leave in them, the residual's size, and
+// whether every pile solution closed.
+template <int n>
+struct CapState {
+  Arr1<double, n> RV, DFV, rows, closure;
+  double phi = 0.0;
+  bool closed = true;
+};
+
+// The convergence measures of a vector of cap movements, by the model's size.
+inline void cap_norm(const Vec6& v, double& t, double& r) { DNORM(v.data(), t, r); }
+inline void cap_norm(const Vec3& v, double& t, double& r) { DNORM2D(v, t, r); }
+inline void cap_max(const Vec6& v, double& t, double& r) { DMAX(v.data(), t, r); }
+inline void cap_max(const Vec3& v, double& t, double& r) { DMAX2D(v, t, r); }
+
+template <class A, class State, int n, int nt>
+struct CapFrame {
+  using Vec = Arr1<double, n>;
+  using Mat = Arr2<double, n, n>;
+
+  Model& m;
+  const int kind;
+  int& status;
+  // A load case given at a point of definition: each step solves the extended system.
+  const bool point_case;
+  const CapNoise noise;
+  LoadStepper stepper;
+  int KSTEP = 0, KITER = 0, ICONVG = 0;
+  // The case load, the step's load, the load and pile-row sum and residual of the
+  // iteration, the increment, the cap displacement, the step's total increment, the
+  // displacement of the last converged step, the unbalanced force of the attempt's first
+  // state (it measures the round-off).
+  Vec FV0, applied, FV, RV, DFV, DDV, DV, UDV, DVCONV, push;
+  Mat SS, SSRAW;  // the tangent (solved), and as assembled
+  // The attempt's iteration: the state at DV, whether it is evaluated, the line search, the
+  // norms of the previous iteration, the iterations within the noise band of the closures.
+  State cur;
+  bool evaluated = false;
+  LineSearch search;
+  CapNorms prev{};
+  int noisy = 0;
+
+  CapFrame(Model& model, int k, int& st, const Vec& loads)
+      : m(model), kind(k), status(st),
+        point_case(k == 0 && model.ICASE >= 1 && model.ICASE <= MAXLC && model.IDISP(model.ICASE) > 0),
+        noise(cap_noise(model, n == 6)), stepper(model.FACINC), FV0(loads) {
+    for (Vec* v : {&applied, &FV, &RV, &DFV, &DDV, &DV, &UDV, &DVCONV, &push}) v->fill(0.0);
+    SS.fill(0.0);
+    SSRAW.fill(0.0);
+  }
+
+  A& self() { return static_cast<A&>(*this); }
+
+  // Defaults of the parts.
+  void lose() {}
+  void after_step() {}
+  void steps_done() {}
+
+  // Equilibrium of a state against the load of the step and what the rows carry (see
+  // cap_in_equilibrium); `stalled` counts the closures' share.
+  bool balanced(const Vec& D, const State& S, bool stalled = false) const {
+    return S.closed && cap_in_equilibrium(m, S.DFV.data(), applied.data(), push.data(), S.rows.data(),
+                                          stalled ? S.closure.data() : nullptr, D.data(), n, nt, noise);
+  }
+
+  // The heading of an iteration on the solver trace.
+  void trace_head() {
+    m.SOLVTRACE.nl();
+    m.SOLVTRACE.X(1).I(KITER, 11).nl();
+  }
+
+  // The whole analysis: the load steps, then the closing part.
+  void run(Vec& FVLAST, Vec& DVLAST) {
+    if (run_steps()) close(FVLAST, DVLAST);
+  }
+
+  // The load steps (one step at the full load when FACINC > 1 leaves no stepping). False when
+  // the analysis ends.
+  bool run_steps() {
+    m.RUNLOG.nl().line("     GLOBAL ITERATIONS");
+    m.RUNLOG.flush();
+    if (m.FACINC > 1.0) {
+      m.TCURSM = 1.0;
+      return true;
+    }
+    bool done = false;
+    while (!done && stepper.TCUR <= 1.0) {
+      ++KSTEP;
+      m.TCURSM = stepper.TCUR;
+      step_line(m, KSTEP, stepper.TCUR, stepper.DTCUR);
+      for (int i = 1; i <= n; ++i) {
+        UDV(i) = 0.0;
+        applied(i) = stepper.TCUR * FV0(i);
+      }
+      self().begin_step();
+      const Go g = attempt();
+      if (g == Go::kEnded) return false;
+      if (g == Go::kConverged) {
+        ICONVG = 1;
+        for (int i = 1; i <= n; ++i) DVCONV(i) += UDV(i);
+        DV = DVCONV;
+        self().keep();
+        done = stepper.accept();
+      } else {
+        // A failed attempt: retry halfway between the last converged factor and the one that
+        // failed, with half the increment, until the increment falls below the minimum.
+        self().lose();
+        DV = DVCONV;
+        ICONVG = -1;
+        done = attempt_failed(m, stepper, KSTEP);
+      }
+      self().after_step();
+    }
+    return true;
+  }
+
+  // One attempt of a load step: its iterations until it converges or fails.
+  Go attempt() {
+    KITER = 0;
+    // The soil movement of the step acts in every state of its iterations.
+    scale_soil_movement(m, stepper.TCUR);
+    prev = CapNorms{};
+    noisy = 0;
+    cur = State{};
+    evaluated = false;
+    search = LineSearch{};
+    for (;;) {
+      const Go g = iteration();
+      if (g != Go::kNext) return g;
+    }
+  }
+
+  // One Newton iteration from the state at DV.
+  Go iteration() {
+    ++KITER;
+    self().progress();
+    if (stop_requested(m)) {
+      status = ST_STOP;
+      return Go::kEnded;
+    }
+    if (!evaluated && !self().evaluate(DV, cur)) return Go::kEnded;
+    evaluated = false;
+    if (KITER == 1) {
+      search.start(cur.phi, nt, noise.L);
+      push = cur.DFV;
+    }
+    if (!cur.closed) return Go::kFailed;
+    RV = cur.RV;
+    DFV = cur.DFV;
+    self().take();
+    if (const Go g = self().tangent(); g != Go::kNext) return g;
+    // Solve for the increment.
+    SSRAW = SS;
+    trace_matrix(m.SOLVTRACE, "SS  ", 1, SS, n, A::kTraceW, A::kTraceD);
+    if (KITER == 1) symmetrize(SS, n);
+    if (!self().solve()) {
+      singular_warning(m);
+      m.ISTATE = 2;
+      return Go::kFailed;
+    }
+    double lam = 1.0;
+    bool stopped = false;
+    const Vec newton = DDV;  // the Newton increment, whatever part of it is taken
+    if (const Go g = line_search(lam, stopped); g != Go::kNext) return g;
+    for (int i = 1; i <= n; ++i) {
+      DV(i) += DDV(i);
+      UDV(i) += DDV(i);
+    }
+    trace_step();
+    return converged(newton, lam, stopped);
+  }
+
+  // Whether the increment carries movement i across zero to a larger one of the other sign.
+  bool crosses_zero(int i) const {
+    return DV(i) != 0.0 && (DV(i) > 0.0) != (DV(i) + DDV(i) > 0.0) && std::fabs(DV(i) + DDV(i)) > std::fabs(DV(i));
+  }
+
+  // The increment is taken only as far as it reduces the residual: where the rows'
+  // response steepens towards a movement (curves without an initial slope about a change of
+  // sign of the deflection, or the piles moving with a moving soil) a full Newton step
+  // overshoots to the other side, and the iterations would cycle. The trials: the full
+  // increment; then (kStopAtZero), where it carries a movement across zero to a larger one
+  // of the other sign, the increment with that movement stopped at zero (the rows' tangent
+  // spans a step far wider than such a movement, and is too soft about zero); then halves
+  // of the full increment. The state at the trial taken is the next iteration's.
+  Go line_search(double& lam, bool& stopped) {
+    if (point_case) {
+      // A prescribed displacement's residual holds the reactions at the prescribed
+      // freedoms, which the line search does not measure: there a movement that the
+      // increment carries across zero to a larger one of the other sign is set back to
+      // zero, where the rows' response is centred (kStopAtZero).
+      if constexpr (A::kStopAtZero)
+        for (int i = 1; i <= n; ++i)
+          if (crosses_zero(i)) DDV(i) = -DV(i);
+      return Go::kNext;
+    }
+    Vec stop = DDV;
+    bool crosses = false;
+    if constexpr (A::kStopAtZero)
+      for (int i = 1; i <= n; ++i)
+        if (crosses_zero(i)) {
+          stop(i) = -DV(i);
+          crosses = true;
+        }
+    const SearchEnd end = search_line<n>(
+        m, search, KITER, DV, DDV, crosses ? &stop : nullptr,
+        [this](const Vec& D, State& S) { return self().evaluate(D, S); },
+        [this](const Vec& D, const State& S) { return balanced(D, S); }, cur, lam, stopped);
+    if (end == SearchEnd::kEnded) return Go::kEnded;
+    if (end == SearchEnd::kFailed) {
+      // No part of the increment reduces the residual: the iteration has reached the noise
+      // of the pile closures. The state it stands at is accepted when it is in equilibrium
+      // within what the closures leave in the forces.
+      return KITER > 1 && cur.closed && balanced(DV, cur, true) ? Go::kConverged : Go::kFailed;
+    }
+    evaluated = true;
+    return Go::kNext;
+  }
+
+  // The iteration's vectors on the solver trace.
+  void trace_step() {
+    if (point_case) {
+      self().trace_point();
+      return;
+    }
+    const char* const lab[6] = {"DDV  ", "DFV  ", "UDV  ", "DV   ", "FV   ", "RV   "};
+    const double* const val[6] = {DDV.data(), DFV.data(), UDV.data(), DV.data(), FV.data(), RV.data()};
+    for (int k = 0; k < 6; ++k) trace_vec(m.SOLVTRACE, lab[k], val[k], n, A::kTraceW, A::kTraceD);
+  }
+
+  // The convergence measures of the Newton increment (the distance to equilibrium the
+  // tangent sees, also where the line search took part of it) and the acceptance.
+  // Accepted when converged and in equilibrium; or, once the increments have kept within the
+  // noise band of the pile closures (they follow its jitter), in equilibrium within what the
+  // closures leave in the forces. The state accepted is the one the increment reached,
+  // evaluated by the line search. A prescribed displacement's residual is not measured:
+  // converged, or stalled.
+  Go converged(const Vec& newton, double lam, bool stopped) {
+    CapNorms nn{};
+    cap_norm(newton, nn.IncDsp, nn.IncRot);
+    cap_norm(UDV, nn.TotDsp, nn.TotRot);
+    cap_max(newton, nn.MaxDsp, nn.MaxRot);
+    iteration_lines(m, KITER, nn);
+    if (stopped)
+      line_search_stopped(m);
+    else if (lam < 1.0)
+      line_search_line(m, lam);
+    const CapNorms last = prev;
+    prev = nn;
+    if (KITER == 1) return Go::kNext;
+    const double f = A::kFloor, lf = A::kLateFloor;
+    const bool converged_now = cap_converged(m, nn, KITER, f, lf, noise);
+    if (cap_in_noise(m, nn, last, KITER, f, lf, noise)) ++noisy;
+    if (point_case ? converged_now || cap_stalled(m, nn, last, KITER, f, lf, noise)
+                   : (converged_now && balanced(DV, cur)) || (noisy >= kNoisy && balanced(DV, cur, true)))
+      return Go::kConverged;
+    if (KITER > m.MAXITFND) return Go::kFailed;
+    return Go::kNext;
+  }
+
+  // The closing part: DV is the displacement of the last converged step. What the pile
+  // solutions read besides the displacement is set back to that state (an attempt that
+  // failed after it left its own): the soil movement at its load factor, and what settle()
+  // sets. Then the warnings on the piles, the outcome of an analysis without a solution, the
+  // load reached (the last converged factor of the case load: a step that failed after
+  // earlier ones had converged leaves the load it attempted), and the records of a
+  // flexibility level, of an estimation point, or the full output.
+  void close(Vec& FVLAST, Vec& DVLAST) {
+    const double tconv = stepper.TCONV;
+    if (m.FACINC <= 1.0) {
+      scale_soil_movement(m, tconv);
+      if (!self().settle()) return;
+    }
+    self().steps_done();
+    const int records = self().pile_warnings();
+    if (m.ISTATE == 3) {
+      replay_warnings(m, records);
+      if (m.IESTON == 1) m.ICONV = -1;
+    }
+    if (failed_outcome(m, KSTEP == 1 && ICONVG == -1, n, tconv)) return;
+    Vec& F = self().reached();
+    for (int i = 1; i <= n; ++i) F(i) = tconv * FV0(i);
+    if (m.MODSTF == 2) {
+      // A flexibility level: its records, no tables; complete, or the part of the level's
+      // load reached (its records are the load reached).
+      ESTRECPOINT(m, m.IPSTF >= 1 && m.IPSTF <= n ? F(m.IPSTF) : 0.0, DV.data(), n);
+      solved_outcome(m, tconv);
+      return;
+    }
+    if (m.IESTON == 1) {
+      FVLAST = F;
+      DVLAST = DV;
+      if (m.ICONV > 0) {
+        // The point is finished: the cap tangent and the pile states of the final solution
+        // for the estimation.
+        if (!target_check(m, self().target())) return;
+        state_matrix(m.STATEFILE, SSRAW, n);
+        if (self().state_pass()) solved_outcome(m, tconv);
+        return;
+      }
+    }
+    full_output();
+  }
+
+  // The full output at the last converged load factor: Table L with the tables of the point
+  // of definition, the count of iterations, the summary block at the origin, the plot and
+  // envelope records, the warnings of a partial load and of a coarse pile tolerance, the
+  // tables of the cap's own reaction, and the output pass in which every pile row stores its
+  // results (Table M).
+  void full_output() {
+    const double tconv = stepper.TCONV;
+    self().report_start();
+    m.SUMSCR.nl().X(5).A(kTableL).nl();
+    m.REPORT.nl().nl().nl().X(5).A(kTableL).nl();
+    if (point_case) self().point_report();
+    const Vec& F = self().reached();
+    self().origin_table(m.REPORT);
+    self().iterations_line();
+    m.RUNLOG.nl().X(10).A("NUMBER OF GLOBAL ITERATIONS = ").I(KITER, 4).nl().nl();
+    m.RUNLOG.flush();
+    summary_origin(m, A::kForceAxes, A::kMomentAxes, F.data(), DV.data());
+    if (m.IDOFT >= 1 && m.IDOFT <= n) m.DCOMP = DV(m.IDOFT);
+    m.SUMMARY.nl().nl().nl().X(5).A(kTableL).nl();
+    self().origin_table(m.SUMMARY);
+    self().plot_envelope();
+    partial_load_warning(m, tconv);
+    coarse_tolerance_check(m, DV.data(), F.data(), n, nt, noise.L);
+    m.IOPASS = 1;
+    self().cap_tables();
+    self().output_pass();
+  }
+};
+
+}  // namespace torva
