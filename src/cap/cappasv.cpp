@@ -43,17 +43,7 @@ void PASVLOAD(double R, double M, double uy, double uz, Vec6& F, double band) {
 }
 
 void passive_soil_movement(const Model& m, double a, double& sy, double& sz) {
-  sy = sz = 0.0;
-  if (m.NSMPT < 1) return;
-  const double e = m.GSDMEAN < -1.0e-6 ? std::min(std::fabs(m.GSDMEAN), m.CAPTHK) : 0.0;
-  const double x[3] = {a - e, a - 0.5 * e, a};
-  const double w[3] = {1.0 / 6.0, 4.0 / 6.0, 1.0 / 6.0};
-  for (int k = 0; k < 3; ++k) {
-    double y = 0.0, z = 0.0;
-    SMOVEAT(m, x[k], y, z);
-    sy += w[k] * y;
-    sz += w[k] * z;
-  }
+  SMOVEAT(m, a, sy, sz);
 }
 
 double passive_band(const Model& m) { return std::max(tangent_step(m), 10.0 * m.TOLPILE); }

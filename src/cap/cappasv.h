@@ -28,11 +28,13 @@ void CAPMEANS(Model& m);
 void PASVLOAD(double R, double M, double uy, double uz, Vec6& F, double band);
 
 // The free-field soil movement (sy along Y, sz along Z) in front of an embedded cap whose
-// block bottom lies at X = a: its mean over the depth the block acts on (from the cap
-// bottom up over the cap thickness, no higher than the ground GSDMEAN; Simpson's rule, exact
-// for a profile linear there), at the load factor of the current profile. The soil in front
-// of the cap moves with the ground: the cap's passive resistance acts on its movement
-// relative to it. Needs CAPMEANS first.
+// block bottom lies at X = a, at the load factor of the current profile: the movement at the
+// cap level, where the block's pressure W is taken from the pile heads' soil reaction, itself
+// mobilised by the heads' movement relative to the soil there. The passive force acts on the
+// cap's movement relative to it, so that its size and its direction belong to one relative
+// movement: taken against another (the mean over the block's depth, say), a soil movement that
+// varies with depth would give a force that vanishes at one cap movement and turns at another,
+// pushing the cap away from the first between them.
 void passive_soil_movement(const Model& m, double a, double& sy, double& sz);
 
 // The sideways movement that mobilises the full passive resistance: the larger of the cap

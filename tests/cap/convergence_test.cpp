@@ -254,6 +254,24 @@ TEST(MovingSoilCapSoil, EmbeddedCapAndCapSpringsEndAtTheMovementWithNoForce) {
     }
 }
 
+// The embedded cap of a 2 x 2 HP14 group in stiff clay, the soil moving 0.2 in at the ground
+// to 0 at 20 ft, loaded down, along Y and along Z in steps of 0.02. The passive force acted on
+// the cap's movement relative to the soil's mean over the block's depth while its size came
+// from the heads' movement relative to the soil at the heads: between the two it pushed the
+// cap on, and the iterations stalled at the heads' soil movement, "SOLUTION AT 1.50 %", with
+// 3 lb and 69 lb-in left unbalanced. Now the analysis completes in equilibrium, the cap a
+// little ahead of the soil at its heads (0.18 in) and held back by its passive force.
+TEST(MovingSoilCapSoil, EmbeddedCapInASoilMovementThatVariesWithDepthCompletes) {
+  WorkDir dir;
+  const std::vector<testing::CapResult> r = run_complete(dir, read_cap_data("moving_embedded_cap_triangle_us.dat"));
+  ASSERT_EQ(r.size(), 1u);
+  testing::expect_equilibrium(*current_model(), r[0].P, r[0].DV);
+  const CapForces f = cap_forces_at(r[0].DV);
+  EXPECT_GT(r[0].DV(2), 0.18);
+  EXPECT_LT(f.cap_soil(2), -100.0);  // lb, against the cap's movement past the soil
+  EXPECT_LT(f.cap_soil(3) * r[0].DV(3), 0.0);
+}
+
 // The same cap on soil springs in stiff clay with no load on it, at the tolerances the docs
 // recommend (TOLCAP 1.0E-4, TOLPILE 1.0E-6 in): every spring and every pile node sits at the
 // cusp of its curve at once, where a Newton increment overshoots the movement by a fixed

@@ -11,11 +11,23 @@
 #include "cap/anal2d.h"
 #include "cap/bent_fixture.h"
 #include "cap/cappasv.h"
+#include "cap/capreport.h"
 #include "cap/example_fixture.h"
 #include "cap/fvec2d.h"
 
 namespace torva {
 namespace {
+
+// A model read with its first load case current, for evaluations of the cap's passive force.
+struct FirstCase {
+  testing::Bent r;
+  Model& m;
+  explicit FirstCase(const std::string& text) : r(text), m(*r.m) {
+    if (r.status != 0) return;
+    m.ICASE = 1;
+    SETCURCASE(m, 1);
+  }
+};
 
 // The embedded cap of the 2 x 2 pipe group at a horizontal movement (0.3 in, 0.1 in) with a
 // small settlement and twist: each column of the tangent is the change of the passive force
@@ -23,11 +35,9 @@ namespace {
 // The split of the force by abs(uy) : abs(uz) makes it unsymmetric (dF2/duz = R uy / s^2,
 // dF3/duy = R uz / s^2 for a constant block), so rows and columns cannot be exchanged.
 TEST(CapPassiveTangent, ColumnsAreTheChangeOfThePassiveForce) {
-  testing::Bent r(testing::read_example("embedded_cap_passive_us.dat"));
-  ASSERT_EQ(r.status, 0);
-  Model& m = *r.m;
-  m.ICASE = 1;
-  SETCURCASE(m, 1);
+  FirstCase c(testing::read_example("embedded_cap_passive_us.dat"));
+  ASSERT_EQ(c.r.status, 0);
+  Model& m = c.m;
   Vec6 U;
   U.fill(0.0);
   U(1) = 0.05;
@@ -56,6 +66,47 @@ TEST(CapPassiveTangent, ColumnsAreTheChangeOfThePassiveForce) {
     EXPECT_EQ(K(4, j), 0.0);
   }
   EXPECT_GT(std::fabs(K(2, 3) - K(3, 2)), 0.1 * std::fabs(K(2, 3)));
+}
+
+// A soil movement that varies with depth: the 2 x 2 group of HP14 in stiff clay with its cap
+// embedded 2 ft, the soil moving 0.2 in at the ground (X = -2 ft) to 0 at 20 ft below it, at
+// the load factor 0.02. The block's pressure is the heads' soil reaction, mobilised by their
+// movement relative to the soil at the heads (0.18 in x 0.02 = 0.0036 in), so the force
+// vanishes where the cap moves with the soil there, and must turn there: it acts against the
+// cap's movement relative to that soil on both sides. Taken against the soil's mean over the
+// block's depth (0.0038 in), the force on the cap pushed it on along +Y from 0.0036 in to
+// 0.0038 in, growing as it went (a negative stiffness, steepest at 0.0036 in), and the cap
+// iterations stalled there at 1.5 % of the load.
+TEST(CapPassiveMovingSoil, ForceActsAgainstTheMovementRelativeToTheSoilAtTheHeads) {
+  FirstCase c(testing::read_cap_data("moving_embedded_cap_triangle_us.dat"));
+  ASSERT_EQ(c.r.status, 0);
+  Model& m = c.m;
+  const double t = 0.02;
+  m.TCURSM = t;
+  scale_soil_movement(m, t);
+  const double s = 0.18 * t;  // in, at the heads (X = 0)
+  Vec6 U, F;
+  U.fill(0.0);
+  int st = 0;
+  double last = 0.0;
+  for (int k = -4; k <= 4; ++k) {
+    SCOPED_TRACE(k);
+    U(2) = s + 2.5e-5 * k;
+    CAPPASV(m, F, U, st);
+    ASSERT_EQ(st, 0);
+    EXPECT_EQ(F(3), 0.0);
+    if (k < 0) {
+      EXPECT_GT(F(2), 100.0) << "drags the cap along";
+    } else if (k == 0) {
+      EXPECT_LT(std::fabs(F(2)), 1.0e-6);
+    } else {
+      EXPECT_LT(F(2), -100.0) << "holds the cap back";
+    }
+    if (k > -4) {
+      EXPECT_LT(F(2), last) << "restoring: the force falls as the cap moves on";
+    }
+    last = F(2);
+  }
 }
 
 // The wharf bent with its cap embedded 2 ft in the clay: the passive resistance of the cap
