@@ -78,6 +78,11 @@ LastWords last_words(const RunEnd& e) {
     w.exit = e.status == 0 ? kExitNotWritten : e.status;
     return w;
   }
+  if (e.report_gone) {
+    say("the results report " + e.report + " was removed during the run: the results went with it");
+    w.exit = kExitNotWritten;
+    return w;
+  }
   if (e.status == kExitStopped && e.own_log)
     for (std::string& l : stop_words(e.stop, e.analyses)) say(std::move(l));
   if (e.status == 0 || e.status == kExitStopped) say("results in " + e.report);

@@ -34,6 +34,9 @@ struct RunEnd {
   int status = 0;
   std::string folder, report, runlog;
   bool folder_gone = false;  // the folder was removed during the run
+  // The results report of a run that ended with status 0 is no longer there: it was removed
+  // during the run (the engine wrote on into the removed file), its folder left standing.
+  bool report_gone = false;
   bool own_log = false;      // the run log is this run's: the engine wrote it
   // Status 41 or 42: the file the status names, then every other file not written in full,
   // each with the system's reason.

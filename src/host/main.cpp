@@ -282,6 +282,7 @@ RunEnd the_run_end(const Engine& engine, const Run& run, int status, fs::file_ti
   // A folder removed during the run took its files with it: nothing the run wrote is left.
   struct stat st {};
   e.folder_gone = ::stat(run.folder.c_str(), &st) != 0;
+  e.report_gone = !e.folder_gone && status == 0 && ::stat(e.report.c_str(), &st) != 0;
   // An earlier run's counts of warnings are never taken for this run's: the run log is this
   // run's only when the engine wrote it.
   e.own_log = !e.folder_gone && status != 40 && log_time(e.runlog) != log_before;

@@ -1053,7 +1053,12 @@ TEST(Host, AFolderRemovedDuringTheRunIsNamedByTheHost) {
     pid = start_host(d.path(), {"job.dat"}, log);
     for (int i = 0; i < 6000 && d.read("job.prg").find("LOAD CASE") == std::string::npos; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }  // the folder and every file in it are removed here
+    // The folder and every file in it, again while the run creates a file in it meanwhile.
+    for (int i = 0; i < 100 && fs::exists(folder); ++i) {
+      std::error_code ec;
+      fs::remove_all(folder, ec);
+    }
+  }
   const HostRun r = finish_host(pid, log);
   fs::remove(log);
   EXPECT_NE(r.code, 0) << r.out;

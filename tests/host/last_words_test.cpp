@@ -25,7 +25,8 @@ RunEnd run_end(int status) {
 // Each way a run ends: the status in words, the files not written in full, where a stop
 // came, where the results and the run log are (never a run log that was cut, nor one an
 // earlier run left), the analyses not completed in full and the warnings; and the exit code
-// (60 for a status 0 with an analysis not completed, 42 for a folder removed during a run).
+// (60 for a status 0 with an analysis not completed, 42 for a folder or a results report
+// removed during a run).
 TEST(LastWords, EachEndOfARunIsToldWithItsExitCode) {
   RunEnd done = run_end(0);
   RunEnd partial = run_end(0);
@@ -47,6 +48,8 @@ TEST(LastWords, EachEndOfARunIsToldWithItsExitCode) {
   RunEnd gone = run_end(0);
   gone.folder_gone = true;
   gone.own_log = false;
+  RunEnd report_gone = run_end(0);
+  report_gone.report_gone = true;
   RunEnd no_list = run_end(40);
   no_list.own_log = false;
 
@@ -82,6 +85,10 @@ TEST(LastWords, EachEndOfARunIsToldWithItsExitCode) {
        {"status 4: analysis stopped by user", "results in /r/job.out"}, 4},
       {"the folder removed during the run", gone,
        {"status 0: analysis completed", "the folder /r was removed during the run: the files of the run went with it"},
+       42},
+      {"the results report removed during the run", report_gone,
+       {"status 0: analysis completed",
+        "the results report /r/job.out was removed during the run: the results went with it"},
        42},
       {"an error of the engine", run_end(44), {"status 44: invalid input data", "run log in /r/job.log"}, 44},
       {"a status the host does not know", run_end(99), {"status 99: error in analysis", "run log in /r/job.log"}, 99},
