@@ -106,6 +106,7 @@ struct CapFrame {
   LineSearch search;
   CapNorms prev{};
   int noisy = 0;
+  double phi_from = 0.0;  // the residual of the state the iteration started from
 
   CapFrame(Model& model, int k, int& st, const Vec& loads)
       : m(model), kind(k), status(st),
@@ -228,6 +229,7 @@ struct CapFrame {
     double lam = 1.0;
     bool stopped = false;
     const Vec newton = DDV;  // the Newton increment, whatever part of it is taken
+    phi_from = cur.phi;
     if (const Go g = line_search(lam, stopped); g != Go::kNext) return g;
     for (int i = 1; i <= n; ++i) {
       DV(i) += DDV(i);
@@ -275,10 +277,13 @@ struct CapFrame {
         [this](const Vec& D, const State& S) { return balanced(D, S); }, cur, lam, stopped);
     if (end == SearchEnd::kEnded) return Go::kEnded;
     if (end == SearchEnd::kFailed) {
-      // No part of the increment reduces the residual: the iteration has reached the noise
-      // of the pile closures. The state it stands at is accepted when it is in equilibrium
-      // within what the closures leave in the forces.
-      return KITER > 1 && cur.closed && balanced(DV, cur, true) ? Go::kConverged : Go::kFailed;
+      // No part of the increment reduces the residual. Once the increments have kept within
+      // the noise band of the pile closures (kNoisy), the iteration has reached that noise,
+      // and the state it stands at is accepted when it is in equilibrium within what the
+      // closures leave in the forces; before, only in equilibrium without their share (at
+      // the cusp of curves without an initial slope a tangent can point off where the
+      // closures leave nothing near their share: the step is cut instead).
+      return KITER > 1 && cur.closed && balanced(DV, cur, noisy >= kNoisy) ? Go::kConverged : Go::kFailed;
     }
     evaluated = true;
     return Go::kNext;
@@ -298,8 +303,8 @@ struct CapFrame {
   // The convergence measures of the Newton increment (the distance to equilibrium the
   // tangent sees, also where the line search took part of it) and the acceptance.
   // Accepted when converged and in equilibrium; or, once the increments have kept within the
-  // noise band of the pile closures (they follow its jitter), in equilibrium within what the
-  // closures leave in the forces. The state accepted is the one the increment reached,
+  // noise band of the pile closures (they follow its jitter), in equilibrium as
+  // noise_balanced measures it. The state accepted is the one the increment reached,
   // evaluated by the line search. A prescribed displacement's residual is not measured:
   // converged, or stalled.
   Go converged(const Vec& newton, double lam, bool stopped) {
@@ -319,10 +324,19 @@ struct CapFrame {
     const bool converged_now = cap_converged(m, nn, KITER, f, lf, noise);
     if (cap_in_noise(m, nn, last, KITER, f, lf, noise)) ++noisy;
     if (point_case ? converged_now || cap_stalled(m, nn, last, KITER, f, lf, noise)
-                   : (converged_now && balanced(DV, cur)) || (noisy >= kNoisy && balanced(DV, cur, true)))
+                   : (converged_now && balanced(DV, cur)) || (noisy >= kNoisy && noise_balanced()))
       return Go::kConverged;
     if (KITER > m.MAXITFND) return Go::kFailed;
     return Go::kNext;
+  }
+
+  // Whether a state whose increments keep within the noise band is in equilibrium: without
+  // the closures' share, or with it once the iteration no longer reduces the residual or
+  // has no iteration left (see kStalled).
+  bool noise_balanced() const {
+    if (balanced(DV, cur)) return true;
+    const bool stalled = !(cur.phi < kStalled * phi_from);
+    return (stalled || KITER > m.MAXITFND) && balanced(DV, cur, true);
   }
 
   // The closing part: DV is the displacement of the last converged step. What the pile

@@ -72,8 +72,15 @@ bool cap_stalled(const Model& m, const CapNorms& n, const CapNorms& prev, int ki
 // and neither is a quarter of the previous iteration's or less (still converging).
 // Once kNoisy iterations of an attempt have (the jitter of the closures cycles, and need not
 // shrink or grow in turn), a state is measured against the equilibrium band with the
-// closures' share counted; before, and for a converged state, without it.
+// closures' share counted; before, and for a converged state, without it. The closures'
+// share is counted only for an iteration that no longer reduces the residual (the state it
+// reached keeps more than kStalled of the residual it started from) or that is the last one
+// allowed (MAXITFND): at the cusp of curves without an initial slope the share, the secant
+// modulus times the pile tolerance, is far wider than what the closures leave, and a state
+// taken while the iteration still gains on the residual can hold kips between the rows and
+// the cap's soil that the next iterations remove.
 inline constexpr int kNoisy = 2;
+inline constexpr double kStalled = 0.9;
 bool cap_in_noise(const Model& m, const CapNorms& n, const CapNorms& prev, int kiter, double floor,
                   double late_floor, const CapNoise& noise);
 

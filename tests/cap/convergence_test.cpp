@@ -125,11 +125,12 @@ std::vector<std::string> sweep_steps(std::vector<std::string> all) {
   return all;
 }
 
-// One 24 in pipe, 60 ft on 60 segments, fixed to the cap with its head at the ground, in
-// soft clay (c 400 to 1200 psf) or stiff clay without free water; the soil moves 0.5 in
-// along Y at every depth.
-std::string moving_pipe_2d(bool stiff) {
+// One 24 in pipe, 60 ft on 60 segments (or `segments`), fixed to the cap with its head at
+// the ground, in soft clay (c 400 to 1200 psf) or stiff clay without free water; the soil
+// moves 0.5 in along Y at every depth.
+std::string moving_pipe_2d(bool stiff, const char* segments = "60") {
   std::string t = read_cap_data("moving_soft_clay_pile_2d_us.dat");
+  t = replace(t, "\n60 60.0 1\n", std::string("\n") + segments + " 60.0 1\n");
   if (stiff) {
     t = replace(t, "1 1\n0.0 120.0", "1 3\n0.0 120.0");
     t = replace(t, "50.0 400.0 0.0 0.0 0.0 0.02", "50.0 2000.0 0.0 0.0 0.0 0.007");
@@ -138,27 +139,35 @@ std::string moving_pipe_2d(bool stiff) {
   return t;
 }
 
+// The pile on 100 segments at TOLPILE 1.0E-6 in: at step 1.0 the iteration creeping onto
+// the cusp was taken within the closures' share with 6.6 lb of head shear.
 TEST(MovingSoilNoLoad, TwoDimensionalPileInClayEndsAtTheMovementWithNoForce) {
-  for (const bool stiff : {false, true})
-    for (const char* tol : {"1.0E-8", "1.0E-9"})
-      for (const std::string& step : sweep_steps({"1.0", "0.25"})) {
-        SCOPED_TRACE(std::string(stiff ? "stiff" : "soft") + " clay, TOLPILE " + tol + ", step " + step);
-        WorkDir dir;
-        const std::vector<testing::CapResult> r = run_complete(dir, with_step(moving_pipe_2d(stiff), step, tol));
-        ASSERT_EQ(r.size(), 1u);
-        EXPECT_NEAR(r[0].DV(2), 0.5, 0.5e-6);
-        EXPECT_NEAR(r[0].DV(3), 0.0, 1e-6 / 12.0);
-        // The head forces of the printed state, the rows evaluated afresh there.
-        Model& m = *current_model();
-        analysis_mode(m);
-        Vec3 D, R;
-        for (int i = 1; i <= 3; ++i) D(i) = r[0].DV(i);
-        int st = 0;
-        FVEC2D(m, R, D, st);
-        ASSERT_EQ(st, 0);
-        EXPECT_LT(std::fabs(R(2)), 1.0);         // lb
-        EXPECT_LT(std::fabs(R(3)), 12.0);        // lb-in: 1 lb at 1 ft
-      }
+  struct Case {
+    bool stiff;
+    const char *segments, *tol;
+  };
+  for (const Case& c : {Case{false, "60", "1.0E-8"}, Case{false, "60", "1.0E-9"}, Case{true, "60", "1.0E-8"},
+                        Case{true, "60", "1.0E-9"}, Case{false, "100", "1.0E-6"}})
+    for (const std::string& step : sweep_steps({"1.0", "0.25"})) {
+      SCOPED_TRACE(std::string(c.stiff ? "stiff" : "soft") + " clay, " + c.segments + " segments, TOLPILE " +
+                   c.tol + ", step " + step);
+      WorkDir dir;
+      const std::vector<testing::CapResult> r =
+          run_complete(dir, with_step(moving_pipe_2d(c.stiff, c.segments), step, c.tol));
+      ASSERT_EQ(r.size(), 1u);
+      EXPECT_NEAR(r[0].DV(2), 0.5, 0.5e-6);
+      EXPECT_NEAR(r[0].DV(3), 0.0, 1e-6 / 12.0);
+      // The head forces of the printed state, the rows evaluated afresh there.
+      Model& m = *current_model();
+      analysis_mode(m);
+      Vec3 D, R;
+      for (int i = 1; i <= 3; ++i) D(i) = r[0].DV(i);
+      int st = 0;
+      FVEC2D(m, R, D, st);
+      ASSERT_EQ(st, 0);
+      EXPECT_LT(std::fabs(R(2)), 1.0);         // lb
+      EXPECT_LT(std::fabs(R(3)), 12.0);        // lb-in: 1 lb at 1 ft
+    }
 }
 
 // Two 16 in pipes at Y = +-2.5 ft, heads 3 ft below the ground in soft clay moving 0.5 in
