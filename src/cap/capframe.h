@@ -277,13 +277,10 @@ struct CapFrame {
         [this](const Vec& D, const State& S) { return balanced(D, S); }, cur, lam, stopped);
     if (end == SearchEnd::kEnded) return Go::kEnded;
     if (end == SearchEnd::kFailed) {
-      // No part of the increment reduces the residual. Once the increments have kept within
-      // the noise band of the pile closures (kNoisy), the iteration has reached that noise,
-      // and the state it stands at is accepted when it is in equilibrium within what the
-      // closures leave in the forces; before, only in equilibrium without their share (at
-      // the cusp of curves without an initial slope a tangent can point off where the
-      // closures leave nothing near their share: the step is cut instead).
-      return KITER > 1 && cur.closed && balanced(DV, cur, noisy >= kNoisy) ? Go::kConverged : Go::kFailed;
+      // No part of the increment reduces the residual: the iteration has reached the noise
+      // of the pile closures. The state it stands at is accepted when it is in equilibrium
+      // within what the closures leave in the forces.
+      return KITER > 1 && cur.closed && balanced(DV, cur, true) ? Go::kConverged : Go::kFailed;
     }
     evaluated = true;
     return Go::kNext;

@@ -126,14 +126,17 @@ double scaled_residual(const double* res, int ndof, int nt, double lever);
 // oscillation about a cusp is cut. An increment that turns back on the one taken before it
 // (their product, rotations through the lever, is negative) has crossed the valley it
 // oscillates about: halves of the fraction taken (the full increment, or the part of it that
-// reduced the residual) are tried on while they reduce the residual further, and the best is
-// taken (where every pile sits at the cusp of its curves at once, as a cap carried by a
-// moving soil, a full step overshoots to the other side by a fixed ratio, and even its half
-// can land as far on the other side: the iteration would creep towards the valley by a few
-// percent an iteration, and stop within the pile closures' noise band with kips on the
-// curves' steep part at the cusp). The first
-// increments of an attempt are not so searched: on their way from a new load a full
-// increment that turns back is Newton's own path.
+// reduced the residual) are tried on while they reduce the residual further; and where the
+// residual's component along the increment (its product with the increment) changes sign
+// between the start and the fraction taken, the point where it vanishes is sought by false
+// position. The best state of all is taken. Where every pile sits at the cusp of its curves
+// at once, as a cap carried by a moving soil, a full step overshoots to the other side by a
+// fixed ratio, and even its half can land as far on the other side; the residual grows as a
+// power of the distance from the valley (a quarter power in stiff clay), so that halves
+// creep towards it by a few percent of the residual an iteration and stop within the pile
+// closures' noise band with kips on the curves' steep part at the cusp, where false
+// position brackets the valley. The first increments of an attempt are not so searched: on
+// their way from a new load a full increment that turns back is Newton's own path.
 class LineSearch {
  public:
   static constexpr int kMaxCuts = 10;
@@ -240,6 +243,12 @@ SearchEnd search_line(Model& m, LineSearch& search, int kiter, const Vec& DV, Ve
     // reduction factors): a best state that was not the last one evaluated is evaluated
     // again, so that the next iteration starts from it.
     double best_lam = lam, best_phi = trial.phi;
+    const auto along = [&](const State& S) {
+      double g = 0.0;
+      for (int i = 1; i <= n; ++i) g += DDV(i) * S.DFV(i);
+      return g;
+    };
+    double la = 0.0, ga = along(cur), lb = lam, gb = along(trial);
     for (int k = 0; k < LineSearch::kMaxCuts && lam > 1.0 / (1 << LineSearch::kMaxCuts); ++k) {
       lam *= 0.5;
       end = attempt(true);
@@ -247,6 +256,36 @@ SearchEnd search_line(Model& m, LineSearch& search, int kiter, const Vec& DV, Ve
       if (!trial.closed || !(trial.phi < best_phi)) break;
       best_lam = lam;
       best_phi = trial.phi;
+    }
+    if (cur.closed && ga * gb < 0.0) {
+      // The residual along the increment changes sign between the state it starts from and
+      // the fraction taken: the false position (Illinois), while the bracket is wider than a
+      // thousandth of the best fraction.
+      int side = 0;
+      for (int k = 0; k < LineSearch::kMaxCuts; ++k) {
+        lam = (la * gb - lb * ga) / (gb - ga);
+        end = attempt(true);
+        if (end == SearchEnd::kEnded) return end;
+        if (!trial.closed) break;
+        if (trial.phi < best_phi) {
+          best_lam = lam;
+          best_phi = trial.phi;
+        }
+        const double g = along(trial);
+        if (g == 0.0) break;
+        if ((g > 0.0) == (ga > 0.0)) {
+          la = lam;
+          ga = g;
+          if (side == 1) gb *= 0.5;
+          side = 1;
+        } else {
+          lb = lam;
+          gb = g;
+          if (side == -1) ga *= 0.5;
+          side = -1;
+        }
+        if (lb - la <= 1.0e-3 * best_lam) break;
+      }
     }
     if (lam != best_lam) {
       lam = best_lam;

@@ -281,25 +281,35 @@ TEST(MovingSoilCapSoil, EmbeddedCapInASoilMovementThatVariesWithDepthCompletes) 
   EXPECT_LT(f.cap_soil(3) * r[0].DV(3), 0.0);
 }
 
-// The same cap on soil springs in stiff clay with no load on it, at the tolerances the docs
-// recommend (TOLCAP 1.0E-4, TOLPILE 1.0E-6 in): every spring and every pile node sits at the
-// cusp of its curve at once, where a Newton increment overshoots the movement by a fixed
-// ratio and even half of it only turns back. The iteration crept towards the movement and was
-// accepted alternating about it with 5,594 lb on the springs and 236 lb of shear in each pile.
-TEST(MovingSoilCapSoil, CapSpringsInStiffClayWithNoLoadCarryNothing) {
-  std::string t = read_cap_data("moving_cap_springs_us.dat");
-  t = replace(t, "1.0E-6 1.0E-8 1.0 0.01", "1.0E-4 1.0E-6 1.0 0.01");
-  t = replace(t, "\n1\n300000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n", "\n0\n");
-  t = replace(t, "1 1\n-3.0 117.0", "1 3\n-3.0 117.0");
-  t = replace(t, "50.0 400.0 0.0 0.0 0.0 0.02", "115.0 3600.0 0.0 0.0 0.0 0.005");
-  t = replace(t, "55.0 1200.0 0.0 0.0 0.0 0.01", "115.0 5100.0 0.0 0.0 0.0 0.005");
-  WorkDir dir;
-  const std::vector<testing::CapResult> r = run_complete(dir, t);
-  ASSERT_EQ(r.size(), 1u);
-  EXPECT_NEAR(r[0].DV(2), 0.5, 1e-5);
-  const CapForces f = cap_forces_at(r[0].DV);
-  EXPECT_LT(std::hypot(f.cap_soil(2), f.cap_soil(3)), 1.0);  // lb
-  EXPECT_LT(std::hypot(f.piles(2), f.piles(3)), 1.0);
+// The same cap on soil springs in stiff clay, at the tolerances the docs recommend (TOLCAP
+// 1.0E-4, TOLPILE 1.0E-6 in): every spring and every pile node sits at the cusp of its curve
+// at once, where a Newton increment overshoots the movement by a fixed ratio and even half of
+// it only turns back. With no load the iteration crept towards the movement and was accepted
+// alternating about it with 5,594 lb on the springs and 236 lb of shear in each pile; under
+// the 300 kips down the halves of the increments crept on a residual that falls as a quarter
+// power of the distance, and the cap was accepted with 5,179 lb on the springs (step 0.5)
+// or 69 lb (step 1.0), the piles holding it there against no lateral load.
+TEST(MovingSoilCapSoil, CapSpringsInStiffClayCarryNothing) {
+  struct Case {
+    bool loaded;
+    const char* step;
+  };
+  for (const Case& c : {Case{false, "1.0"}, Case{true, "1.0"}, Case{true, "0.5"}}) {
+    SCOPED_TRACE(std::string(c.loaded ? "300 kips down" : "no load") + ", step " + c.step);
+    std::string t = read_cap_data("moving_cap_springs_us.dat");
+    t = replace(t, "1.0E-6 1.0E-8 1.0 0.01", std::string("1.0E-4 1.0E-6 ") + c.step + " 0.01");
+    if (!c.loaded) t = replace(t, "\n1\n300000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n", "\n0\n");
+    t = replace(t, "1 1\n-3.0 117.0", "1 3\n-3.0 117.0");
+    t = replace(t, "50.0 400.0 0.0 0.0 0.0 0.02", "115.0 3600.0 0.0 0.0 0.0 0.005");
+    t = replace(t, "55.0 1200.0 0.0 0.0 0.0 0.01", "115.0 5100.0 0.0 0.0 0.0 0.005");
+    WorkDir dir;
+    const std::vector<testing::CapResult> r = run_complete(dir, t);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_NEAR(r[0].DV(2), 0.5, 1e-5);
+    const CapForces f = cap_forces_at(r[0].DV);
+    EXPECT_LT(std::hypot(f.cap_soil(2), f.cap_soil(3)), 1.0);  // lb
+    EXPECT_LT(std::hypot(f.piles(2), f.piles(3)), 1.0);
+  }
 }
 
 // The load the cap puts on its soil springs is printed after Table L: with the pile-head

@@ -520,7 +520,7 @@ TEST(Host, AnAnalysisBelowItsFullLoadEndsTheRunLogAndTheExitCode) {
   d.write("job.dat", overloaded_group());
   const HostRun r = run_host(d.path(), {"job.dat"});
   const std::string log = d.read("job.log");
-  expect_one_incomplete(r, log, "LOAD CASE      1: SOLUTION BELOW THE TOTAL LOAD, LOAD REACHED    7.81 %");
+  expect_one_incomplete(r, log, "LOAD CASE      1: SOLUTION BELOW THE TOTAL LOAD, LOAD REACHED    4.69 %");
   // The engine's own status stays that of a completed run.
   EXPECT_NE(log.find("     ANALYSIS COMPLETED\n"), std::string::npos);
   EXPECT_NE(r.out.find("torva: status 0:"), std::string::npos);
