@@ -142,7 +142,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     // the rule of the 3-D cap (without it the pressure of user curves would stay at zero
     // movement and the cap would get no resistance): this state's own, so that its
     // passive force, and its residual, belong to the state alone.
-    if (m.ICAPOPT == 1) m.CAPUH = std::sqrt(std::fabs(D(2)));
+    if (m.ICAPOPT == 1) m.CAPUH = passive_deflection(m, D(2), 0.0);
     if (!captured_sum(m, status, [&] { FVEC2D(m, S.RV, D, status); })) return false;
     S.closed = m.ISTATE != 1;
     ROWMAGS2D(m, S.rows, S.closure);
@@ -185,11 +185,11 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
       for (int j = 1; j <= 3 && status == 0; ++j) {
         Vec3 Dp = DV;
         Dp(j) += side == 0 ? hs[j - 1] : -hs[j - 1];
-        m.CAPUH = std::sqrt(std::fabs(Dp(2)));
+        m.CAPUH = passive_deflection(m, Dp(2), 0.0);
         FVEC2D(m, scratch, Dp, status);
         if (status == 0) PASSIVE2D(m).load(Dp(2), side == 0 ? Fp[j - 1] : Fm[j - 1], band);
       }
-    m.CAPUH = std::sqrt(std::fabs(DV(2)));
+    m.CAPUH = passive_deflection(m, DV(2), 0.0);
     if (status != 0) return Go::kEnded;
     if (m.ISTATE == 1) return Go::kFailed;
     for (int j = 1; j <= 3; ++j)
@@ -243,7 +243,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
   // Back to the last converged step: the cap's deflection for the cap-level reaction of
   // user curves.
   bool settle() {
-    if (m.ICAPOPT == 1) m.CAPUH = std::sqrt(std::fabs(DV(2)));
+    if (m.ICAPOPT == 1) m.CAPUH = passive_deflection(m, DV(2), 0.0);
     return true;
   }
 

@@ -263,7 +263,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
       REDUPD3D(m, DV, reached, status);
       if (status != 0) return false;
     }
-    if (m.ICAPOPT > 0 && m.ICAPSPR == 0) m.CAPUH = std::sqrt(std::fabs(DV(2)) + std::fabs(DV(3)));
+    if (m.ICAPOPT > 0 && m.ICAPSPR == 0) m.CAPUH = passive_deflection(m, DV(2), DV(3));
     return true;
   }
   void steps_done() { prog.analysis_done(m.FACINC > 1.0 ? 0 : KSTEP); }

@@ -46,6 +46,18 @@ void passive_soil_movement(const Model& m, double a, double& sy, double& sz) {
   SMOVEAT(m, a, sy, sz);
 }
 
+double passive_level(const Model& m) {
+  if (m.NROW <= 0) return 0.0;
+  return m.NDIM == 2 ? m.HEADDEP(m.NROW) : m.CORX(m.NROW);
+}
+
+double passive_deflection(const Model& m, double uy, double uz) {
+  double sy = 0.0, sz = 0.0;
+  passive_soil_movement(m, passive_level(m), sy, sz);
+  if (m.NDIM == 2) return std::sqrt(std::fabs(uy - sy));
+  return std::sqrt(std::fabs(uy - sy) + std::fabs(uz - sz));
+}
+
 double passive_band(const Model& m) { return std::max(tangent_step(m), 10.0 * m.TOLPILE); }
 
 void CAPMEANS(Model& m) {
@@ -60,15 +72,14 @@ void CAPMEANS(Model& m) {
 }
 
 void CAPPASV(Model& m, Vec6& F, const Vec6& U, int& status) {
-  // The cap deflection at which the user p-y curves give the cap-level pressure: the square
-  // root of the sum of the magnitudes of the two horizontal movements of U itself, so that
-  // the force belongs to U alone (not to the evaluation before it).
-  m.CAPUH = std::sqrt(std::fabs(U(2)) + std::fabs(U(3)));
+  // The cap deflection at which the user p-y curves give the cap-level pressure, that of U
+  // itself, so that the force belongs to U alone (not to the evaluation before it).
+  const double a = passive_level(m);
+  m.CAPUH = passive_deflection(m, U(2), U(3));
   Vec6 scratch;
   FVEC(m, scratch, U, status);
   CAPMEANS(m);
   double R = 0.0, M = 0.0;
-  const double a = m.NROW > 0 ? m.CORX(m.NROW) : 0.0;
   PASVBLOCK(m.CAPPMEAN, m.GSDMEAN, m.CAPTHK, a, R, M);
   double sy = 0.0, sz = 0.0;
   passive_soil_movement(m, a, sy, sz);

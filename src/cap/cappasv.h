@@ -37,6 +37,17 @@ void PASVLOAD(double R, double M, double uy, double uz, Vec6& F, double band);
 // pushing the cap away from the first between them.
 void passive_soil_movement(const Model& m, double a, double& sy, double& sz);
 
+// The depth of the embedded cap's block (the last row's head: its depth below the cap
+// in a 2-D model, its X coordinate in a 3-D one).
+double passive_level(const Model& m);
+
+// The cap deflection at which user p-y curves give the cap-level pressure of an embedded
+// cap: the square root of the sum of the magnitudes of the cap's horizontal movements uy, uz
+// relative to the soil at its block's depth (passive_level, passive_soil_movement), the
+// movement the passive force acts on (a 2-D model has the movement along Y alone). With no
+// soil movement, the cap's own movements.
+double passive_deflection(const Model& m, double uy, double uz);
+
 // The sideways movement that mobilises the full passive resistance: the larger of the cap
 // tangent's translation step (tangent_step) and ten pile tolerances, the movements the cap
 // iterations resolve.

@@ -109,6 +109,38 @@ TEST(CapPassiveMovingSoil, ForceActsAgainstTheMovementRelativeToTheSoilAtTheHead
   }
 }
 
+// An embedded cap in user p-y curves, the soil moving 0.5 in along Y at every depth: moving
+// the cap with the soil changes nothing, so at every cap movement U the passive force is the
+// one of U less the soil's movement in still soil. The pressure of user curves at the cap is
+// read at a deflection made from the cap's movement: taken from U itself, it was mobilised
+// by the soil's movement as well (at 0.3 in past the soil the block gave the force of 0.8 in).
+TEST(CapPassiveMovingSoil, UserCurvesGiveTheForceOfTheMovementRelativeToTheSoil) {
+  const std::string moving = testing::read_cap_data("moving_embedded_cap_userpy_us.dat");
+  const std::string still = testing::replace(moving, "-3.0 0.5 0.0\n117.0 0.5 0.0", "-3.0 0.0 0.0\n117.0 0.0 0.0");
+  FirstCase a(moving);
+  ASSERT_EQ(a.r.status, 0);
+  a.m.TCURSM = 1.0;
+  scale_soil_movement(a.m, 1.0);
+  Vec6 U, V, Fa, Fb;
+  U.fill(0.0);
+  U(1) = 0.02;
+  U(2) = 0.8;
+  U(3) = 0.1;
+  V = U;
+  V(2) -= 0.5;
+  int st = 0;
+  CAPPASV(a.m, Fa, U, st);
+  ASSERT_EQ(st, 0);
+  FirstCase b(still);
+  ASSERT_EQ(b.r.status, 0);
+  b.m.TCURSM = 1.0;
+  scale_soil_movement(b.m, 1.0);
+  CAPPASV(b.m, Fb, V, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_GT(std::fabs(Fb(2)), 1000.0) << "the cap carries a passive force";
+  for (int i = 1; i <= 6; ++i) EXPECT_NEAR(Fa(i), Fb(i), 1e-9 * std::fabs(Fb(2)) * (i <= 3 ? 1.0 : 12.0)) << i;
+}
+
 // The wharf bent with its cap embedded 2 ft in the clay: the passive resistance of the cap
 // acts with the deck and mooring loads, so at the final cap displacement the pile rows
 // carry the load plus the passive force, not the load alone.
