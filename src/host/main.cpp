@@ -122,7 +122,7 @@ struct Run {
   std::string list;                   // what it writes there
   std::vector<std::string> created;   // files that the checks created
   std::string runlog() const { return (folder / names[kRunLog]).string(); }
-  std::string report() const { return (folder / names[2]).string(); }
+  std::string report() const { return (folder / names[kReport]).string(); }
 };
 
 // The names of the run of the input data file `input`: its files named after its base name,

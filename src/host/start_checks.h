@@ -24,7 +24,7 @@ inline const char* const kExt[22] = {".echo", ".out", ".sum", ".plt", ".log", ".
 // The role of each line, as the engine names it.
 inline const char* const* const kRole = torva::kRoleName;
 static_assert(torva::NROLES == kNames);
-inline constexpr int kRunLog = 5, kProgress = 8, kStopReq = 13;
+inline constexpr int kReport = 2, kRunLog = 5, kProgress = 8, kStopReq = 13;
 
 // Lines 5 to 27 of an existing "Names.dat". Empty when they are all there, otherwise why
 // not: the file cannot be read, or the first line missing (and the file it should name).
