@@ -136,9 +136,19 @@ HostRun finish_host(pid_t pid, const fs::path& log) {
   return r;
 }
 
+// Whether a sanitized host's run ended on LeakSanitizer's own failure at its exit (the tracer
+// that stops the threads to scan them crashed), which says nothing of the run: its files
+// were written and its last words said. A leak report is not such a failure.
+bool leak_checker_failed(const std::string& out) {
+  return out.find("LeakSanitizer has encountered a fatal error") != std::string::npos &&
+         out.find("detected memory leaks") == std::string::npos;
+}
+
+// The host run on `args` in `dir`; made once more when the leak checker itself failed.
 HostRun run_host(const fs::path& dir, const std::vector<std::string>& args) {
   const fs::path log = dir.parent_path() / (dir.filename().string() + ".host.txt");
   HostRun r = finish_host(start_host(dir, args, log), log);
+  if (leak_checker_failed(r.out)) r = finish_host(start_host(dir, args, log), log);
   fs::remove(log);
   return r;
 }
