@@ -39,7 +39,7 @@ double AXSTIFF(const AXWORK& w, double s) {
 
 int AXMARCH(const AXWORK& w, int nseg, double h, double xtip, double hc, double len,
             double perim, double uscale, double P1, double W1, NodeArr& P, NodeArr& W) {
-  const double tol = double(1e-4f);
+  const double tol = w.TOLU;
   int stalled = 0;
   P(1) = P1;
   W(1) = W1;
@@ -100,6 +100,7 @@ void AXPOINTS(Model& m, int g, int t, bool torsion, int& status, AXWORK& w) {
     return;
   }
   const int lead = torsion ? 0 : 2;  // points at X = 0 and at the ground
+  w.TOLU = !torsion && m.IUNITS == 2 ? double(1e-4f) * double(0.0254f) : double(1e-4f);
   w.NDP = 3 * nl + lead;
   Arr1<int, MAXDPT> code{};
   if (!torsion) {

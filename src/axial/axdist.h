@@ -36,6 +36,10 @@ struct AXWORK {
   double TIPK;                           // tip capacity of the q-w curve
   double TIPX;                           // tip coordinate X
   int TIPCODE;                           // soil code at the tip, after the clay override
+  // Closing tolerance of a segment's middle movement: 1e-4 in, the same length in metres in
+  // SI units (2.54e-6 m), so that one foundation gives one curve in either unit system;
+  // 1e-4 rad for the rotation of the torsional march.
+  double TOLU = double(1e-4f);
 };
 
 // Unit side load transfer at the coordinate x for the movement u: linear in x between the
@@ -50,8 +54,9 @@ double AXSTIFF(const AXWORK& w, double s);
 // Segment j has length h along the pile; its middle lies at the coordinate
 // xtip - (j - 1/2) hc of the depth points and at the depth len - (j - 1/2) h below the head
 // for the stiffness. Its side force is t(uscale * u) * perim * h with u the middle movement,
-// iterated to 1e-4. Fills P and W of nodes 1 .. nseg + 1 and returns the number of
-// segments whose iteration reached MAXSEGIT (their last estimate is kept).
+// iterated to the work set's tolerance TOLU. Fills P and W of nodes 1 .. nseg + 1 and
+// returns the number of segments whose iteration reached MAXSEGIT (their last estimate is
+// kept).
 int AXMARCH(const AXWORK& w, int nseg, double h, double xtip, double hc, double len,
             double perim, double uscale, double P1, double W1, NodeArr& P, NodeArr& W);
 

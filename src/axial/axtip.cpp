@@ -71,7 +71,10 @@ void AXROWNOTE(Model& m, int g, int t, int status) {
 void AXTIPQW(Model& m, int g, int t, bool pullout, bool lsRules, int& status, AXWORK& w) {
   const int ns = m.NSECT(t);
   const double xt = AXTIPX(m, g, t);
-  const double A = pullout ? double(1e-4f) : m.SAREAB(t, ns);
+  // The pull-out side's tip area is 1e-4 in2 (its metric equal in SI units), so that one
+  // foundation gives one curve in either unit system.
+  const double in = m.IUNITS == 2 ? double(0.0254f) : 1.0;
+  const double A = pullout ? double(1e-4f) * in * in : m.SAREAB(t, ns);
   AXTIPAT(m, g, t, xt, AXCODEAT(m, xt), A, m.SDIAM(t, ns), lsRules, status, w);
 }
 

@@ -94,8 +94,9 @@ void TZDPSAND(const Model& m, int n, TZTab& T, TZTab& Z, DPArr& tmax, const DPAr
       T(n, j) = zi / (zi / tmax(n) + double(144.0f) / k);  // psi
     }
   } else {
-    // Evaluated in pounds per square foot and inches, converted back to kPa and metres.
-    const double psfPerKpa = double(20.88f);
+    // Evaluated in pounds per square foot and inches, converted back to kPa and metres by
+    // the exact factor (a rounded one, 20.88, made the SI curve 2.6E-4 softer than the US).
+    const double psfPerKpa = 1000.0 * 0.3048 * 0.3048 / 4.4482216152605;
     const double tp = psfPerKpa * tmax(n);
     for (int j = 2; j <= NTZPT; ++j) {
       const double zi = double(kZDPSandIn[j - 1]);

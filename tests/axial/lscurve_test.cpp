@@ -334,5 +334,57 @@ TEST(TrCurve, DrivenTipInClayWithoutCohesion) {
   EXPECT_EQ(n, 9);
 }
 
+// The same pile and soil in SI units (m, kN, kPa, kN/m3).
+PileSoil in_si(PileSoil p) {
+  const double in = 0.0254, psi = 6.894757293168361, pci = 271.4471375263;
+  for (double* v : {&p.len, &p.diam, &p.headDep, &p.freeLen}) *v *= in;
+  for (double& b : p.lbot) b *= in;
+  p.area *= in * in;
+  p.gj *= psi * in * in * in * in;
+  for (double* v : {&p.emod, &p.coh, &p.side, &p.tip}) *v *= psi;
+  p.gam *= pci;
+  return p;
+}
+
+// One foundation gives one generated curve whatever its units: the segment iteration closes
+// on a length (1e-4 in, 2.54e-6 m), the pull-out tip area is 1e-4 in2 in both, and the
+// driven sand curve is converted by the exact factor.
+TEST(LsCurve, UsAndSiOfOneFoundationGiveOneCurve) {
+  const struct {
+    const char* name;
+    int code, kind;
+    double coh, phiDeg;
+  } cases[] = {
+      {"driven pile in sand", 4, 1, 0.0, 33.0},
+      {"driven pile in stiff clay", 3, 1, 10.0, 0.0},
+      {"drilled shaft in stiff clay", 3, 2, 10.0, 0.0},
+  };
+  const double lbf = 4.4482216152605e-3, in = 0.0254;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PileSoil p;
+    p.code[0] = c.code;
+    p.kind = c.kind;
+    p.coh = c.coh;
+    p.phi = c.phiDeg / 57.296;
+    p.side = 0.0;  // estimated from the soil
+    p.nseg = 100;
+    auto us = make_pile(p, 1);
+    auto si = make_pile(in_si(p), 2);
+    for (int b = 1; b <= 2; ++b) {
+      int s1 = 0, s2 = 0, n1 = 0, n2 = 0;
+      CurveArr l1{}, u1{}, l2{}, u2{};
+      LSCURVE(*us, 1, b, 1, 1, s1, n1, l1, u1);
+      LSCURVE(*si, 1, b, 1, 1, s2, n2, l2, u2);
+      ASSERT_EQ(s1 + s2, 0);
+      ASSERT_EQ(n1, 9);
+      for (int j = 1; j <= 9; ++j) {
+        EXPECT_NEAR(l2(j) / lbf / l1(j), 1.0, 1e-4) << "branch " << b << ", point " << j;
+        EXPECT_NEAR(u2(j) / in / u1(j), 1.0, 1e-4) << "branch " << b << ", point " << j;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace torva

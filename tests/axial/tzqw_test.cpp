@@ -60,11 +60,12 @@ TEST_F(TzQw, DrivenSandHyperbola) {
   EXPECT_NEAR(T(2, 10), 0.99340, 1e-5);
   // SI: the same curve in kPa and metres.
   m.IUNITS = 2;
-  tmax(3) = 1.0 / 20.88 * 144.0;  // 1 psi in the kPa of the 20.88 psf/kPa rule
+  const double psi = 6.894757293168361;  // kPa
+  tmax(3) = psi;
   phi(3) = 30.0;
   TZDPSAND(m, 3, T, Z, tmax, phi);
   EXPECT_NEAR(Z(3, 10), 0.0635, 1e-7);
-  EXPECT_NEAR(T(3, 10) * 20.88 / 144.0, 0.99340, 1e-5);
+  EXPECT_NEAR(T(3, 10) / psi, T(2, 10), 1e-9);
 }
 
 TEST_F(TzQw, UserSoilShapePeaksAtOnePerCentOfDiameter) {
