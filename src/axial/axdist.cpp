@@ -89,7 +89,7 @@ double AXTMAX(Model& m, int code, int kind, double X, double z, double zb, int& 
   return siderules::side_by_code(code, driven, c, phi, alpha, beta, sv, z * gam, f0);
 }
 
-void AXPOINTS(Model& m, int g, int t, bool torsion, int& status, AXWORK& w) {
+void AXPOINTS(Model& m, int g, int t, bool torsion, int& status, AXWORK& w, double split) {
   const double d = m.IUNITS == 2 ? double(0.00254f) : double(0.1f);
   const double xg = m.HEADDEP(g) + m.FREELEN(g);  // ground surface at the pile
   const int nl = m.NLAYER;
@@ -101,21 +101,36 @@ void AXPOINTS(Model& m, int g, int t, bool torsion, int& status, AXWORK& w) {
   }
   const int lead = torsion ? 0 : 2;  // points at X = 0 and at the ground
   w.TOLU = !torsion && m.IUNITS == 2 ? double(1e-4f) * double(0.0254f) : double(1e-4f);
-  w.NDP = 3 * nl + lead;
   Arr1<int, MAXDPT> code{};
   if (!torsion) {
     w.DPX(1) = 0.0;
     w.DPX(2) = xg;
     code(1) = code(2) = m.LTYPE(1);
   }
+  int n = lead;
+  // d below the top, the middle and d above the bottom of a span of soil code c.
+  auto span = [&](double top, double bot, int c) {
+    w.DPX(n + 1) = top;
+    w.DPX(n + 2) = (top + bot) / 2.0;
+    w.DPX(n + 3) = bot - d;
+    code(n + 1) = code(n + 2) = code(n + 3) = c;
+    n += 3;
+  };
   for (int L = 1; L <= nl; ++L) {
     const double top = L == 1 ? xg + d : m.LTOP(L) + d;
-    const int k = 3 * L - 2 + lead;
-    w.DPX(k) = top;
-    w.DPX(k + 1) = (top + m.LBOT(L)) / 2.0;
-    w.DPX(k + 2) = m.LBOT(L) - d;
-    code(k) = code(k + 1) = code(k + 2) = m.LTYPE(L);
+    if (split > top + d && split < m.LBOT(L) - 2.0 * d) {
+      // The layer as two meeting at the split, down to d below it: a march that ends above
+      // the split reads no deeper.
+      span(top, split, m.LTYPE(L));
+      if (n < MAXDPT) {
+        w.DPX(++n) = split + d;
+        code(n) = m.LTYPE(L);
+      }
+      break;
+    }
+    span(top, m.LBOT(L), m.LTYPE(L));
   }
+  w.NDP = n;
   const int kind = m.PILEKIND(t);
   const double D1 = m.SDIAM(t, 1);
   const double degPerRad = 180.0 / double(3.1416f);

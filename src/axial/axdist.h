@@ -70,7 +70,12 @@ double AXTMAX(Model& m, int code, int kind, double X, double z, double zb, int& 
 // carrying a negligible friction, then three per layer (d below the top, the middle, d
 // above the bottom); the torsional form has only the three per layer, the first of them
 // carrying the negligible friction, and measures the beta rule from its first point.
-void AXPOINTS(Model& m, int g, int t, bool torsion, int& status, AXWORK& w);
+// With a split coordinate inside a layer's points, that layer is taken as two layers of its
+// values meeting there, and the points end d below the split (what the soil would give with
+// the layer split there, for a march that stays above it).
+inline constexpr double kNoSplit = -1e300;
+void AXPOINTS(Model& m, int g, int t, bool torsion, int& status, AXWORK& w,
+              double split = kNoSplit);
 // Section table of property t: AE (or GJ with torsion) at the top and bottom of each section.
 void AXSECTAB(const Model& m, int t, bool torsion, AXWORK& w);
 

@@ -17,8 +17,6 @@ namespace torva {
 
 namespace {
 
-constexpr int NLSPT = 9;  // points of a branch
-
 // Tip movements of the nine solutions, inches; the ninth is at least 5 per cent of D.
 constexpr float kTipMoveIn[NLSPT] = {0.0001f, 0.001f, 0.005f, 0.01f, 0.05f,
                                      0.1f,    0.5f,   1.0f,   2.0f};
@@ -113,10 +111,7 @@ void ls_curve(Model& m, int t, int branch, int i, int g, int& status, int& n, Cu
   AXSECTAB(m, t, false, w);
   const int nseg = m.NSEG(t);
   const double L = m.PILELEN(t);
-  const double Lv = w.TIPX - m.HEADDEP(g);
-  const double h = L / nseg, hv = Lv / nseg;
-  const double D = m.SDIAM(t, 1);
-  const double perim = double(3.1416f) * D;
+  const double h = L / nseg;
   const double sg = branch == 1 ? -1.0 : 1.0;
   TextFile& LD = m.LSDETAIL;
   if (branch == 1) {
@@ -127,11 +122,9 @@ void ls_curve(Model& m, int t, int branch, int i, int g, int& status, int& n, Cu
   int stalled = 0;
   NodeArr Pn{}, Wn{};
   for (int j = 1; j <= NLSPT; ++j) {
-    TW[j - 1] = tip_move(m, j, D);
-    QT[j - 1] = QWREAD(w.TIPW, w.TIPQ, TW[j - 1]);
     LD.nl().X(5).A("  N  ").A("  DEPTH ").X(5).A("AXIAL LOAD").X(11).A("MOVEMENT").nl();
     LD.X(13).A(m.ULEN3.view()).X(12).A(m.UFOR3.view()).X(16).A(m.ULEN3.view()).nl();
-    stalled += AXMARCH(w, nseg, h, w.TIPX, hv, L, perim, 1.0, QT[j - 1], TW[j - 1], Pn, Wn);
+    stalled += LSMARCH(m, w, t, g, j, TW[j - 1], QT[j - 1], Pn, Wn);
     for (int node = 1; node <= nseg + 1; ++node) {
       LD.X(3).I(node, 5).F(L - (node - 1) * h, 10, 3).X(2).E(sg * Pn(node), 15, 7);
       LD.X(5).E(sg * Wn(node), 15, 7).nl();
@@ -252,6 +245,16 @@ void tr_curve(Model& m, int t, int branch, int i, int g, int& status, int& n,
 }
 
 }  // namespace
+
+int LSMARCH(const Model& m, const AXWORK& w, int t, int g, int j, double& tw, double& qt,
+            NodeArr& P, NodeArr& W) {
+  const int nseg = m.NSEG(t);
+  const double L = m.PILELEN(t), D = m.SDIAM(t, 1);
+  tw = tip_move(m, j, D);
+  qt = QWREAD(w.TIPW, w.TIPQ, tw);
+  return AXMARCH(w, nseg, L / nseg, w.TIPX, (w.TIPX - m.HEADDEP(g)) / nseg, L,
+                 double(3.1416f) * D, 1.0, qt, tw, P, W);
+}
 
 // A status raised while a curve of row g is made says what it means for the row.
 void LSCURVE(Model& m, int t, int branch, int i, int g, int& status, int& n, CurveArr& loads,

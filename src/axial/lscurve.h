@@ -2,12 +2,15 @@
 // its torsional twin, the torque-rotation curve.
 #pragma once
 
+#include "axial/axdist.h"
 #include "model/axial_tables.h"
 #include "model/table.h"
 
 namespace torva {
 
 struct Model;
+
+inline constexpr int NLSPT = 9;  // points of a branch
 
 using CurveArr = Arr1<double, MAXLSPT>;
 
@@ -18,6 +21,13 @@ using CurveArr = Arr1<double, MAXLSPT>;
 // solutions are written to the generated-curve and load-settlement detail files.
 void LSCURVE(Model& m, int t, int branch, int i, int g, int& status, int& n, CurveArr& loads,
              CurveArr& moves);
+
+// The march of point j (1 to NLSPT) of a branch of row g's curve (property t) from the work
+// set w (its tip curve made for the branch): the assumed tip movement tw, the tip load qt
+// and the load and movement of every node (the head is node NSEG + 1). Returns the number
+// of segments whose iteration reached its bound.
+int LSMARCH(const Model& m, const AXWORK& w, int t, int g, int j, double& tw, double& qt,
+            NodeArr& P, NodeArr& W);
 
 // Nine points of one branch of the torque-rotation curve of row g (property t), generated
 // curve number i: head torque and head rotation, positive for both branches (the tip

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "axial/lscurve.h"
+#include "axial/lsreach.h"
 #include "input/units.h"
 #include "io/writers.h"
 #include "model/messages.h"
@@ -166,6 +168,7 @@ void table_h(Model& m, int& status) {
   if (!link_rows(m, false, m.NLSG, status)) return;
   m.NPTLS = 19;
   CurveArr load{}, move{};
+  std::vector<LSREACHR> reach(std::size_t(std::max(m.NLSG, 0)));
   for (int i = 1; i <= m.NLSG; ++i) {
     const int g = m.LSROW(i), t = m.PTYPE(g);
     m.LSV1(i, 10) = m.LSV2(i, 10) = m.LSV3(i, 10) = m.LSV4(i, 10) = 0.0;
@@ -178,10 +181,23 @@ void table_h(Model& m, int& status) {
     }
     m.LSLG(i, n + 1) = 0.0;
     m.LSDG(i, n + 1) = 0.0;
+    // Rows of one property at one level have one curve, and one answer.
+    int same = 0;
+    for (int j = 1; j < i && same == 0; ++j) {
+      const int h = m.LSROW(j);
+      if (m.PTYPE(h) == t && m.HEADDEP(h) == m.HEADDEP(g) && m.FREELEN(h) == m.FREELEN(g) &&
+          m.BATTER(h) == m.BATTER(g))
+        same = j;
+    }
+    if (same > 0) reach[std::size_t(i - 1)] = reach[std::size_t(same - 1)];
+    else LSREACH(m, g, t, reach[std::size_t(i - 1)]);
   }
   E.nl().X(5).A("AXIAL LOAD-DISPLACEMENT CURVES").A(" GENERATED INTERNALLY ").nl();
   E.nl().X(7).A("NUM OF CURVES").I(m.NLSG, 3).nl();
-  for (int i = 1; i <= m.NLSG; ++i) curve_block(m, i, m.NPTLSG(i), m.LSDG, m.LSLG, false);
+  for (int i = 1; i <= m.NLSG; ++i) {
+    curve_block(m, i, m.NPTLSG(i), m.LSDG, m.LSLG, false);
+    LSREACHWARN(m, i, m.LSROW(i), reach[std::size_t(i - 1)]);
+  }
   plot_curves(m, "* AXIAL LOAD-DISPLACEMENT CURVES *", m.NLSG, m.NPTLSG, m.LSLG, m.LSDG);
 }
 

@@ -7,6 +7,7 @@
 #include "axial/axdist.h"
 #include "axial/axtip.h"
 #include "axial/lscurve.h"
+#include "axial/lsreach.h"
 #include "axfixture.h"
 #include "model/messages.h"
 
@@ -384,6 +385,36 @@ TEST(LsCurve, UsAndSiOfOneFoundationGiveOneCurve) {
       }
     }
   }
+}
+
+// Only a curve that changes with how far the tips' layer reaches is warned: a side friction
+// given in the profile is the same at every depth point, so reading it between points far
+// apart loses nothing; one estimated in a sand grows with depth, and a layer reaching 40
+// times the pile length below the tips makes the pile read it towards a point far below them.
+TEST(LsReach, OnlyACurveThatChangesWithTheLayersReachIsWarned) {
+  PileSoil clay;  // 5 psi given along a driven pile in clay
+  clay.lbot[0] = 24000.0;
+  PileSoil sand;
+  sand.code[0] = 4;
+  sand.coh = 0.0;
+  sand.phi = 33.0 / 57.296;
+  sand.gam = 110.0 / 1728.0;
+  sand.side = 0.0;
+  sand.lbot[0] = 24000.0;
+  auto c = make_pile(clay);
+  LSREACHR r;
+  LSREACH(*c, 1, 1, r);
+  EXPECT_FALSE(r.warn);
+  EXPECT_LT(r.diff, 1e-9);
+  auto s = make_pile(sand);
+  LSREACH(*s, 1, 1, r);
+  ASSERT_TRUE(r.warn);
+  EXPECT_GT(r.diff, 1.0);  // the side of the upper pile reads 1/40 of its stiffness
+  EXPECT_EQ(r.layer, 1);
+  EXPECT_DOUBLE_EQ(r.tip, 600.0);
+  EXPECT_DOUBLE_EQ(r.below, (double(0.1f) + 24000.0) / 2.0);
+  EXPECT_GT(r.upto, 600.0);
+  EXPECT_LT(r.upto, 720.0);
 }
 
 }  // namespace

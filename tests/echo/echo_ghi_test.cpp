@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -140,6 +141,102 @@ TEST(EchoGHI, TwoByTwoSandExampleShowsTheMirroredGeneratedCurve) {
     EXPECT_GT(pts[18 - k].second, 0.0) << k;
   }
   EXPECT_NE(dir.read("case.plt").find("* AXIAL LOAD-DISPLACEMENT CURVES *"), std::string::npos);
+}
+
+std::string source_text(const std::filesystem::path& rel) {
+  std::ifstream in(std::filesystem::path(TORVA_SOURCE_DIR) / rel, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The echo and the run log of the input data file `dat` (echo only, no analysis).
+std::pair<std::string, std::string> echo_of(const std::string& dat) {
+  testing::WorkDir dir;
+  dir.write("case.dat", dat);
+  dir.write_names();
+  dir.write("case.mph", "");
+  EXPECT_EQ(run_itorva(3, false), 0);
+  return {dir.read("case.echo"), dir.read("case.log")};
+}
+
+// One foundation written in US and in SI units gives one generated curve: the segment
+// iteration of the load transfer closes on a length (1E-4 in, 2.54E-6 m), not on 1E-4 of
+// the unit.
+TEST(EchoGHI, UsAndSiOfOneFoundationGiveOneGeneratedCurve) {
+  const char* title = "AXIAL LOAD-DISPLACEMENT CURVES GENERATED INTERNALLY";
+  const auto us = block_points(echo_of(source_text("examples/group2x2_sand_us.dat")).first, title);
+  const auto si = block_points(echo_of(source_text("tests/echo/group2x2_sand_si.dat")).first, title);
+  ASSERT_EQ(us.size(), 19u);
+  ASSERT_EQ(si.size(), 19u);
+  for (std::size_t k = 0; k < 19; ++k) {
+    if (k == 9) continue;  // the origin
+    EXPECT_NEAR(si[k].first / 0.0254 / us[k].first, 1.0, 1e-4) << k;
+    EXPECT_NEAR(si[k].second / 4.4482216152605e-3 / us[k].second, 1.0, 1e-4) << k;
+  }
+}
+
+// The 2 x 2 sand example (piles 50 ft) with its one layer of sand split at the depths of
+// `cuts` (ft) and ending at `bottom`: the same values at every depth.
+std::string sand_layers(const std::vector<double>& cuts, double bottom) {
+  std::string text = source_text("examples/group2x2_sand_us.dat");
+  const std::string row = "110.0 0.0 33.0 90.0 0.0 0.0 0.0 0.0 0.0\n";
+  const std::string old = "SOIL LAYERS\n1\n1 4\n0.0 80.0\n2 9\n" + row + row;
+  std::vector<double> tops{0.0};
+  tops.insert(tops.end(), cuts.begin(), cuts.end());
+  std::ostringstream s;
+  s << "SOIL LAYERS\n" << tops.size() << "\n";
+  for (std::size_t L = 0; L < tops.size(); ++L)
+    s << L + 1 << " 4\n" << tops[L] << " " << (L + 1 < tops.size() ? tops[L + 1] : bottom)
+      << "\n2 9\n" << row << row;
+  const std::size_t at = text.find(old);
+  EXPECT_NE(at, std::string::npos);
+  return text.replace(at, old.size(), s.str());
+}
+
+// The t-z curves along a pile are read between its layer's depth points (top, middle and
+// bottom), so with the tips inside a layer the curve changes with how far the layer reaches
+// below them. The echo and the run log warn, naming the layer and the depths at which a split
+// serves; split there, the curve no longer depends on the bottom, and nothing is warned.
+TEST(EchoGHI, ACurveThatDependsOnHowFarItsLayerReachesIsWarnedWithASplitThatServes) {
+  const std::string split = "     SPLIT LAYER 1 INTO TWO WITH ITS VALUES AT ANY X FROM 50 FT TO ";
+  double serves = 0.0;
+  for (const double bottom : {200.0, 2000.0}) {
+    SCOPED_TRACE(bottom);
+    const auto [echo, log] = echo_of(sand_layers({}, bottom));
+    for (const std::string* text : {&echo, &log}) {
+      const std::string b = std::to_string(int(bottom));
+      EXPECT_NE(text->find("     GENERATED LOAD-SETTLEMENT CURVE 1, PILE GROUP 1: THE TIPS AT X = 50 FT "
+                           "LIE IN SOIL LAYER 1 (X = 0 FT TO " + b + " FT).\n"),
+                std::string::npos);
+      const std::size_t at = text->find(split);
+      ASSERT_NE(at, std::string::npos);
+      const std::string tail = text->substr(at + split.size(), text->find('\n', at) - at - split.size());
+      const double upto = std::stod(tail);
+      EXPECT_EQ(tail.substr(tail.find(' ')), " FT (THE LAST LAYER MAY END THERE INSTEAD).");
+      EXPECT_GT(upto, 50.0);
+      EXPECT_LT(upto, 60.0);
+      serves = upto;
+    }
+  }
+  const char* title = "AXIAL LOAD-DISPLACEMENT CURVES GENERATED INTERNALLY";
+  std::vector<std::vector<std::pair<double, double>>> curves;
+  for (const double at : {50.0, serves}) {
+    for (const double bottom : {80.0, 200.0, 2000.0}) {
+      SCOPED_TRACE(std::to_string(at) + " " + std::to_string(bottom));
+      const auto [echo, log] = echo_of(sand_layers({at}, bottom));
+      EXPECT_EQ(echo.find("GENERATED LOAD-SETTLEMENT CURVE 1, PILE GROUP 1"), std::string::npos);
+      EXPECT_EQ(log.find("WARNING"), std::string::npos);
+      curves.push_back(block_points(echo, title));
+      ASSERT_EQ(curves.back().size(), 19u);
+    }
+  }
+  // Split at the tips or at the depth named, the curve is the same whatever the bottom.
+  for (std::size_t c = 1; c < curves.size(); ++c) {
+    if (c % 3 != 0) {
+      EXPECT_EQ(curves[c], curves[c - 1]) << c;
+    }
+  }
 }
 
 TEST(EchoGolden, TablesGToJOfEveryExample) {
