@@ -759,6 +759,7 @@ std::vector<std::string> read_error_lines(const ReadError& e, const std::string&
                                             : "     **** INPUT ERROR ****");
   out.push_back("     " + file);
   std::string where = "     LINE " + std::to_string(e.line);
+  if (e.column > 0) where += ", COLUMN " + std::to_string(e.column);
   if (e.kind == ReadFail::end_of_file) where += " (THE FILE ENDS THERE)";
   // A record that runs over several lines: where it began, which is where a value that is
   // missing from it should have stood.
