@@ -908,6 +908,7 @@ TEST(InputCheck, ValuesWithoutMeaningRefusedSlipsWarnedMeaningsTaken) {
   };
   const std::string row1 = "2 2 1 0 0 0 0 0 1 1\n", rec2 = "0.0 0.0 1.0 1.0 1.0 1.0 1.0\n";
   const std::string sand = "115.0 0.0 34.0 90.0 0.0 0.0 0.0 0.0 0.0\n";
+  const std::string sand0 = "115.0 0.0 0.0 90.0 0.0 0.0 0.0 0.0 0.0\n";
   const std::string layer1 = "1 1\n-3.0 10.0\n";
   const Case cases[] = {
       // 1. A 2-D row of no piles, or of a negative count.
@@ -943,6 +944,20 @@ TEST(InputCheck, ValuesWithoutMeaningRefusedSlipsWarnedMeaningsTaken) {
       // 7. A sand without unit weight resists nothing.
       {"sand without unit weight", base, {{sand, "0.0" + sand.substr(5)}}, warned, 0,
        "0.0 0.0 34.0", "SOILP(2,1,1)", "EFFECTIVE UNIT WEIGHT 0 AT THE TOP OF LAYER 2 (SAND)"},
+      // 20. A sand (criteria 4 and 8) takes its resistance from its friction angle: one of 0
+      // wherever a curve reads it is refused, naming the layer; at the layer's top alone (its
+      // first node takes no resistance, the run goes on) it is warned of.
+      {"sand without friction angle", base, {{sand + sand, sand0 + sand0}}, refused, C,
+       "115.0 0.0 0.0", "SOILP(2,1,3)",
+       "FOUND 0, ALLOWED A FRICTION ANGLE ABOVE 0 (LAYER 2, SAND, IS 0 AT ITS TOP AND ITS BOTTOM"},
+      {"sand whose friction angle falls to 0 at its bottom", base, {{sand + sand, sand + sand0}},
+       refused, C, "115.0 0.0 0.0", "SOILP(2,2,3)",
+       "FOUND 0, ALLOWED A FRICTION ANGLE ABOVE 0 (AT THE BOTTOM OF LAYER 2, SAND"},
+      {"API sand of two values a row", base,
+       {{"2 4\n10.0 60.0\n2 9\n" + sand + sand, "2 8\n10.0 60.0\n2 2\n115.0 0.0\n115.0 0.0\n"}},
+       refused, C, "2 2\n115.0", "NPROPL(2)", "FOUND 2, ALLOWED 3 TO 10 VALUES A ROW (LAYER 2, API SAND"},
+      {"sand whose friction angle is 0 at its top", base, {{sand + sand, sand0 + sand}}, warned, 0,
+       "115.0 0.0 0.0", "SOILP(2,1,3)", "FRICTION ANGLE 0 AT THE TOP OF LAYER 2 (SAND)"},
       // 8. A connection code that is none of 1 to 3.
       {"connection code 4", base, {{row1, "4 2 1 0 0 0 0 0 1 1\n"}}, warned, 0,
        "4 2 1 0 0 0 0 0 1 1", "CONNECTY(1)", "4 IS NOT A CONNECTION CODE"},
@@ -1032,6 +1047,14 @@ TEST(InputCheck, ValuesWithoutMeaningRefusedSlipsWarnedMeaningsTaken) {
       if (c.kind == warned) {
         EXPECT_NE(f->find(std::string(kInputWarningsHead) + "    1\n"), std::string::npos);
       }
+    }
+    // The input warnings are listed in the echo after its heading too.
+    if (c.kind == warned) {
+      const std::string echo = dir.read("case.echo");
+      EXPECT_NE(echo.find(std::string(kInputWarningsHead) + "    1\n     ** WARNING ** LINE " +
+                          std::to_string(line_of(text, c.at)) + ", FIELD " + c.field + ": "),
+                std::string::npos)
+          << echo;
     }
     if (c.kind == reported && c.says.find("PINNED") != std::string::npos) {
       EXPECT_NE(dir.read("case.cas").find("    7 SINGULAR STIFFNESS MATRIX \n"), std::string::npos)
