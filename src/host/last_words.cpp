@@ -18,7 +18,7 @@ const StatusText kStatusText[] = {
     {27, "a depth below the soil layers, for the friction angle of the axial curves"},
     {28, "silt whose friction angle is zero"},
     {29, "silt whose slope angle is greater than its friction angle"},
-    {30, "sand whose friction angle is zero"},
+    {30, "API sand whose friction angle is zero below the top of its layer"},
     {32, "a load-settlement curve whose E50 is zero"},
     {33, "a load-settlement curve whose cohesion is zero"},
     {34, "a torque-rotation curve whose E50 is zero"},

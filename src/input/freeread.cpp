@@ -12,9 +12,22 @@ namespace torva {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+bool is_blank(char c) { return c == ' '; }  // a tab was made a blank when its line was read
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool ends_value(char c) { return is_blank(c) || c == ',' || c == '/'; }
+
+// A control character as a message names it (the character itself is never shown).
+std::string control_text(unsigned char c) {
+  const char* name = c == 0      ? " (NUL)"
+                     : c == 8    ? " (BACKSPACE)"
+                     : c == 11   ? " (VERTICAL TAB)"
+                     : c == 12   ? " (FORM FEED)"
+                     : c == 27   ? " (ESCAPE)"
+                     : c == 0x7F ? " (DELETE)"
+                                 : "";
+  if (c == '\r') return "A CARRIAGE RETURN (CR) THAT DOES NOT END THE LINE";
+  return "A CONTROL CHARACTER, CODE " + std::to_string(int(c)) + name;
+}
 
 // Shows a token in a message: quoted, cut to a readable length.
 std::string shown(std::string_view s) {
@@ -212,6 +225,30 @@ bool FreeReader::next_line(const Fid& f) {
   }
   ++line_no_;
   pos_ = 0;
+  return plain_text(f);
+}
+
+// The file is plain text: a control character (other than the tab, read as a blank) in a line
+// would be copied into the reports with a title, a name or a message (a NUL cuts a line
+// there, an escape sequence recolours or moves a terminal's text). A carriage return that
+// does not end its line is most often a file whose lines end in CR alone, which reads as one
+// long line.
+bool FreeReader::plain_text(const Fid& f) {
+  for (std::size_t k = 0; k < line_.size(); ++k) {
+    const unsigned char c = static_cast<unsigned char>(line_[k]);
+    if (c >= 0x20 && c != 0x7F) continue;
+    if (c == '\t') {  // a blank in every kind of line: one blank in a title or a name
+      line_[k] = ' ';
+      continue;
+    }
+    line_.resize(k);  // nothing of the line from the character on is shown or read
+    fail(ReadFail::unreadable, f, control_text(c),
+         c == '\r' ? "lines that end in LF or in CR LF: a file whose lines end in CR alone "
+                     "(as old Mac OS wrote them) is read as one line; save it with LF line ends"
+                   : "plain text: letters, digits, blanks, tabs and punctuation");
+    err_.column = int(k) + 1;
+    return false;
+  }
   return true;
 }
 

@@ -8,7 +8,9 @@
 // written without a decimal point (a real where an integer is expected cannot be read); an
 // integer is accepted where a real is expected. A text item is one word (ended by a blank,
 // comma or slash) or a quoted string ('...' or "...", a doubled quote standing for one).
-// Titles and case names are whole lines, taken as they stand.
+// Titles and case names are whole lines, taken as they stand. Every line is plain text: a tab
+// is read as a blank, and any other control character (a NUL, an escape, a carriage return
+// that does not end the line) fails the reading at its line and column.
 //
 // The reader never throws and never ends the process. The first failure (a value that
 // does not fit its target, the end of the file inside a record) is kept with its line,
@@ -80,6 +82,7 @@ struct ReadError {
   ReadFail kind = ReadFail::none;
   int line = 0;
   int record_line = 0;   // the line where the record began (0 outside a record)
+  int column = 0;        // the column of a character that is not plain text (0: none)
   std::string section;   // section name and its title as read
   std::string field;     // field name with indices
   std::string found;     // the text or value found
@@ -148,6 +151,7 @@ class FreeReader {
   bool text(std::string& out, const Fid& f);
   Tok next_value(std::string& tok, const Fid& f);
   bool next_line(const Fid& f);
+  bool plain_text(const Fid& f);
   void fail(ReadFail kind, const Fid& f, std::string found, std::string expected);
   void remember(const Fid& f);
   void check_left_over();

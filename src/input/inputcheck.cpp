@@ -559,6 +559,54 @@ void warn_unit_weight(Checker& ck, int L) {
     ck.warn(Fid("NPROPL", L), std::to_string(m.NPROPL(L)) + " VALUES A ROW GIVEN: " + text);
 }
 
+// The friction angle of a sand (criteria 4 and 8), from which its p-y curves (the wedge and
+// the flow around the pile), its side friction and its tip resistance take their resistance.
+// Between the layer's top and bottom it is interpolated, so it is 0 inside the layer only
+// where it is 0 at an end. At the bottom (given as 0, or left 0 by a layer of fewer than two
+// rows or three values) every curve near it loses its resistance and API sand stops the run
+// there ("THE FRICTION ANGLE IS 0 FOR SAND", without the layer): refused. At the top alone it
+// reaches only the layer's first node, which then resists nothing, as API sand accepts:
+// warned of. (The 2 x 2 sand group with an angle of 0 met five singular cap matrices and
+// ended "SINGULAR STIFFNESS MATRIX", none of its load applied.)
+void check_sand_friction(Checker& ck, int L) {
+  Model& m = ck.m;
+  const Criterion& cr = criterion(m.LSOILI(L));
+  if (cr.soil != SoilClass::Sand) return;
+  auto given = [&](int r) { return r <= m.NROWL(L) && m.NPROPL(L) >= 3; };
+  // A negative angle is refused with the other values of the row; API sand takes an angle
+  // below 1E-10 rad as 0.
+  constexpr double kZeroDeg = 1.0e-10 * 180.0 / 3.141592653589793;
+  auto zero = [&](int r) { return !given(r) || (m.SOILP(L, r, 3) >= 0.0 && m.SOILP(L, r, 3) < kZeroDeg); };
+  const std::string layer = "LAYER " + std::to_string(L) + ", " + std::string(cr.name);
+  if (zero(2)) {
+    const bool both = zero(1);
+    const std::string allowed =
+        both ? "A FRICTION ANGLE ABOVE 0 (" + layer +
+                   ", IS 0 AT ITS TOP AND ITS BOTTOM: ITS P-Y CURVES, SIDE FRICTION AND TIP "
+                   "RESISTANCE TAKE THEIR RESISTANCE FROM IT)"
+             : "A FRICTION ANGLE ABOVE 0 (AT THE BOTTOM OF " + layer +
+                   ": ITS P-Y CURVES, SIDE FRICTION AND TIP RESISTANCE TAKE THEIR RESISTANCE FROM "
+                   "IT)";
+    const int r = both ? 1 : 2;
+    if (given(r))
+      ck.refuse(Fid("SOILP", L, r, 3), real_text(m.SOILP(L, r, 3)), allowed);
+    else if (m.NROWL(L) < 2)
+      ck.refuse(Fid("NROWL", L), std::to_string(m.NROWL(L)),
+                "2 ROWS (" + layer + ", NEEDS ITS FRICTION ANGLE AT ITS BOTTOM: WITHOUT A SECOND "
+                "ROW IT IS 0 THERE)");
+    else
+      ck.refuse(Fid("NPROPL", L), std::to_string(m.NPROPL(L)),
+                "3 TO 10 VALUES A ROW (" + layer + ", NEEDS ITS FRICTION ANGLE, THE THIRD VALUE)");
+    return;
+  }
+  if (zero(1))
+    ck.warn(Fid("SOILP", L, 1, 3),
+            "FRICTION ANGLE 0 AT THE TOP OF LAYER " + std::to_string(L) + " (" +
+                std::string(cr.name) +
+                "): A NODE AT THE LAYER'S TOP HAS NO RESISTANCE, LATERAL OR AXIAL; IT GROWS TO " +
+                real_text(m.SOILP(L, 2, 3)) + " DEGREES AT THE BOTTOM");
+}
+
 void check_soil(Checker& ck) {
   Model& m = ck.m;
   // No layers is a valid model whose curves all come from the input; what needs the soil
@@ -591,6 +639,7 @@ void check_soil(Checker& ck) {
                     "0 OR MORE (MODULUS K OF THE ELASTIC SUBGRADE; 0 GIVES NO RESISTANCE)");
       }
     warn_unit_weight(ck, L);
+    check_sand_friction(ck, L);
   }
 }
 
@@ -759,6 +808,7 @@ std::vector<std::string> read_error_lines(const ReadError& e, const std::string&
                                             : "     **** INPUT ERROR ****");
   out.push_back("     " + file);
   std::string where = "     LINE " + std::to_string(e.line);
+  if (e.column > 0) where += ", COLUMN " + std::to_string(e.column);
   if (e.kind == ReadFail::end_of_file) where += " (THE FILE ENDS THERE)";
   // A record that runs over several lines: where it began, which is where a value that is
   // missing from it should have stood.

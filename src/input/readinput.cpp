@@ -416,11 +416,11 @@ void READINPUT(Model& m, int& status) {
   read_input_file(m, src, status);
   // A warning changes what the run analyses (a value read from the line after the one
   // meant): its count ends the reading on the run log, where the host finds it, and the
-  // warnings follow the results report's heading.
+  // warnings follow the heading of the results report and of the input echo.
   if (!m.INWARN.empty()) {
-    for (TextFile* f : {&m.RUNLOG, &m.REPORT}) {
+    for (TextFile* f : {&m.RUNLOG, &m.REPORT, &m.ECHO}) {
       f->nl().A(kInputWarningsHead).I(static_cast<long long>(m.INWARN.size()), 5).nl();
-      if (f == &m.REPORT)
+      if (f != &m.RUNLOG)
         for (const std::string& w : m.INWARN) f->line(w);
     }
     m.RUNLOG.flush();

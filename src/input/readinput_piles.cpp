@@ -20,7 +20,7 @@ void read_rows(Model& m, FreeReader& rd) {
   if (!read_title(m, rd, "PILE-GROUP ROWS")) return;
   if (m.NDIM == 3) {
     rd.rec().i(m.NROW3, "NROW3");
-    if (!within(rd, m.NROW3, "NROW3", 0, MAXROW)) return;
+    if (!within(rd, m.NROW3, "NROW3", 1, MAXROW)) return;
     for (int g = 1; g <= m.NROW3 && rd.ok(); ++g) {
       rd.rec();
       for (int k = 1; k <= 10; ++k) rd.i(m.ROWI3(g, k), Fid(kRowI3[k], g));
@@ -31,7 +31,7 @@ void read_rows(Model& m, FreeReader& rd) {
     }
   } else if (m.NDIM == 2) {
     rd.rec().i(m.NROW2, "NROW2");
-    if (!within(rd, m.NROW2, "NROW2", 0, MAXROW)) return;
+    if (!within(rd, m.NROW2, "NROW2", 1, MAXROW)) return;
     for (int g = 1; g <= m.NROW2 && rd.ok(); ++g) {
       rd.rec();
       for (int k = 1; k <= 7; ++k) rd.i(m.ROWI2(g, k), Fid(kRowI2[k], g));
@@ -49,7 +49,7 @@ void read_properties(Model& m, FreeReader& rd) {
   if (!within(rd, m.NPROPIN, "NPROPIN", 0, MAXPIN)) return;
   for (int t = 1; t <= m.NPROPIN && rd.ok(); ++t) {
     rd.rec().i(m.IPNOI(t), Fid("property number", t)).i(m.NSECTI(t), Fid("NSECTI", t));
-    if (!within(rd, m.NSECTI(t), Fid("NSECTI", t), 0, MAXSECT)) return;
+    if (!within(rd, m.NSECTI(t), Fid("NSECTI", t), 1, MAXSECT)) return;
     rd.rec()
         .i(m.NSEGI(t), Fid("NSEGI", t))
         .r(m.PLENI(t), Fid("PLENI", t), true)
@@ -88,7 +88,7 @@ void read_elastic(Model& m, FreeReader& rd, int k) {
 // A list of points of a nonlinear section: `count` records of `per` values each.
 bool read_points(FreeReader& rd, int& count, const Fid& fc, int per, double* x, double* y,
                  const char* name, int k) {
-  if (!within(rd, count, fc, -2147483647, MAXNLPT)) return false;
+  if (!within(rd, count, fc, 0, MAXNLPT)) return false;
   for (int p = 1; p <= count && rd.ok(); ++p) {
     rd.rec().r(x[p - 1], Fid(name, k, 1, p));
     if (per == 2) rd.r(y[p - 1], Fid(name, k, 2, p));
@@ -131,7 +131,7 @@ void read_nonlinear(Model& m, FreeReader& rd, int k) {
   for (int j = 31; j <= 32; ++j) rd.r(m.NLVAL(k, j), Fid("NLVAL", k, j));
   if (!rd.ok()) return;
   int& n3 = m.NLINT(k, 23);
-  if (!within(rd, n3, Fid("NLINT", k, 23), -2147483647, MAXNLPT)) return;
+  if (!within(rd, n3, Fid("NLINT", k, 23), 0, MAXNLPT)) return;
   for (int p = 1; p <= n3 && rd.ok(); ++p) rd.rec().r(m.NLLST(k, p), Fid("NLLST", k, p));
   rd.rec();
   for (int j = 26; j <= 33; ++j) rd.i(m.NLINT(k, j), Fid("NLINT", k, j));
@@ -168,7 +168,7 @@ void read_soil(Model& m, FreeReader& rd) {
     rd.rec().r(m.LTOPI(L), Fid("LTOPI", L), true).r(m.LBOTI(L), Fid("LBOTI", L), true);
     rd.rec().i(m.NROWL(L), Fid("NROWL", L)).i(m.NPROPL(L), Fid("NPROPL", L));
     if (!within(rd, m.NROWL(L), Fid("NROWL", L), 0, 2)) return;
-    if (!within(rd, m.NPROPL(L), Fid("NPROPL", L), -2147483647, 10)) return;
+    if (!within(rd, m.NPROPL(L), Fid("NPROPL", L), 0, 10)) return;
     for (int r = 1; r <= m.NROWL(L) && rd.ok(); ++r) {
       rd.rec();  // a row takes its line even when it has no values
       for (int j = 1; j <= m.NPROPL(L); ++j) rd.r(m.SOILP(L, r, j), Fid("SOILP", L, r, j), true);

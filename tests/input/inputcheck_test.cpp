@@ -570,6 +570,112 @@ TEST(InputCheck, MessageShowsTheValueFoundAndWhatIsAllowed) {
       << r.log;
 }
 
+// The input is plain text. A control character in a title, a case name or a section title
+// is refused at its line and column, named by its code; a file whose lines end in CR alone is
+// named as such; a tab reads as a blank. No file of the run ever holds a control character
+// (a NUL cut the title in the reports, an escape sequence recoloured a terminal showing them).
+TEST(InputCheck, ControlCharactersNeverReachAReport) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* what;
+    std::string text;
+    int status;
+    std::string expect;  // in the run log and the results report
+  };
+  auto with = [](const std::string& from, const std::string& to) {
+    std::string s = kBase;
+    s.replace(s.find(from), from.size(), to);
+    return s;
+  };
+  std::string cr_only = kBase;
+  std::replace(cr_only.begin(), cr_only.end(), '\n', '\r');
+  const int name_line = line_of(kBase, "LOAD CASE ONE");
+  const Case cases[] = {
+      {"NUL and escape in the title", with("CHECK MODEL\n", "CHECK\0MODEL \x1b[31mRED\x1b[0m\n"s), R,
+       "     LINE 1, COLUMN 6, SECTION: TITLE AND VERSION\n"
+       "     FIELD TITLE1: FOUND A CONTROL CHARACTER, CODE 0 (NUL), EXPECTED PLAIN TEXT"},
+      {"escape in a case name", with("LOAD CASE ONE\n", "LOAD CASE \x1b]0;pwned\x07ONE\n"), R,
+       "     LINE " + std::to_string(name_line) + ", COLUMN 11, SECTION: LOAD CASES, TITLE \"LOAD CASES\"\n"
+       "     FIELD CASNAME(1): FOUND A CONTROL CHARACTER, CODE 27 (ESCAPE), EXPECTED PLAIN TEXT"},
+      {"backspace in a section title", with("PILE CAP\n", "PILE\bCAP\n"), R,
+       "     LINE 5, COLUMN 5, SECTION: PILE CAP\n"
+       "     FIELD section title: FOUND A CONTROL CHARACTER, CODE 8 (BACKSPACE)"},
+      {"lines that end in CR alone", cr_only, R,
+       "     LINE 1, COLUMN 12, SECTION: TITLE AND VERSION\n"
+       "     FIELD TITLE1: FOUND A CARRIAGE RETURN (CR) THAT DOES NOT END THE LINE, EXPECTED LINES "
+       "THAT END IN LF OR IN CR LF: A FILE WHOSE LINES END IN CR ALONE"},
+      {"tabs in the title and a record", with("CHECK MODEL\n", "CHECK\tMODEL\n")
+                                             .replace(std::string(kBase).find("6.0 6.0 2.0"), 11, "6.0\t6.0\t2.0"),
+       ST_OK, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkDir dir;
+    dir.write("case.dat", c.text);
+    dir.write_names();
+    EXPECT_EQ(run_itorva(3, false), c.status) << dir.read("case.log");
+    for (const char* f : {"case.log", "case.out"}) {
+      EXPECT_NE(dir.read(f).find(c.expect), std::string::npos) << f << "\n" << dir.read(f);
+    }
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+      const std::string name = e.path().filename().string();
+      if (name == "case.dat" || !e.is_regular_file()) continue;
+      const std::string t = dir.read(name);
+      const auto bad = std::find_if(t.begin(), t.end(), [](char ch) {
+        const auto u = static_cast<unsigned char>(ch);
+        return (u < 0x20 && u != '\n') || u == 0x7F;
+      });
+      EXPECT_TRUE(bad == t.end()) << name << " holds code " << int(static_cast<unsigned char>(*bad))
+                              << " at byte " << (bad - t.begin());
+    }
+    if (c.status == ST_OK) {
+      EXPECT_NE(dir.read("case.echo").find("CHECK MODEL"), std::string::npos);
+    }
+  }
+}
+
+// A count refused while the file is read names the bounds that the input's documentation
+// gives for it: sections of a property and rows from 1, values of a profile row and points
+// of a nonlinear section from 0 (a negative count reads nothing).
+TEST(InputCheck, CountsAreRefusedWithTheirDocumentedBounds) {
+  struct Msg {
+    const char* what;
+    std::string find, replace, at, expect;
+  };
+  const Msg cases[] = {
+      {"21 sections of a property", "1 1\n50 40.0", "1 21\n50 40.0", "1 21",
+       "FIELD NSECTI(1): FOUND 21, ALLOWED 1 TO 20\n"},
+      {"no section of a property", "1 1\n50 40.0", "1 0\n50 40.0", "1 0\n50",
+       "FIELD NSECTI(1): FOUND 0, ALLOWED 1 TO 20"},
+      {"11 values of a profile row", "0.0 10.0\n2 9", "0.0 10.0\n2 11", "2 11",
+       "FIELD NPROPL(1): FOUND 11, ALLOWED 0 TO 10\n"},
+      {"2501 rows", "PILE GROUP ROWS\n2\n", "PILE GROUP ROWS\n2501\n", "2501\n",
+       "FIELD NROW3: FOUND 2501, ALLOWED 1 TO 2500\n"},
+  };
+  for (const Msg& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Changed r = run_changed(c.find, c.replace);
+    EXPECT_EQ(r.status, ST_INPUTCHECK);
+    const std::string line = "     LINE " + std::to_string(line_of(r.text, c.at)) + ", ";
+    const std::size_t at = r.log.find(line);
+    ASSERT_NE(at, std::string::npos) << r.log;
+    EXPECT_NE(r.log.find(c.expect, at), std::string::npos) << r.log;
+  }
+  // The points of a nonlinear section (its bars here) hold at most 100.
+  std::string all = example("all_options_us.dat");
+  const std::size_t bars = all.find("0 0 0 0 8 ");
+  ASSERT_NE(bars, std::string::npos);
+  all.replace(bars, 10, "0 0 0 0 101 ");
+  WorkDir dir;
+  dir.write("case.dat", all);
+  dir.write_names();
+  dir.write("case.mph", "");
+  EXPECT_EQ(run_itorva(3), ST_INPUTCHECK);
+  EXPECT_NE(dir.read("case.log").find("FIELD NLINT(2,10): FOUND 101, ALLOWED 0 TO 100\n"),
+            std::string::npos)
+      << dir.read("case.log");
+}
+
 // A cross section of type 10 (user bending stiffness) names, per bending axis, one of the
 // user moment-curvature sets, or 0 for an elastic axis; any other number would bend it
 // elastically without a word, or read past the 150 sets.
@@ -802,6 +908,7 @@ TEST(InputCheck, ValuesWithoutMeaningRefusedSlipsWarnedMeaningsTaken) {
   };
   const std::string row1 = "2 2 1 0 0 0 0 0 1 1\n", rec2 = "0.0 0.0 1.0 1.0 1.0 1.0 1.0\n";
   const std::string sand = "115.0 0.0 34.0 90.0 0.0 0.0 0.0 0.0 0.0\n";
+  const std::string sand0 = "115.0 0.0 0.0 90.0 0.0 0.0 0.0 0.0 0.0\n";
   const std::string layer1 = "1 1\n-3.0 10.0\n";
   const Case cases[] = {
       // 1. A 2-D row of no piles, or of a negative count.
@@ -837,6 +944,20 @@ TEST(InputCheck, ValuesWithoutMeaningRefusedSlipsWarnedMeaningsTaken) {
       // 7. A sand without unit weight resists nothing.
       {"sand without unit weight", base, {{sand, "0.0" + sand.substr(5)}}, warned, 0,
        "0.0 0.0 34.0", "SOILP(2,1,1)", "EFFECTIVE UNIT WEIGHT 0 AT THE TOP OF LAYER 2 (SAND)"},
+      // 20. A sand (criteria 4 and 8) takes its resistance from its friction angle: one of 0
+      // wherever a curve reads it is refused, naming the layer; at the layer's top alone (its
+      // first node takes no resistance, the run goes on) it is warned of.
+      {"sand without friction angle", base, {{sand + sand, sand0 + sand0}}, refused, C,
+       "115.0 0.0 0.0", "SOILP(2,1,3)",
+       "FOUND 0, ALLOWED A FRICTION ANGLE ABOVE 0 (LAYER 2, SAND, IS 0 AT ITS TOP AND ITS BOTTOM"},
+      {"sand whose friction angle falls to 0 at its bottom", base, {{sand + sand, sand + sand0}},
+       refused, C, "115.0 0.0 0.0", "SOILP(2,2,3)",
+       "FOUND 0, ALLOWED A FRICTION ANGLE ABOVE 0 (AT THE BOTTOM OF LAYER 2, SAND"},
+      {"API sand of two values a row", base,
+       {{"2 4\n10.0 60.0\n2 9\n" + sand + sand, "2 8\n10.0 60.0\n2 2\n115.0 0.0\n115.0 0.0\n"}},
+       refused, C, "2 2\n115.0", "NPROPL(2)", "FOUND 2, ALLOWED 3 TO 10 VALUES A ROW (LAYER 2, API SAND"},
+      {"sand whose friction angle is 0 at its top", base, {{sand + sand, sand0 + sand}}, warned, 0,
+       "115.0 0.0 0.0", "SOILP(2,1,3)", "FRICTION ANGLE 0 AT THE TOP OF LAYER 2 (SAND)"},
       // 8. A connection code that is none of 1 to 3.
       {"connection code 4", base, {{row1, "4 2 1 0 0 0 0 0 1 1\n"}}, warned, 0,
        "4 2 1 0 0 0 0 0 1 1", "CONNECTY(1)", "4 IS NOT A CONNECTION CODE"},
@@ -926,6 +1047,14 @@ TEST(InputCheck, ValuesWithoutMeaningRefusedSlipsWarnedMeaningsTaken) {
       if (c.kind == warned) {
         EXPECT_NE(f->find(std::string(kInputWarningsHead) + "    1\n"), std::string::npos);
       }
+    }
+    // The input warnings are listed in the echo after its heading too.
+    if (c.kind == warned) {
+      const std::string echo = dir.read("case.echo");
+      EXPECT_NE(echo.find(std::string(kInputWarningsHead) + "    1\n     ** WARNING ** LINE " +
+                          std::to_string(line_of(text, c.at)) + ", FIELD " + c.field + ": "),
+                std::string::npos)
+          << echo;
     }
     if (c.kind == reported && c.says.find("PINNED") != std::string::npos) {
       EXPECT_NE(dir.read("case.cas").find("    7 SINGULAR STIFFNESS MATRIX \n"), std::string::npos)

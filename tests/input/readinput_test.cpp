@@ -305,9 +305,10 @@ TEST(ReadInput, OptionalRecordsOfTheControlAndCapSections) {
     EXPECT_EQ(run.m->SPROPI(1, 1), 18.0);
     EXPECT_EQ(run.m->SNAME(1).trimmed(), "CONCRETE 18 IN ROUND");
   }
-  {  // A layer with one profile row of nine values: bottom and tenth values stay 0.
-    ReadRun run(with("2 9\n110.0 0.0 33.0 90.0 0.0 0.0 0.0 0.0 0.0\n110.0 0.0 33.0 90.0 0.0 0.0 0.0 0.0 0.0\n",
-                     "1 9\n110.0 0.0 33.0 90.0 0.0 0.0 0.0 0.0 0.0 7.0\n"));
+  {  // A layer with one profile row of nine values: bottom and tenth values stay 0 (a soft
+     // clay here: a sand needs its friction angle at its bottom).
+    ReadRun run(with("1 4\n0.0 80.0\n2 9\n110.0 0.0 33.0 90.0 0.0 0.0 0.0 0.0 0.0\n110.0 0.0 33.0 90.0 0.0 0.0 0.0 0.0 0.0\n",
+                     "1 1\n0.0 80.0\n1 9\n110.0 0.0 33.0 90.0 0.0 0.0 0.0 0.0 0.0 7.0\n"));
     ASSERT_EQ(run.status, ST_OK);
     EXPECT_EQ(run.m->SOILP(1, 1, 3), 33.0);
     EXPECT_EQ(run.m->SOILP(1, 1, 10), 0.0);
