@@ -88,15 +88,15 @@ void AXTIPAT(Model& m, int g, int t, double xt, int code, double A, double Dl, b
   if (status != 0) return;
   const double phi = PHIDEP(m, xt, status);
   if (status != 0) return;
-  if (c > double(0.1f) && phi < double(1e-4f)) k = 3;  // a cohesive tip is a clay
+  if (c > double(0.1f) && phi < double(1e-4f)) k = kCohesiveTipCriterion;
   // The friction angle at the tip sets both Nq and the exponent of the driven sand curve.
   const double phiDeg = double(57.296f) * phi;
   const double small = double(1e-10f);
-  const SoilClass soil = criterion(k).soil;
-  const bool sandy = soil == SoilClass::Sand || soil == SoilClass::Silt;
+  const Criterion& cr = criterion(k);
+  const SoilClass soil = cr.soil;
   if (siderules::tip_from_cohesion(soil)) {
     if (K < small) K = 9.0 * c * A;
-  } else if (!lsRules || sandy) {
+  } else if (!lsRules || siderules::tip_from_friction(soil)) {
     const double gam = GAMAVG(m, xt, status);
     if (status != 0) return;
     if (K < small) {
@@ -113,7 +113,7 @@ void AXTIPAT(Model& m, int g, int t, double xt, int code, double A, double Dl, b
   w.TIPX = xt;
   w.TIPCODE = k;
   w.TIPK = K;
-  if (kind != DRILLED && !QWSANDSET(k) && soil != SoilClass::UserCurves) {
+  if (kind != DRILLED && cr.qw == QwTip::Clay) {
     if (std::abs(E50) < double(1e-14f)) {
       status = ST_LSE50;
       AXWARN(m, "THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE");

@@ -47,23 +47,22 @@ void DEFSIDTIP(Model& m, int code, double X, int& hasSide, double& fDriven, doub
   const double c = COHESION(m, X, status);
   const double phi = PHIDEP(m, X, status);
   int k = code;
-  if (c > double(0.1f) && phi < double(1.0e-4f)) k = 3;  // no friction: treated as a clay
-  const bool cohesive = k <= 3 || k == 5 || k == 6 || k == 9 || k == 10 || k == 11 ||
-                        k == 13 || k == 14;
-  if (cohesive) {
+  if (c > double(0.1f) && phi < double(1.0e-4f)) k = kCohesiveTipCriterion;
+  const SoilClass soil = criterion(k).soil;
+  if (tip_from_cohesion(soil)) {
     qDriven = qDrilled = 9.0 * c;
-  } else if (k == 4 || k == 7 || k == 8) {
+  } else if (tip_from_friction(soil)) {
     if (status != 0) return;
     const double gam = GAMAVG(m, X, status);
     if (status != 0) return;
     const double nq = bearing_nq(double(57.296f) * phi);
     qDriven = nq * gam * z;
     if (!drilled_sand_tip(phi, units, qDrilled)) qDrilled = qDriven;
-    if (k == 7) {
+    if (soil == SoilClass::Silt) {
       qDriven += 9.0 * c;
       qDrilled += 9.0 * c;
     }
-  }  // elastic subgrade and any other code: no tip resistance
+  }  // elastic subgrade: no tip resistance
   hasTip = 1;
 }
 

@@ -8,6 +8,7 @@
 #include "axial/axdist.h"
 #include "axial/axtip.h"
 #include "io/fmt.h"
+#include "model/criteria.h"
 #include "model/messages.h"
 #include "model/model.h"
 #include "soil/lookups.h"
@@ -191,27 +192,31 @@ void tr_curve(Model& m, int t, int branch, int i, int g, int& status, int& n,
   double E50 = E50DEP(m, xt);
   const double c = COHESION(m, xt, status);
   if (status != 0) return;
-  const bool clayCode = k == 1 || k == 2 || k == 3 || k == 10 || k == 13 || k == 14;
-  if (!clayCode) {
+  // A driven pile on a tip of the clay q-w rule needs its E50 and its capacity; a clay of
+  // that rule reads no friction angle or unit weight, a rock its tip resistance.
+  const Criterion& cr = criterion(k);
+  const bool clayRule = cr.qw == QwTip::Clay;
+  const bool rock = cr.soil == SoilClass::Rock;
+  if (!(clayRule && cr.soil == SoilClass::Clay)) {
     PHIDEP(m, xt, status);
     if (status != 0) return;
     GAMAVG(m, xt, status);
     if (status != 0) return;
   }
   double tipres = 0.0;
-  if (k == 6 || k == 9) {
+  if (rock) {
     tipres = TIPRES(m, xt, status);
     if (status != 0) return;
   }
   if (E50 <= 0.0) DEFE50(c, E50, k, m.IUNITS);
-  if (m.PILEKIND(t) != DRILLED && (clayCode || k == 6)) {
+  if (m.PILEKIND(t) != DRILLED && clayRule) {
     if (std::abs(E50) < double(1e-14f)) {
       status = ST_TRE50;
       AXWARN(m, "THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, TR CURVE");
       return;
     }
     double K = 9.0 * c * A;
-    if (k == 6) {
+    if (rock) {
       K = tipres * A;
       if (K < double(1e-10f)) K = 9.0 * c * A;
     }

@@ -83,6 +83,10 @@ inline bool tip_from_cohesion(SoilClass s) {
          s == SoilClass::None;
 }
 
+// Whether the unit tip resistance of the soil class comes from the friction angle (the
+// bearing factor Nq; a silt adds 9 c).
+inline bool tip_from_friction(SoilClass s) { return s == SoilClass::Sand || s == SoilClass::Silt; }
+
 // Unit tip resistance of a drilled shaft in sand by friction angle (radians); false in the
 // generic unit system above 30 degrees, where no value is defined.
 inline bool drilled_sand_tip(double phi, int units, double& q) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "model/criteria.h"
 #include "model/model.h"
 
 namespace torva {
@@ -107,23 +108,19 @@ void TZDPSAND(const Model& m, int n, TZTab& T, TZTab& Z, DPArr& tmax, const DPAr
 
 void TZSHAPE(const Model& m, int code, int kind, int n, double D, TZTab& T, TZTab& Z,
              DPArr& tmax, const DPArr& phi) {
-  const bool sandLike = code == 4 || code == 7 || code == 8;
+  const TzShape shape = criterion(code).tz;
   if (kind == DRILLED) {
-    if (sandLike || (code == 5 && phi(n) > 1.0)) TZDSSAND(n, D, T, Z, tmax);
-    else TZDSCLAY(n, D, T, Z, tmax);
+    if (shape == TzShape::Sand || (shape == TzShape::UserCurves && phi(n) > 1.0))
+      TZDSSAND(n, D, T, Z, tmax);
+    else
+      TZDSCLAY(n, D, T, Z, tmax);
     return;
   }
-  if (sandLike) TZDPSAND(m, n, T, Z, tmax, phi);
-  else if (code == 5 || code == 12) TZCLAYZD(n, D, T, Z, tmax);
-  else TZDPCLAY(m, n, T, Z, tmax);
-}
-
-bool QWSANDSET(int code) {
-  switch (code) {
-    case 1: case 2: case 3: case 5: case 6: case 10: case 13: case 14:
-      return false;
-    default:
-      return true;
+  switch (shape) {
+    case TzShape::Sand: TZDPSAND(m, n, T, Z, tmax, phi); break;
+    case TzShape::UserCurves:
+    case TzShape::Elastic: TZCLAYZD(n, D, T, Z, tmax); break;
+    case TzShape::Clay: TZDPCLAY(m, n, T, Z, tmax); break;
   }
 }
 
@@ -135,7 +132,8 @@ double QWEXPONENT(double phiDeg) {
 
 void QWTIP(const Model& m, int kind, int code, double K, double D, double Dl, double E50,
            double phiTip, QWArr& W, QWArr& Q) {
-  const bool sand = QWSANDSET(code);
+  const QwTip rule = criterion(code).qw;
+  const bool sand = rule == QwTip::Sand;
   if (kind == DRILLED) {
     const float* qr = sand ? kQrDrilledSand : kQrDrilledClay;
     for (int j = 1; j <= NTZPT; ++j) {
@@ -156,7 +154,7 @@ void QWTIP(const Model& m, int kind, int code, double K, double D, double Dl, do
     }
     return;
   }
-  if (code == 5) {
+  if (rule == QwTip::UserCurves) {
     for (int j = 1; j <= NTZPT; ++j) {
       W(j) = D * double(kWrDrivenUser[j - 1]);
       Q(j) = K * double(kQrDrivenUser[j - 1]);

@@ -37,20 +37,18 @@ void TZDPCLAY(const Model& m, int n, TZTab& T, TZTab& Z, const DPArr& tmax);
 // Driven pile in user-curve or elastic soil, z scaled by D.
 void TZCLAYZD(int n, double D, TZTab& T, TZTab& Z, const DPArr& tmax);
 
-// Builds curve n by the shape that the soil code and the pile kind select. A drilled
-// shaft in user-curve soil (code 5) takes the sand shape above 1 degree of friction angle
-// and the clay shape otherwise; codes without a rule take the clay shapes.
+// Builds curve n by the shape that the criterion of the soil code (its t-z shape) and the
+// pile kind select. A drilled shaft in user-curve soil takes the sand shape above 1 degree
+// of friction angle and the clay shape otherwise; codes without a criterion take the clay
+// shapes.
 void TZSHAPE(const Model& m, int code, int kind, int n, double D, TZTab& T, TZTab& Z,
              DPArr& tmax, const DPArr& phi);
-
-// True for the tip codes of the sand set of the q-w rules (every code outside the clay set
-// 1, 2, 3, 5, 6, 10, 13, 14).
-bool QWSANDSET(int code);
 
 // Exponent of the driven-pile tip curve in sand by the friction angle (degrees) at the tip.
 double QWEXPONENT(double phiDeg);
 
-// Tip q-w curve of ten points for the pile kind and the tip code (after the clay override):
+// Tip q-w curve of ten points for the pile kind and the q-w rule of the tip code's criterion
+// (the code after the clay override; a code without a criterion takes the sand rules):
 // K the tip capacity (a force), D the diameter at the top of the first section, Dl the
 // diameter of the E50 rule, E50 the strain at half strength at the tip, phiTip the friction
 // angle (degrees) that selects the exponent of the driven-pile sand rule. The caller

@@ -5,6 +5,7 @@
 // ordinates and displacements are already in internal units.
 #include "input/readinput.h"
 #include "input/units.h"
+#include "model/criteria.h"
 
 namespace torva {
 
@@ -69,14 +70,14 @@ void CONVINPUT(Model& m) {
   }
 
   // Soil layers: depths, unit weight, strength, side friction and tip resistance. The
-  // strength of vuggy limestone and weak rock is given in the internal stress unit.
+  // strength of a rock (vuggy limestone, weak rock) is given in the internal stress unit.
   for (int L = 1; L <= m.NLAYIN; ++L) {
     m.LTOPI(L) = TOIN(m, m.LTOPI(L));
     m.LBOTI(L) = TOIN(m, m.LBOTI(L));
-    const bool rock = m.LSOILI(L) == 6 || m.LSOILI(L) == 9;
+    const bool as_read = criterion(m.LSOILI(L)).strength_as_read;
     for (int r = 1; r <= 2; ++r) {
       m.SOILP(L, r, 1) = TOPCI(m, m.SOILP(L, r, 1));
-      if (!rock) m.SOILP(L, r, 2) = TOPSI(m, m.SOILP(L, r, 2));
+      if (!as_read) m.SOILP(L, r, 2) = TOPSI(m, m.SOILP(L, r, 2));
       m.SOILP(L, r, 8) = TOPSI(m, m.SOILP(L, r, 8));
       m.SOILP(L, r, 9) = TOPSI(m, m.SOILP(L, r, 9));
     }

@@ -21,6 +21,22 @@ enum class SoilClass {
   None,        // row 0, no criterion: as UserCurves
 };
 
+// The t-z curve shape along the shaft, for a driven pile and for a drilled shaft.
+enum class TzShape {
+  Clay,        // driven: fixed movements; drilled: the clay shape scaled by the diameter
+  Sand,        // driven: the hyperbola by friction angle; drilled: the sand shape
+  UserCurves,  // driven: the shape scaled by the diameter; drilled: the sand shape above 1
+               // degree of friction angle, the clay shape otherwise
+  Elastic,     // driven: the shape scaled by the diameter; drilled: the clay shape
+};
+
+// The set of the q-w rules at the pile tip.
+enum class QwTip {
+  Sand,        // driven: a power law of the movement over 5% of D; drilled: the sand table
+  Clay,        // driven: the rule of E50 and the capacity (both needed); drilled: the clay table
+  UserCurves,  // driven: its own table scaled by D; drilled: the clay table
+};
+
 // The default initial modulus k of the p-y curves when the layer gives none.
 enum class DefaultK {
   None,
@@ -78,11 +94,15 @@ struct Criterion {
   std::string_view layer_text;  // the layer's line in the echo's soil table
   bool weighs;                  // the p-y resistance grows with the effective unit weight
   SoilClass soil;
+  TzShape tz;
+  QwTip qw;
   DefaultK k;
   DefaultE50 e50;
   double fixed_e50;  // the strain the criterion always takes (0: the layer's own)
   EqDepth eqdepth;
   unsigned values;   // SoilValue bits
+  bool strength_as_read;  // the strength (the compressive strength of a rock) is given in the
+                          // internal stress unit: the input conversion leaves it alone
   unsigned lines;    // TableFLine bits
 };
 
@@ -90,38 +110,39 @@ inline constexpr int kLastCriterion = 14;
 
 // Row 0 answers for a code outside 1 to 14, which the input check refuses (a layer is always
 // of a criterion; the code 0 stands for no layer at all). Each row: code, name, curve_name,
-// layer_text; then weighs, soil, k, e50, fixed_e50, eqdepth, values, lines.
+// layer_text; then weighs, soil, tz, qw, k, e50, fixed_e50, eqdepth, values, strength_as_read,
+// lines.
 inline constexpr Criterion kCriteria[kLastCriterion + 1] = {
     {0,  "",                                              "",                                                "",
-         false, SoilClass::None,       DefaultK::None, DefaultE50::None,      0.0,             EqDepth::None,           SV_ALL,                        0},
+         false, SoilClass::None,       TzShape::Clay,       QwTip::Sand,       DefaultK::None, DefaultE50::None,      0.0,             EqDepth::None,           SV_ALL,                        false, 0},
     {1,  "SOFT CLAY",                                     "SOFT CLAY CRITERIA",                              "THE SOIL IS A SOFT CLAY",
-         true,  SoilClass::Clay,       DefaultK::None, DefaultE50::SoftClay,  0.0,             EqDepth::SoftClay,       SV_C | SV_E50,                 TF_COHESION | TF_E50},
+         true,  SoilClass::Clay,       TzShape::Clay,       QwTip::Clay,       DefaultK::None, DefaultE50::SoftClay,  0.0,             EqDepth::SoftClay,       SV_C | SV_E50,                 false, TF_COHESION | TF_E50},
     {2,  "STIFF CLAY WITH FREE WATER",                    "STIFF CLAY WITH FREE WATER CRITERIA",             "THE SOIL IS A STIFF CLAY WITH FREE WATER",
-         true,  SoilClass::Clay,       DefaultK::Clay, DefaultE50::StiffClay, 0.0,             EqDepth::StiffClayWater, SV_C | SV_K | SV_E50,          TF_COHESION | TF_K | TF_E50},
+         true,  SoilClass::Clay,       TzShape::Clay,       QwTip::Clay,       DefaultK::Clay, DefaultE50::StiffClay, 0.0,             EqDepth::StiffClayWater, SV_C | SV_K | SV_E50,          false, TF_COHESION | TF_K | TF_E50},
     {3,  "STIFF CLAY WITHOUT FREE WATER",                 "STIFF CLAY WITHOUT FREE WATER CRITERIA",          "THE SOIL IS A STIFF CLAY WITHOUT FREE WATER",
-         true,  SoilClass::Clay,       DefaultK::None, DefaultE50::StiffClay, 0.0,             EqDepth::StiffClay,      SV_C | SV_E50,                 TF_COHESION | TF_E50},
+         true,  SoilClass::Clay,       TzShape::Clay,       QwTip::Clay,       DefaultK::None, DefaultE50::StiffClay, 0.0,             EqDepth::StiffClay,      SV_C | SV_E50,                 false, TF_COHESION | TF_E50},
     {4,  "SAND",                                          "SAND CRITERIA",                                   "THE SOIL IS A SAND",
-         true,  SoilClass::Sand,       DefaultK::Sand, DefaultE50::None,      0.0,             EqDepth::Sand,           SV_PHI | SV_K,                 TF_PHI | TF_K},
+         true,  SoilClass::Sand,       TzShape::Sand,       QwTip::Sand,       DefaultK::Sand, DefaultE50::None,      0.0,             EqDepth::Sand,           SV_PHI | SV_K,                 false, TF_PHI | TF_K},
     {5,  "USER-DEFINED P-Y CURVES",                       "BETWWEN USER-DEFINED P-Y CURVES",                 "THE SOIL-RESISTANCE CURVES SPECIFIED BY THE USER",
-         false, SoilClass::UserCurves, DefaultK::None, DefaultE50::None,      0.0,             EqDepth::None,           0,                             0},
+         false, SoilClass::UserCurves, TzShape::UserCurves, QwTip::UserCurves, DefaultK::None, DefaultE50::None,      0.0,             EqDepth::None,           0,                             false, 0},
     {6,  "VUGGY LIMESTONE",                               "VUGGY LIMESTONE CRITERIA",                        "THE LAYER IS A VUGGY LIMESTONE",
-         true,  SoilClass::Rock,       DefaultK::None, DefaultE50::None,      double(0.0005f), EqDepth::None,           SV_C,                          TF_STRENGTH},
+         true,  SoilClass::Rock,       TzShape::Clay,       QwTip::Clay,       DefaultK::None, DefaultE50::None,      double(0.0005f), EqDepth::None,           SV_C,                          true,  TF_STRENGTH},
     {7,  "SILT",                                          "SILT CRITERIA",                                   "THE SOIL IS A SILT",
-         true,  SoilClass::Silt,       DefaultK::Silt, DefaultE50::SoftClay,  0.0,             EqDepth::Silt,           SV_C | SV_PHI | SV_K | SV_E50, TF_COHESION | TF_PHI | TF_K | TF_E50},
+         true,  SoilClass::Silt,       TzShape::Sand,       QwTip::Sand,       DefaultK::Silt, DefaultE50::SoftClay,  0.0,             EqDepth::Silt,           SV_C | SV_PHI | SV_K | SV_E50, false, TF_COHESION | TF_PHI | TF_K | TF_E50},
     {8,  "API SAND",                                      "API SAND CRITERIA",                               "THE SOIL IS A SAND USING API CRITERIA",
-         true,  SoilClass::Sand,       DefaultK::Sand, DefaultE50::None,      0.0,             EqDepth::ApiSand,        SV_PHI | SV_K,                 TF_PHI | TF_K},
+         true,  SoilClass::Sand,       TzShape::Sand,       QwTip::Sand,       DefaultK::Sand, DefaultE50::None,      0.0,             EqDepth::ApiSand,        SV_PHI | SV_K,                 false, TF_PHI | TF_K},
     {9,  "WEAK ROCK",                                     "WEAK ROCK CRITERIA",                              "THE LAYER IS A WEAK ROCK",
-         false, SoilClass::Rock,       DefaultK::None, DefaultE50::None,      0.0,             EqDepth::None,           SV_C | SV_ER | SV_E50 | SV_J,  TF_STRENGTH | TF_ROCK},
+         false, SoilClass::Rock,       TzShape::Clay,       QwTip::Sand,       DefaultK::None, DefaultE50::None,      0.0,             EqDepth::None,           SV_C | SV_ER | SV_E50 | SV_J,  true,  TF_STRENGTH | TF_ROCK},
     {10, "STIFF CLAY WITHOUT FREE WATER, WITH INITIAL K", "STIFF CLAY W/O FREE WATER, WITH INITIAL K VALUE", "THE SOIL IS A STIFF CLAY WITHOUT FREE WATER, USING INITIAL K VALUE",
-         true,  SoilClass::Clay,       DefaultK::Clay, DefaultE50::StiffClay, 0.0,             EqDepth::StiffClay,      SV_C | SV_K | SV_E50,          TF_COHESION | TF_K | TF_E50},
+         true,  SoilClass::Clay,       TzShape::Clay,       QwTip::Clay,       DefaultK::Clay, DefaultE50::StiffClay, 0.0,             EqDepth::StiffClay,      SV_C | SV_K | SV_E50,          false, TF_COHESION | TF_K | TF_E50},
     {11, "LIQUEFIED SAND",                                "LIQUIFIED SAND CRITERIA",                         "THE SOIL IS A LIQUEFIED SAND",
-         false, SoilClass::Clay,       DefaultK::None, DefaultE50::None,      0.0,             EqDepth::None,           0,                             0},
+         false, SoilClass::Clay,       TzShape::Clay,       QwTip::Sand,       DefaultK::None, DefaultE50::None,      0.0,             EqDepth::None,           0,                             false, 0},
     {12, "ELASTIC SUBGRADE",                              "ELASTIC SUBGRADE CRITERIA",                       "THE SOIL IS AN ELASTIC SUBGRADE",
-         false, SoilClass::Elastic,    DefaultK::None, DefaultE50::None,      0.0,             EqDepth::None,           SV_ALL,                        TF_ELASTIC},
+         false, SoilClass::Elastic,    TzShape::Elastic,    QwTip::Sand,       DefaultK::None, DefaultE50::None,      0.0,             EqDepth::None,           SV_ALL,                        false, TF_ELASTIC},
     {13, "SOFT CLAY WITH USER-DEFINED J",                 "SOFT CLAY WITH USER DEFINED J CRITERIA",          "THE SOIL IS A SOFT CLAY WITH USER DEFINED J",
-         true,  SoilClass::Clay,       DefaultK::None, DefaultE50::SoftClay,  0.0,             EqDepth::SoftClayJ,      SV_C | SV_E50 | SV_J,          TF_COHESION | TF_E50 | TF_J},
+         true,  SoilClass::Clay,       TzShape::Clay,       QwTip::Clay,       DefaultK::None, DefaultE50::SoftClay,  0.0,             EqDepth::SoftClayJ,      SV_C | SV_E50 | SV_J,          false, TF_COHESION | TF_E50 | TF_J},
     {14, "MODIFIED SOFT CLAY WITH INITIAL K",             "MOD. SOFT CLAY WITH INITIAL K VALUE CRITERIA",    "THE SOIL IS A MOD. SOFT CLAY WITH INITIAL K VALUE",
-         true,  SoilClass::Clay,       DefaultK::Clay, DefaultE50::SoftClay,  0.0,             EqDepth::SoftClayJ,      SV_C | SV_K | SV_E50 | SV_J,   TF_COHESION | TF_K | TF_E50 | TF_J},
+         true,  SoilClass::Clay,       TzShape::Clay,       QwTip::Clay,       DefaultK::Clay, DefaultE50::SoftClay,  0.0,             EqDepth::SoftClayJ,      SV_C | SV_K | SV_E50 | SV_J,   false, TF_COHESION | TF_K | TF_E50 | TF_J},
 };
 
 // The row of a criterion code (row 0 for a code outside 1 to 14).
@@ -129,8 +150,13 @@ constexpr const Criterion& criterion(int code) {
   return kCriteria[code >= 1 && code <= kLastCriterion ? code : 0];
 }
 
+// The criterion that the tip-resistance rules take a point of cohesion without friction
+// angle for, whatever its layer's criterion: a stiff clay without free water.
+inline constexpr int kCohesiveTipCriterion = 3;
+
 // Every row stands at its code and names its criterion; the soil table prints the estimate
-// of k and E50 only where the criterion has a default for it.
+// of k and E50 only where the criterion has a default for it, and the strength that the
+// conversion leaves as read under its own heading.
 constexpr bool criteria_complete() {
   for (int c = 0; c <= kLastCriterion; ++c) {
     const Criterion& r = kCriteria[c];
@@ -139,6 +165,7 @@ constexpr bool criteria_complete() {
     if (r.name.empty() || r.curve_name.empty() || r.layer_text.empty()) return false;
     if (((r.lines & TF_K) != 0) != (r.k != DefaultK::None)) return false;
     if (((r.lines & TF_E50) != 0) != (r.e50 != DefaultE50::None)) return false;
+    if (r.strength_as_read != ((r.lines & TF_STRENGTH) != 0)) return false;
   }
   return true;
 }

@@ -172,9 +172,17 @@ TEST_F(TzQw, ReaderInterpolatesAndHoldsLastValue) {
   EXPECT_DOUBLE_EQ(TZREAD(T, Z, 1, 100.0), T(1, 10));
 }
 
-TEST(QwSet, ClayAndSandSets) {
-  for (int c : {1, 2, 3, 5, 6, 10, 13, 14}) EXPECT_FALSE(QWSANDSET(c)) << c;
-  for (int c : {4, 7, 8, 9, 11, 12}) EXPECT_TRUE(QWSANDSET(c)) << c;
+// The q-w rule of every criterion at the tip of a driven pile (US units, K = 100, D = Dl = 40,
+// E50 = 0.01): the sand set's power law ends at 5 in, the clay rule at ten times
+// wf = 8 Dl E50 = 3.2 in, the user-curve table at 0.2 D = 8 in.
+TEST_F(TzQw, DrivenTipRuleByCriterion) {
+  m.IUNITS = 1;
+  QWArr W{}, Q{};
+  for (int c = 1; c <= 14; ++c) {
+    QWTIP(m, DRIVEN, c, 100.0, 40.0, 40.0, 0.01, 30.0, W, Q);
+    const bool sand = c == 4 || c == 7 || c == 8 || c == 9 || c == 11 || c == 12;
+    EXPECT_NEAR(W(10), c == 5 ? 8.0 : sand ? 5.0 : 32.0, 1e-6) << "code " << c;
+  }
 }
 
 }  // namespace
