@@ -59,7 +59,7 @@ void curve_warning(Model& m, std::string_view text, int g, std::string_view xlab
   l2 += "** WARNING **  ";
   l2 += text;
   put_X(l2, 2);
-  l2 += "PILE GROUP";
+  l2 += "PILE ROW";
   put_I(l2, g, 5);
   put_X(l3, 20);
   l3 += xlab;
@@ -121,7 +121,26 @@ void AXFORCE(Model& m, int g, double& P, const double* u, Arr1<double, MAXNODE>&
     warn(tx.pull_max, c.X(1), P, WC_PULL);
     interpolate = false;
   }
-  if (interpolate) P = curve_interp(c, p, d);
+  if (interpolate) {
+    P = curve_interp(c, p, d);
+    // Past the point where the curve reaches its greatest load (pull) and holds it to its
+    // end, the pile carries no more and has no axial tangent, as past the curve's end: it has
+    // reached its maximum, and says so. A level part below the greatest load is not that.
+    if (p >= 2 && c.Y(p - 1) == c.Y(p) && c.Y(p) != 0.0) {
+      const bool bearing = c.Y(p) > 0.0;
+      int first = p - 1;  // the point where the level of the segment begins
+      while (first > 1 && c.Y(first - 1) == c.Y(p)) --first;
+      int last = p;  // and where it ends
+      while (last < c.n && c.Y(last + 1) == c.Y(p)) ++last;
+      bool extreme = true;
+      for (int k = 1; k <= c.n; ++k)
+        extreme = extreme && (bearing ? c.Y(k) <= c.Y(p) : c.Y(k) >= c.Y(p));
+      if (extreme && bearing && last == c.n && d > c.X(first))
+        warn(tx.bear_max, c.X(first), P, WC_BEAR);
+      else if (extreme && !bearing && first == 1 && d < c.X(last))
+        warn(tx.pull_max, c.X(last), P, WC_PULL);
+    }
+  }
 
   // Axial load and movement along the pile by load transfer, for a generated curve.
   if (m.IAXVAR == 1 && m.LSNO(g) <= 0) {

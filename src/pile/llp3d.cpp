@@ -221,7 +221,7 @@ void fail_noclosure(Model& m, int g) {
 void fail_llp(Model& m, int g, const std::string& text) {
   std::string l = "     ** WARNING **  " + text;
   put_X(l, 10);
-  l += "PILE GROUP";
+  l += "PILE ROW";
   put_I(l, g, 5);
   emit(m, TO_REPORT | TO_RUNLOG, "");
   emit(m, TO_REPORT | TO_RUNLOG, "");

@@ -82,7 +82,7 @@ bool head_rows(int code, double h, double EI4, double K, double yt, double S, No
                NodeVec& b, NodeVec& c);
 
 // A failed lateral pile solution of row g: two empty lines and the warning `text`,
-// followed by "PILE GROUP" and the row, on the results report and the run log; the pile
+// followed by "PILE ROW" and the row, on the results report and the run log; the pile
 // state rises to 1 (the load step fails).
 void fail_llp(Model& m, int g, const std::string& text);
 // The non-closure of a lateral pile solution within MAXITLLP solves (see fail_llp).

@@ -94,14 +94,27 @@ TEST(CapOutcome, EveryEndingOfA3dAnalysis) {
         "\n     ** WARNING **  SOME PILES MAY FAIL IN BEARING!\n"
         "                    AXIAL DISPLACEMENT ESTIMATED IS LARGER THAN\n"
         "                    MAXIMUM DISPLACEMENT DEFINED IN AXIAL LOAD-DISPLACEMENT CURVE\n"
-        "\n     ** WARNING **  REACHED MAXIMUM LOAD IN BEARING    PILE GROUP    1\n"
+        "\n     ** WARNING **  REACHED MAXIMUM LOAD IN BEARING    PILE ROW    1\n"
         "                    AX. DISP.=  0.1125E+01 >   0.1000E+01     AX. FORCE=  0.1000E+07\n",
         partial50},
        {"\n\n     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO\n",
         "\n     ** WARNING **  SOME PILES REACHED MAXIMUM IN BEARING!\n"
-        "\n     ** WARNING **  REACHED MAXIMUM LOAD IN BEARING    PILE GROUP    1\n"
+        "\n     ** WARNING **  REACHED MAXIMUM LOAD IN BEARING    PILE ROW    1\n"
         "                    AX. DISP.=  0.1125E+01 >   0.1000E+01     AX. FORCE=  0.1000E+07\n"},
        {"DOES NOT CONVERGE", "7 SINGULAR"}},
+      // A curve that holds its greatest load from 1 in to its end at 5 in: past 1 in the pile
+      // has no axial tangent inside its curve. It has reached its maximum in bearing as past
+      // the curve's end, and the half load is reported as that overload, not as a singular
+      // matrix (the words of pinned heads in one line).
+      {"overload held at the curve's greatest load",
+       plus(kOverload, {{kAxial, "1 4\n-1.0E6 -1.0\n0.0 0.0\n1.0E6 1.0\n1.0E6 5.0\n"}}),
+       "    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD", "NUMBER OF GLOBAL ITERATIONS =    2",
+       {"\n     ** WARNING **  SOME PILES MAY FAIL IN BEARING!\n",
+        "\n     ** WARNING **  REACHED MAXIMUM LOAD IN BEARING    PILE ROW    1\n"
+        "                    AX. DISP.=  0.1125E+01 >   0.1000E+01     AX. FORCE=  0.1000E+07\n",
+        partial50},
+       {"\n     ** WARNING **  SOME PILES REACHED MAXIMUM IN BEARING!\n"},
+       {"7 SINGULAR", "SINGULAR STIFFNESS MATRIX"}},
       // Without extension past the curves the pile carries nothing beyond its curve's end:
       // the line search creeps towards that end until no part of the Newton increment lowers
       // the residual (8 iterations at three quarters of the load); the run log then has the
@@ -111,9 +124,9 @@ TEST(CapOutcome, EveryEndingOfA3dAnalysis) {
        {"\n     ** WARNING **  SOME PILES MAY FAIL IN BEARING!\n"
         "                    AXIAL DISPLACEMENT ESTIMATED IS LARGER THAN\n"
         "                    MAXIMUM DISPLACEMENT DEFINED IN AXIAL LOAD-DISPLACEMENT CURVE\n"
-        "\n     ** WARNING **  APPARENT FAILURE IN BEARING    ,  PILE GROUP    1\n"},
+        "\n     ** WARNING **  APPARENT FAILURE IN BEARING    ,  PILE ROW    1\n"},
        {"\n     ** WARNING **  SOME PILES MAY FAIL IN BEARING!\n"
-        "\n     ** WARNING **  APPARENT FAILURE IN BEARING    ,  PILE GROUP    1\n"},
+        "\n     ** WARNING **  APPARENT FAILURE IN BEARING    ,  PILE ROW    1\n"},
        {"REACHED MAXIMUM", "7 SINGULAR"}},
       // A torque of 1e6 lb in on a torque curve that ends at 5e5: past its end the tangent
       // is singular, but the torsion warning of that iteration decides the outcome, so the
@@ -125,10 +138,10 @@ TEST(CapOutcome, EveryEndingOfA3dAnalysis) {
         "\n     ** WARNING **  SOME PILES MAY FAIL IN TORSION!\n"
         "                    TORSIONAL ROTATION ESTIMATED IS LARGER/SMALLER\n"
         "                    THAN MAXIMUM/MINIMUM ROTATION DEFINED IN TORQUE-ROTATION CURVE\n"
-        "\n     ** WARNING **  MAXIMUM MOMENT REACHED IN TORSION   PILE GROUP    1\n",
+        "\n     ** WARNING **  MAXIMUM MOMENT REACHED IN TORSION   PILE ROW    1\n",
         partial50},
        {"\n     ** WARNING **  SOME PILES REACHED MAXIMUM IN TORSION!\n"
-        "\n     ** WARNING **  MAXIMUM MOMENT REACHED IN TORSION   PILE GROUP    1\n"},
+        "\n     ** WARNING **  MAXIMUM MOMENT REACHED IN TORSION   PILE ROW    1\n"},
        {"DOES NOT CONVERGE", "7 SINGULAR"}},
       // A torque curve without stiffness under a torque: nothing holds the cap's rotation
       // about X, and the tangent is singular at its first iteration (its torsion term is round-
@@ -233,10 +246,10 @@ TEST(CapOutcome, TwoDimensionalPartialSolutionWithPileWarnings) {
       "\n     ** WARNING **  SOME PILES, MAY FAIL IN PULL OUT!\n"
       "                    AXIAL DISPLACEMENT ESTIMATED IS SMALLER THAN\n"
       "                    MINIMUM DISPLACEMENT DEFINED IN LOAD-SETTLEMENT CURVE\n"
-      "\n     ** WARNING **  MAXIMUM LOAD REACHED IN PULLOUT    PILE GROUP    1\n";
+      "\n     ** WARNING **  MAXIMUM LOAD REACHED IN PULLOUT    PILE ROW    1\n";
   EXPECT_TRUE(has(out, pullout));
   EXPECT_TRUE(has(log, "\n     ** WARNING **  SOME PILES, MAY FAIL IN PULL OUT!\n"
-                       "\n     ** WARNING **  MAXIMUM LOAD REACHED IN PULLOUT    PILE GROUP    1\n"));
+                       "\n     ** WARNING **  MAXIMUM LOAD REACHED IN PULLOUT    PILE ROW    1\n"));
   for (const char* f : {"case.out", "case.sum"})
     EXPECT_TRUE(has(dir.read(f), "     ** WARNING **    TORVA COULD NOT GET SOLUTION FOR 100% OF THE LOAD\n"
                                  "                      RESULTS ARE FOR    15.62% OF THE TOTAL LOAD\n\n"))

@@ -15,16 +15,17 @@ namespace {
 const std::vector<double> kX = {-0.2, -0.1, 0.0, 0.1, 0.3};
 const std::vector<double> kY = {-50.0, -40.0, 0.0, 100.0, 150.0};
 
-std::unique_ptr<Model> curve_model() {
+std::unique_ptr<Model> curve_model(const std::vector<double>& x = kX,
+                                   const std::vector<double>& y = kY) {
   auto m = new_model();
   m->NDIM = 3;
   m->IWFILE = 1;
   m->AXFAC(1) = 1.0;
   m->LSNO(1) = 2;
-  m->NPTLSU(2) = int(kX.size());
-  for (int p = 1; p <= int(kX.size()); ++p) {
-    m->LSDU(2, p) = kX[std::size_t(p - 1)];
-    m->LSLU(2, p) = kY[std::size_t(p - 1)];
+  m->NPTLSU(2) = int(x.size());
+  for (int p = 1; p <= int(x.size()); ++p) {
+    m->LSDU(2, p) = x[std::size_t(p - 1)];
+    m->LSLU(2, p) = y[std::size_t(p - 1)];
   }
   return m;
 }
@@ -82,6 +83,58 @@ INSTANTIATE_TEST_SUITE_P(
         AxCase{"beyond_pullout_fails", -0.3, 2, 0.0, "APPARENT FAILURE IN PULL OUT    ", 0, 1}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// A curve that holds its greatest load (or its greatest pull) over its last points before
+// its end: a pile there carries no more and has no axial tangent, as past the curve's end. It
+// has reached its maximum in bearing (in pull-out) and says so, so that a cap whose stiffness
+// matrix it leaves singular is reported as the overload it is (the results of the last load
+// step that converged, with the warnings), not as "SINGULAR STIFFNESS MATRIX". A level part
+// below the greatest load is not that.
+TEST(Axforce, ACurveHeldAtItsGreatestLoadIsReachedBeforeItsEnd) {
+  const std::vector<double> x = {-0.3, -0.2, -0.1, 0.0, 0.1, 0.2, 0.3, 0.5};
+  const std::vector<double> y = {-50.0, -50.0, -40.0, 0.0, 100.0, 100.0, 150.0, 150.0};
+  struct Case {
+    double d, P;
+    int nwbear, nwpull;
+    const char* line2;  // the warning's second line, nullptr for none
+  };
+  const Case cases[] = {
+      {0.4, 150.0, 1, 0, "     ** WARNING **  REACHED MAXIMUM LOAD IN BEARING    PILE ROW    1"},
+      {0.5, 150.0, 1, 0, "     ** WARNING **  REACHED MAXIMUM LOAD IN BEARING    PILE ROW    1"},
+      {-0.25, -50.0, 0, 1, "     ** WARNING **  REACHED MAXIMUM LOAD IN PULLOUT    PILE ROW    1"},
+      {0.3, 150.0, 0, 0, nullptr},   // where the greatest load is reached
+      {0.15, 100.0, 0, 0, nullptr},  // a level part below it
+      {-0.2, -50.0, 0, 0, nullptr},
+  };
+  for (int iextend : {0, 1})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.d) + " IEXTEND " + std::to_string(iextend));
+      auto m = curve_model(x, y);
+      m->IEXTEND = iextend;
+      RowCapture cap;
+      double P = 0;
+      int status = 0;
+      Arr1<double, MAXNODE> MOV, FAX;
+      const double u[6] = {c.d, 0, 0, 0, 0, 0};
+      {
+        CaptureScope scope(cap);
+        AXFORCE(*m, 1, P, u, MOV, FAX, status);
+      }
+      EXPECT_DOUBLE_EQ(P, c.P);
+      EXPECT_EQ(cap.nwbear, c.nwbear);
+      EXPECT_EQ(cap.nwpull, c.nwpull);
+      if (c.line2 == nullptr) {
+        EXPECT_TRUE(cap.lines.empty());
+        continue;
+      }
+      ASSERT_EQ(cap.lines.size(), 3u);
+      EXPECT_EQ(cap.lines[1].second, c.line2);
+      // The movement past the point where the curve reached its greatest load.
+      EXPECT_NE(cap.lines[2].second.find(c.d > 0 ? " >   0.3000E+00 " : " >  -0.2000E+00 "),
+                std::string::npos)
+          << cap.lines[2].second;
+    }
+}
+
 TEST(Axforce, WarningRecordLayout) {
   auto m = curve_model();
   m->IEXTEND = 1;
@@ -99,7 +152,7 @@ TEST(Axforce, WarningRecordLayout) {
   for (const auto& l : cap.lines) EXPECT_EQ(l.first, unsigned(TO_WARNSCR));
   EXPECT_EQ(cap.lines[0].second, "");
   EXPECT_EQ(cap.lines[1].second,
-            "     ** WARNING **  REACHED MAXIMUM LOAD IN BEARING    PILE GROUP   17");
+            "     ** WARNING **  REACHED MAXIMUM LOAD IN BEARING    PILE ROW   17");
   EXPECT_EQ(cap.lines[2].second,
             "                    AX. DISP.=  0.4000E+00 >   0.3000E+00     AX. FORCE=  0.1500E+03");
 }
@@ -118,7 +171,7 @@ TEST(Axforce, TwoDimensionalWordingAndNoRecordsOutsideTheCapture) {
     AXFORCE(*m, 1, P, u, MOV, FAX, status);
   }
   ASSERT_EQ(cap.lines.size(), 3u);
-  EXPECT_NE(cap.lines[1].second.find("APPARENT FAILURE IN BEARING       PILE GROUP"),
+  EXPECT_NE(cap.lines[1].second.find("APPARENT FAILURE IN BEARING       PILE ROW"),
             std::string::npos);
   // With the warning file closed the force is the same, and nothing is written or counted.
   m->IWFILE = 0;

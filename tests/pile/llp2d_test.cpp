@@ -199,7 +199,7 @@ TEST_F(Llp2d, IterationLimitWarnsAndFailsTheStep) {
   ASSERT_EQ(cap.lines.size(), 3u);
   EXPECT_EQ(cap.lines[2].second,
             "     ** WARNING **  NO CLOSURE OF A LLP AFTER     1  ITERATIONS          "
-            "PILE GROUP    1");
+            "PILE ROW    1");
   EXPECT_EQ(cap.lines[2].first, unsigned(TO_REPORT | TO_RUNLOG));
 }
 

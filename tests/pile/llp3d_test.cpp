@@ -236,7 +236,7 @@ TEST_F(Llp3d, IterationLimitWarnsAndFailsTheStep) {
   EXPECT_EQ(cap.lines[1].second, "");
   EXPECT_EQ(cap.lines[2].second,
             "     ** WARNING **  NO CLOSURE OF A LLP AFTER     1  ITERATIONS          "
-            "PILE GROUP    1");
+            "PILE ROW    1");
   EXPECT_EQ(cap.lines[2].first, unsigned(TO_REPORT | TO_RUNLOG));
 }
 

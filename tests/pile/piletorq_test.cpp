@@ -67,13 +67,13 @@ INSTANTIATE_TEST_SUITE_P(
         TrCase{"inside", 0.015, 0, 250.0, nullptr, nullptr},
         TrCase{"lower_end", -0.02, 0, -300.0, nullptr, nullptr},
         TrCase{"beyond_upper_fails", 0.03, 0, 0.0,
-               "     ** WARNING **  APPARENT FAILURE IN TORSION       PILE GROUP    1",
+               "     ** WARNING **  APPARENT FAILURE IN TORSION       PILE ROW    1",
                "                    ROTATION =  0.3000E-01 >   0.2000E-01     T. MOMENT=  0.0000E+00"},
         TrCase{"beyond_lower_held", -0.05, 1, -300.0,
-               "     ** WARNING **  MAXIMUM MOMENT REACHED IN TORSION   PILE GROUP    1",
+               "     ** WARNING **  MAXIMUM MOMENT REACHED IN TORSION   PILE ROW    1",
                "                    ROTATION = -0.5000E-01 >  -0.2000E-01     T. MOMENT= -0.3000E+03"},
         TrCase{"beyond_upper_held", 0.05, 1, 300.0,
-               "     ** WARNING **  MAXIMUM MOMENT REACHED IN TORSION   PILE GROUP    1",
+               "     ** WARNING **  MAXIMUM MOMENT REACHED IN TORSION   PILE ROW    1",
                "                    ROTATION =  0.5000E-01 >   0.2000E-01     T. MOMENT=  0.3000E+03"}),
     [](const auto& p) { return std::string(p.param.name); });
 

@@ -124,9 +124,9 @@ TEST(RowCapture, EveryWarningOnceWholeInRowOrderOnEightThreads) {
 
   // The row numbers of the records increase through the file.
   int last = 0;
-  for (std::size_t at = ref.warnscr.find("PILE GROUP"); at != std::string::npos;
-       at = ref.warnscr.find("PILE GROUP", at + 1)) {
-    const int g = std::stoi(ref.warnscr.substr(at + 10, 5));
+  for (std::size_t at = ref.warnscr.find("PILE ROW"); at != std::string::npos;
+       at = ref.warnscr.find("PILE ROW", at + 1)) {
+    const int g = std::stoi(ref.warnscr.substr(at + 8, 5));
     EXPECT_GE(g, last);
     last = g;
   }
@@ -211,9 +211,9 @@ TEST_F(PilefRows, EightThreadsMatchOneThread) {
   const Out stuck = run(8);
   EXPECT_EQ(stuck.istate, 1);
   int last = 0, count = 0;
-  for (std::size_t at = stuck.report.find("PILE GROUP"); at != std::string::npos;
-       at = stuck.report.find("PILE GROUP", at + 1), ++count) {
-    const int g = std::stoi(stuck.report.substr(at + 10, 5));
+  for (std::size_t at = stuck.report.find("PILE ROW"); at != std::string::npos;
+       at = stuck.report.find("PILE ROW", at + 1), ++count) {
+    const int g = std::stoi(stuck.report.substr(at + 8, 5));
     EXPECT_EQ(g, last + 1);
     last = g;
   }

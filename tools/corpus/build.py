@@ -22,17 +22,19 @@ def user_py_set(u, ground, length, D):
             y = y50 * f
             pts.append((u.dload(sig(pult * 0.5 * (y / y50) ** (1 / 3) if y < 8 * y50
                                     else pult, 4)), u.disp(sig(y, 4))))
-        curves.append((round(ground + u.L(dft), 2), pts))
+        curves.append((round(ground + u.L(dft), 6), pts))
     return curves
 
 
 def build(plan):
     """A Model from a description:
 
-    name, title, si, ndim; sec (a SECTIONS key, a list of (key, fraction of the length) for
-    several sections, or ('taper', butt, tip)); length (ft), nseg, kind; rows: 3-D
-    [(y, z, alpha, beta)] in ft and degrees, 2-D [(y, batter deg, npile, spacing ft)];
-    head ('fixed', 'pinned', 'spring'); level (ft of the heads above the ground, negative
+    name, title, si, ndim, exact (SI values unrounded: the same foundation as in US); sec
+    (a SECTIONS key, a list of (key, fraction of the length) for several sections, or
+    ('taper', butt, tip)); length (ft), nseg, kind; rows: 3-D
+    [(y, z, alpha, beta)] in ft and degrees, 2-D [(y, batter deg, npile, spacing ft)], a
+    row's own head (a key of HEADS) after them when it differs; head ('fixed', 'pinned',
+    'spring') of the other rows; level (ft of the heads above the ground, negative
     below); soil [(criterion, thickness ft or None for the rest, values or None)]; userpy;
     axial ('gen' or 'user'); cap (dict opt, dims ft, deq ft (CAPDEQ, optional), rec2);
     movement [(depth below the ground ft, y in, z in)]; cases [dict]; combos [(name,
@@ -41,7 +43,7 @@ def build(plan):
     rnd = random.Random(plan.get('seed', 1))
     si = plan.get('si', False)
     ndim = plan.get('ndim', 3)
-    m = Model(plan['name'], plan['title'], si=si, ndim=ndim)
+    m = Model(plan['name'], plan['title'], si=si, ndim=ndim, exact=plan.get('exact', False))
     u = m.u
     # cross sections and the pile property
     length = u.L(plan.get('length', 50.0))
@@ -80,7 +82,7 @@ def build(plan):
         bot = x + u.L(thick) if not last else max(x + u.L(thick or 0.0),
                                                    ground + length + u.L(15.0),
                                                    length + u.L(15.0))
-        m.layers.append(dict(crit=crit, top=round(x, 3), bot=round(bot, 3),
+        m.layers.append(dict(crit=crit, top=round(x, 6), bot=round(bot, 6),
                              rows=[soil_row(u, crit, v) for v in vals]))
         x = bot
     if plan.get('userpy') or any(c == 5 for c, _, _ in soil):
@@ -97,18 +99,18 @@ def build(plan):
             m.trcurves.append([(u.moment(-t), -0.02), (0.0, 0.0), (u.moment(t), 0.02)])
     # rows
     head = plan.get('head', 'fixed')
-    con, spring = HEADS[head]
-    spring = u.moment(spring)
     pm = plan.get('pmult', 1.0)
     pyset = 1 if m.pysets else 0
     for r in plan['rows']:
+        con, spring = HEADS[r[4] if len(r) > 4 else head]
+        spring = u.moment(spring)
         if ndim == 3:
-            y, z, alpha, beta = r
+            y, z, alpha, beta = r[:4]
             m.add_row(cony=con, conz=con, spz=spring, spy=spring, pyset=pyset,
                       lsno=1 if axial == 'user' else 0, trno=1 if axial == 'user' else 0,
                       x=0.0, y=u.L(y), z=u.L(z), alpha=alpha, beta=beta, free=level, pm=pm)
         else:
-            y, batter, npile, spacing = r
+            y, batter, npile, spacing = r[:4]
             m.add_row(cony=con, npile=npile, spz=spring, spacing=u.L(spacing), pyset=pyset,
                       lsno=1 if axial == 'user' else 0, x=0.0, y=u.L(y), alpha=batter,
                       free=level, pm=pm)
@@ -127,7 +129,7 @@ def build(plan):
         m.cap = tuple(u.L(v) for v in plan.get('capdims', (0.0, 0.0, 0.0)))
     # soil movement
     if plan.get('movement') is not None:
-        m.movement = [(round(ground + u.L(d), 3), u.disp(my), u.disp(mz))
+        m.movement = [(round(ground + u.L(d), 6), u.disp(my), u.disp(mz))
                       for d, my, mz in plan['movement']]
     # load-versus-depth curves
     for cv in plan.get('curves', []):

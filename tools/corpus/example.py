@@ -1,4 +1,6 @@
-"""A bundled example read record by record, so that a family can vary its loads or controls."""
+"""A bundled example read record by record, so that a family can vary its loads, controls or
+the bottom of its last soil layer."""
+import copy
 import os
 
 from .units import fnum, line
@@ -67,15 +69,29 @@ class Example:
             r2[3] = fnum(min(float(r2[3]), facinc / 4))
         return ' '.join(r1), ' '.join(r2)
 
-    def text(self, title2, loads=None, case_name=None, **ctl):
+    def with_last_bottom(self, bottom):
+        """A copy of the example whose last soil layer ends at X = bottom (its values
+        unchanged: they hold at every depth of the layer)."""
+        L = self.lines
+        i = L.index('SOIL LAYERS') + 2
+        for _ in range(int(L[i - 1])):
+            at = i + 1
+            i += 3 + int(L[i + 2].split()[0])
+        ex = copy.copy(self)
+        ex.lines = list(L)
+        ex.lines[at] = line(float(L[at].split()[0]), float(bottom))
+        return ex
+
+    def text(self, title2, loads=None, case_name=None, idisp=None, **ctl):
         """The example with its second title replaced and: with loads (concentrated-load
-        records of 9 values in the file's units), one load case with case 1's controls and
-        print options carrying them, and no combination; without, every case and combination
-        as written. The controls given (facinc, tolpile, tolcap, maxitfnd) replace those of
-        every analysis."""
+        records of 9 values in the file's units) or idisp (ICOND, the 12 SPVAL and the point,
+        in the file's units: the case given at a point), one load case with case 1's controls
+        and print options carrying them, and no combination; without, every case and
+        combination as written. The controls given (facinc, tolpile, tolcap, maxitfnd)
+        replace those of every analysis."""
         L = list(self.lines)
         L[1] = title2[:80]
-        if loads is None:
+        if loads is None and idisp is None:
             for at in self.cases + self.combos:
                 L[at], L[at + 1] = self.controls(L[at], L[at + 1], **ctl)
             return '\n'.join(L) + '\n'
@@ -83,11 +99,16 @@ class Example:
         rec1, rec2 = self.controls(L[c], L[c + 1], **ctl)
         rec4 = L[c + 3].split()
         rec4[1:4] = ['0', '0', '0']    # no stiffness estimation
-        rec4[7] = '0'                  # the case is given by its loads
+        rec4[7] = '1' if idisp else '0'   # the case is given at a point or by its loads
+        loads = loads or []
         case = [rec1, rec2, case_name[:80], ' '.join(rec4), L[c + 4], '0', L[c + 6],
                 str(len(loads))]
         case += [line(*[float(v) for v in ld]) for ld in loads]
         case += ['0', '0']
+        if idisp:
+            icond, spval, point = idisp
+            case += [line(*icond), line(*[float(v) for v in spval[:6]]),
+                     line(*[float(v) for v in spval[6:]]), line(*[float(v) for v in point])]
         out = L[:self.cases_at + 1] + ['1 0 0 0 0'] + case + \
             ['LOAD COMBINATIONS', '0 0 0 0 0'] + L[self.curves_at:]
         return '\n'.join(out) + '\n'

@@ -6,11 +6,11 @@ from .units import Units, fnum, line
 class Model:
     """One input data file. Every value is held in the file's units."""
 
-    def __init__(self, name, title, si=False, ndim=3):
+    def __init__(self, name, title, si=False, ndim=3, exact=False):
         self.name = name
         self.title1 = title[:80]
         self.title2 = ''
-        self.u = Units(si)
+        self.u = Units(si, exact)
         self.ndim = ndim
         self.icapopt = 0
         self.cap = (0.0, 0.0, 0.0)

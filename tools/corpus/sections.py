@@ -80,6 +80,8 @@ SECTIONS = {
     'sq18': (lambda: concrete_square(18.0), 25000.0, 180000.0),
     'shaft30': (lambda: concrete_round(30.0), 60000.0, 400000.0),
     'shaft36': (lambda: concrete_round(36.0), 80000.0, 500000.0),
+    'round18': (lambda: concrete_round(18.0, 5000.0, 'CONCRETE ROUND'), 20000.0, 150000.0),
+    'bored600': (lambda: concrete_round(600.0 / 25.4, label='BORED PILE'), 45000.0, 300000.0),
 }
 
 

@@ -14,53 +14,63 @@ class Units:
 
     Lengths of the model go through L() (ft, or m rounded to 5 cm): every length that must
     agree with another (the ground and the top of the first layer, section ends and the pile
-    length) is derived after the conversion, from converted values."""
+    length) is derived after the conversion, from converted values. exact writes every SI
+    value to 6 significant digits (all that a number is written with), lengths too: the same
+    foundation as its US file, not the round values a designer working in SI would choose."""
 
-    def __init__(self, si):
+    def __init__(self, si, exact=False):
         self.si = si
         self.iunits = 2 if si else 1
+        self.exact = exact
+
+    def _sig(self, x, n):
+        return sig(x, 6 if self.exact else n)
 
     def L(self, ft):  # lengths of the model: ft | m
+        if self.si and self.exact:
+            return sig(ft * 0.3048, 6)
         return round(ft * 0.3048 * 20) / 20 if self.si else ft
 
     def dim(self, inch):  # cross-section dimensions: in | mm
-        return sig(inch * 25.4, 5) if self.si else inch
+        return self._sig(inch * 25.4, 5) if self.si else inch
 
     def area(self, in2):
-        return sig(in2 * 645.16, 5) if self.si else in2
+        return self._sig(in2 * 645.16, 5) if self.si else in2
 
     def inertia(self, in4):
-        return sig(in4 * 416231.4, 5) if self.si else in4
+        return self._sig(in4 * 416231.4, 5) if self.si else in4
 
     def gamma(self, pcf):
+        if self.si and self.exact:
+            return sig(pcf * 0.1570875, 6)
         return round(pcf * 0.15709, 1) if self.si else pcf
 
     def coh(self, psf):  # cohesion, side friction, tip resistance: psf | kPa
-        return sig(psf * 0.047880, 3) if self.si else psf
+        return self._sig(psf * 0.047880, 3) if self.si else psf
 
     def psi(self, v):  # qu of rock, moduli: psi | kPa
-        return sig(v * 6.894757, 4) if self.si else v
+        return self._sig(v * 6.894757, 4) if self.si else v
 
     def k(self, pci):  # subgrade modulus: pci | kN/m3
-        return sig(pci * 271.447, 3) if self.si else pci
+        return self._sig(pci * 271.447, 3) if self.si else pci
 
     def force(self, lb):
-        return sig(lb * 4.448222e-3, 4) if self.si else lb
+        return self._sig(lb * 4.448222e-3, 4) if self.si else lb
 
     def moment(self, lbin):
-        return sig(lbin * 1.129848e-4, 4) if self.si else lbin
+        return self._sig(lbin * 1.129848e-4, 4) if self.si else lbin
 
     def ei(self, lbin2):  # GJ: lb in2 | kN m2
-        return sig(lbin2 * 2.869815e-6, 5) if self.si else lbin2
+        return self._sig(lbin2 * 2.869815e-6, 5) if self.si else lbin2
 
     def dload(self, lbpin):  # distributed load, p of p-y curves: lb/in | kN/m
-        return sig(lbpin * 0.1751268, 4) if self.si else lbpin
+        return self._sig(lbpin * 0.1751268, 4) if self.si else lbpin
 
     def disp(self, inch):  # displacements, y, tolerances: in | m
-        return sig(inch * 0.0254, 6) if self.si else inch
+        return self._sig(inch * 0.0254, 6) if self.si else inch
 
     def stiff(self, lbpin2):  # cap hyperbolic k50: lb/in2 | kN/m2
-        return sig(lbpin2 * 6.894757, 4) if self.si else lbpin2
+        return self._sig(lbpin2 * 6.894757, 4) if self.si else lbpin2
 
 
 def fnum(x):

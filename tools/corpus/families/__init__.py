@@ -6,14 +6,16 @@ manifest 'tags' (a variant of an example, see example.py). A plan's 'family' and
 name it in the manifest and in the report's break-down of the files that do not complete.
 
 A family is added to a set in the set's module, as a block of that module's function: the
-hand-written ones of the default set in handwritten.py, those of issue 42 in issue42.py.
-A new set is a module of this folder and one entry below (its function and the words of
---families --help); nothing else names it.
+hand-written ones of the default set in handwritten.py, those of issue 42 in issue42.py,
+those of issue 48 in issue48.py (the sweeps over load steps and pile tolerances that the
+issues' sets share are in sweep.py). A new set is a module of this folder and one entry
+below (its function and the words of --families --help); nothing else names it.
 """
 import random
 
 from .handwritten import families
 from .issue42 import issue42_families
+from .issue48 import issue48_families
 from .sampler import sample
 
 
@@ -34,4 +36,6 @@ FAMILY_SETS = {
     'default': (default_set, 'the hand-written families and the sampled models'),
     'issue42': (lambda count, seed: issue42_families(),
                 'the families of issue 42 alone (--count and --seed not used)'),
+    'issue48': (lambda count, seed: issue48_families(),
+                'the families of issue 48 alone (--count and --seed not used)'),
 }

@@ -1,91 +1,22 @@
 """The families of issue 42 (gen --families issue42): one load component alone, soil movement
 with no cap load, small lateral loads, few cap iterations."""
-import copy
 import math
-import random
 
 from ..example import Example
-from ..soil import CRITERIA, soil_values
+from ..soil import CRITERIA
 from ..units import fnum
-from .stock import ELASTIC150, SAND, STIFF_CLAY, grid, kips
-
-
-STEPS42 = [1.0, 0.5, 0.25, 0.1, 0.05]
-# (load step, factor on the pile tolerance that docs/input.md recommends: 1.0E-6 in, 2.5E-8 m)
-PAIRS10 = [(st, f) for f in (1.0, 0.01) for st in STEPS42]
-PAIRS4 = [(1.0, 1.0), (0.25, 1.0), (0.05, 1.0), (0.25, 0.01)]
-PAIRS2 = [(1.0, 1.0), (0.25, 0.01)]
-TOL_REC = {1: 1.0e-6, 2: 2.5e-8}     # by IUNITS; a plan's tolerance is in inches
-# Soils written for the issue: soft clay c 400 psf at the ground to 1200 psf at 120 ft, stiff
-# clay without free water c 2000 to 3000 psf, weak rock.
-SOFT_CLAY_120 = (1, 120.0, [[50.0, 400.0, 0, 0, 0, 0.02, 0, 0, 0],
-                            [55.0, 1200.0, 0, 0, 0, 0.01, 0, 0, 0]])
-STIFF_CLAY_120 = (3, 120.0, [[120.0, 2000.0, 0, 0, 0, 0.007, 0, 0, 0],
-                             [125.0, 3000.0, 0, 0, 0, 0.005, 0, 0, 0]])
-WEAK_ROCK = [[135.0, 1000.0, 0, 0, 100000.0, 0.0005, 50.0, 4000.0, 40000.0]] * 2
-CRIT_SHORT = {1: 'softclay', 2: 'stiffclayw', 3: 'stiffclay', 4: 'sand', 5: 'userpy',
-              6: 'limestone', 7: 'silt', 8: 'apisand', 9: 'weakrock', 10: 'stiffclayk',
-              11: 'liqsand', 12: 'elastic', 13: 'softclayj', 14: 'modsoftclay'}
-# Load components in the order of a concentrated-load record, with the plan's key of each.
-LOAD_ORDER = ['FX', 'FY', 'MZ', 'FZ', 'MY', 'MX']
-PLAN_KEY = {'FX': 'V', 'FY': 'H', 'MZ': 'M', 'FZ': 'Hz', 'MY': 'My', 'MX': 'Mx'}
-
-
-def mag(v):
-    """A load for a file name: 1E6, 2.5E5, 400, m20 (negative)."""
-    s = ('%.3g' % abs(v)).replace('e+0', 'E').replace('e+', 'E').replace('e-0', 'E-')
-    return ('m' if v < 0 else '') + s
+from .stock import (ELASTIC150, SAND, SOFT_CLAY_120, STIFF_CLAY, STIFF_CLAY_120, WEAK_ROCK,
+                    grid, kips)
+from .sweep import (CRIT_SHORT, PAIRS10, PAIRS2, PAIRS4, PLAN_KEY, STEPS42, Sweeps,
+                    components, criterion_soil, load9, mag)
 
 
 def issue42_families():
     """The models of issue 42 and the families it asks for: (file stem, plan), where a plan
     built from an example holds its text and its manifest tags."""
-    out = []
-    rot = {}
-
-    def add(stem, **plan):
-        plan.setdefault('name', stem)
-        out.append((stem, plan))
-
-    def add_text(stem, text, tags):
-        out.append((stem, dict(name=stem, text=text, tags=tags)))
-
-    def pairs_of(family, pairs, n=1, min_step=0.0):
-        """pairs, or n pairs in turn from PAIRS10 (each family walks all ten, the step at
-        least min_step)."""
-        if pairs is not None:
-            return pairs
-        ok = [p for p in PAIRS10 if p[0] >= min_step]
-        chosen = []
-        for _ in range(n):
-            k = rot.get(family, 0)
-            rot[family] = k + 1
-            chosen.append(ok[(3 * k) % len(ok)])
-        return chosen
-
-    def sweep(stem, pairs=None, **plan):
-        """The plan at every (step, tolerance factor) pair, named _step<f>_tol<t>."""
-        for st, f in pairs_of(plan['family'], pairs,
-                              min_step=0.25 if (plan.get('cap') or {}).get('opt', 0) > 1
-                              else 0.0):
-            p = copy.deepcopy(plan)
-            p['tol'] = plan.get('tol', 1.0e-6) * f
-            for c in p['cases']:
-                c['facinc'] = st
-            add('%s_step%g_tol%g' % (stem, st, p['tol']), **p)
-
-    def example_sweep(ex, stem, family, feature, title2, loads=None, case_name=None,
-                      pairs=None, min_step=0.0, kinds='', **ctl):
-        for st, f in pairs_of(family, pairs, min_step=min_step):
-            tol = TOL_REC[ex.iunits] * f
-            text = ex.text(title2, loads, case_name, facinc=st, tolpile=tol, **ctl)
-            add_text('%s_step%g_tol%g' % (stem, st, tol), text,
-                     ex.tags(family, feature, st, tol, kinds))
-
-    def load9(comp, v):
-        ld = [0.0] * 9
-        ld[LOAD_ORDER.index(comp)] = v
-        return ld
+    w = Sweeps()
+    add, add_text, sweep, example_sweep = w.add, w.add_text, w.sweep, w.example_sweep
+    out = w.out
 
     # ---- item 0: a moment alone ---------------------------------------------------------
     ex = Example('single_pile_elastic_us')
@@ -267,16 +198,6 @@ def issue42_families():
                 ('point_of_definition_us', 2.4e5, 1.8e4, 3.0e6, 1.0e6),
                 ('cap_soil_springs_si', 5000.0, 500.0, 3000.0, 1000.0)]
 
-    def components(ndim, V, H, M, T):
-        """(component, value, size): the vertical load both ways, the others at a twentieth
-        of their size one way and in full the other way."""
-        out = [('FX', V, 'large'), ('FX', -0.3 * V, 'large'), ('FX', V / 20, 'small')]
-        for comp, ref in (('FY', H), ('FZ', H), ('MX', T), ('MY', M), ('MZ', M)):
-            if ndim == 2 and comp in ('FZ', 'MX', 'MY'):
-                continue
-            out += [(comp, ref / 20, 'small'), (comp, -ref, 'large')]
-        return out
-
     for name, V, H, M, T in ex_bases:
         ex = Example(name)
         for comp, v, size in components(ex.ndim, V, H, M, T):
@@ -331,14 +252,6 @@ def issue42_families():
                   cases=[{'name': '%s = %s ALONE' % (comp, fnum(v)), PLAN_KEY[comp]: v}], **p)
 
     # ---- soil movement with no cap load in every criterion -----------------------------
-    def criterion_soil(crit):
-        rnd = random.Random(4200 + crit)
-        if crit == 11:
-            return [(4, 5.0, SAND), (11, 10.0, list(soil_values(11, rnd))), (4, None, SAND)]
-        if crit == 5:
-            return [(5, None, None)]
-        return [(crit, None, list(soil_values(crit, rnd)))]
-
     shapes = (('uniform05', uniform05), ('triangle1', triangle))
     for crit in range(1, 15):
         soil = criterion_soil(crit)
