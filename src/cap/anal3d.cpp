@@ -266,7 +266,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     if (m.ICAPOPT > 0 && m.ICAPSPR == 0) m.CAPUH = passive_deflection(m, DV(2), DV(3));
     return true;
   }
-  void steps_done() { prog.analysis_done(m.FACINC > 1.0 ? 0 : KSTEP); }
+  void steps_done() { prog.analysis_done(KSTEP); }
 
   // Piles beyond their curves: the warning of each kind.
   int pile_warnings() {
