@@ -277,8 +277,10 @@ RunEnd the_run_end(const Engine& engine, const Run& run, int status, fs::file_ti
   RunEnd e;
   e.status = status;
   e.folder = run.folder.string();
-  e.report = run.report();
-  e.runlog = run.runlog();
+  // Each file by its plain path, as the engine names the files that failed.
+  e.report = plain_path(run.report());
+  e.runlog = plain_path(run.runlog());
+  e.stop_asked = g_interrupted;
   // A folder removed during the run took its files with it: nothing the run wrote is left.
   struct stat st {};
   e.folder_gone = ::stat(run.folder.c_str(), &st) != 0;
