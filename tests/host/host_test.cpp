@@ -405,6 +405,20 @@ TEST(Host, RunsThatCannotStartAreRefusedBeforeAnythingIsWritten) {
          ::mkfifo((d.path() / "job.log").c_str(), 0644);
        },
        {"job.dat"}, 61, "job.log is a FIFO"},
+      {"plate model file that is a FIFO",
+       [](WorkDir& d) {
+         earlier_run(d);
+         d.write("job.dat", example("group2x2_plate_us.dat"));
+         ::mkfifo((d.path() / "job.fem").c_str(), 0644);
+       },
+       {"job.dat"}, 61, "job.fem is a FIFO, not a regular file"},
+      {"plate model file a link to a device",
+       [](WorkDir& d) {
+         earlier_run(d);
+         d.write("job.dat", example("group2x2_plate_us.dat"));
+         fs::create_symlink("/dev/zero", d.path() / "job.fem");
+       },
+       {"job.dat"}, 61, "job.fem is a device, not a regular file"},
       {"input named like the plate program's file list",
        [](WorkDir& d) { earlier_run(d); d.write("tslab.dat", example("group2x2_sand_us.dat")); },
        {"tslab.dat"}, 61, "the input data file tslab.dat and the plate program's file list tslab.dat are one file"},
