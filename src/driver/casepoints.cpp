@@ -174,6 +174,15 @@ bool full_load(CaseRun& r, int p, After after) {
   return true;
 }
 
+// The case's resultant at the origin that an estimation starts from, without its distributed
+// loads, which are cleared from the piles.
+Vec6 estimation_load(CaseRun& r) {
+  Vec6 R;
+  case_load(r.m, r.c, R, r.pt, false);
+  CLRLOAD(r.m);
+  return R;
+}
+
 // ---- Flexibility per degree of freedom -----------------------------------------------------
 
 // The case's load along each degree of freedom alone, at each of its levels, then the
@@ -181,9 +190,7 @@ bool full_load(CaseRun& r, int p, After after) {
 // is skipped.
 bool flexibility(CaseRun& r) {
   Model& m = r.m;
-  Vec6 P0;
-  case_load(m, r.c, P0, r.pt, false);
-  CLRLOAD(m);
+  const Vec6 P0 = estimation_load(r);
   for (TextFile* f : {&m.REPORT, &m.SUMMARY}) f->nl().nl().X(5).A("* PILE CAP FLEXIBILITY ESTIMATION *").nl();
   for (TextFile* f : {&m.PLOTDATA, &m.RUNLOG}) f->X(5).A("* PILE CAP FLEXIBILITY ESTIMATION *").nl();
   m.RUNLOG.flush();
@@ -391,10 +398,7 @@ bool point_stiffness(CaseRun& r, const Levels& lv, int p, double f) {
 // The stiffness at the origin at each load level, by one analysis or by iterations towards
 // its target deflection, then the analysis under the full load.
 bool stiffness(CaseRun& r) {
-  Model& m = r.m;
-  Vec6 R;
-  case_load(m, r.c, R, r.pt, false);
-  CLRLOAD(m);
+  estimation_load(r);  // each level takes the case's load afresh, with its distributed loads
   Levels lv;
   if (!read_levels(r, lv)) return false;
   for (int p = 1; p <= r.NL; ++p) {
