@@ -64,6 +64,28 @@ void analysis(Model& m, int kind, int& status, Vec6& FVLAST, Vec6& DVLAST, Vec6&
   }
 }
 
+// Whether an analysis is still to come from load case `c` on (from combination `k` on once
+// the load cases are done): a case or combination that the input does not leave out.
+bool analysis_ahead(const Model& m, int c, int k) {
+  for (; c <= m.NLC; ++c)
+    if (m.CASINT(c, 22) != 1) return true;
+  for (; k <= m.NCOMB; ++k)
+    if (m.CBINT(k, 13) != 1) return true;
+  return false;
+}
+
+// The next analysis of the run: load case `c`, or combination `k` once the load cases are done.
+struct Next {
+  int c, k;
+};
+
+// The driver's stop poll before the analysis `next`. A stop request is honoured only while it
+// can stop an analysis: one that comes after the last analysis stops none, and the run
+// completes, with its envelopes and plot data, as if none had come.
+bool stop_before(const Model& m, Next next) {
+  return analysis_ahead(m, next.c, next.k) && stop_requested(m);
+}
+
 // The minimum and the maximum envelope of the load cases (src 1) or combinations (2).
 void envelopes(Model& m, int src, int& status) {
   for (int kind : {1, 2}) {
@@ -101,10 +123,10 @@ std::string progress_line(const char* lead, const Kind& k, int n, int count, con
 }
 
 // The start of analysis n of `count`: its progress line. False, with the status set, when a
-// stop is requested.
-bool analysis_started(Model& m, const Kind& k, int n, int count, int& status) {
+// stop is requested (see stop_before).
+bool analysis_started(Model& m, const Kind& k, int n, int count, Next next, int& status) {
   progress_message(m, {progress_line("- ", k, n, count, " STARTED"), "", ""});
-  if (!stop_requested(m)) return true;
+  if (!stop_before(m, next)) return true;
   status = ST_STOP;
   return false;
 }
@@ -148,14 +170,14 @@ bool analysis_heading(Model& m, const Kind& k, int n, std::string_view name,
 
 // The end of analysis n: its progress line and its time on the run log. False, with the
 // status set, when a report cannot be written (the run ends here, not hours later) or a stop
-// is requested.
-bool analysis_finished(Model& m, const Kind& k, int n, int count, int& status) {
+// is requested before the analysis `next`.
+bool analysis_finished(Model& m, const Kind& k, int n, int count, Next next, int& status) {
   progress_message(m, {progress_line("- ", k, n, count, " FINISHED"), "", ""});
   m.RUNLOG.A(progress_line("     ", k, n, count, " FINISHED")).nl().nl();
   m.RUNLOG.flush();
   case_timing(m);
   if (!check_writes(m, status)) return false;
-  if (!stop_requested(m)) return true;
+  if (!stop_before(m, next)) return true;
   status = ST_STOP;
   return false;
 }
@@ -173,7 +195,7 @@ struct Carried {
 bool run_cases(Model& m, Carried& s, int& status) {
   for (int c = 1; c <= m.NLC; ++c) {
     m.ICASE = c;
-    if (!analysis_started(m, kCases, c, m.NLC, status)) return false;
+    if (!analysis_started(m, kCases, c, m.NLC, {c, 1}, status)) return false;
     m.ICOMB = 0;
     m.ISTFOP = 0;
     if (c == 1) section_heading(m, kCases);
@@ -185,7 +207,7 @@ bool run_cases(Model& m, Carried& s, int& status) {
     m.ISTFOP = m.CASINT(c, 9);
     CASEPOINTS(m, c, status, s.FVLAST, s.DVLAST, s.PTLOAD, s.PTDISP, s.PTXYZ, s.PTCOND, analysis);
     if (status != 0) return false;
-    if (!analysis_finished(m, kCases, c, m.NLC, status)) return false;
+    if (!analysis_finished(m, kCases, c, m.NLC, {c + 1, 1}, status)) return false;
   }
   return true;
 }
@@ -195,7 +217,7 @@ bool run_cases(Model& m, Carried& s, int& status) {
 bool run_combinations(Model& m, Carried& s, int& status) {
   for (int k = 1; k <= m.NCOMB; ++k) {
     m.ICASE = k;
-    if (!analysis_started(m, kCombinations, k, m.NCOMB, status)) return false;
+    if (!analysis_started(m, kCombinations, k, m.NCOMB, {m.NLC + 1, k}, status)) return false;
     m.ICOMB = k;
     m.ISTFOP = 0;
     m.NPSTF = m.IPSTF = m.ISTEP = 1;
@@ -211,7 +233,8 @@ bool run_combinations(Model& m, Carried& s, int& status) {
     status = 0;
     analysis(m, 1, status, s.FVLAST, s.DVLAST, s.loads, s.PTLOAD, s.PTDISP, s.PTXYZ, s.PTCOND);
     if (status != 0) return false;
-    if (!analysis_finished(m, kCombinations, k, m.NCOMB, status)) return false;
+    if (!analysis_finished(m, kCombinations, k, m.NCOMB, {m.NLC + 1, k + 1}, status))
+      return false;
   }
   return true;
 }

@@ -201,6 +201,16 @@ bool open_read_files(Model& m, int& status) {
       return false;
     }
   }
+  // The plate model file, read later when the cap is a plate, must not be a FIFO or a device
+  // either: one would hold the run up, the other feed it without end.
+  const std::string fem = plate_files(m.fname(R_INPUT)).front().name;
+  bool exists = false;
+  if (std::string why = not_a_file(fem, exists); !why.empty()) {
+    m.INPUT.close();
+    m.MPHILIST.close();
+    cannot_open(m, status, fem, why);
+    return false;
+  }
   return true;
 }
 

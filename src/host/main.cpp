@@ -183,7 +183,8 @@ std::optional<int> hold_the_folders(const Run& run) {
 }
 
 // What the run needs, checked before any earlier file is changed: the files it reads
-// exist and can be read (the default listing is created when missing), every file it
+// exist and can be read (the default listing is created when missing; the plate model file
+// is checked when it is there), every file it
 // writes is a regular file or can be made one, and so is every file of the plate program
 // that exists, and what the host writes before the run fits under a file-size limit. A run
 // refused after this check leaves no file that the check created.
@@ -191,6 +192,13 @@ std::optional<int> check_the_files(Run& run) {
   const std::vector<std::string>& names = run.names;
   if (const std::string p = unreadable(run.folder, names[0], kRole[0]); !p.empty()) return refuse(p);
   std::error_code ec;
+  // The plate model file is read as the input is, when the cap is a plate: one that is there
+  // must be a regular file that can be read (a FIFO or a device would hold the run up or feed
+  // it without end).
+  const torva::RunFile fem = torva::plate_files(names[0])[0];
+  if (fs::exists(fem.name, ec)) {
+    if (const std::string p = unreadable(run.folder, fem.name, fem.role.c_str()); !p.empty()) return refuse(p);
+  }
   const bool mphi_exists = fs::exists(names[kMphiIndex], ec);
   if (mphi_exists) {
     if (const std::string p = unreadable(run.folder, names[kMphiIndex], kRole[kMphiIndex]); !p.empty())
@@ -277,8 +285,10 @@ RunEnd the_run_end(const Engine& engine, const Run& run, int status, fs::file_ti
   RunEnd e;
   e.status = status;
   e.folder = run.folder.string();
-  e.report = run.report();
-  e.runlog = run.runlog();
+  // Each file by its plain path, as the engine names the files that failed.
+  e.report = plain_path(run.report());
+  e.runlog = plain_path(run.runlog());
+  e.stop_asked = g_interrupted;
   // A folder removed during the run took its files with it: nothing the run wrote is left.
   struct stat st {};
   e.folder_gone = ::stat(run.folder.c_str(), &st) != 0;
