@@ -65,7 +65,7 @@ void usage(std::ostream& o) {
        "file of the run, the plate program's included, can be written: a run that cannot\n"
        "start leaves the earlier reports as they were. One folder holds one run at a time: a\n"
        "second run that would write into a folder in use (its own, or one its list names a\n"
-       "file in) is refused.\n"
+       "file in), or write a file in use under another name (a hard link), is refused.\n"
        "\n"
        "While the engine runs its progress is shown (on a terminal in place; otherwise one\n"
        "line per load step). Ctrl-C (and SIGTERM or SIGHUP) asks the engine to stop: it ends\n"
@@ -89,7 +89,8 @@ void usage(std::ostream& o) {
        "  41  a file of the run could not be opened: torva names it and why\n"
        "  42  a file of the run could not be written in full (no space left, a file-size\n"
        "      limit, the folder removed during the run): torva names it and why\n"
-       "  62  another run is using the folder, or a folder the run would write a file into\n"
+       "  62  another run is using the folder, or a folder the run would write a file into,\n"
+       "      or a file it would write (by another name)\n"
        "   2  wrong command line\n"
        "  other values: the engine's error codes, which the end of the run log explains:\n";
   for (const StatusText& t : status_texts())

@@ -227,6 +227,18 @@ std::optional<int> check_the_files(Run& run) {
   return std::nullopt;
 }
 
+// One run at a time writes each file of the run, by its identity: a hard link in another
+// folder to a file of this run is a name that the folder lock does not see. A run refused here
+// leaves no file that the check of the files created.
+std::optional<int> hold_the_files(const Run& run) {
+  if (const std::string busy = hold_files(run.names, run.write_list); !busy.empty()) {
+    for (const std::string& f : run.created) ::unlink(f.c_str());
+    std::cerr << "torva: " << busy << "\ntorva: the run did not start; no file was written\n";
+    return kExitBusy;
+  }
+  return std::nullopt;
+}
+
 // A stop asked for before the run starts: the run does not start, and nothing is touched.
 std::optional<int> stopped_before_the_start(const Run& run) {
   if (!g_interrupted) return std::nullopt;
@@ -341,6 +353,7 @@ int main(int argc, char** argv) {
   if (const auto end = name_the_run(cl, run)) return *end;
   if (const auto end = hold_the_folders(run)) return *end;
   if (const auto end = check_the_files(run)) return *end;
+  if (const auto end = hold_the_files(run)) return *end;
   if (const auto end = stopped_before_the_start(run)) return *end;
   if (const auto end = write_the_host_files(run)) return *end;
 

@@ -508,6 +508,49 @@ TEST(Host, ARunNeverWritesIntoAFolderThatAnotherRunHolds) {
   }
 }
 
+// Two runs never write one file, whatever its names: one run names a results report in a third
+// folder, the other names its own report, a hard link to that file. Whichever comes second is
+// refused (62), naming its file, and the first run's report holds the first run's results only.
+TEST(Host, ARunNeverWritesAFileThatAnotherRunWritesUnderAnotherName) {
+  const struct {
+    const char* name;
+    bool linked_first;  // the run that names the hard link runs first
+  } cases[] = {{"the run that names the report in the other folder first", false},
+               {"the run that names its hard link first", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkDir shared, a, b;
+    shared.write("shared.out", "an earlier report\n");
+    names_with(a, 7, (shared.path() / "shared.out").string());
+    names_with(b, 7, "j.out");
+    fs::create_hard_link(shared.path() / "shared.out", b.path() / "j.out");
+    WorkDir& first = c.linked_first ? b : a;
+    WorkDir& second = c.linked_first ? a : b;
+    first.write("job.dat", long_overloaded_group());
+    second.write("job.dat", example("single_pile_elastic_us.dat"));
+    const fs::path log = first.path().parent_path() / (first.path().filename().string() + ".host.txt");
+    const pid_t pid = start_host(first.path(), {"."}, log);
+    for (int i = 0; i < 6000 && first.read("job.prg").find("LOAD CASE") == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const HostRun r = run_host(second.path(), {"."});
+    ::kill(pid, SIGTERM);
+    const HostRun f = finish_host(pid, log);
+    fs::remove(log);
+    EXPECT_EQ(r.code, 62) << r.out;
+    const fs::path named = c.linked_first ? shared.path() / "shared.out" : b.path() / "j.out";
+    EXPECT_NE(r.out.find("torva: another run is writing the results report " + named.string() +
+                         " under another name (a link to one file);"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("no file was written"), std::string::npos) << r.out;
+    EXPECT_EQ(f.code, 4) << f.out;
+    const std::string report = shared.read("shared.out");
+    EXPECT_NE(report.find("2 X 2 GROUP OF 18"), std::string::npos);
+    EXPECT_EQ(report.find("SINGLE 24 IN STEEL PIPE"), std::string::npos);
+    EXPECT_EQ(report.find('\0'), std::string::npos);
+  }
+}
+
 // Two runs started together in one folder: one runs, the other is refused, and the one that
 // ran analysed its own input.
 TEST(Host, TwoRunsStartedTogetherNeverSwapInputs) {
