@@ -1173,7 +1173,8 @@ TEST(Host, ModelWarningsAreInTheLastWords) {
 }
 
 // The progress of a long case reaches the output as it changes: its load steps, one line each
-// when the output is not a terminal, without the engine's leading blank or dash.
+// attempt when the output is not a terminal (the iterations of an attempt and its end make
+// one line), without the engine's leading blank or dash.
 TEST(Host, ProgressLinesShowTheLoadStepsAsTheyChange) {
   WorkDir d;
   d.write("job.dat", long_overloaded_group());
@@ -1181,12 +1182,17 @@ TEST(Host, ProgressLinesShowTheLoadStepsAsTheyChange) {
   EXPECT_EQ(r.code, 60) << r.out;
   EXPECT_NE(r.out.find("\nANALYSIS FOR LOAD CASE 1/1 ("), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(" proc.) STEP: "), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find("ITERATION"), std::string::npos) << r.out;
   std::istringstream in(r.out);
+  std::string step;
   for (std::string line; std::getline(in, line);) {
     ASSERT_FALSE(line.empty()) << r.out;
     EXPECT_NE(line[0], ' ') << line;
     EXPECT_NE(line[0], '-') << line;
+    const std::string this_step = line.substr(0, line.find(" TCUR:"));
+    if (line.find(" STEP: ") != std::string::npos) {
+      EXPECT_NE(this_step, step) << r.out;
+    }
+    step = this_step;
   }
 }
 
