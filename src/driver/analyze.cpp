@@ -73,6 +73,21 @@ void analysis(Model& m, int kind, int& status, Vec6& FVLAST, Vec6& DVLAST, Vec6&
   }
 }
 
+// Whether an analysis is still to come from load case `c` on (from combination `k` on once
+// the load cases are done): a case or combination that the input does not leave out.
+bool analysis_ahead(const Model& m, int c, int k) {
+  for (; c <= m.NLC; ++c)
+    if (m.CASINT(c, 22) != 1) return true;
+  for (; k <= m.NCOMB; ++k)
+    if (m.CBINT(k, 13) != 1) return true;
+  return false;
+}
+
+// The driver's stop poll before load case `c` (combination `k`). A stop request is honoured
+// only while it can stop an analysis: one that comes after the last analysis stops none, and
+// the run completes, with its envelopes and plot data, as if none had come.
+bool stop_before(const Model& m, int c, int k) { return analysis_ahead(m, c, k) && stop_requested(m); }
+
 // The minimum and the maximum envelope of the load cases (src 1) or combinations (2).
 void envelopes(Model& m, int src, int& status) {
   for (int kind : {1, 2}) {
@@ -132,7 +147,7 @@ void ANALYZE(Model& m, int mode, int& status) {
   for (int c = 1; c <= m.NLC; ++c) {
     m.ICASE = c;
     progress_message(m, {case_progress("- ANALYSIS FOR LOAD CASE ", c, m.NLC, " STARTED"), "", ""});
-    if (stop_requested(m)) {
+    if (stop_before(m, c, 1)) {
       status = ST_STOP;
       m.KMATLOG.close();
       return;
@@ -188,7 +203,7 @@ void ANALYZE(Model& m, int mode, int& status) {
       m.KMATLOG.close();
       return;
     }
-    if (stop_requested(m)) {
+    if (stop_before(m, c + 1, 1)) {
       status = ST_STOP;
       m.KMATLOG.close();
       return;
@@ -203,7 +218,7 @@ void ANALYZE(Model& m, int mode, int& status) {
   for (int k = 1; k <= m.NCOMB; ++k) {
     m.ICASE = k;
     progress_message(m, {case_progress("- ANALYSIS FOR LOAD COMB. ", k, m.NCOMB, " STARTED"), "", ""});
-    if (stop_requested(m)) {
+    if (stop_before(m, m.NLC + 1, k)) {
       status = ST_STOP;
       return;
     }
@@ -251,7 +266,7 @@ void ANALYZE(Model& m, int mode, int& status) {
     m.RUNLOG.flush();
     case_timing(m);
     if (!check_writes(m, status)) return;
-    if (stop_requested(m)) {
+    if (stop_before(m, m.NLC + 1, k + 1)) {
       status = ST_STOP;
       return;
     }

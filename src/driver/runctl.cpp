@@ -202,6 +202,14 @@ void OPENFILES(Model& m, int& status) {
       return cannot_open(m, status, name, upper_reason(err));
     }
   }
+  // The plate model file, read later when the cap is a plate, must not be a FIFO or a device
+  // either: one would hold the run up, the other feed it without end.
+  const std::string fem = plate_files(m.fname(R_INPUT)).front().name;
+  if (std::string why = not_a_file(fem, exists); !why.empty()) {
+    m.INPUT.close();
+    m.MPHILIST.close();
+    return cannot_open(m, status, fem, why);
+  }
   // Every file the run writes, also those opened later in the run; the progress and
   // stop-request files are shared with the host and are never emptied here.
   struct Out {

@@ -108,8 +108,6 @@ StopPoint stop_point(std::string_view runlog) {
 
 std::vector<std::string> stop_words(const StopPoint& p, int analyses) {
   const int done = int(p.done.size()) + p.left_out;
-  if (analyses > 0 && p.stopped.empty() && done >= analyses)
-    return {"the stop came after the last analysis had completed: the run completed"};
   std::string list;
   for (const std::string& a : p.done) list += (list.empty() ? "" : ", ") + a;
   std::vector<std::string> out{"completed before the stop: " + (list.empty() ? std::string("no analysis") : list)};

@@ -60,8 +60,8 @@ struct StopPoint {
 StopPoint stop_point(std::string_view runlog);
 
 // The last words of a stopped run whose input holds `analyses` load cases and combinations:
-// the analyses that completed and the one stopped, or, when the stop came after the last
-// analysis had completed, that the run completed.
+// the analyses that completed, the one stopped and how many were not started. (A stop that
+// comes after the last analysis stops none: the engine completes the run.)
 std::vector<std::string> stop_words(const StopPoint& p, int analyses);
 
 }  // namespace torva_host

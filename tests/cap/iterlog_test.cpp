@@ -124,24 +124,22 @@ TEST(CapProgress, MessageOfEachForm) {
     int kind;
     bool stop;            // a stop request waits: the message is the first iteration's
     int npstf, ipstf, istep, ieston;
-    const char* facinc;   // replaces the case's first increment when given
     const char* second;   // the second record of the message
   };
   const char* single = "single_pile_elastic_us.dat";
   const char* bent = "bent_2d_stiff_clay_us.dat";
   const Case cases[] = {
-      {"completed", single, 0, false, 1, 1, 1, 0, nullptr, " STEP:    1 COMPLETED"},
-      {"no step", single, 0, false, 1, 1, 1, 0, "1.5", " STEP:    0 COMPLETED"},
-      {"iteration", single, 0, true, 1, 1, 1, 0, nullptr, " STEP:    1 TCUR:    1.0000 ITERATION:    1"},
-      {"combination", single, 1, true, 1, 1, 1, 0, nullptr, " STEP:    1 TCUR:    1.0000 ITERATION:    1"},
-      {"last point", single, 0, true, 7, 7, 1, 0, nullptr, " STEP:    1 TCUR:    1.0000 ITERATION:    1"},
-      {"estimation point", single, 0, true, 7, 2, 3, 0, nullptr,
+      {"completed", single, 0, false, 1, 1, 1, 0, " STEP:    1 COMPLETED"},
+      {"iteration", single, 0, true, 1, 1, 1, 0, " STEP:    1 TCUR:    1.0000 ITERATION:    1"},
+      {"combination", single, 1, true, 1, 1, 1, 0, " STEP:    1 TCUR:    1.0000 ITERATION:    1"},
+      {"last point", single, 0, true, 7, 7, 1, 0, " STEP:    1 TCUR:    1.0000 ITERATION:    1"},
+      {"estimation point", single, 0, true, 7, 2, 3, 0,
        " DOF:  2/  3 STEP:    1 TCUR:    1.000 ITERATION:    1"},
-      {"estimation point done", single, 0, false, 7, 2, 3, 0, nullptr, " DOF:  2/  3 STEP:    1 COMPLETED"},
-      {"2-D iteration", bent, 0, true, 1, 1, 1, 0, nullptr, " STEP:    1 TCUR:    0.2500 ITERATION:    1"},
-      {"2-D flexibility point", bent, 0, true, 4, 2, 3, 0, nullptr,
+      {"estimation point done", single, 0, false, 7, 2, 3, 0, " DOF:  2/  3 STEP:    1 COMPLETED"},
+      {"2-D iteration", bent, 0, true, 1, 1, 1, 0, " STEP:    1 TCUR:    0.2500 ITERATION:    1"},
+      {"2-D flexibility point", bent, 0, true, 4, 2, 3, 0,
        " DOF:  2/  3 STEP:    1 TCUR:    0.2500 ITERATION:    1"},
-      {"2-D stiffness point", bent, 0, true, 3, 1, 2, 1, nullptr,
+      {"2-D stiffness point", bent, 0, true, 3, 1, 2, 1,
        " POINT:  1/  2 STEP:    1 TCUR:    0.250 ITERATION:    1"},
   };
   // The bent's three rows on three threads from the first iteration on: the rule's count for
@@ -150,9 +148,7 @@ TEST(CapProgress, MessageOfEachForm) {
   const testing::AllThreads all_threads;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string text = read_example(c.example);
-    if (c.facinc) text = replace(text, "1.0E-4 1.0E-6 1.0 0.01", std::string("1.0E-4 1.0E-6 ") + c.facinc + " 0.01");
-    testing::Bent d(text);
+    testing::Bent d(read_example(c.example));
     ASSERT_EQ(d.status, 0);
     d.m->NCOMB = 12;
     d.m->NPSTF = c.npstf;

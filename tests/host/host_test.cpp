@@ -405,6 +405,20 @@ TEST(Host, RunsThatCannotStartAreRefusedBeforeAnythingIsWritten) {
          ::mkfifo((d.path() / "job.log").c_str(), 0644);
        },
        {"job.dat"}, 61, "job.log is a FIFO"},
+      {"plate model file that is a FIFO",
+       [](WorkDir& d) {
+         earlier_run(d);
+         d.write("job.dat", example("group2x2_plate_us.dat"));
+         ::mkfifo((d.path() / "job.fem").c_str(), 0644);
+       },
+       {"job.dat"}, 61, "job.fem is a FIFO, not a regular file"},
+      {"plate model file a link to a device",
+       [](WorkDir& d) {
+         earlier_run(d);
+         d.write("job.dat", example("group2x2_plate_us.dat"));
+         fs::create_symlink("/dev/zero", d.path() / "job.fem");
+       },
+       {"job.dat"}, 61, "job.fem is a device, not a regular file"},
       {"input named like the plate program's file list",
        [](WorkDir& d) { earlier_run(d); d.write("tslab.dat", example("group2x2_sand_us.dat")); },
        {"tslab.dat"}, 61, "the input data file tslab.dat and the plate program's file list tslab.dat are one file"},
@@ -494,6 +508,49 @@ TEST(Host, ARunNeverWritesIntoAFolderThatAnotherRunHolds) {
   }
 }
 
+// Two runs never write one file, whatever its names: one run names a results report in a third
+// folder, the other names its own report, a hard link to that file. Whichever comes second is
+// refused (62), naming its file, and the first run's report holds the first run's results only.
+TEST(Host, ARunNeverWritesAFileThatAnotherRunWritesUnderAnotherName) {
+  const struct {
+    const char* name;
+    bool linked_first;  // the run that names the hard link runs first
+  } cases[] = {{"the run that names the report in the other folder first", false},
+               {"the run that names its hard link first", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkDir shared, a, b;
+    shared.write("shared.out", "an earlier report\n");
+    names_with(a, 7, (shared.path() / "shared.out").string());
+    names_with(b, 7, "j.out");
+    fs::create_hard_link(shared.path() / "shared.out", b.path() / "j.out");
+    WorkDir& first = c.linked_first ? b : a;
+    WorkDir& second = c.linked_first ? a : b;
+    first.write("job.dat", long_overloaded_group());
+    second.write("job.dat", example("single_pile_elastic_us.dat"));
+    const fs::path log = first.path().parent_path() / (first.path().filename().string() + ".host.txt");
+    const pid_t pid = start_host(first.path(), {"."}, log);
+    for (int i = 0; i < 6000 && first.read("job.prg").find("LOAD CASE") == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const HostRun r = run_host(second.path(), {"."});
+    ::kill(pid, SIGTERM);
+    const HostRun f = finish_host(pid, log);
+    fs::remove(log);
+    EXPECT_EQ(r.code, 62) << r.out;
+    const fs::path named = c.linked_first ? shared.path() / "shared.out" : b.path() / "j.out";
+    EXPECT_NE(r.out.find("torva: another run is writing the results report " + named.string() +
+                         " under another name (a link to one file);"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("no file was written"), std::string::npos) << r.out;
+    EXPECT_EQ(f.code, 4) << f.out;
+    const std::string report = shared.read("shared.out");
+    EXPECT_NE(report.find("2 X 2 GROUP OF 18"), std::string::npos);
+    EXPECT_EQ(report.find("SINGLE 24 IN STEEL PIPE"), std::string::npos);
+    EXPECT_EQ(report.find('\0'), std::string::npos);
+  }
+}
+
 // Two runs started together in one folder: one runs, the other is refused, and the one that
 // ran analysed its own input.
 TEST(Host, TwoRunsStartedTogetherNeverSwapInputs) {
@@ -531,9 +588,12 @@ TEST(Host, AnAnalysisBelowItsFullLoadEndsTheRunLogAndTheExitCode) {
   const HostRun r = run_host(d.path(), {"job.dat"});
   const std::string log = d.read("job.log");
   expect_one_incomplete(r, log, "LOAD CASE      1: SOLUTION BELOW THE TOTAL LOAD, LOAD REACHED    4.69 %");
-  // The engine's own status stays that of a completed run.
+  // The engine's own status stays that of a completed run; the host's last words give one
+  // number for the outcome, its exit code's.
   EXPECT_NE(log.find("     ANALYSIS COMPLETED\n"), std::string::npos);
-  EXPECT_NE(r.out.find("torva: status 0:"), std::string::npos);
+  EXPECT_NE(r.out.find("torva: status 60: the run ended, but not every analysis completed in full\n"), std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("status 0"), std::string::npos) << r.out;
 }
 
 // The plate-cap example under ten times its vertical load, with a coarser smallest
@@ -634,6 +694,41 @@ TEST(Host, AStopIsClearedWhenTheRunEndsAndNamesTheAnalysesItLeft) {
       << r.out;
 }
 
+// A stop that comes after the last analysis (here while the plot pass writes the curve data)
+// stops none: the run completes with exit code 0 and no stop note in its reports, and the last
+// words say that the stop came too late.
+TEST(Host, AStopAfterTheLastAnalysisIsNoStop) {
+  std::string s = example("group2x2_sand_us.dat");
+  const std::string control = "\n1 3 0 0 0 0 0 0 0 0 0 0 0 0 1 1 0 0 0 0\n";
+  ASSERT_NE(s.find(control), std::string::npos);
+  s.replace(s.find(control), control.size(), "\n1 3 0 0 0 0 0 0 0 0 0 0 0 0 1 1 0 0 1 0\n");
+  s += "PLOT-PASS LISTS\n3000 0 0\n";
+  // The signal is sent once the run log shows the analysis finished; a run that ended before
+  // it reached the host is made again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    WorkDir d;
+    d.write("job.dat", s);
+    const fs::path log = d.path().parent_path() / (d.path().filename().string() + ".host.txt");
+    const pid_t pid = start_host(d.path(), {"job.dat"}, log);
+    for (int i = 0; i < 6000 && d.read("job.log").find("     ANALYSIS FOR LOAD CASE   1/  1 FINISHED\n") == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ::kill(pid, SIGINT);
+    const HostRun r = finish_host(pid, log);
+    fs::remove(log);
+    if (r.out.find("stop requested") == std::string::npos && r.out.find("the stop came too late") == std::string::npos)
+      continue;
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("torva: status 0: analysis completed\n"
+                         "torva: the stop came too late: every analysis had ended before it, and the run completed\n"),
+              std::string::npos)
+        << r.out;
+    for (const char* f : {"job.out", "job.sum", "job.log"}) EXPECT_EQ(d.read(f).find("STOPPED BY USER"), std::string::npos) << f;
+    EXPECT_EQ(d.read("job.stp"), "0\n");
+    return;
+  }
+  FAIL() << "each run ended before the stop signal reached it";
+}
+
 // OMP_NUM_THREADS limits the threads of a run; the default request (0) keeps its rule
 // within that limit: 3 processors leave 2 threads for the 4 rows of the group.
 TEST(Host, TheThreadCountHonoursOmpNumThreads) {
@@ -648,6 +743,8 @@ TEST(Host, TheThreadCountHonoursOmpNumThreads) {
   EXPECT_EQ(runlog.find("/ 8\n"), std::string::npos);
 }
 
+// A word the command line does not take is refused, not passed over: a second input, an
+// unknown option, a word beside --help or --version, --mphi given twice.
 TEST(Host, AWrongCommandLineNamesWhatWasRefused) {
   WorkDir d;
   d.write("a.dat", "");
@@ -657,7 +754,12 @@ TEST(Host, AWrongCommandLineNamesWhatWasRefused) {
     const char* message;
   } cases[] = {{{"--threads", "a.dat"}, "unknown option --threads"},
                {{"a.dat", "b.dat"}, "a.dat is given, and also b.dat"},
-               {{"--mphi"}, "--mphi needs the name of a file"}};
+               {{"--mphi"}, "--mphi needs the name of a file"},
+               {{"--help", "extra"}, "--help stands alone on the command line: extra is given with it"},
+               {{"a.dat", "--version"}, "--version stands alone on the command line: a.dat is given with it"},
+               {{"--version", "x"}, "--version stands alone on the command line: x is given with it"},
+               {{"--mphi", "a.mph", "--mphi", "b.mph", "a.dat"},
+                "--mphi is given twice (a.mph and b.mph): a run reads one moment-curvature listing"}};
   for (const auto& c : cases) {
     const HostRun r = run_host(d.path(), c.args);
     EXPECT_EQ(r.code, 2) << r.out;
@@ -669,6 +771,7 @@ TEST(Host, AWrongCommandLineNamesWhatWasRefused) {
   }
 }
 
+// The last words name the folder and each file by a plain path: no "." or ".." in it.
 TEST(Host, TheFolderIsShownByItsOwnPath) {
   WorkDir d;
   d.write("job.dat", example("single_pile_elastic_us.dat"));
@@ -678,6 +781,17 @@ TEST(Host, TheFolderIsShownByItsOwnPath) {
   EXPECT_NE(r.out.find("results in " + (d.path() / "job.out").string() + "\n"), std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.find("/./"), std::string::npos) << r.out;
+  // A results report that the list names through "..": shown by its plain path.
+  fs::create_directory(d.path() / "f1");
+  fs::create_directory(d.path() / "shared");
+  names_with(d, 7, "../shared/res.out");
+  fs::rename(d.path() / "Names.dat", d.path() / "f1" / "Names.dat");
+  fs::rename(d.path() / "job.dat", d.path() / "f1" / "job.dat");
+  const HostRun shared = run_host(d.path(), {"f1"});
+  EXPECT_EQ(shared.code, 0) << shared.out;
+  EXPECT_NE(shared.out.find("results in " + (d.path() / "shared" / "res.out").string() + "\n"), std::string::npos)
+      << shared.out;
+  EXPECT_EQ(shared.out.find("/../"), std::string::npos) << shared.out;
 }
 
 // A report that fills the space it may take: the run ends with the status of a file that

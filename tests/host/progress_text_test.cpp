@@ -70,14 +70,12 @@ TEST(ProgressText, APipeGetsEachLoadStepOnceWithWhatItDid) {
 }
 
 // A stop's last words from the run log: the analyses that completed (a case the input leaves
-// out counts as done), the one the stop ended, or, when every analysis had completed before
-// the stop took effect, that the run completed.
+// out counts as done), the one the stop ended, and how many were not started.
 TEST(ProgressText, AStopIsToldByTheAnalysesItLeftDone) {
   const std::string case1 = "     LOAD CASE :     1\n     CASE NAME : A\n     STEP     1\n"
                             "     ANALYSIS FOR LOAD CASE   1/  2 FINISHED\n\n";
   const std::string case2_skipped = "     LOAD CASE :     2\n     NOTE: LOAD CASE WILL NOT BE ANALYZED\n";
   const std::string comb1 = "     LOAD COMB. :     1\n     COMB. NAME : C\n     STEP     1\n";
-  const std::string comb1_done = comb1 + "     ANALYSIS FOR LOAD COMB.   1/  1 FINISHED\n\n";
   const std::string end = "     *** ANALYSIS STOPPED BY USER ***\n";
   const struct {
     const char* name;
@@ -87,8 +85,6 @@ TEST(ProgressText, AStopIsToldByTheAnalysesItLeftDone) {
   } cases[] = {
       {"in the combination", case1 + case2_skipped + comb1 + end, 3,
        {"completed before the stop: load case 1", "stopped in load combination 1"}},
-      {"after the last analysis", case1 + case2_skipped + comb1_done + end, 3,
-       {"the stop came after the last analysis had completed: the run completed"}},
       {"between two analyses", case1, 3, {"completed before the stop: load case 1", "not started: 2 analyses"}},
       {"in the first", "     LOAD CASE :     1\n     STEP     1\n", 1,
        {"completed before the stop: no analysis", "stopped in load case 1"}},
