@@ -1312,7 +1312,8 @@ TEST(Host, ModelWarningsAreInTheLastWords) {
 }
 
 // The progress of a long case reaches the output as it changes: its load steps, one line each
-// when the output is not a terminal, without the engine's leading blank or dash.
+// attempt when the output is not a terminal (the iterations of an attempt and its end make
+// one line), without the engine's leading blank or dash.
 TEST(Host, ProgressLinesShowTheLoadStepsAsTheyChange) {
   WorkDir d;
   d.write("job.dat", long_overloaded_group());
@@ -1320,13 +1321,79 @@ TEST(Host, ProgressLinesShowTheLoadStepsAsTheyChange) {
   EXPECT_EQ(r.code, 60) << r.out;
   EXPECT_NE(r.out.find("\nANALYSIS FOR LOAD CASE 1/1 ("), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(" proc.) STEP: "), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find("ITERATION"), std::string::npos) << r.out;
   std::istringstream in(r.out);
+  std::string step;
   for (std::string line; std::getline(in, line);) {
     ASSERT_FALSE(line.empty()) << r.out;
     EXPECT_NE(line[0], ' ') << line;
     EXPECT_NE(line[0], '-') << line;
+    const std::string this_step = line.substr(0, line.find(" TCUR:"));
+    if (line.find(" STEP: ") != std::string::npos) {
+      EXPECT_NE(this_step, step) << r.out;
+    }
+    step = this_step;
   }
+}
+
+// The 3 x 2 group of the examples with a second load combination, the first's copy: two
+// load cases and two combinations, each of several load steps.
+std::string two_combinations() {
+  std::string s = example("group3x2_clay_sand_si.dat");
+  const std::string head = "LOAD COMBINATIONS\n1 0 0 0 0\n";
+  const auto from = s.find(head);
+  const auto to = s.find("LOAD VERSUS DEPTH CURVES\n");
+  if (from == std::string::npos || to == std::string::npos) return s;
+  const std::string comb = s.substr(from + head.size(), to - from - head.size());
+  s.replace(from, to - from, "LOAD COMBINATIONS\n2 0 0 0 0\n" + comb + comb);
+  return s;
+}
+
+// A run of two load cases and two combinations, its output in a file: every analysis shows
+// its progress, from its start to its end, and each of its load steps on one line that
+// says what the step did (the engine's last message of the step: COMPLETED), all with one
+// thread count; the last progress line is the end of the last combination.
+TEST(Host, EveryAnalysisAndEachOfItsLoadStepsShowsItsProgress) {
+  WorkDir d;
+  d.write("job.dat", two_combinations());
+  const HostRun r = run_host(d.path(), {"job.dat"});
+  ASSERT_EQ(r.code, 0) << r.out;
+  std::vector<std::string> progress;
+  std::istringstream out(r.out);
+  for (std::string line; std::getline(out, line);)
+    if (line.rfind("torva: ", 0) != 0) progress.push_back(line);
+  // The load steps of each analysis, as the run log lists them.
+  std::vector<int> steps;
+  std::istringstream log(d.read("job.log"));
+  for (std::string line; std::getline(log, line);) {
+    if (line.rfind("     LOAD CASE :", 0) == 0 || line.rfind("     LOAD COMB. :", 0) == 0) steps.push_back(0);
+    if (line.rfind("     STEP ", 0) == 0 && !steps.empty()) ++steps.back();
+  }
+  ASSERT_EQ(steps.size(), 4u) << d.read("job.log");
+  const struct {
+    std::string ends, step;  // the analysis's end, and the start of its load steps' lines
+  } analyses[] = {{"ANALYSIS FOR LOAD CASE 1/2", "ANALYSIS FOR LOAD CASE 1/2 ("},
+                  {"ANALYSIS FOR LOAD CASE 2/2", "ANALYSIS FOR LOAD CASE 2/2 ("},
+                  {"ANALYSIS FOR LOAD COMB. 1/2", "ANALYSIS FOR LOAD COMB 1/2 ("},
+                  {"ANALYSIS FOR LOAD COMB. 2/2", "ANALYSIS FOR LOAD COMB 2/2 ("}};
+  auto at = progress.begin();
+  for (std::size_t a = 0; a < 4; ++a) {
+    SCOPED_TRACE(analyses[a].ends);
+    at = std::find(at, progress.end(), analyses[a].ends + " STARTED");
+    ASSERT_NE(at, progress.end()) << r.out;
+    const auto end = std::find(at, progress.end(), analyses[a].ends + " FINISHED");
+    ASSERT_NE(end, progress.end()) << r.out;
+    std::vector<std::string> step_lines(at + 1, end);
+    EXPECT_EQ(int(step_lines.size()), steps[a]) << r.out;
+    for (const std::string& l : step_lines) {
+      EXPECT_EQ(l.rfind(analyses[a].step, 0), 0u) << l;
+      EXPECT_NE(l.find(" STEP: "), std::string::npos) << l;
+      EXPECT_EQ(l.size() - l.rfind(" COMPLETED"), std::string(" COMPLETED").size()) << l;
+      EXPECT_EQ(l.substr(0, l.find(')')), step_lines.front().substr(0, step_lines.front().find(')'))) << l;
+    }
+    at = end;
+  }
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.back(), "ANALYSIS FOR LOAD COMB. 2/2 FINISHED") << r.out;
 }
 
 TEST(Host, VersionPrintsTheVersion) {
