@@ -39,8 +39,8 @@ struct Progress {
     put_I(s, m.ISTEP, 3);
     return s;
   }
-  // A progress line: the step, the load factor when given, and the tail.
-  void say(int kstep, const double* tcur, const std::string& tail) const {
+  // The step part of a progress message: the step, and the load factor when given.
+  std::string step(int kstep, const double* tcur) const {
     std::string s = dof_form() ? dof_prefix() : "";
     s += " STEP:";
     put_I(s, kstep, 5);
@@ -48,15 +48,13 @@ struct Progress {
       s += " TCUR:";
       put_F(s, *tcur, dof_form() ? 9 : 10, dof_form() ? 3 : 4);
     }
-    progress_message(m, {head(), s + tail, ""});
+    return s;
   }
   void iteration(int kstep, double tcur, int kiter) const {
-    std::string tail = " ITERATION:";
-    put_I(tail, kiter, 5);
-    say(kstep, &tcur, tail);
+    progress_iteration(m, head(), step(kstep, &tcur), kiter);
   }
-  void step_done(int kstep, double tconv) const { say(kstep, &tconv, " COMPLETED"); }
-  void analysis_done(int kstep) const { say(kstep, nullptr, " COMPLETED"); }
+  void step_done(int kstep, double tconv) const { progress_message(m, {head(), step(kstep, &tconv) + " COMPLETED", ""}); }
+  void analysis_done(int kstep) const { progress_message(m, {head(), step(kstep, nullptr) + " COMPLETED", ""}); }
 };
 
 // A value line of the cap tables: 5 blanks and three reals of 19 columns.

@@ -405,6 +405,20 @@ TEST(Host, RunsThatCannotStartAreRefusedBeforeAnythingIsWritten) {
          ::mkfifo((d.path() / "job.log").c_str(), 0644);
        },
        {"job.dat"}, 61, "job.log is a FIFO"},
+      {"plate model file that is a FIFO",
+       [](WorkDir& d) {
+         earlier_run(d);
+         d.write("job.dat", example("group2x2_plate_us.dat"));
+         ::mkfifo((d.path() / "job.fem").c_str(), 0644);
+       },
+       {"job.dat"}, 61, "job.fem is a FIFO, not a regular file"},
+      {"plate model file a link to a device",
+       [](WorkDir& d) {
+         earlier_run(d);
+         d.write("job.dat", example("group2x2_plate_us.dat"));
+         fs::create_symlink("/dev/zero", d.path() / "job.fem");
+       },
+       {"job.dat"}, 61, "job.fem is a device, not a regular file"},
       {"input named like the plate program's file list",
        [](WorkDir& d) { earlier_run(d); d.write("tslab.dat", example("group2x2_sand_us.dat")); },
        {"tslab.dat"}, 61, "the input data file tslab.dat and the plate program's file list tslab.dat are one file"},
@@ -491,6 +505,49 @@ TEST(Host, ARunNeverWritesIntoAFolderThatAnotherRunHolds) {
         << r.out;
     EXPECT_EQ(snapshot(d), before);
     EXPECT_EQ(snapshot(other), other_before);
+  }
+}
+
+// Two runs never write one file, whatever its names: one run names a results report in a third
+// folder, the other names its own report, a hard link to that file. Whichever comes second is
+// refused (62), naming its file, and the first run's report holds the first run's results only.
+TEST(Host, ARunNeverWritesAFileThatAnotherRunWritesUnderAnotherName) {
+  const struct {
+    const char* name;
+    bool linked_first;  // the run that names the hard link runs first
+  } cases[] = {{"the run that names the report in the other folder first", false},
+               {"the run that names its hard link first", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkDir shared, a, b;
+    shared.write("shared.out", "an earlier report\n");
+    names_with(a, 7, (shared.path() / "shared.out").string());
+    names_with(b, 7, "j.out");
+    fs::create_hard_link(shared.path() / "shared.out", b.path() / "j.out");
+    WorkDir& first = c.linked_first ? b : a;
+    WorkDir& second = c.linked_first ? a : b;
+    first.write("job.dat", long_overloaded_group());
+    second.write("job.dat", example("single_pile_elastic_us.dat"));
+    const fs::path log = first.path().parent_path() / (first.path().filename().string() + ".host.txt");
+    const pid_t pid = start_host(first.path(), {"."}, log);
+    for (int i = 0; i < 6000 && first.read("job.prg").find("LOAD CASE") == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const HostRun r = run_host(second.path(), {"."});
+    ::kill(pid, SIGTERM);
+    const HostRun f = finish_host(pid, log);
+    fs::remove(log);
+    EXPECT_EQ(r.code, 62) << r.out;
+    const fs::path named = c.linked_first ? shared.path() / "shared.out" : b.path() / "j.out";
+    EXPECT_NE(r.out.find("torva: another run is writing the results report " + named.string() +
+                         " under another name (a link to one file);"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("no file was written"), std::string::npos) << r.out;
+    EXPECT_EQ(f.code, 4) << f.out;
+    const std::string report = shared.read("shared.out");
+    EXPECT_NE(report.find("2 X 2 GROUP OF 18"), std::string::npos);
+    EXPECT_EQ(report.find("SINGLE 24 IN STEEL PIPE"), std::string::npos);
+    EXPECT_EQ(report.find('\0'), std::string::npos);
   }
 }
 
@@ -908,6 +965,32 @@ TEST(Host, HelpNamesTheExitCodes) {
   EXPECT_NE(r.out.substr(at, end - at).find("Names.dat missing or incomplete"), std::string::npos) << r.out;
 }
 
+// A run that the file-size limit `bytes` ended (status 42): every file it cut (those of that
+// size) is named with the reason in the host's last words, the run log too, which is then not
+// pointed to; and every report still whole (results, summary, run log) names each of them at
+// its end, after the whole of its content.
+void expect_every_cut_file_named(const WorkDir& d, const HostRun& r, rlim_t bytes) {
+  EXPECT_EQ(r.out.find("results in"), std::string::npos) << r.out;
+  std::vector<std::string> cut;
+  for (const auto& [name, text] : snapshot(d))
+    if (text.size() == bytes) cut.push_back((d.path() / name).string());
+  ASSERT_FALSE(cut.empty());
+  for (const std::string& f : cut) EXPECT_NE(r.out.find(f + ": FILE TOO LARGE\n"), std::string::npos) << f << "\n" << r.out;
+  if (d.read("job.log").size() == bytes) {
+    EXPECT_EQ(r.out.find("run log in"), std::string::npos) << r.out;
+  }
+  for (const char* report : {"job.out", "job.sum", "job.log"}) {
+    const std::string text = d.read(report);
+    if (text.size() == bytes) continue;
+    const std::size_t at = text.rfind("A FILE OF THE RUN CANNOT BE WRITTEN");
+    ASSERT_NE(at, std::string::npos) << report;
+    for (const std::string& f : cut) EXPECT_NE(text.find(f + ": FILE TOO LARGE", at), std::string::npos) << report << ": " << f;
+    if (std::string(report) == "job.sum") {
+      EXPECT_LT(text.find("SUMMARY FOR LOAD CASES AND COMBINATIONS"), at) << report;
+    }
+  }
+}
+
 // A file-size limit (`ulimit -f`, as batch schedulers and shared hosts set one) never ends the
 // host by its signal. A run that outgrows it ends with status 42 naming every file that
 // reached it with the reason, from the engine's record (the progress file is cut by the same
@@ -947,26 +1030,25 @@ TEST(Host, AFileSizeLimitEndsTheRunWithTheFilesItCut) {
       EXPECT_EQ(snapshot(d), before);
       continue;
     }
-    EXPECT_EQ(r.out.find("results in"), std::string::npos) << r.out;
-    // Every file that the limit cut is named with the reason, the run log too, which is then
-    // not pointed to; so do the ends of the results and summary reports that it did not cut.
-    std::vector<std::string> cut;
-    for (const auto& [name, text] : snapshot(d))
-      if (text.size() == c.bytes) cut.push_back((d.path() / name).string());
-    ASSERT_FALSE(cut.empty());
-    for (const std::string& f : cut) EXPECT_NE(r.out.find(f + ": FILE TOO LARGE\n"), std::string::npos) << f << "\n" << r.out;
-    if (d.read("job.log").size() == c.bytes) {
-      EXPECT_EQ(r.out.find("run log in"), std::string::npos) << r.out;
-    }
-    for (const char* report : {"job.out", "job.sum"}) {
-      const std::string text = d.read(report);
-      if (text.size() == c.bytes) continue;
-      const std::size_t at = text.rfind("A FILE OF THE RUN CANNOT BE WRITTEN");
-      ASSERT_NE(at, std::string::npos) << report;
-      for (const std::string& f : cut) EXPECT_NE(text.find(f + ": FILE TOO LARGE", at), std::string::npos) << report << ": " << f;
-      if (std::string(report) == "job.sum") {
-        EXPECT_LT(text.find("SUMMARY FOR LOAD CASES AND COMBINATIONS"), at) << report;
-      }
+    expect_every_cut_file_named(d, r, c.bytes);
+  }
+}
+
+// Runs that a file-size limit ends, whatever the limit: every report still whole at the end
+// names every file cut, also those cut after its own end (the run log cut by its last lines
+// after the summary report was ended, the results report cut by its own end). The limits
+// sweep the sizes at which the reports and the run log are being ended.
+TEST(Host, EveryReportStillWholeNamesEveryFileThatALimitCut) {
+  SKIP_UNDER_A_FILE_LIMIT_WITH_LLVM_OPENMP();
+  for (const char* name : {"embedded_cap_passive_us", "group2x2_plate_us"}) {
+    for (rlim_t bytes = 1500; bytes <= 5000; bytes += 250) {
+      SCOPED_TRACE(std::string(name) + ", " + std::to_string(bytes));
+      WorkDir d;
+      d.write("job.dat", example(std::string(name) + ".dat"));
+      d.write("job.fem", example("group2x2_plate_us.fem"));
+      const HostRun r = run_host_with_file_limit(d.path(), {"job.dat"}, bytes);
+      ASSERT_EQ(r.code, 42) << r.out;
+      expect_every_cut_file_named(d, r, bytes);
     }
   }
 }
@@ -1230,7 +1312,8 @@ TEST(Host, ModelWarningsAreInTheLastWords) {
 }
 
 // The progress of a long case reaches the output as it changes: its load steps, one line each
-// when the output is not a terminal, without the engine's leading blank or dash.
+// attempt when the output is not a terminal (the iterations of an attempt and its end make
+// one line), without the engine's leading blank or dash.
 TEST(Host, ProgressLinesShowTheLoadStepsAsTheyChange) {
   WorkDir d;
   d.write("job.dat", long_overloaded_group());
@@ -1238,13 +1321,79 @@ TEST(Host, ProgressLinesShowTheLoadStepsAsTheyChange) {
   EXPECT_EQ(r.code, 60) << r.out;
   EXPECT_NE(r.out.find("\nANALYSIS FOR LOAD CASE 1/1 ("), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(" proc.) STEP: "), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find("ITERATION"), std::string::npos) << r.out;
   std::istringstream in(r.out);
+  std::string step;
   for (std::string line; std::getline(in, line);) {
     ASSERT_FALSE(line.empty()) << r.out;
     EXPECT_NE(line[0], ' ') << line;
     EXPECT_NE(line[0], '-') << line;
+    const std::string this_step = line.substr(0, line.find(" TCUR:"));
+    if (line.find(" STEP: ") != std::string::npos) {
+      EXPECT_NE(this_step, step) << r.out;
+    }
+    step = this_step;
   }
+}
+
+// The 3 x 2 group of the examples with a second load combination, the first's copy: two
+// load cases and two combinations, each of several load steps.
+std::string two_combinations() {
+  std::string s = example("group3x2_clay_sand_si.dat");
+  const std::string head = "LOAD COMBINATIONS\n1 0 0 0 0\n";
+  const auto from = s.find(head);
+  const auto to = s.find("LOAD VERSUS DEPTH CURVES\n");
+  if (from == std::string::npos || to == std::string::npos) return s;
+  const std::string comb = s.substr(from + head.size(), to - from - head.size());
+  s.replace(from, to - from, "LOAD COMBINATIONS\n2 0 0 0 0\n" + comb + comb);
+  return s;
+}
+
+// A run of two load cases and two combinations, its output in a file: every analysis shows
+// its progress, from its start to its end, and each of its load steps on one line that
+// says what the step did (the engine's last message of the step: COMPLETED), all with one
+// thread count; the last progress line is the end of the last combination.
+TEST(Host, EveryAnalysisAndEachOfItsLoadStepsShowsItsProgress) {
+  WorkDir d;
+  d.write("job.dat", two_combinations());
+  const HostRun r = run_host(d.path(), {"job.dat"});
+  ASSERT_EQ(r.code, 0) << r.out;
+  std::vector<std::string> progress;
+  std::istringstream out(r.out);
+  for (std::string line; std::getline(out, line);)
+    if (line.rfind("torva: ", 0) != 0) progress.push_back(line);
+  // The load steps of each analysis, as the run log lists them.
+  std::vector<int> steps;
+  std::istringstream log(d.read("job.log"));
+  for (std::string line; std::getline(log, line);) {
+    if (line.rfind("     LOAD CASE :", 0) == 0 || line.rfind("     LOAD COMB. :", 0) == 0) steps.push_back(0);
+    if (line.rfind("     STEP ", 0) == 0 && !steps.empty()) ++steps.back();
+  }
+  ASSERT_EQ(steps.size(), 4u) << d.read("job.log");
+  const struct {
+    std::string ends, step;  // the analysis's end, and the start of its load steps' lines
+  } analyses[] = {{"ANALYSIS FOR LOAD CASE 1/2", "ANALYSIS FOR LOAD CASE 1/2 ("},
+                  {"ANALYSIS FOR LOAD CASE 2/2", "ANALYSIS FOR LOAD CASE 2/2 ("},
+                  {"ANALYSIS FOR LOAD COMB. 1/2", "ANALYSIS FOR LOAD COMB 1/2 ("},
+                  {"ANALYSIS FOR LOAD COMB. 2/2", "ANALYSIS FOR LOAD COMB 2/2 ("}};
+  auto at = progress.begin();
+  for (std::size_t a = 0; a < 4; ++a) {
+    SCOPED_TRACE(analyses[a].ends);
+    at = std::find(at, progress.end(), analyses[a].ends + " STARTED");
+    ASSERT_NE(at, progress.end()) << r.out;
+    const auto end = std::find(at, progress.end(), analyses[a].ends + " FINISHED");
+    ASSERT_NE(end, progress.end()) << r.out;
+    std::vector<std::string> step_lines(at + 1, end);
+    EXPECT_EQ(int(step_lines.size()), steps[a]) << r.out;
+    for (const std::string& l : step_lines) {
+      EXPECT_EQ(l.rfind(analyses[a].step, 0), 0u) << l;
+      EXPECT_NE(l.find(" STEP: "), std::string::npos) << l;
+      EXPECT_EQ(l.size() - l.rfind(" COMPLETED"), std::string(" COMPLETED").size()) << l;
+      EXPECT_EQ(l.substr(0, l.find(')')), step_lines.front().substr(0, step_lines.front().find(')'))) << l;
+    }
+    at = end;
+  }
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.back(), "ANALYSIS FOR LOAD COMB. 2/2 FINISHED") << r.out;
 }
 
 TEST(Host, VersionPrintsTheVersion) {

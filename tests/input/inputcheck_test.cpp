@@ -998,8 +998,8 @@ TEST(InputCheck, ValuesWithoutMeaningRefusedSlipsWarnedMeaningsTaken) {
       // a line) would run 1/FACINC load steps; a valid pair of more than 1000 steps is warned
       // of with the count.
       {"pile tolerance and first load step swapped", si,
-       {{"1.0E-4 2.5E-6 0.5 0.01", "1.0E-4 0.5 2.5E-6 0.01"}}, refused, C, "1.0E-4 0.5 2.5E-6",
-       "FACINC(1)", "FOUND 2.5E-06, ALLOWED FACMIN(1) = 0.01 OR MORE"},
+       {{"1.0E-4 2.5E-8 0.5 0.01", "1.0E-4 0.5 2.5E-8 0.01"}}, refused, C, "1.0E-4 0.5 2.5E-8",
+       "FACINC(1)", "FOUND 2.5E-08, ALLOWED FACMIN(1) = 0.01 OR MORE"},
       {"first load step of a combination below its smallest", base,
        {{"1.0E-4 1.0E-6 0.5 0.01\nCOMB", "1.0E-4 1.0E-6 0.001 0.01\nCOMB"}}, refused, C,
        "1.0E-4 1.0E-6 0.001 0.01\nCOMB", "CBREAL(1,3)",
