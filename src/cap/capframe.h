@@ -257,6 +257,13 @@ struct CapFrame {
       if constexpr (A::kStopAtZero)
         for (int i = 1; i <= n; ++i)
           if (crosses_zero(i)) DDV(i) = -DV(i);
+      // The state the increment reaches, as for a load case: the state accepted, whose
+      // reactions are the loads Table L reports at the displacement it reports (the next
+      // iteration starts from it).
+      Vec D = DV;
+      for (int i = 1; i <= n; ++i) D(i) += DDV(i);
+      if (!self().evaluate(D, cur)) return Go::kEnded;
+      evaluated = true;
       return Go::kNext;
     }
     Vec stop = DDV;
@@ -316,7 +323,7 @@ struct CapFrame {
     const double f = A::kFloor, lf = A::kLateFloor;
     const bool converged_now = cap_converged(m, nn, KITER, f, lf, noise);
     if (cap_in_noise(m, nn, last, KITER, f, lf, noise)) ++noisy;
-    if (point_case ? converged_now || cap_stalled(m, nn, last, KITER, f, lf, noise)
+    if (point_case ? cur.closed && (converged_now || cap_stalled(m, nn, last, KITER, f, lf, noise))
                    : (converged_now && balanced(DV, cur)) || (noisy >= kNoisy && noise_balanced()))
       return Go::kConverged;
     if (KITER > m.MAXITFND) return Go::kFailed;
