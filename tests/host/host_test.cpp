@@ -1069,9 +1069,11 @@ std::map<std::string, std::string> reports(const WorkDir& d) {
 // A reader that closes the progress stream (a window closed, `head`, `grep -m1`) does not end
 // the analysis: it runs to its end with the reports of an undisturbed run and its exit code.
 TEST(Host, AReaderThatClosesTheProgressStreamLeavesTheRunToItsEnd) {
+  // The small overloaded group: every progress message reaches the output (those of its load
+  // steps and of its end among them), so the host writes to the closed stream early.
   WorkDir calm, cut;
-  calm.write("job.dat", long_overloaded_group());
-  cut.write("job.dat", long_overloaded_group());
+  calm.write("job.dat", overloaded_group());
+  cut.write("job.dat", overloaded_group());
   ASSERT_EQ(run_host(calm.path(), {"job.dat"}).code, 60);
   int pipe_fds[2];
   ASSERT_EQ(::pipe2(pipe_fds, O_CLOEXEC), 0);  // the host holds no read end
@@ -1311,12 +1313,12 @@ TEST(Host, ModelWarningsAreInTheLastWords) {
   EXPECT_EQ(r.out.find("input warning"), std::string::npos) << r.out;
 }
 
-// The progress of a long case reaches the output as it changes: its load steps, one line each
-// attempt when the output is not a terminal (the iterations of an attempt and its end make
-// one line), without the engine's leading blank or dash.
+// The progress of a case reaches the output: its load steps, one line each attempt when the
+// output is not a terminal (the iterations of an attempt and its end make one line), without
+// the engine's leading blank or dash.
 TEST(Host, ProgressLinesShowTheLoadStepsAsTheyChange) {
   WorkDir d;
-  d.write("job.dat", long_overloaded_group());
+  d.write("job.dat", overloaded_group());
   const HostRun r = run_host(d.path(), {"job.dat"});
   EXPECT_EQ(r.code, 60) << r.out;
   EXPECT_NE(r.out.find("\nANALYSIS FOR LOAD CASE 1/1 ("), std::string::npos) << r.out;
