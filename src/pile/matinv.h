@@ -53,6 +53,11 @@ void MATVEC6(double* y, const double* a, const double* x);
 void MATVEC12(double* y, const double* a, const double* x);
 inline void MATVEC6(Vec6& y, const Mat6& a, const Vec6& x) { MATVEC6(y.data(), a.data(), x.data()); }
 
+// C = At K A of 6 x 6 matrices, At the transpose of A given beside it: first At K, then that
+// times A. A stiffness K carried by the transfer A (a movement u = A U) to the degrees of
+// freedom of U. C must be none of the others.
+void TRIPLE6(double* c, const double* at, const double* k, const double* a);
+
 // Euclidean sizes of the translation part (t) and the rotation part (r) of v.
 void DNORM(const double* v, double& t, double& r);
 // Largest magnitudes of the translation part (t) and the rotation part (r) of v.

@@ -74,9 +74,7 @@ void redfac_dir(Model& m, double s, bool along_y, int& status) {
   if (m.NROW < 1) return;
   const std::string why = group_layout_error(m);
   if (!why.empty()) {
-    emit(m, TO_REPORT | TO_RUNLOG, "**** FATAL ERROR ****");
-    emit(m, TO_REPORT | TO_RUNLOG, "  REDUCTION FACTORS FOR CLOSELY-SPACED PILES NOT COMPUTED:");
-    emit(m, TO_REPORT | TO_RUNLOG, "  " + why);
+    fatal_error(m, 0, 0, {"  REDUCTION FACTORS FOR CLOSELY-SPACED PILES NOT COMPUTED:", "  " + why});
     status = ST_INPUTCHECK;
     return;
   }
