@@ -1,7 +1,7 @@
 // Small dense matrix and 6-vector tools of the cap analyses: in-place inverse by
-// Gauss-Jordan elimination with full pivoting, column-major matrix-vector products, and
-// the translation/rotation sizes of a 6-vector (translations or forces in 1..3, rotations
-// or moments in 4..6).
+// Gauss-Jordan elimination with full pivoting, column-major matrix-vector products, the
+// 6 x 6 triple product At K A, and the translation/rotation sizes of a 6-vector
+// (translations or forces in 1..3, rotations or moments in 4..6).
 //
 // Matrices are plain column-major arrays: element (i, j) of a matrix with leading
 // dimension ld is a[(i-1) + (j-1)*ld]. `Mat6` and `Vec6` are the 6 x 6 and 6 forms used by
