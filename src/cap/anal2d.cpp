@@ -301,6 +301,11 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
   void point_report() {
     Vec3 PTL;
     for (int i = 1; i <= 3; ++i) PTL(i) = stepper.TCONV * PTLOAD(i);
+    // The load at the origin is what the rows and the passive force hold at the state
+    // reported (the displacement the increment of the last iteration reached).
+    State2d S;
+    if (evaluate(DV, S))
+      for (int i = 1; i <= 3; ++i) RUV3(i) = S.RV(i) - S.FPASV(i);
     COPY3(RUV3, FV);
     Vec3 Dp, Fp;
     int done = 0;

@@ -336,9 +336,13 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     scale_soil_movement(m, stepper.TCONV);
   }
 
-  // The load at the origin is the reaction sum of the last iteration, with the given point
-  // loads at the load level reached.
+  // The load at the origin is the reaction sum of the state reported (the rows and the
+  // cap's own reaction at the displacement the increment of the last iteration reached),
+  // with the given point loads at the load level reached.
   void point_report() {
+    State3d S;
+    if (evaluate(DV, S))
+      for (int i = 1; i <= 6; ++i) RUV(i) = S.RV(i);
     VNEG6(RUV.data(), loads.data());
     Vec6 Dp, Fp, PL;
     for (int i = 1; i <= 6; ++i) {

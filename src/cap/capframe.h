@@ -113,6 +113,7 @@ struct CapFrame {
   // The force scale of the equilibrium band of the attempt's load (balance_force_scale), and
   // the pile tolerance of the last converged step.
   double fscale = 1.0, tolconv = 0.0;
+  bool loaded = false;  // the step has a load (not only a soil movement)
   bool restart = false;  // the line search starts again from the next state
 
   CapFrame(Model& model, int k, int& st, const Vec& loads)
@@ -145,7 +146,21 @@ struct CapFrame {
   // The equilibrium band of the step's load (equilibrium_band).
   EquilibriumBand band() const { return equilibrium_band(m, applied.data(), fscale, n, nt, noise.L); }
   // Whether a state is within the equilibrium band: the test of the final state.
-  bool tight(const State& S) const { return S.closed && within_band(S.DFV.data(), S.rows.data(), band(), n, nt); }
+  bool tight(const State& S) const {
+    return S.closed && within_band(S.DFV.data(), S.rows.data(), band(), n, nt, nullptr, alternative(S.rows).data());
+  }
+  // With the alternative tolerances, the forces of the cap movements they accept (TOLCAPD,
+  // TOLCAPR times the lever) through the rows' secant stiffness: rows over the movements
+  // that load the piles.
+  Vec alternative(const Vec& rows) const {
+    Vec w;
+    w.fill(0.0);
+    if (m.IALTTOL != 1) return w;
+    const double e = std::fabs(m.TOLCAPD) + std::fabs(m.TOLCAPR) * noise.L;
+    const double d = std::max(pile_movement_scale(m, DV.data(), n, nt, noise.L), noise.dsp);
+    for (int i = 1; i <= n; ++i) w(i) = rows(i) / d * e;
+    return w;
+  }
   // Whether the last load step is being solved: its state is the one reported complete.
   bool final_step() const { return !(stepper.TCUR < 1.0); }
 
@@ -172,7 +187,7 @@ struct CapFrame {
   // The force scale of the attempt: from the load of the step, or from the soil's movement
   // on the piles held at rest when no load is given.
   void set_scale() {
-    bool loaded = false;
+    loaded = false;
     for (int i = 1; i <= n; ++i) loaded = loaded || applied(i) != 0.0;
     bool moving = false;
     for (int i = 1; i <= m.NSMPT; ++i) moving = moving || m.SMY(i) != 0.0 || m.SMZ(i) != 0.0;
@@ -343,15 +358,20 @@ struct CapFrame {
     if (end == SearchEnd::kEnded) return Go::kEnded;
     if (end == SearchEnd::kFailed) {
       // No part of the increment reduces the residual: the iteration has reached the noise
-      // of the pile closures. The state it stands at is accepted when it is within the
-      // equilibrium band; otherwise the pile solutions close finer where that can change the
-      // forces, and the iteration goes on from the state. Where they cannot: a state of an
-      // earlier load step is accepted in equilibrium within what the closures leave in the
-      // forces, as is the final one (the check of the output pass then reports it out of
-      // balance), and the attempt fails otherwise.
-      if (KITER > 1 && tight(cur)) return Go::kConverged;
-      if (cur.closed && finer_piles()) return Go::kAgain;
-      return KITER > 1 && cur.closed && balanced(DV, cur, true) ? Go::kConverged : Go::kFailed;
+      // of the pile closures. The state it stands at is accepted when it is in equilibrium
+      // within what the closures leave in the forces, the final state also within the
+      // equilibrium band; with no load, within the band alone. Otherwise the pile solutions
+      // close finer, where that can change the forces, and the iteration goes on from the
+      // state; where they cannot, a final state in equilibrium within the closures is taken
+      // (the check of the output pass reports it out of balance), and the attempt fails.
+      if (KITER > 1 && cur.closed) {
+        const bool within = balanced(DV, cur, true), tight_now = tight(cur);
+        if (within && (!final_step() || tight_now)) return Go::kConverged;
+        if (!loaded && tight_now) return Go::kConverged;
+        if (finer_piles()) return Go::kAgain;
+        return within ? Go::kConverged : Go::kFailed;
+      }
+      return cur.closed && finer_piles() ? Go::kAgain : Go::kFailed;
     }
     evaluated = true;
     return Go::kNext;
@@ -399,12 +419,15 @@ struct CapFrame {
     if (!final_step()) {
       if (base) return Go::kConverged;
     } else {
-      // The final state is the one reported: accepted within the equilibrium band, once the
-      // increments have converged or keep within the noise band. One that the band refuses
-      // has the pile solutions close finer, where that can help; at the iteration limit, a
-      // state the ordinary rules accept is taken (and reported out of balance).
+      // The final state is the one reported: accepted by the ordinary rules and within the
+      // equilibrium band; or, with no load, within the band once the increments keep within
+      // the noise band and no longer reduce the residual (with the piles carried by the soil
+      // the ordinary band has no scale left). One that the band refuses has the pile
+      // solutions close finer, where that can help; at the iteration limit, a state the
+      // ordinary rules accept is taken (and reported out of balance).
       const bool tight_now = tight(cur);
-      if (tight_now && (converged_now || noisy >= kNoisy)) return Go::kConverged;
+      const bool stalled = !(cur.phi < kStalled * phi_from);
+      if (tight_now && (base || (!loaded && noisy >= kNoisy && stalled))) return Go::kConverged;
       if (!tight_now && (base || converged_now || noisy >= kNoisy) && finer_piles()) return Go::kAgain;
       if (KITER > m.MAXITFND && base) return Go::kConverged;
     }
@@ -479,14 +502,14 @@ struct CapFrame {
     Vec F = self().reached();
     Vec rest;
     rest.fill(0.0);
-    bool loaded = false, moving = false;
-    for (int i = 1; i <= n; ++i) loaded = loaded || F(i) != 0.0;
+    bool given = false, moving = false;
+    for (int i = 1; i <= n; ++i) given = given || F(i) != 0.0;
     for (int i = 1; i <= m.NSMPT; ++i) moving = moving || m.SMY(i) != 0.0 || m.SMZ(i) != 0.0;
-    if (!loaded && moving) self().rest_force(rest);
+    if (!given && moving) self().rest_force(rest);
     const double f = balance_force_scale(m, F.data(), rest.data(), n, nt, noise.L);
     const EquilibriumBand b = equilibrium_band(m, F.data(), f, n, nt, noise.L);
     double over[2] = {0.0, 0.0};
-    if (within_band(res.data(), rows.data(), b, n, nt, over)) {
+    if (within_band(res.data(), rows.data(), b, n, nt, over, alternative(rows).data())) {
       solved_outcome(m, tconv);
       return;
     }

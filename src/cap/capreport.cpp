@@ -239,13 +239,14 @@ EquilibriumBand equilibrium_band(const Model& m, const double* load, double f, i
 }
 
 bool within_band(const double* res, const double* rows, const EquilibriumBand& b, int ndof, int nt,
-                 double* over) {
+                 double* over, const double* wider) {
   constexpr double kRoundOff = 1.0e-10;
   bool in = true;
   double of = 0.0, om = 0.0;
   for (int i = 0; i < ndof; ++i) {
     const double a = std::fabs(res[i]);
-    const double lim = (i < nt ? b.force : b.moment) + (rows ? kRoundOff * rows[i] : 0.0);
+    const double lim =
+        (i < nt ? b.force : b.moment) + (rows ? kRoundOff * rows[i] : 0.0) + (wider ? wider[i] : 0.0);
     if (!(a <= lim)) in = false;
     (i < nt ? of : om) = std::max(i < nt ? of : om, a);
   }

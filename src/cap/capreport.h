@@ -401,10 +401,10 @@ double balance_force_scale(const Model& m, const double* load, const double* res
 EquilibriumBand equilibrium_band(const Model& m, const double* load, double f, int ndof, int nt,
                                  double lever);
 // Whether the residual res (ndof freedoms, nt forces first) is within the band, the
-// round-off of the rows' magnitudes `rows` (null: none) added; `over` receives the largest
-// force and moment out of balance.
+// round-off of the rows' magnitudes `rows` (null: none) and a widening of each freedom
+// (`wider`, null: none) added; `over` receives the largest force and moment out of balance.
 bool within_band(const double* res, const double* rows, const EquilibriumBand& b, int ndof, int nt,
-                 double* over = nullptr);
+                 double* over = nullptr, const double* wider = nullptr);
 
 // A solved state whose printed forces do not carry its load: the warning on the results
 // and summary reports and the run log (the forces and moments out of balance, what the

@@ -307,8 +307,11 @@ TEST(MovingSoilCapSoil, CapSpringsInStiffClayCarryNothing) {
     ASSERT_EQ(r.size(), 1u);
     EXPECT_NEAR(r[0].DV(2), 0.5, 1e-5);
     const CapForces f = cap_forces_at(r[0].DV);
-    EXPECT_LT(std::hypot(f.cap_soil(2), f.cap_soil(3)), 1.0);  // lb
-    EXPECT_LT(std::hypot(f.piles(2), f.piles(3)), 1.0);
+    // With no load, within 1 lb; under the 300 kips, within the equilibrium band of the
+    // load (TOLCAP 1.0E-4 of it, 30 lb), which the 69 lb and 5,179 lb once taken exceed.
+    const double band = c.loaded ? 30.0 : 1.0;
+    EXPECT_LT(std::hypot(f.cap_soil(2), f.cap_soil(3)), band);  // lb
+    EXPECT_LT(std::hypot(f.piles(2), f.piles(3)), band);
   }
 }
 
