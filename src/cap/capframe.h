@@ -416,21 +416,22 @@ struct CapFrame {
              : KITER > m.MAXITFND                                           ? Go::kFailed
                                                                             : Go::kNext;
     const bool base = (converged_now && balanced(DV, cur)) || (noisy >= kNoisy && noise_balanced());
-    if (!final_step()) {
-      if (base) return Go::kConverged;
-    } else {
-      // The final state is the one reported: accepted by the ordinary rules and within the
-      // equilibrium band; or, with no load, within the band once the increments keep within
-      // the noise band and no longer reduce the residual (with the piles carried by the soil
-      // the ordinary band has no scale left). One that the band refuses has the pile
-      // solutions close finer, where that can help; at the iteration limit, a state the
-      // ordinary rules accept is taken (and reported out of balance).
-      const bool tight_now = tight(cur);
-      const bool stalled = !(cur.phi < kStalled * phi_from);
-      if (tight_now && (base || (!loaded && noisy >= kNoisy && stalled))) return Go::kConverged;
-      if (!tight_now && (base || converged_now || noisy >= kNoisy) && finer_piles()) return Go::kAgain;
-      if (KITER > m.MAXITFND && base) return Go::kConverged;
-    }
+    // The state of the final step is the one reported: accepted by the ordinary rules and
+    // within the equilibrium band. With no load, a state within the band is accepted once the
+    // increments keep within the noise band and no longer reduce the residual, at any step
+    // (with the piles carried by the soil the ordinary band has no scale left). A state the
+    // band refuses has the pile solutions close finer where that can help: at the final step
+    // once the ordinary rules or the increments would take it, at an earlier one once the
+    // iteration has stalled in the noise band. At the iteration limit of the final step, a
+    // state the ordinary rules accept is taken (and reported out of balance).
+    const bool last_step = final_step();
+    const bool tight_now = tight(cur);
+    const bool stalled = !(cur.phi < kStalled * phi_from);
+    if (base && (!last_step || tight_now)) return Go::kConverged;
+    if (!loaded && tight_now && noisy >= kNoisy && stalled) return Go::kConverged;
+    const bool refine = last_step ? base || converged_now || noisy >= kNoisy : noisy >= kNoisy && stalled;
+    if (!tight_now && refine && finer_piles()) return Go::kAgain;
+    if (last_step && KITER > m.MAXITFND && base) return Go::kConverged;
     if (KITER > m.MAXITFND) return Go::kFailed;
     return Go::kNext;
   }
