@@ -254,6 +254,12 @@ struct CapFrame {
     KITER = 0;
     // The soil movement of the step acts in every state of its iterations.
     scale_soil_movement(m, stepper.TCUR);
+    // Each attempt starts from the case's pile tolerance: a finer one is taken only where
+    // the attempt's own states need it.
+    if (pile_tolerance(m) != m.TOLPILE) {
+      m.TOLPILEW = m.TOLPILE;
+      noise = cap_noise(m, n == 6);
+    }
     set_scale();
     prev = CapNorms{};
     noisy = 0;
