@@ -43,9 +43,7 @@ void progress(const Model& m, int kind, int kstep, double tcur, int kiter) {
     put_F(s, tcur, 9, 3);
   else
     put_F(s, tcur, 10, 4);
-  s += " ITERATION:";
-  put_I(s, kiter, 5);
-  progress_message(m, {progress_head(m, kind), s, ""});
+  progress_iteration(m, progress_head(m, kind), s, kiter);
 }
 
 // A trace record: a label and the values in E18.10.

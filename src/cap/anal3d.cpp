@@ -39,8 +39,8 @@ struct Progress {
     put_I(s, m.ISTEP, 3);
     return s;
   }
-  // A progress line: the step, the load factor when given, and the tail.
-  void say(int kstep, const double* tcur, const std::string& tail) const {
+  // The step part of a progress message: the step, and the load factor when given.
+  std::string step(int kstep, const double* tcur) const {
     std::string s = dof_form() ? dof_prefix() : "";
     s += " STEP:";
     put_I(s, kstep, 5);
@@ -48,15 +48,13 @@ struct Progress {
       s += " TCUR:";
       put_F(s, *tcur, dof_form() ? 9 : 10, dof_form() ? 3 : 4);
     }
-    progress_message(m, {head(), s + tail, ""});
+    return s;
   }
   void iteration(int kstep, double tcur, int kiter) const {
-    std::string tail = " ITERATION:";
-    put_I(tail, kiter, 5);
-    say(kstep, &tcur, tail);
+    progress_iteration(m, head(), step(kstep, &tcur), kiter);
   }
-  void step_done(int kstep, double tconv) const { say(kstep, &tconv, " COMPLETED"); }
-  void analysis_done(int kstep) const { say(kstep, nullptr, " COMPLETED"); }
+  void step_done(int kstep, double tconv) const { progress_message(m, {head(), step(kstep, &tconv) + " COMPLETED", ""}); }
+  void analysis_done(int kstep) const { progress_message(m, {head(), step(kstep, nullptr) + " COMPLETED", ""}); }
 };
 
 // A value line of the cap tables: 5 blanks and three reals of 19 columns.
@@ -249,7 +247,11 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     FCAPCONV = cur.FCAP;
     if (m.ICAPOPT > 0 && m.ICAPSPR == 0) {
       FPASV = cur.FCAP;
-      PASVPOS = std::fabs(FPASV(2)) > 0.0 ? FPASV(6) / FPASV(2) : m.CORX(m.NROW);
+      // The depth of the resultant on the cap's vertical axis through the origin: its
+      // moments about the origin are x F(2) about Z and -x F(3) about Y, for any direction
+      // of the force (none: the reference level of the block).
+      const double f2 = FPASV(2) * FPASV(2) + FPASV(3) * FPASV(3);
+      PASVPOS = f2 > 0.0 ? (FPASV(6) * FPASV(2) - FPASV(5) * FPASV(3)) / f2 : m.CORX(m.NROW);
     }
   }
   void after_step() { prog.step_done(KSTEP, stepper.TCONV); }
@@ -266,7 +268,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     if (m.ICAPOPT > 0 && m.ICAPSPR == 0) m.CAPUH = passive_deflection(m, DV(2), DV(3));
     return true;
   }
-  void steps_done() { prog.analysis_done(m.FACINC > 1.0 ? 0 : KSTEP); }
+  void steps_done() { prog.analysis_done(KSTEP); }
 
   // Piles beyond their curves: the warning of each kind.
   int pile_warnings() {
@@ -377,18 +379,22 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
         load_table_3d(m, *f, "* LOAD ON THE SOIL SPRINGS OF PILE CAP *", onsoil.data(), kCapCols);
     }
   }
-  // The passive resistance of the embedded cap at the displacement reported.
+  // The passive resistance of the embedded cap at the displacement reported: the load the
+  // cap puts on the soil in front of it (the soil's force on the cap reversed), in the sense
+  // of the pile-head loads of Table M, as the 2-D table gives it, so that the two together
+  // carry the load of Table L; with the depth of its resultant.
   void passive_table() {
+    const double onsoil[2] = {-FPASV(2), -FPASV(3)};
     if (m.IPRTOPT >= 0)
       for (TextFile* f : {&m.REPORT, &m.SUMMARY}) {
         f->nl().nl().X(5).A("* PASSIVE RESISTANCE IN PILE CAP *").nl();
         f->nl().X(5).X(8).A("HOR. LOAD Y,").A(m.UFOR3.view()).X(4).A("HOR. LOAD Z,");
         f->A(m.UFOR3.view()).X(6).A("POSITION,").A(m.UDEP3.view()).nl();
-        const double pasv[3] = {std::fabs(FPASV(2)), std::fabs(FPASV(3)), TOFT(m, PASVPOS)};
+        const double pasv[3] = {onsoil[0], onsoil[1], TOFT(m, PASVPOS)};
         cap_values(*f, kCapCols, pasv, 3);
       }
     m.PLOTDATA.line("* PASSIVE RESISTANCE IN PILE CAP *");
-    for (double v : {std::fabs(FPASV(2)), std::fabs(FPASV(3)), PASVPOS}) {
+    for (double v : {onsoil[0], onsoil[1], PASVPOS}) {
       WRTREAL(m.PLOTDATA, 18, 8, v);
       WRTBLANK(m.PLOTDATA, 5);
     }

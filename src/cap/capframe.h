@@ -208,15 +208,11 @@ struct CapFrame {
     if (run_steps()) close(FVLAST, DVLAST);
   }
 
-  // The load steps (one step at the full load when FACINC > 1 leaves no stepping). False when
-  // the analysis ends.
+  // The load steps (the input refuses a first step above the full load). False when the
+  // analysis ends.
   bool run_steps() {
     m.RUNLOG.nl().line("     GLOBAL ITERATIONS");
     m.RUNLOG.flush();
-    if (m.FACINC > 1.0) {
-      m.TCURSM = 1.0;
-      return true;
-    }
     bool done = false;
     while (!done && stepper.TCUR <= 1.0) {
       ++KSTEP;
@@ -463,10 +459,8 @@ struct CapFrame {
     // The pile solutions of the results close as those of the state reported.
     m.TOLPILEW = tolconv;
     noise = cap_noise(m, n == 6);
-    if (m.FACINC <= 1.0) {
-      scale_soil_movement(m, tconv);
-      if (!self().settle()) return;
-    }
+    scale_soil_movement(m, tconv);
+    if (!self().settle()) return;
     self().steps_done();
     const int records = self().pile_warnings();
     if (m.ISTATE == 3) {

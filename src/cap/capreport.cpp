@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "cap/fvec.h"
 #include "io/fmt.h"
 #include "model/messages.h"
 #include "report/captables.h"
@@ -26,7 +27,7 @@ std::string progress_head(const Model& m, int kind) {
   s += "/";
   put_I(s, kind == 0 ? m.NLC : m.NCOMB, 3);
   s += " (";
-  put_I(s, m.NTHUSE, 2);
+  put_I(s, analysis_threads(m), 2);
   s += "/";
   put_I(s, m.NTHMAX, 2);
   s += " proc.)";

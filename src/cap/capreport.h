@@ -20,7 +20,8 @@
 
 namespace torva {
 
-// "- ANALYSIS FOR LOAD CASE   i/  n ( t/ T proc.)" (COMB for a combination, kind 1).
+// "- ANALYSIS FOR LOAD CASE   i/  n ( t/ T proc.)" (COMB for a combination, kind 1): t the
+// threads the analysis's pile-row loops run on (analysis_threads), T the runtime's most.
 std::string progress_head(const Model& m, int kind);
 
 // The free-field soil movement profile at the load factor t of its given values.

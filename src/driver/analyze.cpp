@@ -26,15 +26,6 @@ void titled(TextFile& f, std::string_view text) {
   f.nl().nl().nl().nl().X(17).A("*****").X(5).A(text).X(5).A("*****").nl();
 }
 
-std::string case_progress(const char* what, int c, int n, const char* tail) {
-  std::string s = what;
-  put_I(s, c, 3);
-  s += "/";
-  put_I(s, n, 3);
-  s += tail;
-  return s;
-}
-
 // Time of the analysis just finished, reported on the run log.
 void case_timing(Model& m) {
   const double t = platform::wall_seconds() - m.TSTART;
@@ -73,6 +64,28 @@ void analysis(Model& m, int kind, int& status, Vec6& FVLAST, Vec6& DVLAST, Vec6&
   }
 }
 
+// Whether an analysis is still to come from load case `c` on (from combination `k` on once
+// the load cases are done): a case or combination that the input does not leave out.
+bool analysis_ahead(const Model& m, int c, int k) {
+  for (; c <= m.NLC; ++c)
+    if (m.CASINT(c, 22) != 1) return true;
+  for (; k <= m.NCOMB; ++k)
+    if (m.CBINT(k, 13) != 1) return true;
+  return false;
+}
+
+// The next analysis of the run: load case `c`, or combination `k` once the load cases are done.
+struct Next {
+  int c, k;
+};
+
+// The driver's stop poll before the analysis `next`. A stop request is honoured only while it
+// can stop an analysis: one that comes after the last analysis stops none, and the run
+// completes, with its envelopes and plot data, as if none had come.
+bool stop_before(const Model& m, Next next) {
+  return analysis_ahead(m, next.c, next.k) && stop_requested(m);
+}
+
 // The minimum and the maximum envelope of the load cases (src 1) or combinations (2).
 void envelopes(Model& m, int src, int& status) {
   for (int kind : {1, 2}) {
@@ -81,6 +94,149 @@ void envelopes(Model& m, int src, int& status) {
     else
       ENVEWR(m, src, kind, status);
   }
+}
+
+// The words of the analyses of one kind, the load cases or the load combinations.
+struct Kind {
+  const char* section;   // the title over the first analysis of the kind
+  const char* label;     // the number's label on the reports, the logs and the plot data
+  const char* name;      // the name's label
+  const char* progress;  // what the progress lines call one
+  const char* skipped;   // the note of one the input does not run
+  const char* sumscr;    // the number's label on the summary work file
+};
+constexpr Kind kCases{"LOAD CASES RESULTS ",   "LOAD CASE : ",
+                      "CASE NAME : ",          "ANALYSIS FOR LOAD CASE ",
+                      "NOTE: LOAD CASE WILL NOT BE ANALYZED", "LOAD CASE : "};
+constexpr Kind kCombinations{"LOAD COMBINATIONS RESULTS ", "LOAD COMB. : ",
+                             "COMB. NAME : ",              "ANALYSIS FOR LOAD COMB. ",
+                             "NOTE: LOAD COMB WILL NOT BE ANALYZED", "LOAD COMB : "};
+
+std::string progress_line(const char* lead, const Kind& k, int n, int count, const char* tail) {
+  std::string s = lead;
+  s += k.progress;
+  put_I(s, n, 3);
+  s += "/";
+  put_I(s, count, 3);
+  s += tail;
+  return s;
+}
+
+// The start of analysis n of `count`: its progress line. False, with the status set, when a
+// stop is requested (see stop_before).
+bool analysis_started(Model& m, const Kind& k, int n, int count, Next next, int& status) {
+  progress_message(m, {progress_line("- ", k, n, count, " STARTED"), "", ""});
+  if (!stop_before(m, next)) return true;
+  status = ST_STOP;
+  return false;
+}
+
+// The title over the first analysis of the kind; its envelopes start afresh.
+void section_heading(Model& m, const Kind& k) {
+  m.SUMSCR.nl().nl().X(17).A("*****").X(5).A(k.section).X(5).A("*****").nl();
+  titled(m.REPORT, k.section);
+  titled(m.SUMMARY, k.section);
+  m.PLOTDATA.line(k.section);
+  m.CASELOG.line(k.section);
+  m.NRESLT = 1;
+  if (m.NDIM == 2)
+    ENVINIT2D(m);
+  else
+    ENVINIT(m);
+}
+
+// The heading of analysis n: its number and name on the reports and the run log, a load
+// case's load type (`type`, when given) on the reports, its number on the plot data and the
+// case log. False, with a note, when the input does not run it (`skip`); else its number on
+// the summary work file.
+bool analysis_heading(Model& m, const Kind& k, int n, std::string_view name,
+                      const std::string* type, bool skip) {
+  for (TextFile* f : {&m.REPORT, &m.SUMMARY, &m.RUNLOG}) {
+    f->nl().nl().nl().X(5).A(k.label).I(n, 5).nl();
+    f->X(5).A(k.name).A(name).nl();
+    if (type != nullptr && f != &m.RUNLOG) f->X(5).A("LOAD TYPE : ").A(*type).nl();
+  }
+  m.RUNLOG.flush();
+  m.PLOTDATA.A(k.label).I(n, 5).nl();
+  m.CASELOG.A(k.label).I(n, 5).nl();
+  if (skip) {
+    for (TextFile* f : {&m.REPORT, &m.SUMMARY, &m.RUNLOG}) f->X(5).A(k.skipped).nl();
+    m.CASELOG.line("       ANALYSIS TO NOT RUN   ").line("     9 ANALYSIS NOT PERFORMED");
+    return false;
+  }
+  m.SUMSCR.nl().X(5).A(k.sumscr).I(n, 5).nl();
+  return true;
+}
+
+// The end of analysis n: its progress line and its time on the run log. False, with the
+// status set, when a report cannot be written (the run ends here, not hours later) or a stop
+// is requested before the analysis `next`.
+bool analysis_finished(Model& m, const Kind& k, int n, int count, Next next, int& status) {
+  progress_message(m, {progress_line("- ", k, n, count, " FINISHED"), "", ""});
+  m.RUNLOG.A(progress_line("     ", k, n, count, " FINISHED")).nl().nl();
+  m.RUNLOG.flush();
+  case_timing(m);
+  if (!check_writes(m, status)) return false;
+  if (!stop_before(m, next)) return true;
+  status = ST_STOP;
+  return false;
+}
+
+// What one analysis hands to the next: the cap's last load and displacement, and the point
+// of definition of the last displacement-type case.
+struct Carried {
+  Vec6 loads, FVLAST, DVLAST, PTLOAD, PTDISP;
+  Arr1<double, 3> PTXYZ{};
+  Arr1<int, 6> PTCOND{};
+};
+
+// Every load case: the points of its estimation, if any, then its full load. False when the
+// run ends.
+bool run_cases(Model& m, Carried& s, int& status) {
+  for (int c = 1; c <= m.NLC; ++c) {
+    m.ICASE = c;
+    if (!analysis_started(m, kCases, c, m.NLC, {c, 1}, status)) return false;
+    m.ICOMB = 0;
+    m.ISTFOP = 0;
+    if (c == 1) section_heading(m, kCases);
+    std::string type = LOADTYPENAME(m.CASINT(c, 8));
+    type.resize(32, ' ');
+    if (!analysis_heading(m, kCases, c, m.CASNAME(c).view(), &type, m.CASINT(c, 22) == 1)) continue;
+    m.SOLVTRACE.A("LOAD CASE : ").I(c, 5).nl();
+    SETCURCASE(m, c);
+    m.ISTFOP = m.CASINT(c, 9);
+    CASEPOINTS(m, c, status, s.FVLAST, s.DVLAST, s.PTLOAD, s.PTDISP, s.PTXYZ, s.PTCOND, analysis);
+    if (status != 0) return false;
+    if (!analysis_finished(m, kCases, c, m.NLC, {c + 1, 1}, status)) return false;
+  }
+  return true;
+}
+
+// Every load combination: one analysis under its full load, never an estimation. False when
+// the run ends.
+bool run_combinations(Model& m, Carried& s, int& status) {
+  for (int k = 1; k <= m.NCOMB; ++k) {
+    m.ICASE = k;
+    if (!analysis_started(m, kCombinations, k, m.NCOMB, {m.NLC + 1, k}, status)) return false;
+    m.ICOMB = k;
+    m.ISTFOP = 0;
+    m.NPSTF = m.IPSTF = m.ISTEP = 1;
+    m.MODSTF = m.IESTON = 0;
+    if (k == 1) section_heading(m, kCombinations);
+    if (!analysis_heading(m, kCombinations, k, m.CBNAME(k).view(), nullptr, m.CBINT(k, 13) == 1))
+      continue;
+    SETCURCOMB(m, k);
+    COMBORIG(m, k, s.loads);
+    COMBLOAD(m, k);
+    DLOADORIG(m, s.loads);
+    m.CASELOG.X(6).A("ANALYSIS DUE TO TOTAL LOAD").nl();
+    status = 0;
+    analysis(m, 1, status, s.FVLAST, s.DVLAST, s.loads, s.PTLOAD, s.PTDISP, s.PTXYZ, s.PTCOND);
+    if (status != 0) return false;
+    if (!analysis_finished(m, kCombinations, k, m.NCOMB, {m.NLC + 1, k + 1}, status))
+      return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -122,140 +278,18 @@ void ANALYZE(Model& m, int mode, int& status) {
   m.PLOTDATA.line("** COMPUTATION RESULTS **").line(m.TITLE1.view());
   m.CASELOG.line("COMPUTATION RESULTS").line(m.TITLE1.view());
   m.NRESLT = 0;
+
+  Carried s;
+  for (int i = 1; i <= 6; ++i) s.loads(i) = s.FVLAST(i) = s.DVLAST(i) = s.PTLOAD(i) = s.PTDISP(i) = 0.0;
   m.KMATLOG.open_write(m.fname(R_KMATLOG));
-
-  Vec6 loads, FVLAST, DVLAST, PTLOAD, PTDISP, FO;
-  Arr1<double, 3> PTXYZ{};
-  Arr1<int, 6> PTCOND{};
-  for (int i = 1; i <= 6; ++i) loads(i) = FVLAST(i) = DVLAST(i) = PTLOAD(i) = PTDISP(i) = FO(i) = 0.0;
-
-  for (int c = 1; c <= m.NLC; ++c) {
-    m.ICASE = c;
-    progress_message(m, {case_progress("- ANALYSIS FOR LOAD CASE ", c, m.NLC, " STARTED"), "", ""});
-    if (stop_requested(m)) {
-      status = ST_STOP;
-      m.KMATLOG.close();
-      return;
-    }
-    m.ICOMB = 0;
-    m.ISTFOP = 0;
-    if (c == 1) {
-      m.SUMSCR.nl().nl().X(17).A("*****").X(5).A("LOAD CASES RESULTS ").X(5).A("*****").nl();
-      titled(m.REPORT, "LOAD CASES RESULTS ");
-      titled(m.SUMMARY, "LOAD CASES RESULTS ");
-      m.PLOTDATA.line("LOAD CASES RESULTS ");
-      m.CASELOG.line("LOAD CASES RESULTS ");
-      m.NRESLT = 1;
-      if (m.NDIM == 2)
-        ENVINIT2D(m);
-      else
-        ENVINIT(m);
-    }
-    std::string tname = LOADTYPENAME(m.CASINT(c, 8));
-    tname.resize(32, ' ');
-    for (TextFile* f : {&m.REPORT, &m.SUMMARY}) {
-      f->nl().nl().nl().X(5).A("LOAD CASE : ").I(c, 5).nl();
-      f->X(5).A("CASE NAME : ").A(m.CASNAME(c).view()).nl();
-      f->X(5).A("LOAD TYPE : ").A(tname).nl();
-    }
-    m.RUNLOG.nl().nl().nl().X(5).A("LOAD CASE : ").I(c, 5).nl();
-    m.RUNLOG.X(5).A("CASE NAME : ").A(m.CASNAME(c).view()).nl();
-    m.RUNLOG.flush();
-    m.PLOTDATA.A("LOAD CASE : ").I(c, 5).nl();
-    m.CASELOG.A("LOAD CASE : ").I(c, 5).nl();
-    if (m.CASINT(c, 22) == 1) {
-      for (TextFile* f : {&m.REPORT, &m.SUMMARY, &m.RUNLOG})
-        f->X(5).A("NOTE: LOAD CASE WILL NOT BE ANALYZED").nl();
-      m.CASELOG.line("       ANALYSIS TO NOT RUN   ").line("     9 ANALYSIS NOT PERFORMED");
-      continue;
-    }
-    m.SUMSCR.nl().X(5).A("LOAD CASE : ").I(c, 5).nl();
-    m.SOLVTRACE.A("LOAD CASE : ").I(c, 5).nl();
-    SETCURCASE(m, c);
-    m.ISTFOP = m.CASINT(c, 9);
-    // The case's analyses: its estimation points, if any, then the full load.
-    CASEPOINTS(m, c, status, FVLAST, DVLAST, PTLOAD, PTDISP, PTXYZ, PTCOND, analysis);
-    if (status != 0) {
-      m.KMATLOG.close();
-      return;
-    }
-    progress_message(m, {case_progress("- ANALYSIS FOR LOAD CASE ", c, m.NLC, " FINISHED"), "", ""});
-    m.RUNLOG.A(case_progress("     ANALYSIS FOR LOAD CASE ", c, m.NLC, " FINISHED")).nl().nl();
-    m.RUNLOG.flush();
-    case_timing(m);
-    // A report that cannot be written ends the run here, not hours later.
-    if (!check_writes(m, status)) {
-      m.KMATLOG.close();
-      return;
-    }
-    if (stop_requested(m)) {
-      status = ST_STOP;
-      m.KMATLOG.close();
-      return;
-    }
-  }
+  const bool cases_run = run_cases(m, s, status);
   m.KMATLOG.close();
+  if (!cases_run) return;
   if (m.IENVREQ(1) > 0 && m.NRESLT > 1) {
     envelopes(m, 1, status);
     if (status != 0) return;
   }
-
-  for (int k = 1; k <= m.NCOMB; ++k) {
-    m.ICASE = k;
-    progress_message(m, {case_progress("- ANALYSIS FOR LOAD COMB. ", k, m.NCOMB, " STARTED"), "", ""});
-    if (stop_requested(m)) {
-      status = ST_STOP;
-      return;
-    }
-    m.ICOMB = k;
-    m.ISTFOP = 0;
-    // A combination is one analysis under its full load, never an estimation.
-    m.NPSTF = m.IPSTF = m.ISTEP = 1;
-    m.MODSTF = m.IESTON = 0;
-    if (k == 1) {
-      m.SUMSCR.nl().nl().X(17).A("*****").X(5).A("LOAD COMBINATIONS RESULTS ").X(5).A("*****").nl();
-      titled(m.REPORT, "LOAD COMBINATIONS RESULTS ");
-      titled(m.SUMMARY, "LOAD COMBINATIONS RESULTS ");
-      m.PLOTDATA.line("LOAD COMBINATIONS RESULTS ");
-      m.CASELOG.line("LOAD COMBINATIONS RESULTS ");
-      m.NRESLT = 1;
-      if (m.NDIM == 2)
-        ENVINIT2D(m);
-      else
-        ENVINIT(m);
-    }
-    for (TextFile* f : {&m.REPORT, &m.SUMMARY, &m.RUNLOG}) {
-      f->nl().nl().nl().X(5).A("LOAD COMB. : ").I(k, 5).nl();
-      f->X(5).A("COMB. NAME : ").A(m.CBNAME(k).view()).nl();
-    }
-    m.RUNLOG.flush();
-    m.PLOTDATA.A("LOAD COMB. : ").I(k, 5).nl();
-    m.CASELOG.A("LOAD COMB. : ").I(k, 5).nl();
-    if (m.CBINT(k, 13) == 1) {
-      for (TextFile* f : {&m.REPORT, &m.SUMMARY, &m.RUNLOG})
-        f->X(5).A("NOTE: LOAD COMB WILL NOT BE ANALYZED").nl();
-      m.CASELOG.line("       ANALYSIS TO NOT RUN   ").line("     9 ANALYSIS NOT PERFORMED");
-      continue;
-    }
-    m.SUMSCR.nl().X(5).A("LOAD COMB : ").I(k, 5).nl();
-    SETCURCOMB(m, k);
-    COMBORIG(m, k, loads);
-    COMBLOAD(m, k);
-    DLOADORIG(m, loads);
-    m.CASELOG.X(6).A("ANALYSIS DUE TO TOTAL LOAD").nl();
-    status = 0;
-    analysis(m, 1, status, FVLAST, DVLAST, loads, PTLOAD, PTDISP, PTXYZ, PTCOND);
-    if (status != 0) return;
-    progress_message(m, {case_progress("- ANALYSIS FOR LOAD COMB. ", k, m.NCOMB, " FINISHED"), "", ""});
-    m.RUNLOG.A(case_progress("     ANALYSIS FOR LOAD COMB. ", k, m.NCOMB, " FINISHED")).nl().nl();
-    m.RUNLOG.flush();
-    case_timing(m);
-    if (!check_writes(m, status)) return;
-    if (stop_requested(m)) {
-      status = ST_STOP;
-      return;
-    }
-  }
+  if (!run_combinations(m, s, status)) return;
   if (m.IENVREQ(2) > 0 && m.NRESLT > 1) {
     envelopes(m, 2, status);
     if (status != 0) return;

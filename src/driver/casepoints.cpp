@@ -96,241 +96,341 @@ void stiffness_line(TextFile& f, int lead, const char* what, int n, int w, doubl
   f.X(lead).A("STIFFNESS ESTIMATION, ").A(what).I(n, w).A(" FACTOR : ").F(factor, 12, 5).nl();
 }
 
+void total_load_line(TextFile& f, int lead) { f.X(lead).A("ANALYSIS DUE TO TOTAL LOAD").nl(); }
+
+// One load case's run through its points: what every point reads.
+struct CaseRun {
+  Model& m;
+  int c;
+  int& status;
+  Vec6& FVLAST;
+  Vec6& DVLAST;
+  PointDef pt;
+  CapAnalysis analyse;
+  int ndof = 0;      // the model's degrees of freedom
+  int NV = 0;        // the case's estimation values
+  int NL = 0;        // its load levels
+  int rec2open = 0;  // the record file of the point is open
+};
+
+// An analysis that set the status ends the case: the point's record file and the matrix log
+// are closed.
+void close_on_error(CaseRun& r) {
+  if (r.rec2open != 0) r.m.ESTREC2.close();
+  r.rec2open = 0;
+  r.m.KMATLOG.close();
+}
+
+// One analysis of the case under the cap load P, with the state file it leaves for the point.
+// False when the analysis set the status.
+bool analyse_point(CaseRun& r, const Vec6& P) {
+  Model& m = r.m;
+  m.STATEFILE.open_write(m.fname(R_STATEFILE));
+  m.STATEFILE.A("LOAD CASE : ").I(r.c, 5).nl();
+  r.status = 0;
+  Vec6 loads = P;
+  r.analyse(m, 0, r.status, r.FVLAST, r.DVLAST, loads, r.pt.PTLOAD, r.pt.PTDISP, r.pt.PTXYZ,
+            r.pt.PTCOND);
+  m.STATEFILE.close();
+  if (r.status == 0) return true;
+  close_on_error(r);
+  return false;
+}
+
+void start_point(Model& m, int p) {
+  m.IPSTF = p;
+  m.ILINPASS = 0;
+}
+
+// What comes before the analysis under the full load: nothing, the points of a stiffness
+// estimation by load levels or target deflections, or those of a flexibility estimation.
+// The case log announces the analysis always, the run log after estimation points, the
+// solution trace after a flexibility estimation.
+enum class After { nothing, levels, flexibility };
+
+// The case's analysis under its full load, point p: the last of an estimation, or the only
+// one.
+bool full_load(CaseRun& r, int p, After after) {
+  Model& m = r.m;
+  start_point(m, p);
+  m.MODSTF = 0;
+  Vec6 R;
+  case_load(m, r.c, R, r.pt, true);
+  m.IESTON = 0;
+  m.NHIST = 0;
+  m.ISTEP = 1;
+  if (after != After::nothing) {
+    m.RUNLOG.nl();
+    total_load_line(m.RUNLOG, 5);
+    m.RUNLOG.flush();
+  }
+  if (after == After::flexibility) {
+    total_load_line(m.SOLVTRACE, 5);
+    m.SOLVTRACE.flush();
+  }
+  total_load_line(m.CASELOG, 6);
+  if (!analyse_point(r, R)) return false;
+  CAPCURVES(m, 0, p, 1, m.NDIM, r.ndof, r.rec2open);
+  return true;
+}
+
+// The case's resultant at the origin that an estimation starts from, without its distributed
+// loads, which are cleared from the piles.
+Vec6 estimation_load(CaseRun& r) {
+  Vec6 R;
+  case_load(r.m, r.c, R, r.pt, false);
+  CLRLOAD(r.m);
+  return R;
+}
+
+// ---- Flexibility per degree of freedom -----------------------------------------------------
+
+// The case's load along each degree of freedom alone, at each of its levels, then the
+// flexibility tables and the analysis under the full load. A degree of freedom without load
+// is skipped.
+bool flexibility(CaseRun& r) {
+  Model& m = r.m;
+  const Vec6 P0 = estimation_load(r);
+  for (TextFile* f : {&m.REPORT, &m.SUMMARY}) f->nl().nl().X(5).A("* PILE CAP FLEXIBILITY ESTIMATION *").nl();
+  for (TextFile* f : {&m.PLOTDATA, &m.RUNLOG}) f->X(5).A("* PILE CAP FLEXIBILITY ESTIMATION *").nl();
+  m.RUNLOG.flush();
+  // Started afresh for every flexibility estimation, so its tables read its own records.
+  m.ESTREC1.open_write(m.fname(R_ESTREC1));
+  for (int p = 1; p <= r.ndof; ++p) {
+    start_point(m, p);
+    m.MODSTF = 0;
+    CLRLOAD(m);
+    m.MODSTF = 2;
+    int skip = 0;
+    CAPDOFHD(m, 2, p, m.NDIM, r.NV, r.ndof, by_dof(m, P0), skip);
+    if (skip == 1) continue;
+    m.ESTREC2.open_write(m.fname(R_ESTREC2));
+    r.rec2open = 1;
+    m.NHIST = 0;
+    for (int s = 1; s <= r.NV; ++s) {
+      m.ISTEP = s;
+      Vec6 P;
+      P.fill(0.0);
+      P(dof_slot(m, p)) = m.STFLEV(s) * P0(dof_slot(m, p));
+      m.RUNLOG.X(5).A("DOF : ").I(p, 5).A(" POINT : ").I(s, 5).nl();
+      m.RUNLOG.flush();
+      m.CASELOG.X(6).A("DOF : ").I(p, 5).A(" POINT : ").I(s, 5).nl();
+      if (!analyse_point(r, P)) return false;
+    }
+    CAPCURVES(m, m.MODSTF, p, r.NV, m.NDIM, r.ndof, r.rec2open);
+  }
+  CAPSTFOUT(m, m.CASINT(r.c, 10), m.CASINT(r.c, 11), r.NV, r.ndof, 6, m.STFLEV);
+  return full_load(r, r.ndof + 1, After::flexibility);
+}
+
+// ---- Stiffness by load levels or target deflections ----------------------------------------
+
+// How the points of a stiffness estimation are run.
+struct Levels {
+  int mode = 0;    // 0 one analysis at each load level, 1 iterations towards each target
+  int iaxial = 0;  // the piles' axial stiffness from their load-settlement curves
+  int maxit = 1;   // the analyses a target point may take
+};
+
+// The mode, the target and the iteration limit of the estimation values. False, with the case
+// refused, when they cannot be run.
+bool read_levels(CaseRun& r, Levels& lv) {
+  Model& m = r.m;
+  const int NL = r.NL;
+  lv.mode = code_of(m.STFLEV(NL + 1));
+  lv.iaxial = m.STFLEV(NL + 11) > 0.0 ? 1 : 0;
+  const int dof = target_dof(m, m.STFLEV(NL + 2));
+  if (lv.mode != 0 && lv.mode != 1)
+    return refuse(m, r.c, "STIFFNESS ESTIMATION MODE " + std::to_string(lv.mode) +
+                              " IS NEITHER 0 (LOAD LEVELS) NOR 1 (TARGET DEFLECTION)", r.status);
+  if (lv.mode == 1 && dof == 0)
+    return refuse(m, r.c, "TARGET DEGREE OF FREEDOM " + std::to_string(code_of(m.STFLEV(NL + 2))) +
+                              (m.NDIM == 2 ? " IS NOT 1, 2, 3 OR 6" : " IS NOT 1 TO 6"),
+                  r.status);
+  if (lv.mode == 1) {
+    // The input check refuses a limit below 2; the value is bounded before it is made whole.
+    const double limit = m.STFLEV(NL + 10);
+    if (limit >= MAXTGTITER + 1.0) {
+      warn(m, "TARGET ITERATIONS LIMITED TO " + std::to_string(MAXTGTITER) + " PER POINT", "");
+      lv.maxit = MAXTGTITER;
+    } else {
+      lv.maxit = limit >= 1.0 ? static_cast<int>(limit) : 1;
+    }
+  }
+  m.STIFTRACE.X(5).A("LOAD CASE=").I(r.c, 5).X(5).A("NPOINTS=").I(m.NPSTF - 1, 5).nl();
+  return true;
+}
+
+// Scales the degrees of freedom of P that the estimation scales to `f` times those of R: all
+// of them, or with ISCALE1 the target's alone.
+void scale_load(const Model& m, int ndof, double f, const Vec6& R, Vec6& P) {
+  if (m.ISCALE1 == 0) {
+    for (int i = 1; i <= ndof; ++i) P(dof_slot(m, i)) = f * R(dof_slot(m, i));
+  } else if (m.IDOFT > 0) {
+    P(dof_slot(m, m.IDOFT)) = f * R(dof_slot(m, m.IDOFT));
+  }
+}
+
+// Starts level point p: the case's load at the point's factor f, the target it seeks, the
+// history it starts from (the point before it) and its headings. Returns the point's load.
+Vec6 start_level(CaseRun& r, const Levels& lv, int p, double& f) {
+  Model& m = r.m;
+  const int NL = r.NL;
+  start_point(m, p);
+  m.MODSTF = 0;
+  Vec6 R;
+  case_load(m, r.c, R, r.pt, true);
+  if (p == 1) {
+    m.IESTON = 0;
+    CAPSTFHEAD(m, lv.mode);
+  }
+  m.IESTON = 1;
+  m.TGTTOL = lv.mode == 1 ? m.STFLEV(NL + 9) : 1.0;
+  if (p > 1) {
+    m.DHIST(1) = m.DLAST;
+    m.FHIST(1) = m.FLAST;
+    m.NHIST = 1;
+  } else {
+    m.NHIST = 0;
+  }
+  // Without a valid target degree of freedom a load-level point has no target.
+  m.IDOFT = target_dof(m, m.STFLEV(NL + 2));
+  m.ISCALE1 = lv.mode == 1 ? code_of(m.STFLEV(NL + 12)) : 0;
+  f = m.STFLEV(p);
+  m.FACNXT = f;
+  m.DTARG = m.IDOFT > 0 ? m.STFLEV(target_position(m, NL, m.IDOFT)) * f : 0.0;
+  Vec6 P0 = R;
+  scale_load(m, r.ndof, f, R, P0);
+  m.RUNLOG.nl().X(5).A("STIFFNESS ESTIMATION, ").A("POINT : ").I(p, 4).A("/").I(m.NPSTF - 1, 4);
+  m.RUNLOG.A(" FACTOR : ").F(f, 12, 5).nl();
+  m.RUNLOG.flush();
+  m.CASELOG.X(6).A("STIFFNESS ESTIMATION, ").A("POINT : ").I(p, 4).A("/").I(m.NPSTF - 1, 4);
+  m.CASELOG.A(" FACTOR : ").F(f, 12, 5).nl();
+  m.REPORT.nl().X(4).A("   N:").I(p, 5).A("  FACTOR :").F(f, 10, 4).nl();
+  return P0;
+}
+
+// Adds the analysis just run to the point's history of load factors and target deflections;
+// the first analysis of the estimation is also the seed of the points after it.
+void record_history(Model& m) {
+  if (m.NHIST == 0) {
+    m.DLAST = m.DCOMP;
+    m.FLAST = m.FACNXT;
+  }
+  ++m.NHIST;
+  m.DHIST(m.NHIST) = m.DCOMP;
+  m.FHIST(m.NHIST) = m.FACNXT;
+}
+
+// A load-level point: one analysis under the point's load P0.
+bool level_analysis(CaseRun& r, int p, const Vec6& P0) {
+  Model& m = r.m;
+  m.ISTEP = 1;
+  stiffness_line(m.CASELOG, 6, "ITER : ", m.NHIST, 5, m.FACNXT);
+  m.ICONV = 3;
+  if (!analyse_point(r, P0)) return false;
+  if (m.ICONV > 0) record_history(m);
+  CAPCURVES(m, m.MODSTF, p, 1, m.NDIM, r.ndof, r.rec2open);
+  return true;
+}
+
+// A target point: analyses at load factors that the history of the point finds towards the
+// target deflection, at most lv.maxit of them; the last completes the pile states, also when
+// one analysis only is allowed. A target that does not change with the load factor ends the
+// point without a stiffness.
+bool target_iterations(CaseRun& r, const Levels& lv, int p, const Vec6& P0) {
+  Model& m = r.m;
+  for (int s = 1; s <= lv.maxit; ++s) {
+    m.ISTEP = s;
+    m.FACNXT = 1.0;
+    Vec6 P = P0;
+    if (m.NHIST != 1) {
+      if (!TGTFACT(m)) {
+        warn(m, "TARGET DEFLECTION DOES NOT CHANGE WITH THE LOAD FACTOR,",
+             "NO STIFFNESS FOR POINT " + std::to_string(p));
+        m.ICONV = -1;
+        break;
+      }
+      m.ISCALE1 = code_of(m.STFLEV(r.NL + 12));
+      scale_load(m, r.ndof, m.FACNXT, P0, P);
+    }
+    m.RUNLOG.nl();
+    stiffness_line(m.RUNLOG, 5, "ITER : ", m.NHIST, 5, m.FACNXT);
+    m.RUNLOG.nl().X(5).A("LOAD : ");
+    for (int i = 1; i <= 6; ++i) m.RUNLOG.E(P(i), 13, 5);
+    m.RUNLOG.nl();
+    m.RUNLOG.flush();
+    stiffness_line(m.SOLVTRACE, 5, "ITER : ", m.NHIST, 5, m.FACNXT);
+    m.SOLVTRACE.flush();
+    stiffness_line(m.CASELOG, 6, "ITER : ", m.NHIST, 5, m.FACNXT);
+    m.ICONV = s < lv.maxit ? 2 : 1;
+    if (!analyse_point(r, P)) return false;
+    if (m.ICONV <= 0) break;
+    record_history(m);
+  }
+  CAPCURVES(m, m.MODSTF, p, lv.maxit, m.NDIM, r.ndof, r.rec2open);
+  return true;
+}
+
+// The stiffness at the origin of level point p (factor f) from the pile states its last
+// analysis left; a point whose analysis failed, or whose states cannot be read, has none.
+bool point_stiffness(CaseRun& r, const Levels& lv, int p, double f) {
+  Model& m = r.m;
+  if (m.ICONV >= 0) {
+    std::string why;
+    if (!RDPILEST(m, why)) {
+      warn(m, "NO PILE STATES FOR POINT " + std::to_string(p) + ",", why);
+      m.ICONV = -1;
+    }
+  }
+  if (m.ICONV < 0) {
+    m.PLOTDATA.X(4).A("   -1").A("   N:").I(p, 5).A("  FACTOR :").F(f, 10, 4).nl();
+    return true;
+  }
+  m.STIFTRACE.X(5).A("POINT=").I(p, 5).nl();
+  Mat6 K;
+  CAPTSTF(m, r.status, lv.iaxial, r.NL, p, f, by_dof(m, r.FVLAST), by_dof(m, r.DVLAST), K);
+  if (r.status == 0) return true;
+  close_on_error(r);  // an internal check failed on a row: the run's error
+  return false;
+}
+
+// The stiffness at the origin at each load level, by one analysis or by iterations towards
+// its target deflection, then the analysis under the full load.
+bool stiffness(CaseRun& r) {
+  estimation_load(r);  // each level takes the case's load afresh, with its distributed loads
+  Levels lv;
+  if (!read_levels(r, lv)) return false;
+  for (int p = 1; p <= r.NL; ++p) {
+    double f = 0.0;
+    const Vec6 P0 = start_level(r, lv, p, f);
+    const bool ran = lv.mode == 1 ? target_iterations(r, lv, p, P0) : level_analysis(r, p, P0);
+    if (!ran || !point_stiffness(r, lv, p, f)) return false;
+  }
+  return full_load(r, r.NL + 1, After::levels);
+}
+
 }  // namespace
 
 void CASEPOINTS(Model& m, int c, int& status, Vec6& FVLAST, Vec6& DVLAST, Vec6& PTLOAD,
                 Vec6& PTDISP, Arr1<double, 3>& PTXYZ, Arr1<int, 6>& PTCOND, CapAnalysis analyse) {
-  PointDef pt{PTLOAD, PTDISP, PTXYZ, PTCOND};
+  CaseRun r{m, c, status, FVLAST, DVLAST, {PTLOAD, PTDISP, PTXYZ, PTCOND}, analyse};
   const int opt = m.ISTFOP;
-  const int ndof = m.NDIM == 2 ? 3 : 6;
-  const int NV = std::min(std::max(m.CASINT(c, 17), 0), MAXNV);
-  const int NL = NV > 12 ? NV - 12 : NV;
-  m.NVSTF = NV;
+  r.ndof = m.NDIM == 2 ? 3 : 6;
+  r.NV = std::min(std::max(m.CASINT(c, 17), 0), MAXNV);
+  r.NL = r.NV > 12 ? r.NV - 12 : r.NV;
+  m.NVSTF = r.NV;
   m.MODSTF = 0;
   m.IESTON = 0;
   if (opt > 0) {
     // Slots the case does not give read as zero, never as an earlier case's values.
-    for (int i = 1; i <= MAXNV; ++i) m.STFLEV(i) = i <= NV ? m.STFDAT(c, i) : 0.0;
+    for (int i = 1; i <= MAXNV; ++i) m.STFLEV(i) = i <= r.NV ? m.STFDAT(c, i) : 0.0;
   }
-  m.NPSTF = opt <= 0 ? 1 : (opt <= 10 ? ndof + 1 : NL + 1);
-
-  Vec6 R, P0, P;
-  for (int i = 1; i <= 6; ++i) R(i) = P0(i) = P(i) = 0.0;
-  int mode = 0, iaxial = 0, maxit = 1;
-  if (opt >= 1) {
-    case_load(m, c, R, pt, false);
-    CLRLOAD(m);
-    P0 = R;
-  }
-  if (opt >= 1 && opt <= 10) {
-    for (TextFile* f : {&m.REPORT, &m.SUMMARY}) f->nl().nl().X(5).A("* PILE CAP FLEXIBILITY ESTIMATION *").nl();
-    for (TextFile* f : {&m.PLOTDATA, &m.RUNLOG}) f->X(5).A("* PILE CAP FLEXIBILITY ESTIMATION *").nl();
-    m.RUNLOG.flush();
-    // Started afresh for every flexibility estimation, so its tables read its own records.
-    m.ESTREC1.open_write(m.fname(R_ESTREC1));
-  } else if (opt >= 11) {
-    mode = code_of(m.STFLEV(NL + 1));
-    iaxial = m.STFLEV(NL + 11) > 0.0 ? 1 : 0;
-    const int dof = target_dof(m, m.STFLEV(NL + 2));
-    if (mode != 0 && mode != 1)
-      return (void)refuse(m, c, "STIFFNESS ESTIMATION MODE " + std::to_string(mode) +
-                                    " IS NEITHER 0 (LOAD LEVELS) NOR 1 (TARGET DEFLECTION)", status);
-    if (mode == 1 && dof == 0)
-      return (void)refuse(m, c, "TARGET DEGREE OF FREEDOM " +
-                                    std::to_string(code_of(m.STFLEV(NL + 2))) +
-                                    (m.NDIM == 2 ? " IS NOT 1, 2, 3 OR 6" : " IS NOT 1 TO 6"),
-                          status);
-    if (mode == 1) {
-      // The input check refuses a limit below 2; the value is bounded before it is made whole.
-      const double limit = m.STFLEV(NL + 10);
-      if (limit >= MAXTGTITER + 1.0) {
-        warn(m, "TARGET ITERATIONS LIMITED TO " + std::to_string(MAXTGTITER) + " PER POINT", "");
-        maxit = MAXTGTITER;
-      } else {
-        maxit = limit >= 1.0 ? static_cast<int>(limit) : 1;
-      }
-    }
-    m.STIFTRACE.X(5).A("LOAD CASE=").I(c, 5).X(5).A("NPOINTS=").I(m.NPSTF - 1, 5).nl();
-  }
-
-  int rec2open = 0;
-  auto close_on_error = [&]() {
-    if (rec2open != 0) m.ESTREC2.close();
-    rec2open = 0;
-    m.KMATLOG.close();
-  };
-  for (int p = 1; p <= m.NPSTF; ++p) {
-    m.IPSTF = p;
-    m.ILINPASS = 0;
-    const bool last = p == m.NPSTF;
-    const bool level = opt >= 11 && !last;
-    int steps = 1;
-    double f = 0.0;
-    if (opt <= 10 && last) {
-      if (m.NPSTF > 1) CAPSTFOUT(m, m.CASINT(c, 10), m.CASINT(c, 11), NV, ndof, 6, m.STFLEV);
-      m.MODSTF = 0;
-      case_load(m, c, R, pt, true);
-      P0 = R;
-      m.NHIST = 0;
-    } else if (opt <= 10) {
-      m.MODSTF = 0;
-      CLRLOAD(m);
-      steps = NV;
-      m.MODSTF = 2;
-      int skip = 0;
-      CAPDOFHD(m, 2, p, m.NDIM, steps, ndof, by_dof(m, P0), skip);
-      if (skip == 1) continue;
-      m.ESTREC2.open_write(m.fname(R_ESTREC2));
-      rec2open = 1;
-      m.NHIST = 0;
-    } else {
-      m.MODSTF = 0;
-      case_load(m, c, R, pt, true);
-      if (last) {
-        m.IESTON = 0;
-        P0 = R;
-        m.RUNLOG.nl().X(5).A("ANALYSIS DUE TO TOTAL LOAD").nl();
-        m.RUNLOG.flush();
-        m.CASELOG.X(6).A("ANALYSIS DUE TO TOTAL LOAD").nl();
-      } else {
-        if (p == 1) {
-          m.IESTON = 0;
-          CAPSTFHEAD(m, mode);
-        }
-        m.IESTON = 1;
-        if (mode == 1) {
-          steps = maxit;
-          m.TGTTOL = m.STFLEV(NL + 9);
-        } else {
-          m.TGTTOL = 1.0;
-        }
-        if (p > 1) {
-          m.DHIST(1) = m.DLAST;
-          m.FHIST(1) = m.FLAST;
-          m.NHIST = 1;
-        } else {
-          m.NHIST = 0;
-        }
-        // Without a valid target degree of freedom a load-level point has no target.
-        m.IDOFT = target_dof(m, m.STFLEV(NL + 2));
-        m.ISCALE1 = mode == 1 ? code_of(m.STFLEV(NL + 12)) : 0;
-        f = m.STFLEV(p);
-        m.FACNXT = f;
-        m.DTARG = m.IDOFT > 0 ? m.STFLEV(target_position(m, NL, m.IDOFT)) * f : 0.0;
-        P0 = R;
-        if (m.ISCALE1 == 0) {
-          for (int i = 1; i <= ndof; ++i) P0(dof_slot(m, i)) = f * R(dof_slot(m, i));
-        } else if (m.IDOFT > 0) {
-          P0(dof_slot(m, m.IDOFT)) = f * R(dof_slot(m, m.IDOFT));
-        }
-        m.RUNLOG.nl().X(5).A("STIFFNESS ESTIMATION, ").A("POINT : ").I(p, 4).A("/").I(m.NPSTF - 1, 4);
-        m.RUNLOG.A(" FACTOR : ").F(f, 12, 5).nl();
-        m.RUNLOG.flush();
-        m.CASELOG.X(6).A("STIFFNESS ESTIMATION, ").A("POINT : ").I(p, 4).A("/").I(m.NPSTF - 1, 4);
-        m.CASELOG.A(" FACTOR : ").F(f, 12, 5).nl();
-        m.REPORT.nl().X(4).A("   N:").I(p, 5).A("  FACTOR :").F(f, 10, 4).nl();
-      }
-    }
-
-    for (int s = 1; s <= steps; ++s) {
-      m.ISTEP = s;
-      if (m.MODSTF == 2) {
-        for (int i = 1; i <= 6; ++i) P(i) = 0.0;
-        P(dof_slot(m, p)) = m.STFLEV(s) * P0(dof_slot(m, p));
-        m.RUNLOG.X(5).A("DOF : ").I(p, 5).A(" POINT : ").I(s, 5).nl();
-        m.RUNLOG.flush();
-        m.CASELOG.X(6).A("DOF : ").I(p, 5).A(" POINT : ").I(s, 5).nl();
-      } else if (!level) {
-        P = P0;
-        if (opt >= 1 && opt <= 10 && p > 1) {
-          m.RUNLOG.nl().X(5).A("ANALYSIS DUE TO TOTAL LOAD").nl();
-          m.RUNLOG.flush();
-          m.SOLVTRACE.X(5).A("ANALYSIS DUE TO TOTAL LOAD").nl();
-          m.SOLVTRACE.flush();
-        }
-        if (opt <= 10) m.CASELOG.X(6).A("ANALYSIS DUE TO TOTAL LOAD").nl();
-      } else if (mode == 0) {
-        P = P0;
-        stiffness_line(m.CASELOG, 6, "ITER : ", m.NHIST, 5, m.FACNXT);
-      } else {
-        if (m.NHIST == 1) {
-          m.FACNXT = 1.0;
-          P = P0;
-        } else {
-          m.FACNXT = 1.0;
-          if (!TGTFACT(m)) {
-            warn(m, "TARGET DEFLECTION DOES NOT CHANGE WITH THE LOAD FACTOR,",
-                 "NO STIFFNESS FOR POINT " + std::to_string(p));
-            m.ICONV = -1;
-            break;
-          }
-          m.ISCALE1 = code_of(m.STFLEV(NL + 12));
-          P = P0;
-          if (m.ISCALE1 == 0) {
-            for (int i = 1; i <= ndof; ++i) P(dof_slot(m, i)) = m.FACNXT * P0(dof_slot(m, i));
-          } else {
-            P(dof_slot(m, m.IDOFT)) = m.FACNXT * P0(dof_slot(m, m.IDOFT));
-          }
-        }
-        m.RUNLOG.nl();
-        stiffness_line(m.RUNLOG, 5, "ITER : ", m.NHIST, 5, m.FACNXT);
-        m.RUNLOG.nl().X(5).A("LOAD : ");
-        for (int i = 1; i <= 6; ++i) m.RUNLOG.E(P(i), 13, 5);
-        m.RUNLOG.nl();
-        m.RUNLOG.flush();
-        stiffness_line(m.SOLVTRACE, 5, "ITER : ", m.NHIST, 5, m.FACNXT);
-        m.SOLVTRACE.flush();
-        stiffness_line(m.CASELOG, 6, "ITER : ", m.NHIST, 5, m.FACNXT);
-      }
-      if (level) {
-        // A target point always ends on an analysis that completes its pile states, also
-        // when only one iteration is allowed.
-        if (steps > 1 && s < steps) m.ICONV = 2;
-        else if (mode == 1) m.ICONV = 1;
-        else m.ICONV = 3;
-      }
-      m.STATEFILE.open_write(m.fname(R_STATEFILE));
-      m.STATEFILE.A("LOAD CASE : ").I(c, 5).nl();
-      status = 0;
-      Vec6 loads = P;
-      analyse(m, 0, status, FVLAST, DVLAST, loads, PTLOAD, PTDISP, PTXYZ, PTCOND);
-      m.STATEFILE.close();
-      if (status != 0) {
-        close_on_error();
-        return;
-      }
-      if (level) {
-        if (m.ICONV <= 0) break;
-        if (m.NHIST == 0) {
-          m.DLAST = m.DCOMP;
-          m.FLAST = m.FACNXT;
-        }
-        ++m.NHIST;
-        m.DHIST(m.NHIST) = m.DCOMP;
-        m.FHIST(m.NHIST) = m.FACNXT;
-      }
-    }
-    CAPCURVES(m, m.MODSTF, m.IPSTF, steps, m.NDIM, ndof, rec2open);
-    if (!level) continue;
-    if (m.ICONV >= 0) {
-      std::string why;
-      if (!RDPILEST(m, why)) {
-        warn(m, "NO PILE STATES FOR POINT " + std::to_string(p) + ",", why);
-        m.ICONV = -1;
-      }
-    }
-    if (m.ICONV < 0) {
-      m.PLOTDATA.X(4).A("   -1").A("   N:").I(p, 5).A("  FACTOR :").F(f, 10, 4).nl();
-      continue;
-    }
-    m.STIFTRACE.X(5).A("POINT=").I(p, 5).nl();
-    Mat6 K;
-    CAPTSTF(m, status, iaxial, NL, p, f, by_dof(m, FVLAST), by_dof(m, DVLAST), K);
-    if (status != 0) {  // an internal check failed on a row: the run's error
-      close_on_error();
-      return;
-    }
-  }
+  m.NPSTF = opt <= 0 ? 1 : (opt <= 10 ? r.ndof + 1 : r.NL + 1);
+  const bool done = opt <= 0    ? full_load(r, 1, After::nothing)
+                    : opt <= 10 ? flexibility(r)
+                                : stiffness(r);
+  if (!done) return;
   m.MODSTF = 0;
   m.IESTON = 0;
 }

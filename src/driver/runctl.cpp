@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -163,6 +164,169 @@ void cannot_open(Model& m, int& status, const std::string& name, std::string rea
   status = ST_FILEOPEN;
 }
 
+// One file in two roles would have the run write over its own input or over another of its
+// results: refused before any file is opened. A progress file that is one file with another
+// of the set (of this pair or any other) is not written either. True when every role has a
+// file of its own.
+bool one_file_per_role(Model& m, const std::vector<RunFile>& set, int& status) {
+  const auto [a, b] = one_file_two_roles(set);
+  if (a < 0) return true;
+  const RunFile &first = set[std::size_t(a)], &second = set[std::size_t(b)];
+  auto named = [](const RunFile& f) {
+    return "THE " + upper(f.role) + (f.line > 0 ? " (Names.dat LINE " + std::to_string(f.line) + ")" : "");
+  };
+  if (progress_shared(m)) m.FNAME[R_PROGRESS] = "";
+  cannot_open(m, status, second.name,
+              "NAMED AS " + named(first) + " AND AS " + named(second) + ": ONE FILE CANNOT SERVE TWO ROLES");
+  return false;
+}
+
+// Every file the run reads is checked before any file is emptied: it exists, is a regular
+// file and can be read. The moment-curvature listing is created empty when missing (with
+// the written files). True when they are open.
+bool open_read_files(Model& m, int& status) {
+  for (FileRole r : {R_INPUT, R_MPHILIST}) {
+    const std::string name = m.fname(r);
+    bool exists = false;
+    if (std::string why = not_a_file(name, exists); !why.empty()) {
+      cannot_open(m, status, name, why);
+      return false;
+    }
+    if (!exists && r == R_MPHILIST) continue;
+    TextFile& f = r == R_INPUT ? m.INPUT : m.MPHILIST;
+    if (!f.open_read(name)) {
+      const int err = errno;
+      m.INPUT.close();
+      cannot_open(m, status, name, upper_reason(err));
+      return false;
+    }
+  }
+  // The plate model file, read later when the cap is a plate, must not be a FIFO or a device
+  // either: one would hold the run up, the other feed it without end.
+  const std::string fem = plate_files(m.fname(R_INPUT)).front().name;
+  bool exists = false;
+  if (std::string why = not_a_file(fem, exists); !why.empty()) {
+    m.INPUT.close();
+    m.MPHILIST.close();
+    cannot_open(m, status, fem, why);
+    return false;
+  }
+  return true;
+}
+
+// A file the run writes: its stream, or null for one emptied here and opened by its writer
+// later in the run.
+struct Out {
+  TextFile* f;
+  FileRole r;
+};
+constexpr std::size_t kWritten = 19;
+
+// Every file the run writes, also those opened later in the run; the progress and
+// stop-request files are shared with the host and are never emptied here.
+std::array<Out, kWritten> files_to_empty(Model& m) {
+  return {{{&m.ECHO, R_ECHO},           {&m.REPORT, R_REPORT},       {&m.SUMMARY, R_SUMMARY},
+           {&m.PLOTOUT, R_PLOTOUT},     {&m.RUNLOG, R_RUNLOG},       {&m.CASELOG, R_CASELOG},
+           {&m.PLOTDATA, R_PLOTDATA},   {&m.GENCURVES, R_GENCURVES}, {&m.SOLVTRACE, R_SOLVTRACE},
+           {&m.LSDETAIL, R_LSDETAIL},   {&m.STIFTRACE, R_STIFTRACE}, {&m.SUMSCR, R_SUMSCR},
+           {nullptr, R_ESTREC1},        {nullptr, R_ESTREC2},        {nullptr, R_PILESCR},
+           {nullptr, R_STATEFILE},      {nullptr, R_KMATLOG},        {nullptr, R_WARNSCR},
+           {nullptr, R_CURVEDATA}}};
+}
+
+// The opening of the written files: the first that fails and why, and what has been opened
+// or made so far, undone when the run cannot start.
+struct Opening {
+  std::array<Out, kWritten> outs;
+  std::string failed, reason;
+  std::array<int, kWritten> fds;
+  std::vector<std::string> created;
+  std::vector<std::pair<std::string, int>> plate;  // the plate program's files of an earlier run
+
+  bool ok() const { return failed.empty(); }
+  void refuse(const std::string& name, std::string why) {
+    if (failed.empty()) failed = name, reason = std::move(why);
+  }
+};
+
+// Each written file that exists must be a regular file. The plate program's files of an
+// earlier run are removed at the start of every run (emptied where they cannot be removed):
+// none is left beside this run's reports; each that exists must be a file this run could
+// write, and is held open until then.
+void check_written(Model& m, const std::vector<RunFile>& set, Opening& o) {
+  bool exists = false;
+  for (FileRole r : {R_PROGRESS, R_STOPREQ})
+    if (std::string why = not_a_file(m.fname(r), exists); !why.empty()) o.refuse(m.fname(r), why);
+  for (const Out& out : o.outs)
+    if (std::string why = not_a_file(m.fname(out.r), exists); !why.empty()) o.refuse(m.fname(out.r), why);
+  for (const RunFile& f : set) {
+    if (f.line > 0 || !f.written || !o.ok()) continue;
+    if (std::string why = not_a_file(f.name, exists); !why.empty()) {
+      o.refuse(f.name, why);
+    } else if (exists) {
+      const int fd = ::open(f.name.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd < 0) o.refuse(f.name, upper_reason(errno));
+      o.plate.emplace_back(f.name, fd);
+    }
+  }
+}
+
+// Nothing is emptied unless the whole run can start: each report and work file is first
+// opened without changing it, up to the first that fails. The moment-curvature listing is
+// the host's: read, never emptied, made when missing.
+void open_unchanged_all(Model& m, Opening& o) {
+  o.fds.fill(-1);
+  for (std::size_t i = 0; i < kWritten && o.ok(); ++i) {
+    const std::string name = m.fname(o.outs[i].r);
+    bool made = false;
+    o.fds[i] = open_unchanged(name, made);
+    if (o.fds[i] < 0) o.refuse(name, upper_reason(errno));
+    if (made) o.created.push_back(name);
+  }
+  if (!o.ok() || m.MPHILIST.is_open()) return;
+  const std::string name = m.fname(R_MPHILIST);
+  bool made = false;
+  const int fd = open_unchanged(name, made);
+  if (fd < 0) {
+    o.refuse(name, upper_reason(errno));
+    return;
+  }
+  ::close(fd);
+  if (made) o.created.push_back(name);
+  if (!m.MPHILIST.open_read(name)) o.refuse(name, upper_reason(errno));
+}
+
+// A run that cannot start leaves every file as it was: what was opened is closed, and the
+// files the check made are removed again.
+void undo(Model& m, const Opening& o) {
+  for (const int fd : o.fds)
+    if (fd >= 0) ::close(fd);
+  for (const auto& [name, fd] : o.plate)
+    if (fd >= 0) ::close(fd);
+  for (const std::string& f : o.created) std::remove(f.c_str());
+  m.INPUT.close();
+  m.MPHILIST.close();
+}
+
+// Empties every written file, opening the streams the run writes from its start, and
+// removes the plate program's files of an earlier run.
+void empty_written(Model& m, Opening& o) {
+  for (std::size_t i = 0; i < kWritten; ++i) {
+    const std::string name = m.fname(o.outs[i].r);
+    if (o.outs[i].f) {
+      if (!o.outs[i].f->open_write(name, o.fds[i])) o.refuse(name, upper_reason(errno));
+    } else if (std::FILE* fp = rewrite_stream(o.fds[i], name)) {
+      std::fclose(fp);  // emptied: no file of the set keeps an earlier run's content
+    } else {
+      o.refuse(name, upper_reason(errno));
+    }
+  }
+  for (const auto& [name, fd] : o.plate) {
+    if (::unlink(name.c_str()) != 0 && ::ftruncate(fd, 0) != 0) o.refuse(name, upper_reason(errno));
+    ::close(fd);
+  }
+}
+
 }  // namespace
 
 void OPENFILES(Model& m, int& status) {
@@ -172,127 +336,18 @@ void OPENFILES(Model& m, int& status) {
     status = ST_NAMESDAT;
     return;
   }
-  // One file in two roles would have the run write over its own input or over another of
-  // its results: refused before any file is opened. A progress file that is one file with
-  // another of the set (of this pair or any other) is not written either.
   const std::vector<RunFile> set = named_files(m);
-  if (const auto [a, b] = one_file_two_roles(set); a >= 0) {
-    const RunFile &first = set[std::size_t(a)], &second = set[std::size_t(b)];
-    auto named = [](const RunFile& f) {
-      return "THE " + upper(f.role) + (f.line > 0 ? " (Names.dat LINE " + std::to_string(f.line) + ")" : "");
-    };
-    if (progress_shared(m)) m.FNAME[R_PROGRESS] = "";
-    return cannot_open(m, status, second.name,
-                       "NAMED AS " + named(first) + " AND AS " + named(second) +
-                           ": ONE FILE CANNOT SERVE TWO ROLES");
+  if (!one_file_per_role(m, set, status) || !open_read_files(m, status)) return;
+  Opening o;
+  o.outs = files_to_empty(m);
+  check_written(m, set, o);
+  open_unchanged_all(m, o);
+  if (!o.ok()) {
+    undo(m, o);
+    return cannot_open(m, status, o.failed, o.reason);
   }
-  // Every file the run reads is checked before any file is emptied: it exists, is a
-  // regular file and can be read. The moment-curvature listing is created empty when
-  // missing (below, with the written files).
-  bool exists = false;
-  for (FileRole r : {R_INPUT, R_MPHILIST}) {
-    const std::string name = m.fname(r);
-    if (std::string why = not_a_file(name, exists); !why.empty())
-      return cannot_open(m, status, name, why);
-    if (!exists && r == R_MPHILIST) continue;
-    TextFile& f = r == R_INPUT ? m.INPUT : m.MPHILIST;
-    if (!f.open_read(name)) {
-      const int err = errno;
-      m.INPUT.close();
-      return cannot_open(m, status, name, upper_reason(err));
-    }
-  }
-  // Every file the run writes, also those opened later in the run; the progress and
-  // stop-request files are shared with the host and are never emptied here.
-  struct Out {
-    TextFile* f;  // null: emptied here, opened by its writer later in the run
-    FileRole r;
-  };
-  const Out outs[] = {{&m.ECHO, R_ECHO},           {&m.REPORT, R_REPORT},
-                      {&m.SUMMARY, R_SUMMARY},     {&m.PLOTOUT, R_PLOTOUT},
-                      {&m.RUNLOG, R_RUNLOG},       {&m.CASELOG, R_CASELOG},
-                      {&m.PLOTDATA, R_PLOTDATA},   {&m.GENCURVES, R_GENCURVES},
-                      {&m.SOLVTRACE, R_SOLVTRACE}, {&m.LSDETAIL, R_LSDETAIL},
-                      {&m.STIFTRACE, R_STIFTRACE}, {&m.SUMSCR, R_SUMSCR},
-                      {nullptr, R_ESTREC1},        {nullptr, R_ESTREC2},
-                      {nullptr, R_PILESCR},        {nullptr, R_STATEFILE},
-                      {nullptr, R_KMATLOG},        {nullptr, R_WARNSCR},
-                      {nullptr, R_CURVEDATA}};
-  std::string failed, reason;
-  auto refuse = [&](const std::string& name, std::string why) {
-    if (failed.empty()) failed = name, reason = std::move(why);
-  };
-  for (FileRole r : {R_PROGRESS, R_STOPREQ})
-    if (std::string why = not_a_file(m.fname(r), exists); !why.empty()) refuse(m.fname(r), why);
-  for (const Out& o : outs)
-    if (std::string why = not_a_file(m.fname(o.r), exists); !why.empty())
-      refuse(m.fname(o.r), why);
-  // The plate program's files of an earlier run are removed at the start of every run
-  // (emptied where they cannot be removed): none is left beside this run's reports. Each that
-  // exists must be a file this run could write.
-  std::vector<std::pair<std::string, int>> plate;
-  for (const RunFile& f : set) {
-    if (f.line > 0 || !f.written || !failed.empty()) continue;
-    if (std::string why = not_a_file(f.name, exists); !why.empty()) {
-      refuse(f.name, why);
-    } else if (exists) {
-      const int fd = ::open(f.name.c_str(), O_WRONLY | O_CLOEXEC);
-      if (fd < 0) refuse(f.name, upper_reason(errno));
-      plate.emplace_back(f.name, fd);
-    }
-  }
-  // Nothing is emptied unless the whole run can start: each report and work file is
-  // first opened without changing it, and the run ends untouched at the first that fails
-  // (the files this check created are removed again).
-  constexpr std::size_t nout = std::size(outs);
-  int fds[nout];
-  std::fill(fds, fds + nout, -1);
-  std::vector<std::string> created;
-  for (std::size_t i = 0; i < nout && failed.empty(); ++i) {
-    const std::string name = m.fname(outs[i].r);
-    bool made = false;
-    fds[i] = open_unchanged(name, made);
-    if (fds[i] < 0) refuse(name, upper_reason(errno));
-    if (made) created.push_back(name);
-  }
-  if (failed.empty() && !m.MPHILIST.is_open()) {
-    // The moment-curvature listing is the host's: read it, never empty it.
-    const std::string name = m.fname(R_MPHILIST);
-    bool made = false;
-    const int fd = open_unchanged(name, made);
-    if (fd < 0) {
-      refuse(name, upper_reason(errno));
-    } else {
-      ::close(fd);
-      if (made) created.push_back(name);
-      if (!m.MPHILIST.open_read(name)) refuse(name, upper_reason(errno));
-    }
-  }
-  if (!failed.empty()) {
-    for (const int fd : fds)
-      if (fd >= 0) ::close(fd);
-    for (const auto& [name, fd] : plate)
-      if (fd >= 0) ::close(fd);
-    for (const std::string& f : created) std::remove(f.c_str());
-    m.INPUT.close();
-    m.MPHILIST.close();
-    return cannot_open(m, status, failed, reason);
-  }
-  for (std::size_t i = 0; i < nout; ++i) {
-    const std::string name = m.fname(outs[i].r);
-    if (outs[i].f) {
-      if (!outs[i].f->open_write(name, fds[i])) refuse(name, upper_reason(errno));
-    } else if (std::FILE* fp = rewrite_stream(fds[i], name)) {
-      std::fclose(fp);  // emptied: no file of the set keeps an earlier run's content
-    } else {
-      refuse(name, upper_reason(errno));
-    }
-  }
-  for (const auto& [name, fd] : plate) {
-    if (::unlink(name.c_str()) != 0 && ::ftruncate(fd, 0) != 0) refuse(name, upper_reason(errno));
-    ::close(fd);
-  }
-  if (!failed.empty()) return cannot_open(m, status, failed, reason);
+  empty_written(m, o);
+  if (!o.ok()) return cannot_open(m, status, o.failed, o.reason);
   // The run log says how far the run got, whatever ends it.
   m.RUNLOG.line_buffered();
   m.PROGRESS.open(m.fname(R_PROGRESS));

@@ -219,8 +219,41 @@ void estimate_lines(TableF& tf, std::string_view text31, const std::string& unit
   if (D && R) tf.continuation(has[0] ? &second[0] : nullptr, has[1] ? &second[1] : nullptr);
 }
 
-// Table F for the layers of the model. False when an estimate's lookup set the status.
-bool print_layers(Model& m, TableF& tf, int& status) {
+// The unit fields of the parameter lines.
+struct Units {
+  std::string depth, weight, stress, strength, modulus, none;
+};
+
+Units units_of(const Model& m) {
+  return {std::string(7, ' ') + "(" + std::string(m.UDEP2.view()) + ") ",
+          unit_per(m, m.UDEP2.view(), '3'),
+          unit_per(m, m.UDEP2.view(), '2'),
+          unit_per(m, m.ULEN2.view(), '2'),
+          unit_per(m, m.ULEN2.view(), '3'),
+          std::string(12, ' ')};
+}
+
+// Which piles the rows hold, and whether a row generates its load-settlement curve from the
+// soil: the side friction and tip resistance lines estimate their values for them.
+struct PileKinds {
+  bool driven = false, drilled = false, generated = false;
+};
+
+PileKinds pile_kinds(const Model& m) {
+  PileKinds k;
+  for (int g = 1; g <= m.NROW; ++g) {
+    const int t = m.PTYPE(g);
+    if (t >= 1 && t <= MAXPTYPE) {
+      if (m.PILEKIND(t) == 1) k.driven = true;
+      if (m.PILEKIND(t) == 2) k.drilled = true;
+    }
+    if (m.LSNO(g) == 0) k.generated = true;
+  }
+  return k;
+}
+
+// The heading of the table: the ground surface and the number of layers.
+void profile_heading(Model& m, TableF& tf) {
   TextFile& f = m.ECHO;
   tf.blank();
   tf.blank();
@@ -236,162 +269,174 @@ bool print_layers(Model& m, TableF& tf, int& status) {
   WRTINT(f, m.NLAYER >= 10 ? 2 : 1, m.NLAYER);
   f.A(" LAYER(S) OF SOIL");
   ENDLINE(f);
+}
 
-  bool D = false, R = false, generated = false;
+// The top and bottom values of layer L in profile table v, times `scale`, with no marks.
+std::pair<Cell, Cell> layer_pair(int L, const Arr1<double, MAXPROF>& v, double scale) {
+  return {Cell{v(2 * L - 1) * scale, {}}, Cell{v(2 * L) * scale, {}}};
+}
+
+// The subgrade modulus of layer L (criterion `code`): the values given, or the defaults of
+// the criterion where none is given, marked, with a cyclic default of its own under them.
+void modulus_lines(Model& m, TableF& tf, int L, int code, const Units& u) {
+  double ks[2], kc[2];
+  int fk[2], fc[2];
+  for (int r = 0; r < 2; ++r) {
+    const int p = 2 * L - 1 + r;
+    DEFKPY(m.SPC(p), m.SPPHI(p), m.SPGAM(p), m.SPK(p), ks[r], kc[r], m.IUNITS, code, fk[r], fc[r]);
+  }
+  if (!fk[0] && !fk[1]) {
+    auto [t, b] = layer_pair(L, m.SPK, 1.0);
+    tf.line(" P-Y SUBGRADE MODULUS", u.modulus, t, b);
+    return;
+  }
+  const Cell t{ks[0], fk[0] ? " (K)" : ""}, b{ks[1], fk[1] ? " (K)" : ""};
+  tf.line(" P-Y SUBGRADE MODULUS", u.modulus, t, b);
+  if (fc[0] || fc[1]) {  // a cyclic default of its own
+    const Cell ct{kc[0], " (C)"}, cb{kc[1], " (C)"};
+    tf.continuation(fk[0] ? &ct : nullptr, fk[1] ? &cb : nullptr);
+  }
+}
+
+// The strain at 50% stress of layer L: the values given, or the criterion's defaults, marked.
+void e50_line(Model& m, TableF& tf, int L, int code, const Units& u) {
+  double e[2];
+  int fe[2];
+  for (int r = 0; r < 2; ++r) {
+    const int p = 2 * L - 1 + r;
+    DEFE50U(m.SPC(p), m.SPE50(p), e[r], m.IUNITS, code, fe[r]);
+  }
+  if (!fe[0] && !fe[1]) {
+    auto [t, b] = layer_pair(L, m.SPE50, 1.0);
+    tf.line(" STRAIN AT 50% STRESS", u.none, t, b);
+  } else {
+    tf.line(" STRAIN AT 50% STRESS", u.none, {e[0], fe[0] ? " (E)" : ""}, {e[1], fe[1] ? " (E)" : ""});
+  }
+}
+
+// The lines of the soil parameters of layer L that its criterion uses; `stress` when an
+// elastic subgrade gives the limit of its stress transfer.
+void soil_lines(Model& m, TableF& tf, int L, bool stress, const Units& u) {
+  const int code = m.LTYPE(L);
+  const Criterion& cr = criterion(code);
+  const int pt = 2 * L - 1, pb = 2 * L;  // top and bottom profile points
+  auto is = [&cr](unsigned line) { return (cr.lines & line) != 0; };
+  tf.line(" X COORDINATE", u.depth, {TOFT(m, m.LTOP(L)), {}}, {TOFT(m, m.LBOT(L)), {}});
+  tf.line(" EFFECTIVE UNIT WEIGHT", u.weight, {TOPCF(m, m.SPGAM(pt)), {}}, {TOPCF(m, m.SPGAM(pb)), {}});
+  if (is(TF_COHESION))
+    tf.line(" UNDRAINED COHESION, C", u.stress, {TOPSF(m, m.SPC(pt)), {}}, {TOPSF(m, m.SPC(pb)), {}});
+  if (is(TF_STRENGTH)) {
+    auto [t, b] = layer_pair(L, m.SPC, 1.0);
+    tf.line(" UNIAXIAL COMPRESSIVE STRENGTH", u.strength, t, b);
+  }
+  if (is(TF_PHI)) {
+    auto [t, b] = layer_pair(L, m.SPPHI, 180.0 / m.PI);
+    tf.line(" FRICTION ANGLE", "  (DEGREES) ", t, b);
+  }
+  if (is(TF_K)) modulus_lines(m, tf, L, code, u);
+  if (is(TF_E50)) e50_line(m, tf, L, code, u);
+  if (is(TF_ROCK)) {
+    auto [et, eb] = layer_pair(L, m.SPER, 1.0);
+    tf.line(" YOUNG MODULUS,ER", u.strength, et, eb);
+    auto [kt, kb] = layer_pair(L, m.SPE50, 1.0);
+    tf.line(" KRM", u.none, kt, kb);
+    auto [rt, rb] = layer_pair(L, m.SPJ, 1.0);
+    tf.line(" RQD", std::string(8, ' ') + "(%) ", rt, rb);
+  }
+  if (stress)
+    tf.line(" MAXIMUM STRESS TRANSFER", u.stress, {TOPSF(m, m.SPC(pt)), {}}, {TOPSF(m, m.SPC(pb)), {}});
+  if (is(TF_ELASTIC)) {
+    auto [t, b] = layer_pair(L, m.SPK, 1.0);
+    tf.line(" ELASTIC SUBGRADE MODULUS", u.modulus, t, b);
+  }
+  if (is(TF_J)) {
+    auto [t, b] = layer_pair(L, m.SPJ, 1.0);
+    tf.line(" J FACTOR", u.none, t, b);
+  }
+}
+
+// Whether the tip of a pile row lies in layer L.
+bool tip_in_layer(const Model& m, int L) {
+  bool here = false;
   for (int g = 1; g <= m.NROW; ++g) {
     const int t = m.PTYPE(g);
-    if (t >= 1 && t <= MAXPTYPE) {
-      if (m.PILEKIND(t) == 1) D = true;
-      if (m.PILEKIND(t) == 2) R = true;
-    }
-    if (m.LSNO(g) == 0) generated = true;
+    if (t < 1 || t > MAXPTYPE) continue;
+    const double tip = m.CORX(g) + m.PILELEN(t);
+    if (m.LTOP(L) <= tip && tip <= m.LBOT(L)) here = true;
   }
+  return here;
+}
 
-  const std::string u_depth = std::string(7, ' ') + "(" + std::string(m.UDEP2.view()) + ") ";
-  const std::string u_weight = unit_per(m, m.UDEP2.view(), '3');
-  const std::string u_stress = unit_per(m, m.UDEP2.view(), '2');
-  const std::string u_strength = unit_per(m, m.ULEN2.view(), '2');
-  const std::string u_modulus = unit_per(m, m.ULEN2.view(), '3');
-  const std::string u_none(12, ' ');
-
-  for (int L = 1; L <= m.NLAYER; ++L) {
-    const int code = m.LTYPE(L);
-    const Criterion& cr = criterion(code);
-    const int pt = 2 * L - 1, pb = 2 * L;  // top and bottom profile points
-    auto pair = [&](const Arr1<double, MAXPROF>& v, double scale) {
-      return std::pair<Cell, Cell>{Cell{v(pt) * scale, {}}, Cell{v(pb) * scale, {}}};
-    };
-    auto is = [&cr](unsigned line) { return (cr.lines & line) != 0; };
-
-    bool tip_here = false;
-    for (int g = 1; g <= m.NROW; ++g) {
-      const int t = m.PTYPE(g);
-      if (t < 1 || t > MAXPTYPE) continue;
-      const double tip = m.CORX(g) + m.PILELEN(t);
-      if (m.LTOP(L) <= tip && tip <= m.LBOT(L)) tip_here = true;
+// The side friction and tip resistance of layer L: estimated only when a row generates its
+// load-settlement curve from the soil, the tip resistance only where a tip lies in the layer.
+// False when an estimate's lookup set the status.
+bool axial_lines(Model& m, TableF& tf, int L, const Units& u, const PileKinds& k, int& status) {
+  const int pt = 2 * L - 1, pb = 2 * L;
+  int has_side[2] = {0, 0}, has_tip[2] = {0, 0};
+  double fdr[2] = {0, 0}, fds[2] = {0, 0}, qdr[2] = {0, 0}, qds[2] = {0, 0};
+  if (k.generated) {
+    for (int r = 0; r < 2; ++r) {
+      DEFSIDTIP(m, m.LTYPE(L), r == 0 ? m.LTOP(L) : m.LBOT(L), has_side[r], fdr[r], fds[r],
+                has_tip[r], qdr[r], qds[r], status);
+      if (status != 0) return false;
     }
+  }
+  for (int r = 0; r < 2; ++r) {
+    fdr[r] = TOPSF(m, fdr[r]);
+    fds[r] = TOPSF(m, fds[r]);
+    qdr[r] = TOPSF(m, qdr[r]);
+    qds[r] = TOPSF(m, qds[r]);
+  }
+  const double side[2] = {TOPSF(m, m.SPSIDE(pt)), TOPSF(m, m.SPSIDE(pb))};
+  const double tipv[2] = {TOPSF(m, m.SPTIP(pt)), TOPSF(m, m.SPTIP(pb))};
+  const bool D = k.driven, R = k.drilled;
+  if (!has_side[0] && !has_side[1])
+    tf.line(" ULTIMATE UNIT SIDE FRICTION", u.stress, {side[0], {}}, {side[1], {}});
+  else
+    estimate_lines(tf, " ULTIMATE UNIT SIDE FRICTION", u.stress, side, has_side, fdr, fds, D, R,
+                   " (P)", " (S)");
+  if ((!has_tip[0] && !has_tip[1]) || !tip_in_layer(m, L))
+    tf.line(" ULTIMATE UNIT TIP RESISTANCE", u.stress, {tipv[0], {}}, {tipv[1], {}});
+  else
+    estimate_lines(tf, " ULTIMATE UNIT TIP RESISTANCE", u.stress, tipv, has_tip, qdr, qds, D, R,
+                   " (R)", " (T)");
+  return true;
+}
 
+// The notes of the marks the table printed.
+void notes(TableF& tf) {
+  bool any = false;
+  for (bool b : tf.note) any = any || b;
+  if (!any) return;
+  tf.blank();
+  tf.text("  Notes :  Program estimated values for listed parameters");
+  tf.text("           if zero input values were entered:");
+  for (int k = 0; k < N_COUNT; ++k)
+    if (tf.note[k]) tf.text(kLegend[k]);
+}
+
+// Table F for the layers of the model. False when an estimate's lookup set the status.
+bool print_layers(Model& m, TableF& tf, int& status) {
+  profile_heading(m, tf);
+  const PileKinds kinds = pile_kinds(m);
+  const Units u = units_of(m);
+  for (int L = 1; L <= m.NLAYER; ++L) {
+    const Criterion& cr = criterion(m.LTYPE(L));
     tf.blank();
-    f.X(9).A("LAYER");
-    WRTINT(f, 3, L);
-    ENDLINE(f);
+    m.ECHO.X(9).A("LAYER");
+    WRTINT(m.ECHO, 3, L);
+    ENDLINE(m.ECHO);
     // An elastic subgrade limits its stress transfer where it gives the limit.
-    const bool stress = is(TF_ELASTIC) && (m.SPC(pt) > 0.0 || m.SPC(pb) > 0.0);
+    const bool stress = (cr.lines & TF_ELASTIC) != 0 && (m.SPC(2 * L - 1) > 0.0 || m.SPC(2 * L) > 0.0);
     if (stress)
       tf.text(std::string(cr.layer_text) + " WITH MAXIMUM STRESS TRANSFER", 9);
     else
       tf.text(cr.layer_text, 9);
     tf.text(" TOP OF LAYER    BOTTOM OF LAYER ", 9 + 30 + 15);
-
-    tf.line(" X COORDINATE", u_depth, {TOFT(m, m.LTOP(L)), {}}, {TOFT(m, m.LBOT(L)), {}});
-    tf.line(" EFFECTIVE UNIT WEIGHT", u_weight, {TOPCF(m, m.SPGAM(pt)), {}},
-            {TOPCF(m, m.SPGAM(pb)), {}});
-    if (is(TF_COHESION))
-      tf.line(" UNDRAINED COHESION, C", u_stress, {TOPSF(m, m.SPC(pt)), {}},
-              {TOPSF(m, m.SPC(pb)), {}});
-    if (is(TF_STRENGTH)) {
-      auto [t, b] = pair(m.SPC, 1.0);
-      tf.line(" UNIAXIAL COMPRESSIVE STRENGTH", u_strength, t, b);
-    }
-    if (is(TF_PHI)) {
-      auto [t, b] = pair(m.SPPHI, 180.0 / m.PI);
-      tf.line(" FRICTION ANGLE", "  (DEGREES) ", t, b);
-    }
-    if (is(TF_K)) {
-      double ks[2], kc[2];
-      int fk[2], fc[2];
-      for (int r = 0; r < 2; ++r) {
-        const int p = r == 0 ? pt : pb;
-        DEFKPY(m.SPC(p), m.SPPHI(p), m.SPGAM(p), m.SPK(p), ks[r], kc[r], m.IUNITS, code, fk[r],
-               fc[r]);
-      }
-      if (!fk[0] && !fk[1]) {
-        auto [t, b] = pair(m.SPK, 1.0);
-        tf.line(" P-Y SUBGRADE MODULUS", u_modulus, t, b);
-      } else {
-        const Cell t{ks[0], fk[0] ? " (K)" : ""}, b{ks[1], fk[1] ? " (K)" : ""};
-        tf.line(" P-Y SUBGRADE MODULUS", u_modulus, t, b);
-        if (fc[0] || fc[1]) {  // a cyclic default of its own
-          const Cell ct{kc[0], " (C)"}, cb{kc[1], " (C)"};
-          tf.continuation(fk[0] ? &ct : nullptr, fk[1] ? &cb : nullptr);
-        }
-      }
-    }
-    if (is(TF_E50)) {
-      double e[2];
-      int fe[2];
-      for (int r = 0; r < 2; ++r) {
-        const int p = r == 0 ? pt : pb;
-        DEFE50U(m.SPC(p), m.SPE50(p), e[r], m.IUNITS, code, fe[r]);
-      }
-      if (!fe[0] && !fe[1]) {
-        auto [t, b] = pair(m.SPE50, 1.0);
-        tf.line(" STRAIN AT 50% STRESS", u_none, t, b);
-      } else {
-        tf.line(" STRAIN AT 50% STRESS", u_none, {e[0], fe[0] ? " (E)" : ""},
-                {e[1], fe[1] ? " (E)" : ""});
-      }
-    }
-    if (is(TF_ROCK)) {
-      auto [et, eb] = pair(m.SPER, 1.0);
-      tf.line(" YOUNG MODULUS,ER", u_strength, et, eb);
-      auto [kt, kb] = pair(m.SPE50, 1.0);
-      tf.line(" KRM", u_none, kt, kb);
-      auto [rt, rb] = pair(m.SPJ, 1.0);
-      tf.line(" RQD", std::string(8, ' ') + "(%) ", rt, rb);
-    }
-    if (stress)
-      tf.line(" MAXIMUM STRESS TRANSFER", u_stress, {TOPSF(m, m.SPC(pt)), {}},
-              {TOPSF(m, m.SPC(pb)), {}});
-    if (is(TF_ELASTIC)) {
-      auto [t, b] = pair(m.SPK, 1.0);
-      tf.line(" ELASTIC SUBGRADE MODULUS", u_modulus, t, b);
-    }
-    if (is(TF_J)) {
-      auto [t, b] = pair(m.SPJ, 1.0);
-      tf.line(" J FACTOR", u_none, t, b);
-    }
-
-    // Side friction and tip resistance: estimated only when a row generates its
-    // load-settlement curve from the soil.
-    int has_side[2] = {0, 0}, has_tip[2] = {0, 0};
-    double fdr[2] = {0, 0}, fds[2] = {0, 0}, qdr[2] = {0, 0}, qds[2] = {0, 0};
-    if (generated) {
-      for (int r = 0; r < 2; ++r) {
-        DEFSIDTIP(m, code, r == 0 ? m.LTOP(L) : m.LBOT(L), has_side[r], fdr[r], fds[r],
-                  has_tip[r], qdr[r], qds[r], status);
-        if (status != 0) return false;
-      }
-    }
-    for (int r = 0; r < 2; ++r) {
-      fdr[r] = TOPSF(m, fdr[r]);
-      fds[r] = TOPSF(m, fds[r]);
-      qdr[r] = TOPSF(m, qdr[r]);
-      qds[r] = TOPSF(m, qds[r]);
-    }
-    const double side[2] = {TOPSF(m, m.SPSIDE(pt)), TOPSF(m, m.SPSIDE(pb))};
-    const double tipv[2] = {TOPSF(m, m.SPTIP(pt)), TOPSF(m, m.SPTIP(pb))};
-    if (!has_side[0] && !has_side[1])
-      tf.line(" ULTIMATE UNIT SIDE FRICTION", u_stress, {side[0], {}}, {side[1], {}});
-    else
-      estimate_lines(tf, " ULTIMATE UNIT SIDE FRICTION", u_stress, side, has_side, fdr, fds, D,
-                     R, " (P)", " (S)");
-    if ((!has_tip[0] && !has_tip[1]) || !tip_here)
-      tf.line(" ULTIMATE UNIT TIP RESISTANCE", u_stress, {tipv[0], {}}, {tipv[1], {}});
-    else
-      estimate_lines(tf, " ULTIMATE UNIT TIP RESISTANCE", u_stress, tipv, has_tip, qdr, qds, D,
-                     R, " (R)", " (T)");
+    soil_lines(m, tf, L, stress, u);
+    if (!axial_lines(m, tf, L, u, kinds, status)) return false;
   }
-
-  bool any = false;
-  for (bool b : tf.note) any = any || b;
-  if (any) {
-    tf.blank();
-    tf.text("  Notes :  Program estimated values for listed parameters");
-    tf.text("           if zero input values were entered:");
-    for (int k = 0; k < N_COUNT; ++k)
-      if (tf.note[k]) tf.text(kLegend[k]);
-  }
+  notes(tf);
   return true;
 }
 

@@ -15,18 +15,23 @@ CommandLine read_command_line(const std::vector<std::string>& args) {
     c.error = std::move(why);
     return c;
   };
+  bool mphi_given = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--help" || args[i] == "-h") {
-      c.ask = CommandLine::Ask::help;
-      return c;
-    }
-    if (args[i] == "--version") {
-      c.ask = CommandLine::Ask::version;
+    // --help and --version stand alone: a word beside them is a slip the user should see.
+    if (args[i] == "--help" || args[i] == "-h" || args[i] == "--version") {
+      if (args.size() > 1)
+        return wrong(args[i] + " stands alone on the command line: " + args[i == 0 ? 1 : 0] +
+                     " is given with it");
+      c.ask = args[i] == "--version" ? CommandLine::Ask::version : CommandLine::Ask::help;
       return c;
     }
     if (args[i] == "--mphi") {
       if (i + 1 >= args.size()) return wrong("--mphi needs the name of a file after it");
+      if (mphi_given)
+        return wrong("--mphi is given twice (" + c.mphi + " and " + args[i + 1] +
+                     "): a run reads one moment-curvature listing");
       c.mphi = args[++i];
+      mphi_given = true;
     } else if (args[i].size() > 1 && args[i][0] == '-') {
       return wrong("unknown option " + args[i]);
     } else if (c.target.empty()) {
@@ -60,13 +65,14 @@ void usage(std::ostream& o) {
        "file of the run, the plate program's included, can be written: a run that cannot\n"
        "start leaves the earlier reports as they were. One folder holds one run at a time: a\n"
        "second run that would write into a folder in use (its own, or one its list names a\n"
-       "file in) is refused.\n"
+       "file in), or write a file in use under another name (a hard link), is refused.\n"
        "\n"
        "While the engine runs its progress is shown (on a terminal in place; otherwise one\n"
        "line per load step). Ctrl-C (and SIGTERM or SIGHUP) asks the engine to stop: it ends\n"
        "the current step cleanly and returns status 4, and torva names the analyses that\n"
-       "completed and the one stopped. The thread count is taken from OMP_NUM_THREADS when\n"
-       "it is set (otherwise every processor), and each load case may ask for fewer.\n"
+       "completed and the one stopped; a stop that comes after the last analysis stops none\n"
+       "(the run completes). The thread count is taken from OMP_NUM_THREADS when it is set\n"
+       "(otherwise every processor), and each load case may ask for fewer.\n"
        "\n"
        "Exit status:\n"
        "   0  every analysis completed\n"
@@ -75,14 +81,16 @@ void usage(std::ostream& o) {
        "      convergence, or results below the full load): torva lists each one, as the\n"
        "      end of the run log does\n"
        "  61  the run cannot start (input missing, unreadable or named like a file of the\n"
-       "      run, one file in two roles, a folder's Names.dat missing or incomplete, a file\n"
+       "      run, a plate model file INPUT.fem that is unreadable or not a regular file,\n"
+       "      one file in two roles, a folder's Names.dat missing or incomplete, a file\n"
        "      that cannot be written or is a folder, FIFO or device, a name ending in a\n"
        "      blank or too long, a file-size limit below what torva writes before the\n"
        "      run); torva names the file, nothing was written\n"
        "  41  a file of the run could not be opened: torva names it and why\n"
        "  42  a file of the run could not be written in full (no space left, a file-size\n"
        "      limit, the folder removed during the run): torva names it and why\n"
-       "  62  another run is using the folder, or a folder the run would write a file into\n"
+       "  62  another run is using the folder, or a folder the run would write a file into,\n"
+       "      or a file it would write (by another name)\n"
        "   2  wrong command line\n"
        "  other values: the engine's error codes, which the end of the run log explains:\n";
   for (const StatusText& t : status_texts())

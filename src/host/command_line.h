@@ -10,7 +10,8 @@ namespace torva_host {
 inline constexpr const char* kVersion = "1.0";
 
 // What a command line asks for. The arguments are taken in order, and the first that
-// decides ends the reading: --help or --version, or an error.
+// decides ends the reading: --help or --version (each alone on the line), or an error; a
+// word the line does not take (an option given twice, a second input) is an error.
 struct CommandLine {
   enum class Ask { run, help, version, wrong };
   Ask ask = Ask::run;

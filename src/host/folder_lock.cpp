@@ -1,4 +1,5 @@
-// The folder lock: every folder that a run writes a file into, held for the run.
+// The folder lock and the file lock: every folder that a run writes a file into, and every
+// file it writes, held for the run.
 #include "host/folder_lock.h"
 
 #include <fcntl.h>
@@ -55,6 +56,41 @@ std::string hold_folders(const fs::path& folder, const std::vector<std::string>&
            "; two runs never write into one folder at once: wait for it to end, or name another file";
   }
   return {};
+}
+
+std::string hold_files(const std::vector<std::string>& names, bool write_list) {
+  struct Held {
+    int fd;
+    const torva::RunFile* file;
+  };
+  const std::vector<torva::RunFile> files = torva::run_files(names, kRole, write_list);
+  std::map<std::pair<dev_t, ino_t>, Held> held;
+  for (const torva::RunFile& f : files) {
+    if (!f.written) continue;
+    // Opened to be held only: nothing is changed, and a file that is not there yet is made by
+    // this run in a folder it holds. Write-only files are opened for writing, without cutting.
+    int fd = ::open(f.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) fd = ::open(f.name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !held.try_emplace({st.st_dev, st.st_ino}, Held{fd, &f}).second)
+      ::close(fd);
+  }
+  // Taken in the order of their identities: of two runs that share files, the one that takes
+  // the first shared file goes on, so two runs cannot shut each other out.
+  std::string busy;
+  for (const auto& [id, h] : held) {
+    if (busy.empty() && ::flock(h.fd, LOCK_EX | LOCK_NB) == 0) continue;
+    if (busy.empty()) {
+      std::error_code ec;
+      const std::string shown = (fs::current_path(ec) / h.file->name).lexically_normal().string();
+      busy = "another run is writing the " + h.file->role + " " + shown +
+             " under another name (a link to one file); two runs never write one file at once: wait for it to "
+             "end, or name another file";
+    }
+    ::close(h.fd);
+  }
+  return busy;
 }
 
 }  // namespace torva_host

@@ -1,4 +1,5 @@
-// The folder lock: one run at a time writes into a folder.
+// The folder lock and the file lock: one run at a time writes into a folder, and one run at a
+// time writes a file, whatever its names.
 #pragma once
 
 #include <filesystem>
@@ -17,5 +18,13 @@ namespace torva_host {
 // file: "cannot open ..." for a folder that cannot be opened, or the folder in use.
 std::string hold_folders(const std::filesystem::path& folder,
                          const std::vector<std::string>& names, bool write_list);
+
+// Holds every file of the run that it writes and that is there (by its device and inode), so
+// that a name in another folder for one of them (a hard link, which the folder lock does not
+// see) cannot let a second run write it: the folders of two runs may differ while a file of
+// one is a file of the other. Called in the run's folder once the files of the run are there
+// (the check of the files creates them); they are held, in one order, until the process ends.
+// Empty when all are held; otherwise why not, naming the file.
+std::string hold_files(const std::vector<std::string>& names, bool write_list);
 
 }  // namespace torva_host

@@ -51,13 +51,29 @@ std::string message_of(int st) {
   return "error in analysis";
 }
 
+namespace {
+
+// The host's exit code for the end of a run: the engine's status, except where the host knows
+// more of the outcome than the status says.
+int exit_code(const RunEnd& e) {
+  if (e.folder_gone) return e.status == 0 ? kExitNotWritten : e.status;
+  if (e.report_gone) return kExitNotWritten;
+  if (e.status == 0 && !e.incomplete.empty()) return kExitIncomplete;
+  return e.status;
+}
+
+}  // namespace
+
 LastWords last_words(const RunEnd& e) {
   LastWords w;
   auto say = [&w](std::string line) { w.lines.push_back(std::move(line)); };
-  if (e.status == 0 && !e.incomplete.empty())
-    say("status 0: the run ended, but not every analysis completed in full");
-  else
-    say("status " + std::to_string(e.status) + ": " + message_of(e.status));
+  // One outcome, one number: the words of the exit code.
+  w.exit = exit_code(e);
+  say("status " + std::to_string(w.exit) + ": " +
+      (w.exit == kExitIncomplete ? "the run ended, but not every analysis completed in full" : message_of(w.exit)));
+  // A stop that stopped no analysis is none: the run went on to its end.
+  if (e.stop_asked && e.status == 0 && !e.folder_gone && !e.report_gone)
+    say("the stop came too late: every analysis had ended before it, and the run completed");
   // A file that could not be opened or written, with the system's reason, then every other
   // file not written in full (the run log may be one of them), in the words of the run log's
   // last lines. The run log that a failure cut is not pointed to as the place to look.
@@ -75,12 +91,10 @@ LastWords last_words(const RunEnd& e) {
   // A folder removed during the run took its files with it: nothing the run wrote is left.
   if (e.folder_gone) {
     say("the folder " + e.folder + " was removed during the run: the files of the run went with it");
-    w.exit = e.status == 0 ? kExitNotWritten : e.status;
     return w;
   }
   if (e.report_gone) {
     say("the results report " + e.report + " was removed during the run: the results went with it");
-    w.exit = kExitNotWritten;
     return w;
   }
   if (e.status == kExitStopped && e.own_log)
@@ -104,7 +118,6 @@ LastWords last_words(const RunEnd& e) {
       say(model + (model == "1" ? " model warning" : " model warnings") + ": check the model; listed in " +
           e.runlog + " and " + e.report);
   }
-  w.exit = e.status == 0 && !e.incomplete.empty() ? kExitIncomplete : e.status;
   return w;
 }
 

@@ -38,6 +38,9 @@ struct RunEnd {
   // during the run (the engine wrote on into the removed file), its folder left standing.
   bool report_gone = false;
   bool own_log = false;      // the run log is this run's: the engine wrote it
+  // A stop was asked for during the run (Ctrl-C, SIGTERM, SIGHUP). When the engine ended
+  // with another status than 4 the stop came too late to stop any analysis.
+  bool stop_asked = false;
   // Status 41 or 42: the file the status names, then every other file not written in full,
   // each with the system's reason.
   std::vector<std::string> failed;
@@ -51,8 +54,9 @@ struct RunEnd {
 };
 
 // The last words of a run (each a line that the host prints after "torva: ") and the host's
-// exit code: the status in words, the files not written in full, where the run stopped, where
-// the results and the run log are, and the analyses and warnings to look at.
+// exit code: the outcome in words under the exit code's number, the files not written in
+// full, where the run stopped (or that a stop came too late), where the results and the run
+// log are, and the analyses and warnings to look at.
 struct LastWords {
   std::vector<std::string> lines;
   int exit = 0;

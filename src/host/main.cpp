@@ -183,7 +183,8 @@ std::optional<int> hold_the_folders(const Run& run) {
 }
 
 // What the run needs, checked before any earlier file is changed: the files it reads
-// exist and can be read (the default listing is created when missing), every file it
+// exist and can be read (the default listing is created when missing; the plate model file
+// is checked when it is there), every file it
 // writes is a regular file or can be made one, and so is every file of the plate program
 // that exists, and what the host writes before the run fits under a file-size limit. A run
 // refused after this check leaves no file that the check created.
@@ -191,6 +192,13 @@ std::optional<int> check_the_files(Run& run) {
   const std::vector<std::string>& names = run.names;
   if (const std::string p = unreadable(run.folder, names[0], kRole[0]); !p.empty()) return refuse(p);
   std::error_code ec;
+  // The plate model file is read as the input is, when the cap is a plate: one that is there
+  // must be a regular file that can be read (a FIFO or a device would hold the run up or feed
+  // it without end).
+  const torva::RunFile fem = torva::plate_files(names[0])[0];
+  if (fs::exists(fem.name, ec)) {
+    if (const std::string p = unreadable(run.folder, fem.name, fem.role.c_str()); !p.empty()) return refuse(p);
+  }
   const bool mphi_exists = fs::exists(names[kMphiIndex], ec);
   if (mphi_exists) {
     if (const std::string p = unreadable(run.folder, names[kMphiIndex], kRole[kMphiIndex]); !p.empty())
@@ -216,6 +224,18 @@ std::optional<int> check_the_files(Run& run) {
   }
   if (const std::string p = over_file_limit(run.folder, run.list, names[kStopReq]); !p.empty())
     return refuse(p, run.created);
+  return std::nullopt;
+}
+
+// One run at a time writes each file of the run, by its identity: a hard link in another
+// folder to a file of this run is a name that the folder lock does not see. A run refused here
+// leaves no file that the check of the files created.
+std::optional<int> hold_the_files(const Run& run) {
+  if (const std::string busy = hold_files(run.names, run.write_list); !busy.empty()) {
+    for (const std::string& f : run.created) ::unlink(f.c_str());
+    std::cerr << "torva: " << busy << "\ntorva: the run did not start; no file was written\n";
+    return kExitBusy;
+  }
   return std::nullopt;
 }
 
@@ -248,12 +268,13 @@ std::optional<int> write_the_host_files(const Run& run) {
 // signal into the engine's stop request; the engine's status.
 int run_the_engine(const Engine& engine, const Run& run) {
   const std::string& stopfile = run.names[kStopReq];
-  const int progress_fd = ::open(run.names[kProgress].c_str(), O_RDONLY | O_CLOEXEC);
   std::future<int> status = std::async(std::launch::async, [&engine] { return engine.run(3); });
   ProgressView view;
   bool stop_sent = false;
   // Woken at once when the engine ends; otherwise the progress and a stop signal are looked
-  // at ten times a second.
+  // at ten times a second. The engine keeps every message for the host until it is taken
+  // (the progress file holds only the latest).
+  const auto messages = [&engine] { return progress_messages(engine.record(5)); };
   while (status.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
     if (g_interrupted && !stop_sent) {
       write_file(stopfile, "1\n");
@@ -261,12 +282,12 @@ int run_the_engine(const Engine& engine, const Run& run) {
       view.close();
       std::cerr << "torva: stop requested, ending the current step\n";
     }
-    view.show(read_progress(progress_fd, true));
+    view.show(messages());
   }
+  view.show(messages());
   // A stop request must not stop the next call of the engine in this folder.
   write_file(stopfile, "0\n");
   view.close();
-  if (progress_fd >= 0) ::close(progress_fd);
   return status.get();
 }
 
@@ -277,8 +298,10 @@ RunEnd the_run_end(const Engine& engine, const Run& run, int status, fs::file_ti
   RunEnd e;
   e.status = status;
   e.folder = run.folder.string();
-  e.report = run.report();
-  e.runlog = run.runlog();
+  // Each file by its plain path, as the engine names the files that failed.
+  e.report = plain_path(run.report());
+  e.runlog = plain_path(run.runlog());
+  e.stop_asked = g_interrupted;
   // A folder removed during the run took its files with it: nothing the run wrote is left.
   struct stat st {};
   e.folder_gone = ::stat(run.folder.c_str(), &st) != 0;
@@ -331,6 +354,7 @@ int main(int argc, char** argv) {
   if (const auto end = name_the_run(cl, run)) return *end;
   if (const auto end = hold_the_folders(run)) return *end;
   if (const auto end = check_the_files(run)) return *end;
+  if (const auto end = hold_the_files(run)) return *end;
   if (const auto end = stopped_before_the_start(run)) return *end;
   if (const auto end = write_the_host_files(run)) return *end;
 

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -84,6 +85,19 @@ std::string names_problem(const fs::path& folder, const std::vector<std::string>
   return shown(files[std::size_t(a)]) + " and " + shown(files[std::size_t(b)]) +
          " are one file: one file cannot serve two roles of a run; name another file for one "
          "of them";
+}
+
+std::string plain_path(const fs::path& p) {
+  std::error_code ec;
+  const fs::path given = fs::absolute(p, ec);
+  const fs::path normal = given.lexically_normal();
+  if (std::find(given.begin(), given.end(), fs::path("..")) == given.end()) return normal.string();
+  // The folder as the system finds it; a file keeps its own name (a link to it is not followed).
+  const fs::path leaf = given.filename();
+  const bool folder = leaf.empty() || leaf == "." || leaf == "..";
+  const fs::path found = fs::weakly_canonical(folder ? given : given.parent_path(), ec);
+  if (ec) return normal.string();
+  return (folder ? found : found / leaf).lexically_normal().string();
 }
 
 std::string not_a_file(const std::string& p) {

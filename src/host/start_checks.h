@@ -37,6 +37,11 @@ std::string read_names(const std::filesystem::path& p, std::vector<std::string>&
 std::string names_problem(const std::filesystem::path& folder, const std::vector<std::string>& names,
                           bool from_list);
 
+// A file's path as the host shows it: absolute, without "." and ".." components. A ".." is
+// taken as the system takes it (from where a linked folder leads), so the path names the same
+// file as the one given.
+std::string plain_path(const std::filesystem::path& p);
+
 // Why an existing file cannot serve the run as a file to read or write (a folder, a FIFO
 // or a device); empty for a regular file or a missing one.
 std::string not_a_file(const std::string& p);

@@ -676,19 +676,38 @@ void check_estimation(Checker& ck, int c) {
 // every pile: 1000 steps took 1.4 s for one elastic pile, and the 4-pile cap on soil springs
 // wrote 190 kB of results a step (190 MB for 1000 steps).
 constexpr double kManyLoadSteps = 1000.0;
+// Most load steps that a run may take. A failed step is retried with half its increment, and
+// the increment never falls below the smallest step, so a run reaches the full load in at
+// most 1 / FACMIN steps (and a few failed attempts). A million steps took half an hour and
+// wrote 3.6 GB of run log and solver trace for the 2 x 2 group of group2x2_sand_us (1.8 ms
+// and 3.6 kB a step); a smaller smallest step lets a run that has to cut its steps run on
+// for days, and below about 1E-16 a step no longer changes the load factor at all, so the
+// run would repeat one load for ever.
+constexpr double kMostLoadSteps = 1.0e6;
+
+// The load steps of an increment d from no load to the full load.
+double steps_of(double d) { return std::ceil((1.0 - 1.0e-9) / d); }
 
 // The first load step `facinc` and the smallest step `facmin` of an analysis. The load is
 // applied in steps of the first factor; a failed step is retried with half its increment
-// until the increment falls below the smallest step. A first step below the smallest (two
-// fields swapped, a record read from the line after it) would run 1 / facinc steps without
-// a word; a valid pair of more than kManyLoadSteps steps is warned of with the count.
+// until the increment falls below the smallest step. A first step above the full load
+// would run no step; one below the smallest (two fields swapped, a record read from the line
+// after it) would run 1 / facinc steps without a word; a pair of more than kMostLoadSteps
+// steps is one that no run can finish. A valid pair of more than kManyLoadSteps steps is
+// warned of with the count.
 void check_load_steps(Checker& ck, double facinc, double facmin, const Fid& finc,
                       const Fid& fmin) {
   ck.above_zero(facinc, finc);
   ck.above_zero(facmin, fmin);
   if (!(facinc > 0.0) || !(facmin > 0.0)) return;
-  // The steps of the first factor up to the full load; a first factor above 1 runs none.
-  const double steps = std::ceil((1.0 - 1.0e-9) / facinc);
+  if (facinc > 1.0) {
+    ck.refuse(finc, real_text(facinc),
+              "A VALUE ABOVE 0 AND NOT ABOVE 1.0 (THE FIRST LOAD STEP AS A PART OF THE LOAD: "
+              "1.0 APPLIES THE LOAD IN ONE STEP)");
+    return;
+  }
+  // The steps of the first factor up to the full load.
+  const double steps = steps_of(facinc);
   if (facinc < facmin) {
     ck.refuse(finc, real_text(facinc),
               fmin.str() + " = " + real_text(facmin) +
@@ -697,7 +716,21 @@ void check_load_steps(Checker& ck, double facinc, double facmin, const Fid& finc
                   " LOAD STEPS; 1.0 APPLIES THE LOAD IN ONE STEP)");
     return;
   }
-  if (facinc <= 1.0 && steps > kManyLoadSteps)
+  const std::string most = std::to_string(static_cast<long long>(kMostLoadSteps));
+  if (steps > kMostLoadSteps) {
+    ck.refuse(finc, real_text(facinc),
+              real_text(1.0 / kMostLoadSteps) + " OR MORE (" + real_text(facinc) + " WOULD RUN " +
+                  real_text(steps) + " LOAD STEPS, MORE THAN A RUN CAN FINISH: AT MOST " + most + ")");
+    return;
+  }
+  if (steps_of(facmin) > kMostLoadSteps) {
+    ck.refuse(fmin, real_text(facmin),
+              real_text(1.0 / kMostLoadSteps) + " OR MORE (A RUN WHOSE LOAD STEPS ARE CUT TO " +
+                  real_text(facmin) + " NEEDS UP TO " + real_text(steps_of(facmin)) +
+                  " LOAD STEPS TO REACH THE FULL LOAD, MORE THAN A RUN CAN FINISH: AT MOST " + most + ")");
+    return;
+  }
+  if (steps > kManyLoadSteps)
     ck.warn(finc, real_text(facinc) + " APPLIES THE LOAD IN " + real_text(steps) +
                       " LOAD STEPS (MORE THAN " + real_text(kManyLoadSteps) +
                       "), EACH ITERATING THE CAP AND EVERY PILE");

@@ -67,13 +67,6 @@ TEST(CapOutcome, EveryEndingOfA3dAnalysis) {
   const Ending endings[] = {
       {"full load", {}, "    1 ANALYSIS COMPLETED", "NUMBER OF GLOBAL ITERATIONS =    2", {}, {},
        {"COULD NOT GET SOLUTION", "** WARNING **"}},
-      // A first increment above the full load: no step, the tables at zero load.
-      {"no step", {{kSteps, "1.0E-4 1.0E-6 1.5 0.01"}},
-       "    2 SOLUTION AT     0.00 % OF THE TOTAL LOAD", "NUMBER OF GLOBAL ITERATIONS =    0",
-       {"     ** WARNING **    TORVA COULD NOT GET SOLUTION FOR 100% OF THE LOAD\n"
-        "                      RESULTS ARE FOR     0.00% OF THE TOTAL LOAD\n\n"},
-       {"     GLOBAL ITERATIONS\n\n          NUMBER OF GLOBAL ITERATIONS =    0\n"},
-       {"     STEP "}},
       // Pile solutions that never close: every attempt fails, no tables.
       {"piles do not close", {{kCaseCtl, "0 0 0 1 1 100 1"}}, "    6 NO CONVERGENCE ON PILES   ",
        nullptr, {"PILE CAP DISPL DOES NOT CONVERGE AFTER,  100  ITERATIONS"}, {}, {"* TABLE L *"}},

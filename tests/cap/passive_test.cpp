@@ -7,6 +7,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "cap/anal2d.h"
 #include "cap/bent_fixture.h"
@@ -14,6 +15,7 @@
 #include "cap/capreport.h"
 #include "cap/example_fixture.h"
 #include "cap/fvec2d.h"
+#include "support/workdir.h"
 
 namespace torva {
 namespace {
@@ -184,6 +186,101 @@ TEST(CapPassive2d, ResistanceTakenIntoTheCapEquilibrium) {
   ASSERT_TRUE(table >> sR >> pos);
   EXPECT_NEAR(sR, -P(2), 1e-3 * std::fabs(P(2)));
   EXPECT_NEAR(pos, pasv.pos, 1e-4 * std::fabs(pasv.pos) + 1e-5);
+}
+
+// What the plot-data file of one load case prints of the cap (nine significant digits): the
+// load at the origin (Table L), the passive table (the forces, then the depth of their
+// resultant, in) and the global head forces and moments of every row (Table M).
+struct PrintedCap {
+  std::vector<double> load, passive;
+  std::vector<std::vector<double>> heads;
+};
+
+PrintedCap printed_cap(const std::string& pld, int ndim) {
+  PrintedCap p;
+  std::istringstream in(pld);
+  const auto values = [&in] {
+    std::string l;
+    std::getline(in, l);
+    std::istringstream s(l);
+    std::vector<double> v;
+    for (double x; s >> x;) v.push_back(x);
+    return v;
+  };
+  for (std::string line; std::getline(in, line);) {
+    // The first of each: the envelopes after the cases repeat the tables of the cap.
+    if (line.find("* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *") == 0 && p.load.empty()) p.load = values();
+    if (line.find("* PASSIVE RESISTANCE IN PILE CAP *") == 0 && p.passive.empty()) p.passive = values();
+    if (line.find("* PILE TOP DISP. AND REACT. GLOBAL") != std::string::npos) {
+      // The displacements, then the forces and moments, then the stress.
+      const std::vector<double> v = values();
+      const std::size_t n = ndim == 3 ? 6 : 3;
+      if (v.size() >= 2 * n) p.heads.emplace_back(v.begin() + n, v.begin() + 2 * n);
+    }
+  }
+  return p;
+}
+
+// The passive table gives the load the cap puts on the soil in front of it, in the sense of
+// the pile-head loads of Table M: the heads and the table together carry the load of Table
+// L as printed, forces and moments about the origin (the table's force acting at its
+// position on the cap's vertical axis). Loads along -Y and -Z, so that a magnitude in the
+// table would miss the load by twice the force. 3-D: the 2 x 2 group under its cap embedded
+// 3 ft (heads at Y, Z = +-2.5 ft, X = 0); 2-D: the wharf bent's three rows of two piles
+// (Y = -6, 0, 6 ft) under a cap embedded 2 ft, the mooring pull reversed.
+TEST(CapPassiveTable, HeadsAndTableCarryTableLAsPrinted) {
+  std::string bent = testing::embedded_bent_rows(testing::read_example("bent_2d_stiff_clay_us.dat"), "-2.0");
+  bent = testing::replace(bent, "240000.0 36000.0", "240000.0 -36000.0");
+  struct Model3 {
+    const char* what;
+    std::string text;
+    int ndim;
+    std::vector<std::vector<double>> at;  // each row's head (X, Y, Z), in
+    double npile;
+  };
+  const Model3 models[] = {
+      {"3-D group", testing::replace(testing::read_example("embedded_cap_passive_us.dat"), "300000.0 100000.0 0.0 40000.0",
+                                     "300000.0 -100000.0 0.0 -40000.0"),
+       3, {{0, -30, -30}, {0, 30, -30}, {0, -30, 30}, {0, 30, 30}}, 1.0},
+      {"2-D bent", bent, 2, {{0, -72, 0}, {0, 0, 0}, {0, 72, 0}}, 2.0},
+  };
+  for (const Model3& c : models) {
+    SCOPED_TRACE(c.what);
+    testing::WorkDir dir;
+    ASSERT_EQ(testing::run_input(dir, c.text), 0);
+    const PrintedCap p = printed_cap(dir.read("case.pld"), c.ndim);
+    ASSERT_EQ(p.heads.size(), c.at.size());
+    ASSERT_EQ(p.passive.size(), c.ndim == 3 ? 3u : 2u);
+    // Forces X, Y, Z and moments about X, Y, Z carried by the heads and the table.
+    double F[3] = {0, 0, 0}, M[3] = {0, 0, 0};
+    for (std::size_t g = 0; g < c.at.size(); ++g) {
+      const std::vector<double>& h = p.heads[g];
+      const double f[3] = {h[0], h[1], c.ndim == 3 ? h[2] : 0.0};
+      const double mo[3] = {c.ndim == 3 ? h[3] : 0.0, c.ndim == 3 ? h[4] : 0.0, c.ndim == 3 ? h[5] : h[2]};
+      const double x = c.at[g][0], y = c.at[g][1], z = c.at[g][2];
+      const double rxf[3] = {y * f[2] - z * f[1], z * f[0] - x * f[2], x * f[1] - y * f[0]};
+      for (int i = 0; i < 3; ++i) {
+        F[i] += c.npile * f[i];
+        M[i] += c.npile * (mo[i] + rxf[i]);
+      }
+    }
+    const double Ty = p.passive[0], Tz = c.ndim == 3 ? p.passive[1] : 0.0, pos = p.passive.back();
+    EXPECT_GT(std::fabs(Ty), 1000.0) << "the cap carries a passive force";
+    F[1] += Ty;
+    F[2] += Tz;
+    M[1] += -pos * Tz;
+    M[2] += pos * Ty;
+    // Table L: X, Y, Z and moments about X, Y, Z in 3-D; X, Y and the moment about Z in 2-D.
+    const double L[6] = {p.load[0], p.load[1], c.ndim == 3 ? p.load[2] : 0.0,
+                         c.ndim == 3 ? p.load[3] : 0.0, c.ndim == 3 ? p.load[4] : 0.0,
+                         c.ndim == 3 ? p.load[5] : p.load[2]};
+    double fmax = 0.0;
+    for (int i = 0; i < 3; ++i) fmax = std::max(fmax, std::fabs(L[i]));
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(F[i], L[i], 1e-3 * fmax) << "force " << i + 1;
+      EXPECT_NEAR(M[i], L[3 + i], 1e-3 * 12.0 * fmax) << "moment " << i + 1;
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The analysis driver's own texts: the STARTED and FINISHED progress messages, the path of a
 // load case or combination marked not to be analysed, the load-type names, a stop between two
-// cases, a run without load cases, and the envelopes printed only after some result.
+// cases and one after the last analysis, a run without load cases, and the envelopes printed
+// only after some result.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -146,6 +147,39 @@ TEST(Analyze, StopBetweenTwoCases) {
   EXPECT_TRUE(has(log, "     ANALYSIS FOR LOAD CASE   1/  3 FINISHED\n\n     Execution Time"));
   EXPECT_TRUE(has(log, "*** ANALYSIS STOPPED BY USER ***"));
   EXPECT_FALSE(has(log, "LOAD CASE :     2"));
+}
+
+// A stop that comes after the last analysis (the last one the input does not leave out) stops
+// none: the run completes with its envelopes and without the stop note.
+TEST(Analyze, AStopAfterTheLastAnalysisIsNoStop) {
+  const struct {
+    const char* name;
+    bool combinations;             // combination 2 is left out
+    const char* last;              // the progress message of the last analysis's end
+  } cases[] = {{"after the last load case", false, "- ANALYSIS FOR LOAD CASE   3/  3 FINISHED"},
+               {"before a combination left out", true, "- ANALYSIS FOR LOAD COMB.   1/  2 FINISHED"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkDir dir;
+    const auto root = dir.path();
+    const std::string last = c.last;
+    platform::set_clock([root, last] {
+      std::ifstream prg(root / "case.prg");
+      std::string first;
+      std::getline(prg, first);
+      if (first == last) std::ofstream(root / "case.stp") << "1\n";
+      return 0.0;
+    });
+    const int st = run(dir, three_cases(0, 0, 0, false, c.combinations));
+    platform::set_clock(nullptr);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(dir.read("case.stp"), "1\n");  // the request came
+    const std::string out = dir.read("case.out"), log = dir.read("case.log");
+    EXPECT_EQ(count(out, "     LOAD CASE ENV : "), 2);
+    EXPECT_EQ(count(out, "     LOAD COMB. ENV : "), c.combinations ? 2 : 0);
+    for (const std::string& f : {out, dir.read("case.sum"), log}) EXPECT_FALSE(has(f, "STOPPED BY USER"));
+    EXPECT_TRUE(has(log, "     ANALYSIS COMPLETED\n"));
+  }
 }
 
 // No load cases and no combinations: the headings of the computation, the matrix log opened

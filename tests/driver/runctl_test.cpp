@@ -302,9 +302,9 @@ TEST(Itorva, AnUnwritableReportLeavesTheOthersUntouched) {
   EXPECT_FALSE(dir.exists("case.echo"));
 }
 
-// Every file the run reads, and every file it writes, is checked before any is emptied:
-// earlier reports stay byte for byte, and a FIFO or a device is refused instead of blocking
-// the run or being read without end.
+// Every file the run reads (the plate model file beside the input among them), and every file
+// it writes, is checked before any is emptied: earlier reports stay byte for byte, and a FIFO
+// or a device is refused instead of blocking the run or being read without end.
 TEST(Itorva, FilesThatCannotServeTheRunAreRefusedBeforeAnythingIsEmptied) {
   const struct {
     const char* name;
@@ -317,13 +317,16 @@ TEST(Itorva, FilesThatCannotServeTheRunAreRefusedBeforeAnythingIsEmptied) {
                {"listing in a missing folder", 27, "nofolder/case.mph",
                 "nofolder/case.mph: NO SUCH FILE OR DIRECTORY"},
                {"results report that is a device", 7, "/dev/full", "/dev/full: IS A DEVICE"},
-               {"estimation records that are a FIFO", 15, "fifo", "fifo: IS A FIFO"}};
+               {"estimation records that are a FIFO", 15, "fifo", "fifo: IS A FIFO"},
+               {"plate model file that is a FIFO", 5, "p.dat", "p.fem: IS A FIFO"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     WorkDir dir;
     dir.write("case.dat", "TITLE\n");
     std::filesystem::create_directory(dir.path() / "sub");
     ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0644), 0);
+    dir.write("p.dat", "TITLE\n");
+    ASSERT_EQ(::mkfifo((dir.path() / "p.fem").c_str(), 0644), 0);
     dir.write_names();
     replace_names_line(dir, c.line, c.value);
     for (const char* ext : {".out", ".log", ".echo", ".sum"})

@@ -405,6 +405,20 @@ TEST(Host, RunsThatCannotStartAreRefusedBeforeAnythingIsWritten) {
          ::mkfifo((d.path() / "job.log").c_str(), 0644);
        },
        {"job.dat"}, 61, "job.log is a FIFO"},
+      {"plate model file that is a FIFO",
+       [](WorkDir& d) {
+         earlier_run(d);
+         d.write("job.dat", example("group2x2_plate_us.dat"));
+         ::mkfifo((d.path() / "job.fem").c_str(), 0644);
+       },
+       {"job.dat"}, 61, "job.fem is a FIFO, not a regular file"},
+      {"plate model file a link to a device",
+       [](WorkDir& d) {
+         earlier_run(d);
+         d.write("job.dat", example("group2x2_plate_us.dat"));
+         fs::create_symlink("/dev/zero", d.path() / "job.fem");
+       },
+       {"job.dat"}, 61, "job.fem is a device, not a regular file"},
       {"input named like the plate program's file list",
        [](WorkDir& d) { earlier_run(d); d.write("tslab.dat", example("group2x2_sand_us.dat")); },
        {"tslab.dat"}, 61, "the input data file tslab.dat and the plate program's file list tslab.dat are one file"},
@@ -494,6 +508,49 @@ TEST(Host, ARunNeverWritesIntoAFolderThatAnotherRunHolds) {
   }
 }
 
+// Two runs never write one file, whatever its names: one run names a results report in a third
+// folder, the other names its own report, a hard link to that file. Whichever comes second is
+// refused (62), naming its file, and the first run's report holds the first run's results only.
+TEST(Host, ARunNeverWritesAFileThatAnotherRunWritesUnderAnotherName) {
+  const struct {
+    const char* name;
+    bool linked_first;  // the run that names the hard link runs first
+  } cases[] = {{"the run that names the report in the other folder first", false},
+               {"the run that names its hard link first", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkDir shared, a, b;
+    shared.write("shared.out", "an earlier report\n");
+    names_with(a, 7, (shared.path() / "shared.out").string());
+    names_with(b, 7, "j.out");
+    fs::create_hard_link(shared.path() / "shared.out", b.path() / "j.out");
+    WorkDir& first = c.linked_first ? b : a;
+    WorkDir& second = c.linked_first ? a : b;
+    first.write("job.dat", long_overloaded_group());
+    second.write("job.dat", example("single_pile_elastic_us.dat"));
+    const fs::path log = first.path().parent_path() / (first.path().filename().string() + ".host.txt");
+    const pid_t pid = start_host(first.path(), {"."}, log);
+    for (int i = 0; i < 6000 && first.read("job.prg").find("LOAD CASE") == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const HostRun r = run_host(second.path(), {"."});
+    ::kill(pid, SIGTERM);
+    const HostRun f = finish_host(pid, log);
+    fs::remove(log);
+    EXPECT_EQ(r.code, 62) << r.out;
+    const fs::path named = c.linked_first ? shared.path() / "shared.out" : b.path() / "j.out";
+    EXPECT_NE(r.out.find("torva: another run is writing the results report " + named.string() +
+                         " under another name (a link to one file);"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("no file was written"), std::string::npos) << r.out;
+    EXPECT_EQ(f.code, 4) << f.out;
+    const std::string report = shared.read("shared.out");
+    EXPECT_NE(report.find("2 X 2 GROUP OF 18"), std::string::npos);
+    EXPECT_EQ(report.find("SINGLE 24 IN STEEL PIPE"), std::string::npos);
+    EXPECT_EQ(report.find('\0'), std::string::npos);
+  }
+}
+
 // Two runs started together in one folder: one runs, the other is refused, and the one that
 // ran analysed its own input.
 TEST(Host, TwoRunsStartedTogetherNeverSwapInputs) {
@@ -531,9 +588,12 @@ TEST(Host, AnAnalysisBelowItsFullLoadEndsTheRunLogAndTheExitCode) {
   const HostRun r = run_host(d.path(), {"job.dat"});
   const std::string log = d.read("job.log");
   expect_one_incomplete(r, log, "LOAD CASE      1: SOLUTION BELOW THE TOTAL LOAD, LOAD REACHED    4.69 %");
-  // The engine's own status stays that of a completed run.
+  // The engine's own status stays that of a completed run; the host's last words give one
+  // number for the outcome, its exit code's.
   EXPECT_NE(log.find("     ANALYSIS COMPLETED\n"), std::string::npos);
-  EXPECT_NE(r.out.find("torva: status 0:"), std::string::npos);
+  EXPECT_NE(r.out.find("torva: status 60: the run ended, but not every analysis completed in full\n"), std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("status 0"), std::string::npos) << r.out;
 }
 
 // The plate-cap example under ten times its vertical load, with a coarser smallest
@@ -634,6 +694,41 @@ TEST(Host, AStopIsClearedWhenTheRunEndsAndNamesTheAnalysesItLeft) {
       << r.out;
 }
 
+// A stop that comes after the last analysis (here while the plot pass writes the curve data)
+// stops none: the run completes with exit code 0 and no stop note in its reports, and the last
+// words say that the stop came too late.
+TEST(Host, AStopAfterTheLastAnalysisIsNoStop) {
+  std::string s = example("group2x2_sand_us.dat");
+  const std::string control = "\n1 3 0 0 0 0 0 0 0 0 0 0 0 0 1 1 0 0 0 0\n";
+  ASSERT_NE(s.find(control), std::string::npos);
+  s.replace(s.find(control), control.size(), "\n1 3 0 0 0 0 0 0 0 0 0 0 0 0 1 1 0 0 1 0\n");
+  s += "PLOT-PASS LISTS\n3000 0 0\n";
+  // The signal is sent once the run log shows the analysis finished; a run that ended before
+  // it reached the host is made again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    WorkDir d;
+    d.write("job.dat", s);
+    const fs::path log = d.path().parent_path() / (d.path().filename().string() + ".host.txt");
+    const pid_t pid = start_host(d.path(), {"job.dat"}, log);
+    for (int i = 0; i < 6000 && d.read("job.log").find("     ANALYSIS FOR LOAD CASE   1/  1 FINISHED\n") == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ::kill(pid, SIGINT);
+    const HostRun r = finish_host(pid, log);
+    fs::remove(log);
+    if (r.out.find("stop requested") == std::string::npos && r.out.find("the stop came too late") == std::string::npos)
+      continue;
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("torva: status 0: analysis completed\n"
+                         "torva: the stop came too late: every analysis had ended before it, and the run completed\n"),
+              std::string::npos)
+        << r.out;
+    for (const char* f : {"job.out", "job.sum", "job.log"}) EXPECT_EQ(d.read(f).find("STOPPED BY USER"), std::string::npos) << f;
+    EXPECT_EQ(d.read("job.stp"), "0\n");
+    return;
+  }
+  FAIL() << "each run ended before the stop signal reached it";
+}
+
 // OMP_NUM_THREADS limits the threads of a run; the default request (0) keeps its rule
 // within that limit: 3 processors leave 2 threads for the 4 rows of the group.
 TEST(Host, TheThreadCountHonoursOmpNumThreads) {
@@ -648,6 +743,8 @@ TEST(Host, TheThreadCountHonoursOmpNumThreads) {
   EXPECT_EQ(runlog.find("/ 8\n"), std::string::npos);
 }
 
+// A word the command line does not take is refused, not passed over: a second input, an
+// unknown option, a word beside --help or --version, --mphi given twice.
 TEST(Host, AWrongCommandLineNamesWhatWasRefused) {
   WorkDir d;
   d.write("a.dat", "");
@@ -657,7 +754,12 @@ TEST(Host, AWrongCommandLineNamesWhatWasRefused) {
     const char* message;
   } cases[] = {{{"--threads", "a.dat"}, "unknown option --threads"},
                {{"a.dat", "b.dat"}, "a.dat is given, and also b.dat"},
-               {{"--mphi"}, "--mphi needs the name of a file"}};
+               {{"--mphi"}, "--mphi needs the name of a file"},
+               {{"--help", "extra"}, "--help stands alone on the command line: extra is given with it"},
+               {{"a.dat", "--version"}, "--version stands alone on the command line: a.dat is given with it"},
+               {{"--version", "x"}, "--version stands alone on the command line: x is given with it"},
+               {{"--mphi", "a.mph", "--mphi", "b.mph", "a.dat"},
+                "--mphi is given twice (a.mph and b.mph): a run reads one moment-curvature listing"}};
   for (const auto& c : cases) {
     const HostRun r = run_host(d.path(), c.args);
     EXPECT_EQ(r.code, 2) << r.out;
@@ -669,6 +771,7 @@ TEST(Host, AWrongCommandLineNamesWhatWasRefused) {
   }
 }
 
+// The last words name the folder and each file by a plain path: no "." or ".." in it.
 TEST(Host, TheFolderIsShownByItsOwnPath) {
   WorkDir d;
   d.write("job.dat", example("single_pile_elastic_us.dat"));
@@ -678,6 +781,17 @@ TEST(Host, TheFolderIsShownByItsOwnPath) {
   EXPECT_NE(r.out.find("results in " + (d.path() / "job.out").string() + "\n"), std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.find("/./"), std::string::npos) << r.out;
+  // A results report that the list names through "..": shown by its plain path.
+  fs::create_directory(d.path() / "f1");
+  fs::create_directory(d.path() / "shared");
+  names_with(d, 7, "../shared/res.out");
+  fs::rename(d.path() / "Names.dat", d.path() / "f1" / "Names.dat");
+  fs::rename(d.path() / "job.dat", d.path() / "f1" / "job.dat");
+  const HostRun shared = run_host(d.path(), {"f1"});
+  EXPECT_EQ(shared.code, 0) << shared.out;
+  EXPECT_NE(shared.out.find("results in " + (d.path() / "shared" / "res.out").string() + "\n"), std::string::npos)
+      << shared.out;
+  EXPECT_EQ(shared.out.find("/../"), std::string::npos) << shared.out;
 }
 
 // A report that fills the space it may take: the run ends with the status of a file that
@@ -1184,7 +1298,8 @@ TEST(Host, ModelWarningsAreInTheLastWords) {
 }
 
 // The progress of a long case reaches the output as it changes: its load steps, one line each
-// when the output is not a terminal, without the engine's leading blank or dash.
+// attempt when the output is not a terminal (the iterations of an attempt and its end make
+// one line), without the engine's leading blank or dash.
 TEST(Host, ProgressLinesShowTheLoadStepsAsTheyChange) {
   WorkDir d;
   d.write("job.dat", long_overloaded_group());
@@ -1192,13 +1307,79 @@ TEST(Host, ProgressLinesShowTheLoadStepsAsTheyChange) {
   EXPECT_EQ(r.code, 60) << r.out;
   EXPECT_NE(r.out.find("\nANALYSIS FOR LOAD CASE 1/1 ("), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(" proc.) STEP: "), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find("ITERATION"), std::string::npos) << r.out;
   std::istringstream in(r.out);
+  std::string step;
   for (std::string line; std::getline(in, line);) {
     ASSERT_FALSE(line.empty()) << r.out;
     EXPECT_NE(line[0], ' ') << line;
     EXPECT_NE(line[0], '-') << line;
+    const std::string this_step = line.substr(0, line.find(" TCUR:"));
+    if (line.find(" STEP: ") != std::string::npos) {
+      EXPECT_NE(this_step, step) << r.out;
+    }
+    step = this_step;
   }
+}
+
+// The 3 x 2 group of the examples with a second load combination, the first's copy: two
+// load cases and two combinations, each of several load steps.
+std::string two_combinations() {
+  std::string s = example("group3x2_clay_sand_si.dat");
+  const std::string head = "LOAD COMBINATIONS\n1 0 0 0 0\n";
+  const auto from = s.find(head);
+  const auto to = s.find("LOAD VERSUS DEPTH CURVES\n");
+  if (from == std::string::npos || to == std::string::npos) return s;
+  const std::string comb = s.substr(from + head.size(), to - from - head.size());
+  s.replace(from, to - from, "LOAD COMBINATIONS\n2 0 0 0 0\n" + comb + comb);
+  return s;
+}
+
+// A run of two load cases and two combinations, its output in a file: every analysis shows
+// its progress, from its start to its end, and each of its load steps on one line that
+// says what the step did (the engine's last message of the step: COMPLETED), all with one
+// thread count; the last progress line is the end of the last combination.
+TEST(Host, EveryAnalysisAndEachOfItsLoadStepsShowsItsProgress) {
+  WorkDir d;
+  d.write("job.dat", two_combinations());
+  const HostRun r = run_host(d.path(), {"job.dat"});
+  ASSERT_EQ(r.code, 0) << r.out;
+  std::vector<std::string> progress;
+  std::istringstream out(r.out);
+  for (std::string line; std::getline(out, line);)
+    if (line.rfind("torva: ", 0) != 0) progress.push_back(line);
+  // The load steps of each analysis, as the run log lists them.
+  std::vector<int> steps;
+  std::istringstream log(d.read("job.log"));
+  for (std::string line; std::getline(log, line);) {
+    if (line.rfind("     LOAD CASE :", 0) == 0 || line.rfind("     LOAD COMB. :", 0) == 0) steps.push_back(0);
+    if (line.rfind("     STEP ", 0) == 0 && !steps.empty()) ++steps.back();
+  }
+  ASSERT_EQ(steps.size(), 4u) << d.read("job.log");
+  const struct {
+    std::string ends, step;  // the analysis's end, and the start of its load steps' lines
+  } analyses[] = {{"ANALYSIS FOR LOAD CASE 1/2", "ANALYSIS FOR LOAD CASE 1/2 ("},
+                  {"ANALYSIS FOR LOAD CASE 2/2", "ANALYSIS FOR LOAD CASE 2/2 ("},
+                  {"ANALYSIS FOR LOAD COMB. 1/2", "ANALYSIS FOR LOAD COMB 1/2 ("},
+                  {"ANALYSIS FOR LOAD COMB. 2/2", "ANALYSIS FOR LOAD COMB 2/2 ("}};
+  auto at = progress.begin();
+  for (std::size_t a = 0; a < 4; ++a) {
+    SCOPED_TRACE(analyses[a].ends);
+    at = std::find(at, progress.end(), analyses[a].ends + " STARTED");
+    ASSERT_NE(at, progress.end()) << r.out;
+    const auto end = std::find(at, progress.end(), analyses[a].ends + " FINISHED");
+    ASSERT_NE(end, progress.end()) << r.out;
+    std::vector<std::string> step_lines(at + 1, end);
+    EXPECT_EQ(int(step_lines.size()), steps[a]) << r.out;
+    for (const std::string& l : step_lines) {
+      EXPECT_EQ(l.rfind(analyses[a].step, 0), 0u) << l;
+      EXPECT_NE(l.find(" STEP: "), std::string::npos) << l;
+      EXPECT_EQ(l.size() - l.rfind(" COMPLETED"), std::string(" COMPLETED").size()) << l;
+      EXPECT_EQ(l.substr(0, l.find(')')), step_lines.front().substr(0, step_lines.front().find(')'))) << l;
+    }
+    at = end;
+  }
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.back(), "ANALYSIS FOR LOAD COMB. 2/2 FINISHED") << r.out;
 }
 
 TEST(Host, VersionPrintsTheVersion) {

@@ -22,8 +22,9 @@ RunEnd run_end(int status) {
   return e;
 }
 
-// Each way a run ends: the status in words, the files not written in full, where a stop
-// came, where the results and the run log are (never a run log that was cut, nor one an
+// Each way a run ends: the outcome in words under the exit code's number (one number for one
+// outcome), the files not written in full, where a stop came or that it came too late to stop
+// any analysis, where the results and the run log are (never a run log that was cut, nor one an
 // earlier run left), the analyses not completed in full and the warnings; and the exit code
 // (60 for a status 0 with an analysis not completed, 42 for a folder or a results report
 // removed during a run).
@@ -50,6 +51,14 @@ TEST(LastWords, EachEndOfARunIsToldWithItsExitCode) {
   gone.own_log = false;
   RunEnd report_gone = run_end(0);
   report_gone.report_gone = true;
+  RunEnd too_late = run_end(0);
+  too_late.stop_asked = true;
+  RunEnd too_late_partial = partial;
+  too_late_partial.stop_asked = true;
+  too_late_partial.tolerance.clear();
+  too_late_partial.input_warnings = too_late_partial.model_warnings = "";
+  RunEnd stopped_then_cut = cut;
+  stopped_then_cut.stop_asked = true;
   RunEnd no_list = run_end(40);
   no_list.own_log = false;
 
@@ -61,7 +70,7 @@ TEST(LastWords, EachEndOfARunIsToldWithItsExitCode) {
   } cases[] = {
       {"completed", done, {"status 0: analysis completed", "results in /r/job.out", "run log in /r/job.log"}, 0},
       {"not every analysis in full, with warnings", partial,
-       {"status 0: the run ended, but not every analysis completed in full", "results in /r/job.out",
+       {"status 60: the run ended, but not every analysis completed in full", "results in /r/job.out",
         "run log in /r/job.log", "not completed in full: LOAD CASE 2: NO CONVERGENCE, 0.50 OF THE LOAD",
         "the pile tolerance TOLPILE is too coarse: LOAD CASE 1: TOLPILE 1.0E-06 WOULD SERVE",
         "1 input warning: check the values the run read; listed in /r/job.log and after the heading of "
@@ -84,11 +93,28 @@ TEST(LastWords, EachEndOfARunIsToldWithItsExitCode) {
       {"stopped, the run log an earlier run's", stopped_no_log,
        {"status 4: analysis stopped by user", "results in /r/job.out"}, 4},
       {"the folder removed during the run", gone,
-       {"status 0: analysis completed", "the folder /r was removed during the run: the files of the run went with it"},
+       {"status 42: a file of the run cannot be written",
+        "the folder /r was removed during the run: the files of the run went with it"},
        42},
       {"the results report removed during the run", report_gone,
-       {"status 0: analysis completed",
+       {"status 42: a file of the run cannot be written",
         "the results report /r/job.out was removed during the run: the results went with it"},
+       42},
+      {"a stop after the last analysis", too_late,
+       {"status 0: analysis completed",
+        "the stop came too late: every analysis had ended before it, and the run completed",
+        "results in /r/job.out", "run log in /r/job.log"},
+       0},
+      {"a stop after the last analysis, one not in full", too_late_partial,
+       {"status 60: the run ended, but not every analysis completed in full",
+        "the stop came too late: every analysis had ended before it, and the run completed",
+        "results in /r/job.out", "run log in /r/job.log",
+        "not completed in full: LOAD CASE 2: NO CONVERGENCE, 0.50 OF THE LOAD"},
+       60},
+      {"a stop, then a file cut", stopped_then_cut,
+       {"status 42: a file of the run cannot be written",
+        "A FILE OF THE RUN CANNOT BE WRITTEN: /r/job.out: File too large",
+        "ALSO NOT WRITTEN IN FULL: /r/job.log: File too large", "the run log /r/job.log could not be written in full"},
        42},
       {"an error of the engine", run_end(44), {"status 44: invalid input data", "run log in /r/job.log"}, 44},
       {"a status the host does not know", run_end(99), {"status 99: error in analysis", "run log in /r/job.log"}, 99},

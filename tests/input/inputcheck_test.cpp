@@ -998,14 +998,32 @@ TEST(InputCheck, ValuesWithoutMeaningRefusedSlipsWarnedMeaningsTaken) {
       // a line) would run 1/FACINC load steps; a valid pair of more than 1000 steps is warned
       // of with the count.
       {"pile tolerance and first load step swapped", si,
-       {{"1.0E-4 2.5E-6 0.5 0.01", "1.0E-4 0.5 2.5E-6 0.01"}}, refused, C, "1.0E-4 0.5 2.5E-6",
-       "FACINC(1)", "FOUND 2.5E-06, ALLOWED FACMIN(1) = 0.01 OR MORE"},
+       {{"1.0E-4 2.5E-8 0.5 0.01", "1.0E-4 0.5 2.5E-8 0.01"}}, refused, C, "1.0E-4 0.5 2.5E-8",
+       "FACINC(1)", "FOUND 2.5E-08, ALLOWED FACMIN(1) = 0.01 OR MORE"},
       {"first load step of a combination below its smallest", base,
        {{"1.0E-4 1.0E-6 0.5 0.01\nCOMB", "1.0E-4 1.0E-6 0.001 0.01\nCOMB"}}, refused, C,
        "1.0E-4 1.0E-6 0.001 0.01\nCOMB", "CBREAL(1,3)",
        "FOUND 0.001, ALLOWED CBREAL(1,4) = 0.01 OR MORE"},
       {"5000 load steps", pile, {{"1.0E-4 1.0E-6 1.0 0.01", "1.0E-4 1.0E-6 2.0E-4 1.0E-4"}}, warned,
        0, "1.0E-4 1.0E-6 2.0E-4", "FACINC(1)", "0.0002 APPLIES THE LOAD IN 5000 LOAD STEPS"},
+      // A first load step above the full load runs no step; a pair of more steps than a run
+      // can finish (each step iterating the cap and every pile), or whose steps may be cut
+      // below what changes the load factor, never ends.
+      {"first load step above the full load", pile, {{"1.0E-4 1.0E-6 1.0 0.01", "1.0E-4 1.0E-6 1.5 0.01"}},
+       refused, C, "1.0E-4 1.0E-6 1.5", "FACINC(1)",
+       "FOUND 1.5, ALLOWED A VALUE ABOVE 0 AND NOT ABOVE 1.0 (THE FIRST LOAD STEP AS A PART OF THE "
+       "LOAD: 1.0 APPLIES THE LOAD IN ONE STEP)"},
+      {"first load step of a combination above the full load", base,
+       {{"1.0E-4 1.0E-6 0.5 0.01\nCOMB", "1.0E-4 1.0E-6 1.01 0.01\nCOMB"}}, refused, C,
+       "1.0E-4 1.0E-6 1.01 0.01\nCOMB", "CBREAL(1,3)", "FOUND 1.01, ALLOWED A VALUE ABOVE 0 AND NOT ABOVE 1.0"},
+      {"load steps of 1E-17", pile, {{"1.0E-4 1.0E-6 1.0 0.01", "1.0E-4 1.0E-6 1.0E-17 1.0E-17"}}, refused,
+       C, "1.0E-4 1.0E-6 1.0E-17", "FACINC(1)",
+       "FOUND 1E-17, ALLOWED 1E-06 OR MORE (1E-17 WOULD RUN 1E+17 LOAD STEPS, MORE THAN A RUN CAN "
+       "FINISH: AT MOST 1000000)"},
+      {"smallest load step of 1E-12", pile, {{"1.0E-4 1.0E-6 1.0 0.01", "1.0E-4 1.0E-6 0.5 1.0E-12"}},
+       refused, C, "1.0E-4 1.0E-6 0.5 1.0E-12", "FACMIN(1)",
+       "FOUND 1E-12, ALLOWED 1E-06 OR MORE (A RUN WHOSE LOAD STEPS ARE CUT TO 1E-12 NEEDS UP TO "
+       "1E+12 LOAD STEPS TO REACH THE FULL LOAD, MORE THAN A RUN CAN FINISH: AT MOST 1000000)"},
       // 19. A coordinate or a length beyond any foundation.
       {"2-D row head at -1E30 ft", bent, {{"0.0 0.0 0.0 0.0\n1 2", "-1E30 0.0 0.0 0.0\n1 2"}},
        refused, C, "-1E30 0.0 0.0 0.0", "CORX(2)", "FOUND -1E+30, ALLOWED -10000 TO 10000 FT"},
