@@ -965,6 +965,32 @@ TEST(Host, HelpNamesTheExitCodes) {
   EXPECT_NE(r.out.substr(at, end - at).find("Names.dat missing or incomplete"), std::string::npos) << r.out;
 }
 
+// A run that the file-size limit `bytes` ended (status 42): every file it cut (those of that
+// size) is named with the reason in the host's last words, the run log too, which is then not
+// pointed to; and every report still whole (results, summary, run log) names each of them at
+// its end, after the whole of its content.
+void expect_every_cut_file_named(const WorkDir& d, const HostRun& r, rlim_t bytes) {
+  EXPECT_EQ(r.out.find("results in"), std::string::npos) << r.out;
+  std::vector<std::string> cut;
+  for (const auto& [name, text] : snapshot(d))
+    if (text.size() == bytes) cut.push_back((d.path() / name).string());
+  ASSERT_FALSE(cut.empty());
+  for (const std::string& f : cut) EXPECT_NE(r.out.find(f + ": FILE TOO LARGE\n"), std::string::npos) << f << "\n" << r.out;
+  if (d.read("job.log").size() == bytes) {
+    EXPECT_EQ(r.out.find("run log in"), std::string::npos) << r.out;
+  }
+  for (const char* report : {"job.out", "job.sum", "job.log"}) {
+    const std::string text = d.read(report);
+    if (text.size() == bytes) continue;
+    const std::size_t at = text.rfind("A FILE OF THE RUN CANNOT BE WRITTEN");
+    ASSERT_NE(at, std::string::npos) << report;
+    for (const std::string& f : cut) EXPECT_NE(text.find(f + ": FILE TOO LARGE", at), std::string::npos) << report << ": " << f;
+    if (std::string(report) == "job.sum") {
+      EXPECT_LT(text.find("SUMMARY FOR LOAD CASES AND COMBINATIONS"), at) << report;
+    }
+  }
+}
+
 // A file-size limit (`ulimit -f`, as batch schedulers and shared hosts set one) never ends the
 // host by its signal. A run that outgrows it ends with status 42 naming every file that
 // reached it with the reason, from the engine's record (the progress file is cut by the same
@@ -1004,26 +1030,25 @@ TEST(Host, AFileSizeLimitEndsTheRunWithTheFilesItCut) {
       EXPECT_EQ(snapshot(d), before);
       continue;
     }
-    EXPECT_EQ(r.out.find("results in"), std::string::npos) << r.out;
-    // Every file that the limit cut is named with the reason, the run log too, which is then
-    // not pointed to; so do the ends of the results and summary reports that it did not cut.
-    std::vector<std::string> cut;
-    for (const auto& [name, text] : snapshot(d))
-      if (text.size() == c.bytes) cut.push_back((d.path() / name).string());
-    ASSERT_FALSE(cut.empty());
-    for (const std::string& f : cut) EXPECT_NE(r.out.find(f + ": FILE TOO LARGE\n"), std::string::npos) << f << "\n" << r.out;
-    if (d.read("job.log").size() == c.bytes) {
-      EXPECT_EQ(r.out.find("run log in"), std::string::npos) << r.out;
-    }
-    for (const char* report : {"job.out", "job.sum"}) {
-      const std::string text = d.read(report);
-      if (text.size() == c.bytes) continue;
-      const std::size_t at = text.rfind("A FILE OF THE RUN CANNOT BE WRITTEN");
-      ASSERT_NE(at, std::string::npos) << report;
-      for (const std::string& f : cut) EXPECT_NE(text.find(f + ": FILE TOO LARGE", at), std::string::npos) << report << ": " << f;
-      if (std::string(report) == "job.sum") {
-        EXPECT_LT(text.find("SUMMARY FOR LOAD CASES AND COMBINATIONS"), at) << report;
-      }
+    expect_every_cut_file_named(d, r, c.bytes);
+  }
+}
+
+// Runs that a file-size limit ends, whatever the limit: every report still whole at the end
+// names every file cut, also those cut after its own end (the run log cut by its last lines
+// after the summary report was ended, the results report cut by its own end). The limits
+// sweep the sizes at which the reports and the run log are being ended.
+TEST(Host, EveryReportStillWholeNamesEveryFileThatALimitCut) {
+  SKIP_UNDER_A_FILE_LIMIT_WITH_LLVM_OPENMP();
+  for (const char* name : {"embedded_cap_passive_us", "group2x2_plate_us"}) {
+    for (rlim_t bytes = 1500; bytes <= 5000; bytes += 250) {
+      SCOPED_TRACE(std::string(name) + ", " + std::to_string(bytes));
+      WorkDir d;
+      d.write("job.dat", example(std::string(name) + ".dat"));
+      d.write("job.fem", example("group2x2_plate_us.fem"));
+      const HostRun r = run_host_with_file_limit(d.path(), {"job.dat"}, bytes);
+      ASSERT_EQ(r.code, 42) << r.out;
+      expect_every_cut_file_named(d, r, bytes);
     }
   }
 }
