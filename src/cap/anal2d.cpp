@@ -140,13 +140,13 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     // the rule of the 3-D cap (without it the pressure of user curves would stay at zero
     // movement and the cap would get no resistance): this state's own, so that its
     // passive force, and its residual, belong to the state alone.
-    if (m.ICAPOPT == 1) m.CAPUH = passive_deflection(m, D(2), 0.0);
+    if (passive_block(m)) m.CAPUH = passive_deflection(m, D(2), 0.0);
     if (!captured_sum(m, status, [&] { FVEC2D(m, S.RV, D, status); })) return false;
     S.closed = m.ISTATE != 1;
     ROWMAGS2D(m, S.rows, S.closure);
     for (int i = 1; i <= 3; ++i) S.FV(i) = stepper.TCUR * FV0(i);
     S.FPASV.fill(0.0);
-    if (m.ICAPOPT == 1) {
+    if (passive_block(m)) {
       S.pasv = PASSIVE2D(m);
       S.pasv.load(D(2), S.FPASV, band);
       for (int i = 1; i <= 3; ++i) {
@@ -171,7 +171,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     STIFF2D(m, SS, DV, status);
     if (status != 0) return Go::kEnded;
     if (m.ISTATE == 1) return Go::kFailed;
-    return m.ICAPOPT == 1 ? passive_tangent() : Go::kNext;
+    return passive_block(m) ? passive_tangent() : Go::kNext;
   }
   // The tangent of an embedded cap's passive force, by central differences of the force at
   // the cap over the steps of the pile-head tangent: the block is taken from the rows at
@@ -241,7 +241,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
   // Back to the last converged step: the cap's deflection for the cap-level reaction of
   // user curves.
   bool settle() {
-    if (m.ICAPOPT == 1) m.CAPUH = passive_deflection(m, DV(2), 0.0);
+    if (passive_block(m)) m.CAPUH = passive_deflection(m, DV(2), 0.0);
     return true;
   }
 
@@ -325,7 +325,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
   // The passive force of the displacement reported, from the block of the state last
   // accepted (a failed step leaves the displacement of the last converged one).
   void cap_tables() {
-    if (m.ICAPOPT != 1) return;
+    if (!passive_block(m)) return;
     Vec3 fp;
     pasvconv.load(DV(2), fp, band);
     const double sR = -fp(2);

@@ -245,7 +245,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
   void keep() {
     for (int i = 7; i <= 12; ++i) DUVCONV(i) = UDUV(i);
     FCAPCONV = cur.FCAP;
-    if (m.ICAPOPT > 0 && m.ICAPSPR == 0) {
+    if (passive_block(m)) {
       FPASV = cur.FCAP;
       // The depth of the resultant on the cap's vertical axis through the origin: its
       // moments about the origin are x F(2) about Z and -x F(3) about Y, for any direction
@@ -265,7 +265,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
       REDUPD3D(m, DV, reached, status);
       if (status != 0) return false;
     }
-    if (m.ICAPOPT > 0 && m.ICAPSPR == 0) m.CAPUH = passive_deflection(m, DV(2), DV(3));
+    if (passive_block(m)) m.CAPUH = passive_deflection(m, DV(2), DV(3));
     return true;
   }
   void steps_done() { prog.analysis_done(KSTEP); }
@@ -368,7 +368,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
   }
 
   void cap_tables() {
-    if (m.ICAPOPT >= 1 && m.ICAPSPR == 0) passive_table();
+    if (passive_block(m)) passive_table();
     if (m.ICAPOPT >= 1 && m.ICAPSPR == 1 && m.IPRTOPT >= 0) {
       // The load the cap puts on its own soil springs at the displacement reported, at the
       // origin and in the sense of the pile-head loads of Table M: the two together carry
