@@ -361,7 +361,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     Vec3 res, rows, closure, fp;
     fp.fill(0.0);
     ROWMAGS2D(m, rows, closure);
-    if (m.ICAPOPT == 1) pasvconv.load(DV(2), fp, band);
+    if (passive_block(m)) pasvconv.load(DV(2), fp, band);
     for (int i = 1; i <= 3; ++i) {
       res(i) = FV(i) + fp(i) - RV(i);
       rows(i) += std::fabs(fp(i));
