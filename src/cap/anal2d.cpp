@@ -109,7 +109,9 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
   const Vec3& PTDISP;
   const Arr1<double, 3>& PTXYZ;
   const Flags3& PTCOND;
-  Vec3 RUV3;
+  // The load the rows and the cap's passive resistance hold at the state accepted last (a
+  // point case reports it as its load).
+  Vec3 HELDCONV;
   Mat3 SSINV;
   Mat6 SE;
   Vec6 DFUV, RUV, DDUV;
@@ -124,7 +126,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
         const Arr1<double, 3>& ptxyz, const Flags3& ptcond)
       : CapFrame(model, k, st, loads), PTLOAD(ptload), PTDISP(ptdisp), PTXYZ(ptxyz), PTCOND(ptcond),
         hs{tangent_step(model), tangent_step(model), PSTIF_STEP_R}, band(passive_band(model)) {
-    RUV3.fill(0.0);
+    HELDCONV.fill(0.0);
     DFUV.fill(0.0);
     RUV.fill(0.0);
     DDUV.fill(0.0);
@@ -213,10 +215,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     for (int i = 1; i <= 3; ++i) held(i) = RV(i) - cur.FPASV(i);
     PTRHS2D(DFUV, RUV, DFV, held, PTDISP, DV, PTXYZ, PTCOND);
     MATVEC6N(DDUV.data(), SE.data(), DFUV.data(), 1);
-    for (int i = 1; i <= 3; ++i) {
-      DDV(i) = DDUV(i);
-      RUV3(i) = RUV(i);
-    }
+    for (int i = 1; i <= 3; ++i) DDV(i) = DDUV(i);
     return true;
   }
 
@@ -233,7 +232,10 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     for (int k = 0; k < 6; ++k) trace(m.SOLVTRACE, lab[k], val[k], 6);
   }
 
-  void keep() { pasvconv = cur.pasv; }
+  void keep() {
+    pasvconv = cur.pasv;
+    for (int i = 1; i <= 3; ++i) HELDCONV(i) = cur.RV(i) - cur.FPASV(i);
+  }
   // A failed attempt counts as the iteration limit plus one, whether it ran out of
   // iterations or ended early on a pile that did not close or a singular tangent.
   void lose() { KITER = m.MAXITFND + 1; }
@@ -299,12 +301,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
   void point_report() {
     Vec3 PTL;
     for (int i = 1; i <= 3; ++i) PTL(i) = stepper.TCONV * PTLOAD(i);
-    // The load at the origin is what the rows and the passive force hold at the state
-    // reported (the displacement the increment of the last iteration reached).
-    State2d S;
-    if (evaluate(DV, S))
-      for (int i = 1; i <= 3; ++i) RUV3(i) = S.RV(i) - S.FPASV(i);
-    COPY3(RUV3, FV);
+    COPY3(HELDCONV, FV);
     Vec3 Dp, Fp;
     int done = 0;
     PTTRANS2D(DV, FV, PTXYZ, Dp, Fp, PTL, PTCOND, done);

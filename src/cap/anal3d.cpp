@@ -126,8 +126,9 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
   Mat12 SE;
   Vec12 DDUV, DFUV, RUV, UDUV, DUVCONV;
   // The passive resistance of an embedded cap at the last state accepted, and the position
-  // of its resultant, for the report; the cap's reaction at that state.
-  Vec6 FPASV, FCAPCONV;
+  // of its resultant, for the report; the cap's reaction at that state, and the reaction
+  // sum of the rows and the cap there (a point case reports it as its load).
+  Vec6 FPASV, FCAPCONV, RVCONV;
   double PASVPOS;
 
   Cap3d(Model& model, int k, int& st, Vec6& ld, const Vec6& ptload, Vec6& ptdisp,
@@ -141,6 +142,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     for (Vec12* v : {&DDUV, &DFUV, &RUV, &UDUV, &DUVCONV}) v->fill(0.0);
     FPASV.fill(0.0);
     FCAPCONV.fill(0.0);
+    RVCONV.fill(0.0);
   }
 
   // The state at a cap displacement D: the reduction factors there, the pile-row sum (its
@@ -245,6 +247,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
   void keep() {
     for (int i = 7; i <= 12; ++i) DUVCONV(i) = UDUV(i);
     FCAPCONV = cur.FCAP;
+    RVCONV = cur.RV;
     if (passive_block(m)) {
       FPASV = cur.FCAP;
       // The depth of the resultant on the cap's vertical axis through the origin: its
@@ -338,14 +341,10 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     scale_soil_movement(m, stepper.TCONV);
   }
 
-  // The load at the origin is the reaction sum of the state reported (the rows and the
-  // cap's own reaction at the displacement the increment of the last iteration reached),
-  // with the given point loads at the load level reached.
+  // The load at the origin is the reaction sum of the state accepted last, at the
+  // displacement reported, with the given point loads at the load level reached.
   void point_report() {
-    State3d S;
-    if (evaluate(DV, S))
-      for (int i = 1; i <= 6; ++i) RUV(i) = S.RV(i);
-    VNEG6(RUV.data(), loads.data());
+    VNEG6(RVCONV.data(), loads.data());
     Vec6 Dp, Fp, PL;
     for (int i = 1; i <= 6; ++i) {
       Dp(i) = Fp(i) = 0.0;

@@ -343,6 +343,13 @@ struct CapFrame {
       if constexpr (A::kStopAtZero)
         for (int i = 1; i <= n; ++i)
           if (crosses_zero(i)) DDV(i) = -DV(i);
+      // The state the increment reaches, as for a load case: the state accepted, whose
+      // reactions are the loads Table L reports at the displacement it reports (the next
+      // iteration starts from it).
+      Vec D = DV;
+      for (int i = 1; i <= n; ++i) D(i) += DDV(i);
+      if (!self().evaluate(D, cur)) return Go::kEnded;
+      evaluated = true;
       return Go::kNext;
     }
     Vec stop = DDV;
@@ -414,7 +421,7 @@ struct CapFrame {
     const bool converged_now = cap_converged(m, nn, KITER, f, lf, noise);
     if (cap_in_noise(m, nn, last, KITER, f, lf, noise)) ++noisy;
     if (point_case)
-      return converged_now || cap_stalled(m, nn, last, KITER, f, lf, noise) ? Go::kConverged
+      return cur.closed && (converged_now || cap_stalled(m, nn, last, KITER, f, lf, noise)) ? Go::kConverged
              : KITER > m.MAXITFND                                           ? Go::kFailed
                                                                             : Go::kNext;
     const bool base = (converged_now && balanced(DV, cur)) || (noisy >= kNoisy && noise_balanced());
