@@ -299,6 +299,22 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
   }
 
   Vec6& reached() { return loads; }
+
+  // The pile-row sum with the cap at the origin, its warnings captured and let go, and
+  // the state of the iteration kept.
+  void rest_force(Vec6& F) {
+    const int io = m.IOPASS, is = m.ISTATE, nb = m.NWBEAR, np = m.NWPULL, nw = m.NWTORS;
+    m.IOPASS = 0;
+    Vec6 zero;
+    zero.fill(0.0);
+    int st = 0;
+    if (!captured_sum(m, st, [&] { FVEC(m, F, zero, st); })) F.fill(0.0);
+    m.IOPASS = io;
+    m.ISTATE = is;
+    m.NWBEAR = nb;
+    m.NWPULL = np;
+    m.NWTORS = nw;
+  }
   double target() const { return m.IDOFT >= 1 && m.IDOFT <= 6 ? DV(m.IDOFT) : 0.0; }
 
   // The pass of an estimation point: the pile states of the final solution.
@@ -399,9 +415,17 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
       m.IOPASS = 0;
       return;
     }
+    // The printed state: the pile-head forces of the pass at the origin, with the cap's own
+    // reaction, against the load of Table L.
+    Vec6 res, rows, closure;
+    ROWMAGS(m, rows, closure);
+    for (int i = 1; i <= 6; ++i) {
+      res(i) = loads(i) + RV(i) + FCAPCONV(i);
+      rows(i) += std::fabs(FCAPCONV(i));
+    }
     ENVEWR(m, 0, 0, status);
     if (m.MODSTF == 0) ++m.NRESLT;
-    if (status == 0) solved_outcome(m, stepper.TCONV);
+    if (status == 0) balance_outcome(res, rows, closure);
     if (m.IOPASS == 1) {
       // The first word of the title marks the end of an analysis for the host.
       for (int k = 1; k <= 4; ++k) m.TITLE1[k] = m.ENDWRD[k];
