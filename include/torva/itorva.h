@@ -1,7 +1,8 @@
 /* torva: analysis engine of pile foundations under a rigid cap.
  * ITORVA(3) runs one analysis in the working directory (files named by "Names.dat")
  * and returns its status code: 0 completed, 4 stopped on request, other codes errors.
- * Any other argument returns 1 at once. ITORVAQ then tells what the run left undone. */
+ * Any other argument returns 1 at once. ITORVAQ then tells what the run left undone, and
+ * during the run each progress message. */
 #ifndef TORVA_ITORVA_H
 #define TORVA_ITORVA_H
 
@@ -26,7 +27,11 @@ TORVA_API int ITORVA(int mode);
  *   2  each analysis that did not complete in full (as the end of the run log lists them)
  *   3  each analysis whose answer the pile tolerance TOLPILE sets, with a tolerance that
  *      would serve (as the run log lists them)
- *   4  the number of load cases and of load combinations, "NLC NCOMB" */
+ *   4  the number of load cases and of load combinations, "NLC NCOMB"
+ * and, while ITORVA(3) runs (from another thread) as after it:
+ *   5  the progress messages written since the last such call or the start of the run,
+ *      in order, each its lines and an empty line as the progress file holds it; of the
+ *      iterations of one load step only the latest is kept */
 TORVA_API const char* ITORVAQ(int what);
 
 #ifdef __cplusplus

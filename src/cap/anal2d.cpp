@@ -43,9 +43,7 @@ void progress(const Model& m, int kind, int kstep, double tcur, int kiter) {
     put_F(s, tcur, 9, 3);
   else
     put_F(s, tcur, 10, 4);
-  s += " ITERATION:";
-  put_I(s, kiter, 5);
-  progress_message(m, {progress_head(m, kind), s, ""});
+  progress_iteration(m, progress_head(m, kind), s, kiter);
 }
 
 // A trace record: a label and the values in E18.10.
@@ -111,7 +109,9 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
   const Vec3& PTDISP;
   const Arr1<double, 3>& PTXYZ;
   const Flags3& PTCOND;
-  Vec3 RUV3;
+  // The load the rows and the cap's passive resistance hold at the state accepted last (a
+  // point case reports it as its load).
+  Vec3 HELDCONV;
   Mat3 SSINV;
   Mat6 SE;
   Vec6 DFUV, RUV, DDUV;
@@ -126,7 +126,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
         const Arr1<double, 3>& ptxyz, const Flags3& ptcond)
       : CapFrame(model, k, st, loads), PTLOAD(ptload), PTDISP(ptdisp), PTXYZ(ptxyz), PTCOND(ptcond),
         hs{tangent_step(model), tangent_step(model), PSTIF_STEP_R}, band(passive_band(model)) {
-    RUV3.fill(0.0);
+    HELDCONV.fill(0.0);
     DFUV.fill(0.0);
     RUV.fill(0.0);
     DDUV.fill(0.0);
@@ -142,13 +142,13 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     // the rule of the 3-D cap (without it the pressure of user curves would stay at zero
     // movement and the cap would get no resistance): this state's own, so that its
     // passive force, and its residual, belong to the state alone.
-    if (m.ICAPOPT == 1) m.CAPUH = passive_deflection(m, D(2), 0.0);
+    if (passive_block(m)) m.CAPUH = passive_deflection(m, D(2), 0.0);
     if (!captured_sum(m, status, [&] { FVEC2D(m, S.RV, D, status); })) return false;
     S.closed = m.ISTATE != 1;
     ROWMAGS2D(m, S.rows, S.closure);
     for (int i = 1; i <= 3; ++i) S.FV(i) = stepper.TCUR * FV0(i);
     S.FPASV.fill(0.0);
-    if (m.ICAPOPT == 1) {
+    if (passive_block(m)) {
       S.pasv = PASSIVE2D(m);
       S.pasv.load(D(2), S.FPASV, band);
       for (int i = 1; i <= 3; ++i) {
@@ -173,7 +173,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     STIFF2D(m, SS, DV, status);
     if (status != 0) return Go::kEnded;
     if (m.ISTATE == 1) return Go::kFailed;
-    return m.ICAPOPT == 1 ? passive_tangent() : Go::kNext;
+    return passive_block(m) ? passive_tangent() : Go::kNext;
   }
   // The tangent of an embedded cap's passive force, by central differences of the force at
   // the cap over the steps of the pile-head tangent: the block is taken from the rows at
@@ -215,10 +215,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     for (int i = 1; i <= 3; ++i) held(i) = RV(i) - cur.FPASV(i);
     PTRHS2D(DFUV, RUV, DFV, held, PTDISP, DV, PTXYZ, PTCOND);
     MATVEC6N(DDUV.data(), SE.data(), DFUV.data(), 1);
-    for (int i = 1; i <= 3; ++i) {
-      DDV(i) = DDUV(i);
-      RUV3(i) = RUV(i);
-    }
+    for (int i = 1; i <= 3; ++i) DDV(i) = DDUV(i);
     return true;
   }
 
@@ -235,7 +232,10 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     for (int k = 0; k < 6; ++k) trace(m.SOLVTRACE, lab[k], val[k], 6);
   }
 
-  void keep() { pasvconv = cur.pasv; }
+  void keep() {
+    pasvconv = cur.pasv;
+    for (int i = 1; i <= 3; ++i) HELDCONV(i) = cur.RV(i) - cur.FPASV(i);
+  }
   // A failed attempt counts as the iteration limit plus one, whether it ran out of
   // iterations or ended early on a pile that did not close or a singular tangent.
   void lose() { KITER = m.MAXITFND + 1; }
@@ -243,7 +243,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
   // Back to the last converged step: the cap's deflection for the cap-level reaction of
   // user curves.
   bool settle() {
-    if (m.ICAPOPT == 1) m.CAPUH = passive_deflection(m, DV(2), 0.0);
+    if (passive_block(m)) m.CAPUH = passive_deflection(m, DV(2), 0.0);
     return true;
   }
 
@@ -260,6 +260,21 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
   }
 
   Vec3& reached() { return FV; }
+
+  // The pile-row sum with the cap at the origin, its warnings captured and let go, and
+  // the state of the iteration kept.
+  void rest_force(Vec3& F) {
+    const int io = m.IOPASS, is = m.ISTATE, nb = m.NWBEAR, np = m.NWPULL;
+    m.IOPASS = 0;
+    Vec3 zero;
+    zero.fill(0.0);
+    int st = 0;
+    if (!captured_sum(m, st, [&] { FVEC2D(m, F, zero, st); })) F.fill(0.0);
+    m.IOPASS = io;
+    m.ISTATE = is;
+    m.NWBEAR = nb;
+    m.NWPULL = np;
+  }
   double target() const { return DV(m.IDOFT >= 1 && m.IDOFT <= 3 ? m.IDOFT : 1); }
 
   // The pass of an estimation point: it refreshes the pile states only, no pile tables.
@@ -286,7 +301,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
   void point_report() {
     Vec3 PTL;
     for (int i = 1; i <= 3; ++i) PTL(i) = stepper.TCONV * PTLOAD(i);
-    COPY3(RUV3, FV);
+    COPY3(HELDCONV, FV);
     Vec3 Dp, Fp;
     int done = 0;
     PTTRANS2D(DV, FV, PTXYZ, Dp, Fp, PTL, PTCOND, done);
@@ -307,7 +322,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
   // The passive force of the displacement reported, from the block of the state last
   // accepted (a failed step leaves the displacement of the last converged one).
   void cap_tables() {
-    if (m.ICAPOPT != 1) return;
+    if (!passive_block(m)) return;
     Vec3 fp;
     pasvconv.load(DV(2), fp, band);
     const double sR = -fp(2);
@@ -338,9 +353,19 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     if (status != 0) return;  // a row that fails here leaves no results: the run's error
     m.IPROPTE = m.IPRTOPT;
     m.INODSTE = m.NPRSTEP;
+    // The printed state: the pile-head forces of the pass at the origin (a row's piles
+    // together), with the cap's passive force, against the load of Table L.
+    Vec3 res, rows, closure, fp;
+    fp.fill(0.0);
+    ROWMAGS2D(m, rows, closure);
+    if (passive_block(m)) pasvconv.load(DV(2), fp, band);
+    for (int i = 1; i <= 3; ++i) {
+      res(i) = FV(i) + fp(i) - RV(i);
+      rows(i) += std::fabs(fp(i));
+    }
     ENVEWR2D(m, 0, 0, status);
     if (m.MODSTF == 0) ++m.NRESLT;
-    if (status == 0) solved_outcome(m, stepper.TCONV);
+    if (status == 0) balance_outcome(res, rows, closure);
   }
 };
 

@@ -39,8 +39,8 @@ struct Progress {
     put_I(s, m.ISTEP, 3);
     return s;
   }
-  // A progress line: the step, the load factor when given, and the tail.
-  void say(int kstep, const double* tcur, const std::string& tail) const {
+  // The step part of a progress message: the step, and the load factor when given.
+  std::string step(int kstep, const double* tcur) const {
     std::string s = dof_form() ? dof_prefix() : "";
     s += " STEP:";
     put_I(s, kstep, 5);
@@ -48,15 +48,13 @@ struct Progress {
       s += " TCUR:";
       put_F(s, *tcur, dof_form() ? 9 : 10, dof_form() ? 3 : 4);
     }
-    progress_message(m, {head(), s + tail, ""});
+    return s;
   }
   void iteration(int kstep, double tcur, int kiter) const {
-    std::string tail = " ITERATION:";
-    put_I(tail, kiter, 5);
-    say(kstep, &tcur, tail);
+    progress_iteration(m, head(), step(kstep, &tcur), kiter);
   }
-  void step_done(int kstep, double tconv) const { say(kstep, &tconv, " COMPLETED"); }
-  void analysis_done(int kstep) const { say(kstep, nullptr, " COMPLETED"); }
+  void step_done(int kstep, double tconv) const { progress_message(m, {head(), step(kstep, &tconv) + " COMPLETED", ""}); }
+  void analysis_done(int kstep) const { progress_message(m, {head(), step(kstep, nullptr) + " COMPLETED", ""}); }
 };
 
 // A value line of the cap tables: 5 blanks and three reals of 19 columns.
@@ -128,8 +126,9 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
   Mat12 SE;
   Vec12 DDUV, DFUV, RUV, UDUV, DUVCONV;
   // The passive resistance of an embedded cap at the last state accepted, and the position
-  // of its resultant, for the report; the cap's reaction at that state.
-  Vec6 FPASV, FCAPCONV;
+  // of its resultant, for the report; the cap's reaction at that state, and the reaction
+  // sum of the rows and the cap there (a point case reports it as its load).
+  Vec6 FPASV, FCAPCONV, RVCONV;
   double PASVPOS;
 
   Cap3d(Model& model, int k, int& st, Vec6& ld, const Vec6& ptload, Vec6& ptdisp,
@@ -143,6 +142,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     for (Vec12* v : {&DDUV, &DFUV, &RUV, &UDUV, &DUVCONV}) v->fill(0.0);
     FPASV.fill(0.0);
     FCAPCONV.fill(0.0);
+    RVCONV.fill(0.0);
   }
 
   // The state at a cap displacement D: the reduction factors there, the pile-row sum (its
@@ -247,7 +247,8 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
   void keep() {
     for (int i = 7; i <= 12; ++i) DUVCONV(i) = UDUV(i);
     FCAPCONV = cur.FCAP;
-    if (m.ICAPOPT > 0 && m.ICAPSPR == 0) {
+    RVCONV = cur.RV;
+    if (passive_block(m)) {
       FPASV = cur.FCAP;
       // The depth of the resultant on the cap's vertical axis through the origin: its
       // moments about the origin are x F(2) about Z and -x F(3) about Y, for any direction
@@ -267,7 +268,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
       REDUPD3D(m, DV, reached, status);
       if (status != 0) return false;
     }
-    if (m.ICAPOPT > 0 && m.ICAPSPR == 0) m.CAPUH = passive_deflection(m, DV(2), DV(3));
+    if (passive_block(m)) m.CAPUH = passive_deflection(m, DV(2), DV(3));
     return true;
   }
   void steps_done() { prog.analysis_done(KSTEP); }
@@ -298,6 +299,22 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
   }
 
   Vec6& reached() { return loads; }
+
+  // The pile-row sum with the cap at the origin, its warnings captured and let go, and
+  // the state of the iteration kept.
+  void rest_force(Vec6& F) {
+    const int io = m.IOPASS, is = m.ISTATE, nb = m.NWBEAR, np = m.NWPULL, nw = m.NWTORS;
+    m.IOPASS = 0;
+    Vec6 zero;
+    zero.fill(0.0);
+    int st = 0;
+    if (!captured_sum(m, st, [&] { FVEC(m, F, zero, st); })) F.fill(0.0);
+    m.IOPASS = io;
+    m.ISTATE = is;
+    m.NWBEAR = nb;
+    m.NWPULL = np;
+    m.NWTORS = nw;
+  }
   double target() const { return m.IDOFT >= 1 && m.IDOFT <= 6 ? DV(m.IDOFT) : 0.0; }
 
   // The pass of an estimation point: the pile states of the final solution.
@@ -319,15 +336,15 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
   }
 
   void report_start() {
-    if (m.IREDFAC > 0) REDREP3D(m);
+    if (m.IREDFAC > 0) REDREP3D(m, m.IREDFAC == 1 && !sideways_direction(m, DV));
     m.TCURSM = stepper.TCONV;
     scale_soil_movement(m, stepper.TCONV);
   }
 
-  // The load at the origin is the reaction sum of the last iteration, with the given point
-  // loads at the load level reached.
+  // The load at the origin is the reaction sum of the state accepted last, at the
+  // displacement reported, with the given point loads at the load level reached.
   void point_report() {
-    VNEG6(RUV.data(), loads.data());
+    VNEG6(RVCONV.data(), loads.data());
     Vec6 Dp, Fp, PL;
     for (int i = 1; i <= 6; ++i) {
       Dp(i) = Fp(i) = 0.0;
@@ -350,7 +367,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
   }
 
   void cap_tables() {
-    if (m.ICAPOPT >= 1 && m.ICAPSPR == 0) passive_table();
+    if (passive_block(m)) passive_table();
     if (m.ICAPOPT >= 1 && m.ICAPSPR == 1 && m.IPRTOPT >= 0) {
       // The load the cap puts on its own soil springs at the displacement reported, at the
       // origin and in the sense of the pile-head loads of Table M: the two together carry
@@ -398,9 +415,17 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
       m.IOPASS = 0;
       return;
     }
+    // The printed state: the pile-head forces of the pass at the origin, with the cap's own
+    // reaction, against the load of Table L.
+    Vec6 res, rows, closure;
+    ROWMAGS(m, rows, closure);
+    for (int i = 1; i <= 6; ++i) {
+      res(i) = loads(i) + RV(i) + FCAPCONV(i);
+      rows(i) += std::fabs(FCAPCONV(i));
+    }
     ENVEWR(m, 0, 0, status);
     if (m.MODSTF == 0) ++m.NRESLT;
-    if (status == 0) solved_outcome(m, stepper.TCONV);
+    if (status == 0) balance_outcome(res, rows, closure);
     if (m.IOPASS == 1) {
       // The first word of the title marks the end of an analysis for the host.
       for (int k = 1; k <= 4; ++k) m.TITLE1[k] = m.ENDWRD[k];
@@ -426,10 +451,21 @@ void ANAL3D(Model& m, int kind, int& status, Vec6& FVLAST, Vec6& DVLAST, Vec6& l
   Cap3d(m, kind, status, loads, PTLOAD, PTDISP, PTXYZ, PTCOND).run(FVLAST, DVLAST);
 }
 
+bool sideways_direction(const Model& m, const Vec6& DV) {
+  const double h = std::hypot(DV(2), DV(3));
+  if (h == 0.0) return false;
+  const double t = std::sqrt(DV(1) * DV(1) + h * h);
+  const double r = std::sqrt(DV(4) * DV(4) + DV(5) * DV(5) + DV(6) * DV(6));
+  return h > m.TOLCAP * std::hypot(t, r * cap_noise(m, true).L);
+}
+
 void REDUPD3D(Model& m, const Vec6& DV, const Vec6& loads, int& status) {
+  const bool moves = sideways_direction(m, DV);
+  // The load case's direction, as the echo estimates it, for a cap without one of its own.
+  const LoadDirection load = load_direction(loads(2), loads(3), loads(5), loads(6));
   if (m.IREDFAC == 1) {
-    REDFACY(m, DV(2) < 0.0 ? -1.0 : 1.0, status);
-    REDFACZ(m, DV(3) < 0.0 ? -1.0 : 1.0, status);
+    REDFACY(m, moves ? (DV(2) < 0.0 ? -1.0 : 1.0) : load.sy, status);
+    REDFACZ(m, moves ? (DV(3) < 0.0 ? -1.0 : 1.0) : load.sz, status);
     for (int g = 1; g <= m.NROW; ++g) {
       m.PMULTY(g) = m.PMULT(g);
       m.YMULTY(g) = m.YMULT(g);
@@ -440,6 +476,9 @@ void REDUPD3D(Model& m, const Vec6& DV, const Vec6& loads, int& status) {
     a = std::fabs(m.REDMOVY);
     b = std::fabs(m.REDMOVZ);
     if (a == 0.0 && b == 0.0) a = b = 1.0;
+  } else if (m.IREDFAC == 1 && !moves) {
+    a = load.wy;
+    b = load.wz;
   } else {
     a = std::fabs(DV(2));
     b = std::fabs(DV(3));
@@ -460,11 +499,14 @@ void REDUPD3D(Model& m, const Vec6& DV, const Vec6& loads, int& status) {
   }
 }
 
-void REDREP3D(Model& m) {
+void REDREP3D(Model& m, bool by_load) {
   for (TextFile* f : {&m.REPORT, &m.SUMMARY}) {
     f->nl();
     f->X(7).A("REDUCTION FACTORS FOR CLOSELY-SPACED PILE").X(1).A("GROUPS, COMBINED Y AND Z DIRECTIONS").nl();
-    if (m.IREDFAC != 3) {
+    if (by_load) {
+      f->X(7).A("ESTIMATED USING MOVEMENT IN").X(1).A("THE DIRECTION OF THE LOAD").nl();
+      f->X(7).A("(THE PILE CAP DOES NOT MOVE SIDEWAYS)").nl();
+    } else if (m.IREDFAC != 3) {
       f->X(7).A("ESTIMATED USING MOVEMENT IN").X(1).A("THE DIRECTION OF PILE CAP DISPLACEMENTS").nl();
       f->X(7).X(33).nl();
     } else {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "cap/fvec.h"
 #include "io/fmt.h"
 #include "model/messages.h"
 #include "report/captables.h"
@@ -26,7 +27,7 @@ std::string progress_head(const Model& m, int kind) {
   s += "/";
   put_I(s, kind == 0 ? m.NLC : m.NCOMB, 3);
   s += " (";
-  put_I(s, m.NTHUSE, 2);
+  put_I(s, analysis_threads(m), 2);
   s += "/";
   put_I(s, m.NTHMAX, 2);
   s += " proc.)";
@@ -197,37 +198,88 @@ bool failed_outcome(Model& m, bool never_converged, int ndof, double reached) {
   return true;
 }
 
-void coarse_tolerance_check(Model& m, const double* DV, const double* load, int ndof, int nt, double lever) {
-  double t = 0.0, r = 0.0;
-  bool loaded = false;
-  for (int i = 0; i < ndof; ++i) {
-    (i < nt ? t : r) += DV[i] * DV[i];
-    loaded = loaded || load[i] != 0.0;
-  }
-  for (int i = 1; i <= m.NSMPT; ++i) loaded = loaded || m.SMY(i) != 0.0 || (m.NDIM != 2 && m.SMZ(i) != 0.0);
-  const double moved = std::max(std::sqrt(t), lever * std::sqrt(r));
-  if (!loaded || !(moved < kCoarseTolRatio * m.TOLPILE)) return;
-  const double serve = moved > 0.0 ? std::pow(10.0, std::floor(std::log10(moved / 1000.0))) : m.TOLPILE / 1000.0;
+void finer_tolerance_check(Model& m, double used) {
+  if (!(used < m.TOLPILE)) return;
   std::string_view label = m.ULEN2.view();
   while (!label.empty() && label.front() == ' ') label.remove_prefix(1);
   const std::string u = std::string(" ").append(label);
   for (TextFile* f : {&m.REPORT, &m.RUNLOG}) {
-    f->nl().X(5).A(kWarning).A("THE PILE TOLERANCE, NOT THE SOIL, SETS THIS ANSWER:").nl();
-    f->X(20).A("THE CAP MOVES").E(moved, 11, 3).A(u).A(", LESS THAN").I(int(kCoarseTolRatio), 4);
-    f->A(" TIMES TOLPILE =").E(m.TOLPILE, 10, 2).A(u).nl();
-    f->X(20).A("GIVE TOLPILE").E(serve, 10, 2).A(u).A(" OR LESS").nl();
+    f->nl().X(5).A(kWarning).A("TOLPILE =").E(m.TOLPILE, 10, 2).A(u).A(" LEAVES THE CAP OUT OF BALANCE:").nl();
+    f->X(20).A("ITS PILE SOLUTIONS WERE CLOSED WITHIN").E(used, 10, 2).A(u).A(" FOR THIS ANSWER;").nl();
+    f->X(20).A("GIVE TOLPILE").E(used, 10, 2).A(u).A(" OR LESS").nl();
   }
   m.RUNLOG.flush();
   std::string b = m.ICOMB > 0 ? "     LOAD COMB. " : "     LOAD CASE  ";
   put_I(b, m.ICOMB > 0 ? m.ICOMB : m.ICASE, 5);
-  b.append(": CAP MOVEMENT");
-  put_E(b, moved, 11, 3);
-  b.append(u).append(", TOLPILE");
+  b.append(": TOLPILE");
   put_E(b, m.TOLPILE, 10, 2);
-  b.append(u).append("; GIVE");
-  put_E(b, serve, 10, 2);
+  b.append(u).append(" LEAVES THE CAP OUT OF BALANCE; GIVE");
+  put_E(b, used, 10, 2);
   b.append(u).append(" OR LESS");
   m.COARSETOL.push_back(b);
+}
+
+double balance_force_scale(const Model& m, const double* load, const double* rest, int ndof, int nt,
+                           double lever) {
+  const auto largest = [&](const double* v) {
+    double f = 0.0;
+    for (int i = 0; i < ndof; ++i) f = std::max(f, std::fabs(v[i]) / (i < nt ? 1.0 : lever));
+    return f;
+  };
+  double f = largest(load);
+  if (f == 0.0 && rest) f = largest(rest);
+  if (f == 0.0) f = m.IUNITS == 2 ? 4.448222e-3 : 1.0;
+  return f;
+}
+
+EquilibriumBand equilibrium_band(const Model& m, const double* load, double f, int ndof, int nt,
+                                 double lever) {
+  double mapp = 0.0;
+  for (int i = nt; i < ndof; ++i) mapp = std::max(mapp, std::fabs(load[i]));
+  return {m.TOLCAP * f, m.TOLCAP * std::max(mapp, f * lever)};
+}
+
+bool within_band(const double* res, const double* rows, const EquilibriumBand& b, int ndof, int nt,
+                 double* over, const double* wider) {
+  constexpr double kRoundOff = 1.0e-10;
+  bool in = true;
+  double of = 0.0, om = 0.0;
+  for (int i = 0; i < ndof; ++i) {
+    const double a = std::fabs(res[i]);
+    const double lim =
+        (i < nt ? b.force : b.moment) + (rows ? kRoundOff * rows[i] : 0.0) + (wider ? wider[i] : 0.0);
+    if (!(a <= lim)) in = false;
+    (i < nt ? of : om) = std::max(i < nt ? of : om, a);
+  }
+  if (over) {
+    over[0] = of;
+    over[1] = om;
+  }
+  return in;
+}
+
+void unbalanced_outcome(Model& m, double tconv, const double over[2], const EquilibriumBand& b,
+                        double serve) {
+  std::string_view fl = m.UFOR3.view(), ll = m.ULEN2.view();
+  while (!fl.empty() && fl.front() == ' ') fl.remove_prefix(1);
+  while (!ll.empty() && ll.front() == ' ') ll.remove_prefix(1);
+  const std::string fu = std::string(" ").append(fl), mu = std::string(" ").append(ll).append("-").append(fl),
+                    lu = std::string(" ").append(ll);
+  for (TextFile* f : {&m.REPORT, &m.SUMMARY, &m.RUNLOG}) {
+    f->nl().X(5).A(kWarning).A("THE SOLUTION DOES NOT BALANCE ITS LOAD: IT IS NOT COMPLETE").nl();
+    f->X(20).A("FORCES OUT OF BALANCE").E(over[0], 11, 3).A(fu).A(", ALLOWED").E(b.force, 11, 3).A(fu).nl();
+    f->X(20).A("MOMENTS OUT OF BALANCE").E(over[1], 11, 3).A(mu).A(", ALLOWED").E(b.moment, 11, 3).A(mu).nl();
+    if (serve > 0.0)
+      f->X(20).A("THE PILE SOLUTIONS LEAVE IT: GIVE TOLPILE").E(serve, 10, 2).A(lu).A(" OR LESS").nl();
+  }
+  m.RUNLOG.flush();
+  m.CASELOG.A("    2 SOLUTION OUT OF BALANCE AT ").F(100.0 * tconv, 8, 2).A(" % OF THE TOTAL LOAD").nl();
+  std::string t = "SOLUTION OUT OF BALANCE BY";
+  put_E(t, over[0], 11, 3);
+  t.append(fu).append(" AND");
+  put_E(t, over[1], 11, 3);
+  t.append(mu);
+  note_incomplete(m, t, tconv);
 }
 
 void partial_load_warning(Model& m, double tconv) {
@@ -331,7 +383,7 @@ CapNoise cap_noise(const Model& m, bool three_d) {
   for (int g = 1; g <= m.NROW; ++g)
     L = std::max(L, three_d ? std::hypot(m.CORY(g), m.CORZ(g)) : std::fabs(m.CORY(g)));
   c.L = L;
-  c.dsp = 10.0 * m.TOLPILE;
+  c.dsp = 10.0 * pile_tolerance(m);
   c.rot = c.dsp / L;
   return c;
 }
@@ -419,6 +471,11 @@ void line_search_failed(Model& m, int kiter, double lam) {
 
 void line_search_stopped(Model& m) {
   m.RUNLOG.X(19).A("- LINE SEARCH: MOVEMENTS CARRIED ACROSS ZERO STOPPED AT ZERO").nl();
+  m.RUNLOG.flush();
+}
+
+void finer_line(Model& m) {
+  m.RUNLOG.X(19).A("- PILE SOLUTIONS NOW CLOSED WITHIN").E(pile_tolerance(m), 13, 5).nl();
   m.RUNLOG.flush();
 }
 

@@ -20,7 +20,8 @@
 
 namespace torva {
 
-// "- ANALYSIS FOR LOAD CASE   i/  n ( t/ T proc.)" (COMB for a combination, kind 1).
+// "- ANALYSIS FOR LOAD CASE   i/  n ( t/ T proc.)" (COMB for a combination, kind 1): t the
+// threads the analysis's pile-row loops run on (analysis_threads), T the runtime's most.
 std::string progress_head(const Model& m, int kind);
 
 // The free-field soil movement profile at the load factor t of its given values.
@@ -44,7 +45,8 @@ void iteration_lines(Model& m, int kiter, CapNorms& n);
 // pile-head forces of one cap movement carry an error of the soil springs times TOLPILE,
 // and a cap increment computed from them carries one of the order of TOLPILE: `dsp` is
 // 10 TOLPILE, `rot` that over the group's lever (the largest distance of a pile head from
-// the origin across the movement, at least 1 ft). `L` is that lever.
+// the origin across the movement, at least 1 ft). `L` is that lever. The pile tolerance is
+// the one the pile solutions close to now (pile_tolerance).
 struct CapNoise {
   double dsp = 0.0, rot = 0.0, L = 0.0;
 };
@@ -178,6 +180,8 @@ class LineSearch {
   int n_ = 0, nt_ = 0, nlast_ = 0;
   double inc_[6] = {};
 };
+// The run-log line of pile solutions set to close finer (to pile_tolerance).
+void finer_line(Model& m);
 // The run-log line of an increment cut by the line search to the fraction lam.
 void line_search_line(Model& m, double lam);
 // The run-log line of a 2-D increment whose movements carried across zero were stopped there.
@@ -377,20 +381,39 @@ void replay_warnings(Model& m, int nrec);
 // estimation point marked as failed, and the analysis noted for the end of the run log with
 // the load factor it reached. False, with nothing written, otherwise.
 bool failed_outcome(Model& m, bool never_converged, int ndof, double reached);
-// The cap movement (ndof freedoms DV, nt translations: the larger of the translation's
-// length and the rotation times the lever) below
-// which the answer is set by the pile tolerance rather than the soil: kCoarseTolRatio times
-// TOLPILE. Measured over small lateral loads on clay models (single piles, 2-D bents, 2 x 2
-// groups, with and without an embedded cap): at a movement of 150 to 200 pile tolerances the
-// cap displacement is 1 % from its value at a tolerance a million times finer; at 500 and
-// more, within 0.2 %.
-inline constexpr double kCoarseTolRatio = 200.0;
-// After a solved analysis with a load (ndof components) or a soil movement: when the cap
-// movement is below
-// kCoarseTolRatio TOLPILE, the warning on the results report and the run log naming
-// TOLPILE and a value that would serve (a thousandth of the movement, down to a power of
-// ten), and the analysis noted for the end of the run log.
-void coarse_tolerance_check(Model& m, const double* DV, const double* load, int ndof, int nt, double lever);
+// After a solved analysis whose pile solutions had to close finer than TOLPILE for the cap
+// to balance (`used`, the tolerance of the state reported): the warning on the results
+// report and the run log that TOLPILE leaves the cap out of balance, naming the tolerance
+// that served, and the analysis noted for the end of the run log.
+void finer_tolerance_check(Model& m, double used);
+
+// The equilibrium band of a cap state, the test an analysis must pass to be reported
+// complete. f is the force scale of the model: the largest load applied (a moment over the
+// lever); with no load, the largest force the soil's movement puts on the piles held at
+// rest (a moment over the lever), which does not vanish where the piles move with the soil;
+// with neither, one pound (4.448E-3 kN). A force is in balance within TOLCAP f, a moment
+// within TOLCAP times the larger of the largest moment applied and f times the lever; each
+// with the round-off of the sums, 1.0E-10 of the rows' force magnitudes (`rows`).
+struct EquilibriumBand {
+  double force = 0.0, moment = 0.0;
+};
+double balance_force_scale(const Model& m, const double* load, const double* rest, int ndof, int nt,
+                           double lever);
+EquilibriumBand equilibrium_band(const Model& m, const double* load, double f, int ndof, int nt,
+                                 double lever);
+// Whether the residual res (ndof freedoms, nt forces first) is within the band, the
+// round-off of the rows' magnitudes `rows` (null: none) and a widening of each freedom
+// (`wider`, null: none) added; `over` receives the largest force and moment out of balance.
+bool within_band(const double* res, const double* rows, const EquilibriumBand& b, int ndof, int nt,
+                 double* over = nullptr, const double* wider = nullptr);
+
+// A solved state whose printed forces do not carry its load: the warning on the results
+// and summary reports and the run log (the forces and moments out of balance, what the
+// band allows, and, where the pile closures are the cause, TOLPILE and a value that would
+// serve), and the outcome on the case list ("SOLUTION OUT OF BALANCE") with the note for
+// the end of the run log.
+void unbalanced_outcome(Model& m, double tconv, const double over[2], const EquilibriumBand& b,
+                        double serve);
 
 // Below the full load (tconv < 1), the warning on the results and summary reports that the
 // results are for part of the load; nothing at the full load.

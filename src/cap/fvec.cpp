@@ -73,9 +73,18 @@ void row_loop(Model& m, int nthr, const Vec6& U, Eval&& eval) {
 
 }  // namespace
 
+int row_loop_threads(Model& m, int solutions) {
+  return LOOPTHR(SETNTHR(m.NTHREQ, m.NTHUSE, m.NTHRUN, m.NROW, 0), solutions * ROWNODES(m));
+}
+
+int analysis_threads(const Model& m) {
+  const int solutions = m.NDIM == 2 ? kTangentSolutions2D : kTangentSolutions3D;
+  return LOOPTHR(thread_rule(m.NTHREQ, m.NROW, 0), solutions * ROWNODES(m));
+}
+
 void FVEC(Model& m, Vec6& F, const Vec6& U, int& status) {
   for (int i = 1; i <= 6; ++i) F(i) = 0.0;
-  const int nthr = LOOPTHR(SETNTHR(m.NTHREQ, m.NTHUSE, m.NTHRUN, m.NROW, 0), ROWNODES(m));
+  const int nthr = row_loop_threads(m, 1);
   const double t0 = platform::wall_seconds();
   const int nrow = m.NROW;
   row_loop(m, nthr, U, [&m](int g, PilefScratch& ps, RowCapture& cap, const Mat6& Ht, const Mat6&,
@@ -114,10 +123,7 @@ void ROWMAGS(const Model& m, Vec6& A, Vec6& E) {
 }
 
 void STIFF(Model& m, Mat6& K, const Vec6& U, int& status) {
-  // A row's tangent is thirteen pile solutions (at the movement, then a step up and down
-  // along each of the six freedoms).
-  const int nthr =
-      LOOPTHR(SETNTHR(m.NTHREQ, m.NTHUSE, m.NTHRUN, m.NROW, 0), 13 * ROWNODES(m));
+  const int nthr = row_loop_threads(m, kTangentSolutions3D);
   const double t0 = platform::wall_seconds();
   const int nrow = m.NROW;
   row_loop(m, nthr, U, [&m](int g, PilefScratch& ps, RowCapture& cap, const Mat6& Ht, const Mat6& H,

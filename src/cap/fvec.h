@@ -17,6 +17,21 @@ void FVEC(Model& m, Vec6& F, const Vec6& U, int& status);
 // in the last FVEC; E: the sum of what their pile closures leave in those forces.
 void ROWMAGS(const Model& m, Vec6& A, Vec6& E);
 
+// The pile solutions of one row's tangent: at the movement, then a step up and down along
+// each freedom of the head (six in 3-D, three in 2-D).
+inline constexpr int kTangentSolutions3D = 13;
+inline constexpr int kTangentSolutions2D = 7;
+
+// The threads of a loop over the pile rows in which each row makes `solutions` pile
+// solutions: the rule's count for the case's request and rows (which raises the maxima the
+// run log shows), less where the work is small (LOOPTHR).
+int row_loop_threads(Model& m, int solutions);
+
+// The threads that the pile-row loops of the analysis under way run on at most: those of
+// its tangent loop, the widest. The progress message shows this count from the first
+// iteration on, before any loop has run.
+int analysis_threads(const Model& m);
+
 // K: the sum of the rows' tangent stiffnesses at the cap origin (every row is added).
 void STIFF(Model& m, Mat6& K, const Vec6& U, int& status);
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "cap/fvec.h"
 #include "io/platform.h"
 #include "io/threads.h"
 #include "pile/axforce.h"
@@ -114,7 +115,7 @@ void row_loop2d(Model& m, int nthr, int& status, Eval&& eval) {
 
 void FVEC2D(Model& m, Vec3& F, const Vec3& U, int& status) {
   F.fill(0.0);
-  const int nthr = LOOPTHR(SETNTHR(m.NTHREQ, m.NTHUSE, m.NTHRUN, m.NROW, 0), ROWNODES(m));
+  const int nthr = row_loop_threads(m, 1);
   const double t0 = platform::wall_seconds();
   Fvec2dWork& w = work(m, nthr < 1 ? 1 : nthr);
   const Vec3 Uc = U;
@@ -145,9 +146,7 @@ void FVEC2D(Model& m, Vec3& F, const Vec3& U, int& status) {
 }
 
 void STIFF2D(Model& m, Mat3& K, const Vec3& U, int& status) {
-  // A row's tangent is seven pile solutions (at the movement, then a step up and down along
-  // each of the three head freedoms).
-  const int nthr = LOOPTHR(SETNTHR(m.NTHREQ, m.NTHUSE, m.NTHRUN, m.NROW, 0), 7 * ROWNODES(m));
+  const int nthr = row_loop_threads(m, kTangentSolutions2D);
   const double t0 = platform::wall_seconds();
   Fvec2dWork& w = work(m, nthr < 1 ? 1 : nthr);
   const Vec3 Uc = U;

@@ -1,13 +1,54 @@
-// The progress file and the stop-request file, written and polled while a run goes on.
+// The progress file and the stop-request file, written and polled while a run goes on, and
+// the messages kept for a host that shows each of them.
 #include "cap/progress.h"
 
 #include <cstdio>
+#include <deque>
+#include <mutex>
 #include <string>
 
 #include "input/freeread.h"
+#include "io/fmt.h"
 #include "io/textfile.h"
 
 namespace torva {
+
+namespace {
+
+// The messages not yet taken, oldest first. A message that an iteration wrote is replaced by
+// the next iteration of the same step: what is kept is each analysis's starts and ends,
+// each step's last word and the latest iteration.
+struct Kept {
+  std::mutex lock;
+  std::deque<std::string> messages;
+  std::string iteration;  // the head and step of the last message kept when an iteration wrote it
+};
+Kept& kept() {
+  static Kept k;
+  return k;
+}
+// Kept messages beyond this (a run whose messages no host takes) give way, oldest first.
+constexpr std::size_t kMostKept = 4096;
+
+void keep(std::string text, std::string iteration) {
+  Kept& k = kept();
+  const std::lock_guard<std::mutex> hold(k.lock);
+  if (!iteration.empty() && iteration == k.iteration && !k.messages.empty())
+    k.messages.back() = std::move(text);
+  else
+    k.messages.push_back(std::move(text));
+  k.iteration = std::move(iteration);
+  while (k.messages.size() > kMostKept) k.messages.pop_front();
+}
+
+void write_message(const Model& m, const std::string& s) {
+  if (m.PROGRESS.is_open())
+    m.PROGRESS.rewrite(s);
+  else
+    rewrite_file(m.fname(R_PROGRESS), s);
+}
+
+}  // namespace
 
 void progress_message(const Model& m, std::initializer_list<std::string_view> lines) {
   std::string s;
@@ -15,10 +56,30 @@ void progress_message(const Model& m, std::initializer_list<std::string_view> li
     s.append(l);
     s.push_back('\n');
   }
-  if (m.PROGRESS.is_open())
-    m.PROGRESS.rewrite(s);
-  else
-    rewrite_file(m.fname(R_PROGRESS), s);
+  write_message(m, s);
+  keep(std::move(s), {});
+}
+
+void progress_iteration(const Model& m, std::string_view head, std::string_view step, int kiter) {
+  std::string s;
+  s.append(head).push_back('\n');
+  s.append(step).append(" ITERATION:");
+  put_I(s, kiter, 5);
+  s.append("\n\n");
+  write_message(m, s);
+  std::string key(head);
+  key.append(step);
+  keep(std::move(s), std::move(key));
+}
+
+std::string take_progress() {
+  Kept& k = kept();
+  const std::lock_guard<std::mutex> hold(k.lock);
+  std::string out;
+  for (const std::string& s : k.messages) out += s;
+  k.messages.clear();
+  k.iteration.clear();
+  return out;
 }
 
 bool stop_requested(const Model& m) {

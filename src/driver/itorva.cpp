@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "cap/progress.h"
 #include "driver/runctl.h"
 
 namespace torva {
@@ -25,6 +26,8 @@ int run_itorva(int mode, bool analyse) {
     delete g_model;
     g_model = nullptr;
     g_model = new_model().release();
+    // The progress messages kept for a host are this run's (take_progress).
+    take_progress();
     MAINRUN(*g_model, status, analyse);
   } catch (const std::exception&) {
     // A failure outside the run's stages (the model's allocation, the end of run itself; the

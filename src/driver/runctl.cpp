@@ -607,6 +607,66 @@ std::string run_record(Model& m, int what) {
   return text;
 }
 
+namespace {
+
+// The end of a report as written so far: the status whose lines end it (-1 for none yet) and
+// the files not written in full that it names.
+struct ReportEnd {
+  TextFile* f;
+  FileRole role;
+  int shown = -1;
+  std::vector<std::string> named;
+};
+
+// Writes what the end of report `e` lacks for the run's status: the status's lines when the
+// report does not end with them yet (the run log always, then its timing and its lists of
+// analyses; the results and summary reports for a run that did not complete, or the stop note
+// after a stop), then every file not written in full that the report does not name yet. The
+// lines are sent to the file at once; true when that cut the report itself (a file now to be
+// named at the end of the others). A report already cut gets nothing more.
+bool complete_end(Model& m, int& status, ReportEnd& e) {
+  TextFile& f = *e.f;
+  if (!f.is_open() || f.write_failed()) return false;
+  const bool log = e.role == R_RUNLOG;
+  const bool first = e.shown < 0;
+  bool wrote = false;
+  if (e.shown != status && (log || status != ST_OK)) {
+    if (status == ST_STOP && !log) {
+      f.free("     ");
+      f.free("     *** ANALYSIS STOPPED BY USER ***");
+    } else {
+      // A run ended by an error: the results and summary reports end with it, as the run log
+      // does, so that neither reads as the report of a whole run.
+      f.free("    ");
+      for (const std::string& l : end_lines(m, status)) f.free(l);
+    }
+    e.shown = status;
+    wrote = true;
+  }
+  if (log || (e.shown > 0 && e.shown != ST_STOP)) {
+    for (const std::string& l : also_failed(m)) {
+      if (std::find(e.named.begin(), e.named.end(), l) != e.named.end()) continue;
+      f.free("    " + std::string(kAlsoFailed) + l);
+      e.named.push_back(l);
+      wrote = true;
+    }
+  }
+  if (log && first) {
+    f.flush();
+    WRTIME(m);
+    incomplete_list(m);
+    wrote = true;
+  }
+  if (!wrote) return false;
+  if (!f.flush_checked() || f.write_failed()) {
+    write_failed(m, status, e.role, f.write_errno());
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void FINISH(Model& m, int& status) {
   // The reports are ended and closed first, each write and close checked, so that the run
   // log's last lines give the run's true status. What the files hold so far is sent to them
@@ -639,46 +699,36 @@ void FINISH(Model& m, int& status) {
   if (m.RUNLOG.is_open()) m.RUNLOG.flush_checked();
   if (m.RUNLOG.write_failed()) write_failed(m, status, R_RUNLOG, m.RUNLOG.write_errno());
 
-  const std::vector<std::string> end = end_lines(m, status);
-  const std::vector<std::string> also = also_failed(m);
-  if (status == ST_STOP) {
-    for (TextFile* f : {&m.REPORT, &m.SUMMARY}) {
-      f->free("     ");
-      f->free("     *** ANALYSIS STOPPED BY USER ***");
-    }
-  } else if (status != ST_OK) {
-    // A run ended by an error: the results and summary reports end with it, as the run log
-    // does, so that neither reads as the report of a whole run.
-    for (TextFile* f : {&m.REPORT, &m.SUMMARY}) {
-      if (!f->is_open()) continue;
-      f->free("    ");
-      for (const std::string& l : end) f->free(l);
-      for (const std::string& l : also) f->free("    " + std::string(kAlsoFailed) + l);
+  // The ends of the reports, each checked as it is sent to its file: the results and summary
+  // reports, then the run log. A file cut by the end of a later report (or by the progress
+  // message) is named at the end of every report still whole: the reports are completed until
+  // no write cuts another file.
+  ReportEnd ends[] = {{&m.REPORT, R_REPORT, -1, {}}, {&m.SUMMARY, R_SUMMARY, -1, {}}, {&m.RUNLOG, R_RUNLOG, -1, {}}};
+  std::string progress_sent;
+  for (bool cut = true; cut;) {
+    cut = false;
+    for (ReportEnd& e : ends) cut = complete_end(m, status, e) || cut;
+    // The host reads the file that failed from the progress file, and every other file that
+    // could not be written in full: the run log may be one of them, or may not exist yet.
+    bool progress_exists = false;
+    if ((status == ST_FILEOPEN || status == ST_FILEWRITE) && !m.ERRFILE.empty() &&
+        not_a_file(m.fname(R_PROGRESS), progress_exists).empty()) {
+      const std::string head = end_lines(m, status)[1];
+      std::string text = " - " + head.substr(head.find_first_not_of(' ')) + ": " + m.ERRFILE +
+                         (m.ERRREASON.empty() ? "" : ": " + m.ERRREASON);
+      text += also_by_reason(also_failed(m));
+      if (text != progress_sent) {
+        const bool was_cut = m.PROGRESS.write_failed();
+        progress_message(m, {text, ""});
+        progress_sent = text;
+        cut = cut || (m.PROGRESS.write_failed() && !was_cut);
+      }
     }
   }
-  for (const WrittenFile& w : written_files(m))
-    if (w.role == R_REPORT || w.role == R_SUMMARY) check_file(m, status, w, true);
-
-  if (m.RUNLOG.is_open()) {
-    m.RUNLOG.free("    ");
-    for (const std::string& l : end_lines(m, status)) m.RUNLOG.free(l);
-    for (const std::string& l : also_failed(m)) m.RUNLOG.free("    " + std::string(kAlsoFailed) + l);
-    m.RUNLOG.flush();
-    WRTIME(m);
-    incomplete_list(m);
-    m.RUNLOG.close();
-    if (m.RUNLOG.write_failed()) write_failed(m, status, R_RUNLOG, m.RUNLOG.write_errno());
-  }
-  // The host reads the file that failed from the progress file, and every other file that
-  // could not be written in full: the run log may be one of them, or may not exist yet.
-  bool progress_exists = false;
-  if ((status == ST_FILEOPEN || status == ST_FILEWRITE) && !m.ERRFILE.empty() &&
-      not_a_file(m.fname(R_PROGRESS), progress_exists).empty()) {
-    const std::string head = end_lines(m, status)[1];
-    std::string text = " - " + head.substr(head.find_first_not_of(' ')) + ": " + m.ERRFILE +
-                       (m.ERRREASON.empty() ? "" : ": " + m.ERRREASON);
-    text += also_by_reason(also_failed(m));
-    progress_message(m, {text, ""});
+  for (ReportEnd& e : ends) {
+    if (!e.f->is_open()) continue;
+    e.f->close();
+    if (e.f->write_failed()) write_failed(m, status, e.role, e.f->write_errno());
   }
   m.PROGRESS.close();
 }

@@ -8,6 +8,7 @@
 #include "echo/echo_mphi.h"
 #include "echo/soilprof.h"
 #include "input/units.h"
+#include "model/messages.h"
 
 namespace torva {
 
@@ -54,24 +55,11 @@ void ECHOHEAD(Model& m) {
   f.nl().X(5).A("UNITS SYSTEM  = ").A(units, 4).nl();
 }
 
-void ECHOCAP(Model& m) {
+namespace {
+
+// The embedded-cap record of cap option 2: how the cap's soil resists, and its soil model.
+void echo_cap_record(Model& m) {
   TextFile& f = m.ECHO;
-  if (!(m.ICAPOPT >= 1 || m.CAPLEN + m.CAPWID + m.CAPTHK > double(1.0e-10f))) return;
-  f.nl().nl().nl().X(5).A("* TABLE B *  PILE CAP OPTIONS").nl();
-  const auto dep = m.UDEP2.view();
-  f.nl().X(5).A("LENGTH,YY    ( ").A(dep, 2).A(" ) = ").PG(TOFT(m, m.CAPLEN), 12, 4).A("   ").nl();
-  f.X(5).A("WIDTH, ZZ    ( ").A(dep, 2).A(" ) = ").PG(TOFT(m, m.CAPWID), 12, 4).A("   ").nl();
-  f.X(5).A("THICKNESS,XX ( ").A(dep, 2).A(" ) = ").PG(TOFT(m, m.CAPTHK), 12, 4).nl();
-  if (m.CAPDEQ > 0.0)
-    f.X(5).A("EQ. DIAMETER ( ").A(dep, 2).A(" ) = ").PG(TOFT(m, m.CAPDEQ), 12, 4).nl();
-  if (m.ICAPOPT < 1) {
-    f.nl().X(5).A("* PILE CAP DIMENSIONS ARE NOT CONSIDERED").nl();
-    f.X(5).A("  FOR THE PILE GROUP ANALYSIS ").nl().nl();
-    return;
-  }
-  f.nl().X(5).A("* PILE CAP IS EMBEDDED AND PASSIVE EARTH").nl();
-  f.X(5).A("  RESISTANCE IN FRONT OF PILE CAP WILL ").A("BE CONSIDERED").nl().nl();
-  if (m.ICAPOPT != 2) return;
   if (m.ICAPSPR != 0) {
     f.X(5).A("- USING EQUIVALENT LATERAL SPRING").nl();
     f.X(5).A("  INCREMENTS = ").I(m.NCAPINC, 5).nl();
@@ -90,6 +78,39 @@ void ECHOCAP(Model& m) {
     f.X(5).A("  F ULT  (").A(for3, 3).A("/").A(len2, 2).A(")    = ").PG(m.CAPFULT, 12, 4);
     f.A("   ").nl();
     f.X(5).A("  Y MAX  (").A(len2, 2).A(")        = ").PG(m.CAPYMAX, 12, 4).nl();
+  }
+}
+
+}  // namespace
+
+void ECHOCAP(Model& m) {
+  TextFile& f = m.ECHO;
+  if (!(m.ICAPOPT >= 1 || m.CAPLEN + m.CAPWID + m.CAPTHK > double(1.0e-10f))) return;
+  f.nl().nl().nl().X(5).A("* TABLE B *  PILE CAP OPTIONS").nl();
+  const auto dep = m.UDEP2.view();
+  f.nl().X(5).A("LENGTH,YY    ( ").A(dep, 2).A(" ) = ").PG(TOFT(m, m.CAPLEN), 12, 4).A("   ").nl();
+  f.X(5).A("WIDTH, ZZ    ( ").A(dep, 2).A(" ) = ").PG(TOFT(m, m.CAPWID), 12, 4).A("   ").nl();
+  f.X(5).A("THICKNESS,XX ( ").A(dep, 2).A(" ) = ").PG(TOFT(m, m.CAPTHK), 12, 4).nl();
+  if (m.CAPDEQ > 0.0)
+    f.X(5).A("EQ. DIAMETER ( ").A(dep, 2).A(" ) = ").PG(TOFT(m, m.CAPDEQ), 12, 4).nl();
+  if (m.ICAPOPT < 1) {
+    f.nl().X(5).A("* PILE CAP DIMENSIONS ARE NOT CONSIDERED").nl();
+    f.X(5).A("  FOR THE PILE GROUP ANALYSIS ").nl().nl();
+    return;
+  }
+  f.nl().X(5).A("* PILE CAP IS EMBEDDED AND PASSIVE EARTH").nl();
+  f.X(5).A("  RESISTANCE IN FRONT OF PILE CAP WILL ").A("BE CONSIDERED").nl().nl();
+  if (m.ICAPOPT == 2) echo_cap_record(m);
+  if (m.NDIM == 2 && m.ICAPSPR == 1) {
+    // The cap's soil springs are a pseudo-pile of the 3-D cap: a 2-D model has none. The
+    // warning stands where the host's last words list the model warnings as well.
+    const unsigned to = TO_ECHO | TO_REPORT | TO_RUNLOG;
+    emit(m, to, "");
+    emit(m, to, "                             **** WARNING ****");
+    emit(m, to, "     ICAPSPR = 1: A 2-D MODEL HAS NO SOIL SPRINGS OF THE PILE CAP, SO ITS CAP TAKES");
+    emit(m, to, "     NO RESISTANCE FROM THE SOIL IN FRONT OF IT; ICAPSPR = 0 TAKES THAT RESISTANCE");
+    emit(m, to, "     AS AN EQUIVALENT LATERAL LOAD (THE PASSIVE RESISTANCE OF THE EMBEDDED CAP)");
+    f.nl();
   }
 }
 

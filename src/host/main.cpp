@@ -268,12 +268,13 @@ std::optional<int> write_the_host_files(const Run& run) {
 // signal into the engine's stop request; the engine's status.
 int run_the_engine(const Engine& engine, const Run& run) {
   const std::string& stopfile = run.names[kStopReq];
-  const int progress_fd = ::open(run.names[kProgress].c_str(), O_RDONLY | O_CLOEXEC);
   std::future<int> status = std::async(std::launch::async, [&engine] { return engine.run(3); });
   ProgressView view;
   bool stop_sent = false;
   // Woken at once when the engine ends; otherwise the progress and a stop signal are looked
-  // at ten times a second.
+  // at ten times a second. The engine keeps every message for the host until it is taken
+  // (the progress file holds only the latest).
+  const auto messages = [&engine] { return progress_messages(engine.record(5)); };
   while (status.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
     if (g_interrupted && !stop_sent) {
       write_file(stopfile, "1\n");
@@ -281,12 +282,12 @@ int run_the_engine(const Engine& engine, const Run& run) {
       view.close();
       std::cerr << "torva: stop requested, ending the current step\n";
     }
-    view.show(read_progress(progress_fd, true));
+    view.show(messages());
   }
+  view.show(messages());
   // A stop request must not stop the next call of the engine in this folder.
   write_file(stopfile, "0\n");
   view.close();
-  if (progress_fd >= 0) ::close(progress_fd);
   return status.get();
 }
 

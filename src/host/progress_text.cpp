@@ -1,50 +1,34 @@
-// The engine's progress message and run log as the host reads them: the message, the line
+// The engine's progress messages and run log as the host reads them: the messages, the lines
 // the host shows of it, and how far a stopped run got.
 #include "host/progress_text.h"
 
+#include <algorithm>
 #include <sstream>
 #include <utility>
 
 namespace torva_host {
-
-namespace {
-
-// `line` without its word `word`, and the value after it when `value` (" ITERATION: 12").
-std::string without(std::string line, std::string_view word, bool value) {
-  std::size_t at = line.find(word);
-  if (at == std::string::npos) return line;
-  std::size_t end = at + word.size();
-  if (value) {
-    while (end < line.size() && line[end] == ' ') ++end;
-    while (end < line.size() && line[end] != ' ') ++end;
-  }
-  if (at > 0 && line[at - 1] == ' ') --at;
-  line.erase(at, end - at);
-  return line;
-}
-
-}  // namespace
 
 std::string trim_line(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\r')) s.pop_back();
   return s;
 }
 
-std::vector<std::string> progress_lines(std::string_view text, bool ended) {
-  std::vector<std::string> lines;
+std::vector<std::vector<std::string>> progress_messages(std::string_view text) {
+  std::vector<std::vector<std::string>> messages(1);
   std::istringstream in{std::string(text)};
   for (std::string line; std::getline(in, line);) {
     line = trim_line(line);
     const std::size_t k = line.find_first_not_of(" -");
-    if (k == std::string::npos) return lines;
-    lines.push_back(line.substr(k));
+    if (k != std::string::npos)
+      messages.back().push_back(line.substr(k));
+    else if (!messages.back().empty())
+      messages.emplace_back();
   }
-  // No empty line: the message is cut (being written, or by a limit on the file's size).
-  if (ended) lines.clear();
-  return lines;
+  if (messages.back().empty()) messages.pop_back();
+  return messages;
 }
 
-std::string progress_shown(const std::vector<std::string>& lines, bool terminal) {
+std::string progress_shown(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& l : lines) {
     if (!out.empty()) out += ' ';
@@ -56,7 +40,36 @@ std::string progress_shown(const std::vector<std::string>& lines, bool terminal)
     }
   }
   while (!out.empty() && out.back() == ' ') out.pop_back();
-  if (!terminal) out = without(without(out, "ITERATION:", true), "COMPLETED", false);
+  return out;
+}
+
+std::string step_of(const std::string& shown) {
+  std::size_t cut = shown.size();
+  for (const char* word : {" TCUR:", " ITERATION:", " COMPLETED"}) cut = std::min(cut, shown.find(word));
+  return shown.substr(0, cut);
+}
+
+bool ends_analysis(const std::string& shown) {
+  constexpr std::string_view kEnd = " FINISHED";
+  return shown.rfind("ANALYSIS FOR LOAD C", 0) == 0 && shown.size() > kEnd.size() &&
+         shown.compare(shown.size() - kEnd.size(), kEnd.size(), kEnd) == 0;
+}
+
+std::vector<std::string> SettledLines::add(const std::string& shown) {
+  std::vector<std::string> out;
+  if (!pending_.empty() && step_of(pending_) != step_of(shown)) out.push_back(pending_);
+  pending_.clear();
+  if (step_of(shown) == shown)
+    out.push_back(shown);
+  else
+    pending_ = shown;
+  return out;
+}
+
+std::vector<std::string> SettledLines::end() {
+  std::vector<std::string> out;
+  if (!pending_.empty()) out.push_back(pending_);
+  pending_.clear();
   return out;
 }
 

@@ -1,4 +1,4 @@
-// The engine's progress file and run log as the host reads them.
+// The engine's progress messages and run log as the host reads them.
 #pragma once
 
 #include <string>
@@ -11,17 +11,39 @@ namespace torva_host {
 // name of "Names.dat" and as the host reads the engine's lines.
 std::string trim_line(std::string s);
 
-// The engine's latest progress message in `text` (what the progress file holds): its lines
-// up to the first empty one, each without the engine's leading blank and dash. With
-// `ended`, only a message that its empty line ends is taken (none otherwise).
-std::vector<std::string> progress_lines(std::string_view text, bool ended);
+// The engine's progress messages in `text` (as the engine keeps them for the host, ITORVAQ
+// 5, or as the progress file holds the latest): each its lines up to an empty one, each
+// line without the engine's leading blank and dash.
+std::vector<std::vector<std::string>> progress_messages(std::string_view text);
 
-// The progress message as the host shows it, on one line: its lines joined, runs of blanks
+// A progress message as the host shows it, on one line: its lines joined, runs of blanks
 // made one, and no blank after "/" or "(" (the engine's counts are right-aligned in their
-// columns). Not on a terminal (`terminal` false: a pipe or a file, where each message shown
-// stays as a line), without the iteration and its count and without the word COMPLETED, so
-// that the iterations of a load step and its end make one line, not one each.
-std::string progress_shown(const std::vector<std::string>& lines, bool terminal);
+// columns).
+std::string progress_shown(const std::vector<std::string>& lines);
+
+// The analysis and load step that the message shown as `shown` is of: the message up to the
+// load factor, the iteration or the word COMPLETED; the whole message when it names no step.
+std::string step_of(const std::string& shown);
+
+// Whether the message shown as `shown` is the end of an analysis (a load case or a
+// combination: "ANALYSIS FOR LOAD CASE 1/2 FINISHED").
+bool ends_analysis(const std::string& shown);
+
+// The lines that stay of the messages where each line written stays (a pipe or a file): a
+// line a message, except that the messages of one load step (its iterations, its end) give
+// one line, the last of them, which says what the step did: completed, or the iteration it
+// reached. A step's line is settled when a message of another step or without a step comes,
+// or at the end.
+class SettledLines {
+ public:
+  // The lines settled by the next message, shown as `shown`.
+  std::vector<std::string> add(const std::string& shown);
+  // The line not yet settled, at the end of the run.
+  std::vector<std::string> end();
+
+ private:
+  std::string pending_;
+};
 
 // The text that follows `head` on the last line of the run log `runlog` that begins with it
 // (its first non-blank text: a count), empty when none.

@@ -10,7 +10,7 @@
 
 namespace torva {
 
-int SETNTHR(int request, int& use_max, int& run_max, int rows, int cap_switch) {
+int thread_rule(int request, int rows, int cap_switch) {
   const int p = platform::processors();
   int n;
   if (request == 0)
@@ -19,7 +19,11 @@ int SETNTHR(int request, int& use_max, int& run_max, int rows, int cap_switch) {
     n = std::min(request, p);
   n = std::min(n, rows);
   if (cap_switch == 1) n = std::min(n, 2);
-  n = std::max(n, 1);  // never 0 or negative threads
+  return std::max(n, 1);  // never 0 or negative threads
+}
+
+int SETNTHR(int request, int& use_max, int& run_max, int rows, int cap_switch) {
+  const int n = thread_rule(request, rows, cap_switch);
   use_max = std::max(use_max, n);
   run_max = std::max(run_max, n);
   omp_set_num_threads(n);

@@ -3,6 +3,10 @@
 
 namespace torva {
 
+// The thread count of a parallel loop by the rule, for `request` threads (0: the
+// processors less those left to the system) over `rows` rows, at most 2 with `cap_switch` 1.
+int thread_rule(int request, int rows, int cap_switch);
+
 // Chooses the thread count of a parallel loop, raises the two running maxima and returns
 // the count (callers pass it to the loop's num_threads clause).
 int SETNTHR(int request, int& use_max, int& run_max, int rows, int cap_switch);

@@ -48,4 +48,9 @@ std::unique_ptr<Model> new_model();
 // threads.
 long long ROWNODES(const Model& m);
 
+// Whether the soil in front of an embedded cap acts as its passive resistance, an equivalent
+// lateral load: cap option 1, or 2 or more with ICAPSPR 0 (which the option record leaves 0
+// when it is not read), in 2-D and 3-D alike. ICAPSPR 1 makes it soil springs instead.
+inline bool passive_block(const Model& m) { return m.ICAPOPT >= 1 && m.ICAPSPR == 0; }
+
 }  // namespace torva

@@ -118,7 +118,7 @@ void PYSECANT(Model& m, int g, const NodeVec& y, NodeVec& Es, const NodeVec& s1,
     return true;
   };
 
-  if (m.ICAPOPT == 1)
+  if (passive_block(m))
     for (int mm = 4; mm <= 5; ++mm)
       if (!node(mm, true)) return;
   for (int mm = 4; mm <= N; ++mm)

@@ -58,7 +58,7 @@ inline constexpr bool kEqDepth = criterion(C::code).eqdepth != EqDepth::None;
 // Everything the frame knows about the node being evaluated.
 struct PyNode {
   int g = 0, gf = 0, t = 0, L = 0, n = 0, pass = 0;
-  bool capw = false;    // embedded-cap pass with the cap width (ICAPOPT = 1)
+  bool capw = false;    // embedded-cap pass with the cap width (passive_block)
   bool first = false;   // first node of the layer
   bool last = false;    // last node of the layer
   bool analysis = true, print = false, plot = false;
@@ -373,8 +373,8 @@ void py_frame(Model& m, C& c, int t, int L, int& status, int g, int gf, const No
       nd.d = m.DEPN(g, n);
       const bool incap = captop <= nd.d && nd.d <= capbot;
       if (pass == 1 && !nd.analysis && !incap) continue;
-      if (pass == 2 && nd.print && m.ICAPOPT == 1 && incap) continue;
-      nd.capw = pass == 1 && m.ICAPOPT == 1;
+      if (pass == 2 && nd.print && passive_block(m) && incap) continue;
+      nd.capw = pass == 1 && passive_block(m);
       nd.first = n == n1;
       nd.last = n == n2;
       // The spacing to the next node; none beyond the tip.

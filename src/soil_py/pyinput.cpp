@@ -50,7 +50,7 @@ void PYINPUT(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& 
   int I = 2;
   double acc = 0.0;
   for (int pass = 1; pass <= 2; ++pass) {
-    if (pass == 1 && (m.ICAPOPT != 1 || n1 != 1)) continue;
+    if (pass == 1 && (!passive_block(m) || n1 != 1)) continue;
     const int nb = pass == 1 ? 1 : n1, ne = pass == 1 ? 1 : n2;
     for (int n = nb; n <= ne; ++n) {
       // The embedded-cap pass reads the curves just above the head at the head's deflection.

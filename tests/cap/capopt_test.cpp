@@ -12,6 +12,7 @@
 #include "cap/example_fixture.h"
 #include "cap/fvec.h"
 #include "model/model.h"
+#include "model/run_tables.h"
 
 namespace torva {
 namespace {
@@ -168,6 +169,74 @@ TEST(CapSprings, EmbeddedCapStandsInEquilibrium) {
       EXPECT_NE(dir.read("case.out").find("* PASSIVE RESISTANCE IN PILE CAP *"), std::string::npos);
     }
   }
+}
+
+// A run of an input text: its status and the files it wrote that the tests below read.
+struct RunFiles {
+  int status = 0;
+  std::string pld, echo, out, log;
+};
+RunFiles run_text(const std::string& text) {
+  WorkDir dir;
+  RunFiles r;
+  r.status = run_input(dir, text);
+  r.pld = dir.read("case.pld");
+  r.echo = dir.read("case.echo");
+  r.out = dir.read("case.out");
+  r.log = dir.read("case.log");
+  return r;
+}
+
+// The count of the model warnings on a run log (0 when it has no such line).
+int model_warnings(const std::string& log) {
+  const auto at = log.find(std::string(kModelWarningsHead));
+  return at == std::string::npos ? 0 : std::stoi(log.substr(at + kModelWarningsHead.size()));
+}
+
+// Cap option 2 or more with ICAPSPR 0, the embedded cap as an equivalent lateral load, is
+// option 1: the run takes the passive force option 1 takes, in 3-D and in 2-D, and its
+// results are option 1's to the digit (the option record is read, its soil model unused).
+// The 3-D group under its cap embedded 3 ft; the wharf bent with its cap embedded 2 ft,
+// under option 3. In 2-D, where there are no cap springs, ICAPSPR 1 leaves the cap without
+// the soil's resistance: the echo, the results report and the run log warn, and the warning
+// is counted with the model warnings that the host's last words give.
+TEST(CapPassive, OptionTwoAsALoadIsOptionOne) {
+  const std::string bent = testing::embedded_bent_rows(read_example("bent_2d_stiff_clay_us.dat"), "-2.0");
+  const std::string group = read_example("embedded_cap_passive_us.dat");
+  struct Pair {
+    const char* what;
+    std::string one, two;
+  };
+  const Pair pairs[] = {
+      {"3-D group, option 2", group,
+       replace(replace(group, "CONTROL RECORD\n1 3 1 ", "CONTROL RECORD\n1 3 2 "), "8.0 8.0 3.0 0.0 0.0 0\n",
+               "8.0 8.0 3.0 0.0 0.0 0\n0 0 6 0.0 0.0 0.0\n")},
+      {"2-D bent, option 3", bent,
+       replace(replace(bent, "CONTROL RECORD\n1 2 1 ", "CONTROL RECORD\n1 2 3 "), "0.0 4.0 2.5 0.0 0.0 0\n",
+               "0.0 4.0 2.5 0.0 0.0 0\n0 0 6 0.0 0.0 0.0\n")},
+  };
+  // The results of the plot-data file: the cap tables, the passive table and the piles.
+  const auto results = [](const std::string& pld) { return pld.substr(pld.find("** COMPUTATION RESULTS **")); };
+  for (const Pair& p : pairs) {
+    SCOPED_TRACE(p.what);
+    const RunFiles a = run_text(p.one), b = run_text(p.two);
+    ASSERT_EQ(a.status, 0);
+    ASSERT_EQ(b.status, 0);
+    ASSERT_NE(a.pld.find("* PASSIVE RESISTANCE IN PILE CAP *\n"), std::string::npos);
+    EXPECT_EQ(results(b.pld), results(a.pld));
+    EXPECT_EQ(model_warnings(b.log), model_warnings(a.log));
+  }
+  const RunFiles a = run_text(pairs[1].two),
+            b = run_text(replace(pairs[1].two, "0.0 4.0 2.5 0.0 0.0 0\n0 0 6", "0.0 4.0 2.5 0.0 0.0 0\n1 0 6"));
+  ASSERT_EQ(b.status, 0);
+  const std::string warning =
+      "                             **** WARNING ****\n"
+      "     ICAPSPR = 1: A 2-D MODEL HAS NO SOIL SPRINGS OF THE PILE CAP, SO ITS CAP TAKES\n"
+      "     NO RESISTANCE FROM THE SOIL IN FRONT OF IT; ICAPSPR = 0 TAKES THAT RESISTANCE\n"
+      "     AS AN EQUIVALENT LATERAL LOAD (THE PASSIVE RESISTANCE OF THE EMBEDDED CAP)\n";
+  for (const std::string* f : {&b.echo, &b.out, &b.log}) EXPECT_NE(f->find(warning), std::string::npos) << *f;
+  EXPECT_EQ(b.out.find("* PASSIVE RESISTANCE IN PILE CAP *"), std::string::npos);
+  EXPECT_EQ(model_warnings(b.log), model_warnings(a.log) + 1);
 }
 
 // The segment count of the cap springs is refused outside 1 to 105 before any analysis.

@@ -23,7 +23,11 @@
 #include "cap/bent_fixture.h"
 #include "cap/capreport.h"
 #include "cap/example_fixture.h"
+#include "cap/progress.h"
+#include "io/platform.h"
+#include "io/threads.h"
 #include "pile/loads.h"
+#include "support/all_threads.h"
 #include "support/golden.h"
 
 namespace torva {
@@ -138,6 +142,10 @@ TEST(CapProgress, MessageOfEachForm) {
       {"2-D stiffness point", bent, 0, true, 3, 1, 2, 1,
        " POINT:  1/  2 STEP:    1 TCUR:    0.250 ITERATION:    1"},
   };
+  // The bent's three rows on three threads from the first iteration on: the rule's count for
+  // three rows on eight processors, each thread given any work.
+  platform::set_processors([] { return 8; });
+  const testing::AllThreads all_threads;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing::Bent d(read_example(c.example));
@@ -151,11 +159,44 @@ TEST(CapProgress, MessageOfEachForm) {
     if (c.stop) d.dir.write("case.stp", "1\n");
     analyse_first_case(d, c.kind);
     EXPECT_EQ(d.status, c.stop ? ST_STOP : 0);
-    const std::string head = c.kind == 0 ? "- ANALYSIS FOR LOAD CASE   1/  1 ( 1/ 8 proc.)"
-                                         : "- ANALYSIS FOR LOAD COMB   1/ 12 ( 1/ 8 proc.)";
+    const std::string threads = c.example == bent ? "( 3/ 8 proc.)" : "( 1/ 8 proc.)";
+    const std::string head = c.kind == 0 ? "- ANALYSIS FOR LOAD CASE   1/  1 " + threads
+                                         : "- ANALYSIS FOR LOAD COMB   1/ 12 " + threads;
     EXPECT_EQ(d.dir.read("case.prg"), head + "\n" + c.second + "\n\n");
     FINISH(*d.m, d.status);
   }
+  platform::set_processors(nullptr);
+}
+
+// The thread count of the progress messages is the one the analysis's pile-row loops run on,
+// in every message from the first iteration on: the rule's count for the bent's three rows
+// on eight processors, or one thread when the rows' work is too small to share.
+TEST(CapProgress, TheThreadCountIsTheOneThePileRowLoopsRunOn) {
+  platform::set_processors([] { return 8; });
+  const struct {
+    long long nodes_per_thread;
+    const char* threads;
+  } cases[] = {{1, "( 3/ 8 proc.)"}, {1000000000, "( 1/ 8 proc.)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.threads);
+    set_nodes_per_thread(c.nodes_per_thread);
+    testing::Bent d(read_example("bent_2d_stiff_clay_us.dat"));
+    ASSERT_EQ(d.status, 0);
+    take_progress();
+    analyse_first_case(d, 0);
+    EXPECT_EQ(d.status, 0);
+    std::istringstream kept(take_progress());
+    int heads = 0;
+    for (std::string line; std::getline(kept, line);)
+      if (line.rfind("- ANALYSIS FOR LOAD CASE   1/  1 (", 0) == 0) {
+        ++heads;
+        EXPECT_EQ(line, std::string("- ANALYSIS FOR LOAD CASE   1/  1 ") + c.threads);
+      }
+    EXPECT_GT(heads, 1);
+    FINISH(*d.m, d.status);
+  }
+  set_nodes_per_thread(0);
+  platform::set_processors(nullptr);
 }
 
 // A group in sand whose relative error cannot reach 1e-15 within 3 + 1 iterations: the

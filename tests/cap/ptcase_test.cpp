@@ -94,5 +94,52 @@ TEST(PointCase, DisplacementGivenAtThePointIsMet) {
   EXPECT_NE(r.report.find("VERTICAL ,IN      HORIZONTAL Y,IN*    HORIZONTAL Z,IN \n"), std::string::npos);
 }
 
+// A twist prescribed alone at the origin, every other freedom a load of 0: Table L reports
+// the loads at the displacement it reports, so the loads the case does not give are 0 to
+// eight digits of the torque the twist takes (over a lever of 1 ft). Both senses: the
+// vertical load, a second-order effect of the twist, printed 8.717 lb for either sign on the
+// 2 x 2 group, the reaction of the state before the last increment. The same for a rotation
+// prescribed alone on a 2-D bent of two rows of HP14 at Y = +-3 ft.
+TEST(PointCase, TwistPrescribedAloneLeavesTheOtherLoadsZero) {
+  std::string bent = testing::read_cap_data("embedded_clay_bent_2d_us.dat");
+  bent = replace(bent, "CONTROL RECORD\n1 2 1 ", "CONTROL RECORD\n1 2 0 ");
+  bent = replace(bent, "0 0 0 0 0 0 0 0\n1 1 1.0", "0 0 0 0 0 0 0 1\n1 1 1.0");
+  struct Model2 {
+    const char* what;
+    std::string text, from;
+    int rotation;  // the freedom of the prescribed rotation in Table L's order
+    int ndof;
+  };
+  const Model2 models[] = {
+      {"3-D group, twist", replace(read_example("group2x2_sand_us.dat"), kCase,
+                                   "0 0 0 0 0 0 0 1\n2 1 1.0 0 0.0 0.0 0 0 0\n0\n"
+                                   "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n0\n0\n0\n"
+                                   "1 1 1 1 1 0\n0.0 0.0 0.0 0.0 0.0 0.0\nPAIRS\n0.0 0.0 0.0\n"),
+       "PAIRS", 4, 6},
+      {"2-D bent, rotation", replace(bent, "1\n0.0 300.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n0\n0\n",
+                                     "0\n0\n0\n1 1 0 1 1 1\nPAIRS\n0.0 0.0 0.0 0.0 0.0 0.0\n0.0 0.0 0.0\n"),
+       "PAIRS", 3, 3},
+  };
+  for (const Model2& c : models)
+    for (const char* twist : {"0.001", "-0.001"}) {
+      SCOPED_TRACE(std::string(c.what) + " " + twist);
+      // (displacement, load) of X, Y, rotation about Z; of Z, rotation about Y, about X.
+      const std::string pairs = std::string("0.0 0.0 0.0 0.0 ") + twist + " 0.0";
+      WorkDir dir;
+      ASSERT_EQ(run_input(dir, replace(c.text, c.from, pairs)), 0);
+      const Model& m = *current_model();
+      // Table L's loads in 1 to ndof, its displacements from 7 on.
+      const int k = c.rotation;
+      EXPECT_NEAR(m.EMXCAP(6 + k), std::stod(twist), 1e-12);
+      const double torque = std::fabs(m.EMXCAP(k));
+      EXPECT_GT(torque, 1.0e5);
+      const int forces = c.ndof == 6 ? 3 : 2;
+      for (int i = 1; i <= c.ndof; ++i) {
+        if (i == k) continue;
+        EXPECT_NEAR(m.EMXCAP(i), 0.0, 1e-8 * torque / (i <= forces ? 12.0 : 1.0)) << i;
+      }
+    }
+}
+
 }  // namespace
 }  // namespace torva

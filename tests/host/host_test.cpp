@@ -965,6 +965,32 @@ TEST(Host, HelpNamesTheExitCodes) {
   EXPECT_NE(r.out.substr(at, end - at).find("Names.dat missing or incomplete"), std::string::npos) << r.out;
 }
 
+// A run that the file-size limit `bytes` ended (status 42): every file it cut (those of that
+// size) is named with the reason in the host's last words, the run log too, which is then not
+// pointed to; and every report still whole (results, summary, run log) names each of them at
+// its end, after the whole of its content.
+void expect_every_cut_file_named(const WorkDir& d, const HostRun& r, rlim_t bytes) {
+  EXPECT_EQ(r.out.find("results in"), std::string::npos) << r.out;
+  std::vector<std::string> cut;
+  for (const auto& [name, text] : snapshot(d))
+    if (text.size() == bytes) cut.push_back((d.path() / name).string());
+  ASSERT_FALSE(cut.empty());
+  for (const std::string& f : cut) EXPECT_NE(r.out.find(f + ": FILE TOO LARGE\n"), std::string::npos) << f << "\n" << r.out;
+  if (d.read("job.log").size() == bytes) {
+    EXPECT_EQ(r.out.find("run log in"), std::string::npos) << r.out;
+  }
+  for (const char* report : {"job.out", "job.sum", "job.log"}) {
+    const std::string text = d.read(report);
+    if (text.size() == bytes) continue;
+    const std::size_t at = text.rfind("A FILE OF THE RUN CANNOT BE WRITTEN");
+    ASSERT_NE(at, std::string::npos) << report;
+    for (const std::string& f : cut) EXPECT_NE(text.find(f + ": FILE TOO LARGE", at), std::string::npos) << report << ": " << f;
+    if (std::string(report) == "job.sum") {
+      EXPECT_LT(text.find("SUMMARY FOR LOAD CASES AND COMBINATIONS"), at) << report;
+    }
+  }
+}
+
 // A file-size limit (`ulimit -f`, as batch schedulers and shared hosts set one) never ends the
 // host by its signal. A run that outgrows it ends with status 42 naming every file that
 // reached it with the reason, from the engine's record (the progress file is cut by the same
@@ -1004,26 +1030,25 @@ TEST(Host, AFileSizeLimitEndsTheRunWithTheFilesItCut) {
       EXPECT_EQ(snapshot(d), before);
       continue;
     }
-    EXPECT_EQ(r.out.find("results in"), std::string::npos) << r.out;
-    // Every file that the limit cut is named with the reason, the run log too, which is then
-    // not pointed to; so do the ends of the results and summary reports that it did not cut.
-    std::vector<std::string> cut;
-    for (const auto& [name, text] : snapshot(d))
-      if (text.size() == c.bytes) cut.push_back((d.path() / name).string());
-    ASSERT_FALSE(cut.empty());
-    for (const std::string& f : cut) EXPECT_NE(r.out.find(f + ": FILE TOO LARGE\n"), std::string::npos) << f << "\n" << r.out;
-    if (d.read("job.log").size() == c.bytes) {
-      EXPECT_EQ(r.out.find("run log in"), std::string::npos) << r.out;
-    }
-    for (const char* report : {"job.out", "job.sum"}) {
-      const std::string text = d.read(report);
-      if (text.size() == c.bytes) continue;
-      const std::size_t at = text.rfind("A FILE OF THE RUN CANNOT BE WRITTEN");
-      ASSERT_NE(at, std::string::npos) << report;
-      for (const std::string& f : cut) EXPECT_NE(text.find(f + ": FILE TOO LARGE", at), std::string::npos) << report << ": " << f;
-      if (std::string(report) == "job.sum") {
-        EXPECT_LT(text.find("SUMMARY FOR LOAD CASES AND COMBINATIONS"), at) << report;
-      }
+    expect_every_cut_file_named(d, r, c.bytes);
+  }
+}
+
+// Runs that a file-size limit ends, whatever the limit: every report still whole at the end
+// names every file cut, also those cut after its own end (the run log cut by its last lines
+// after the summary report was ended, the results report cut by its own end). The limits
+// sweep the sizes at which the reports and the run log are being ended.
+TEST(Host, EveryReportStillWholeNamesEveryFileThatALimitCut) {
+  SKIP_UNDER_A_FILE_LIMIT_WITH_LLVM_OPENMP();
+  for (const char* name : {"embedded_cap_passive_us", "group2x2_plate_us"}) {
+    for (rlim_t bytes = 1500; bytes <= 5000; bytes += 250) {
+      SCOPED_TRACE(std::string(name) + ", " + std::to_string(bytes));
+      WorkDir d;
+      d.write("job.dat", example(std::string(name) + ".dat"));
+      d.write("job.fem", example("group2x2_plate_us.fem"));
+      const HostRun r = run_host_with_file_limit(d.path(), {"job.dat"}, bytes);
+      ASSERT_EQ(r.code, 42) << r.out;
+      expect_every_cut_file_named(d, r, bytes);
     }
   }
 }
@@ -1239,35 +1264,46 @@ TEST(Host, AHangupThatTheHostWasStartedToIgnoreDoesNotStopTheRun) {
 
 // The model's warnings (here a ground that is not the top of the first soil layer) are
 // counted in the host's last words, as the input warnings are, with where they are listed.
-// A cap that moves less than 200 pile tolerances: the last words name the analysis, its
-// movement, TOLPILE and a tolerance that would serve, as the run log's last lines do; a fine
+// A pile tolerance too coarse for the cap to balance (the 2 x 2 group on cap springs in
+// stiff clay moving 0.5 in under 300 kips down, at TOLPILE 1.0E-6 in): the last words name
+// the analysis, TOLPILE and the tolerance that served, as the run log's last lines do; a fine
 // tolerance gets no such word, and the run's exit code stays that of a completed run.
-TEST(Host, APileToleranceThatSetsTheAnswerIsInTheLastWords) {
-  std::ifstream in(std::string(TORVA_SOURCE_DIR) + "/tests/cap/stiff_clay_pile_2d_us.dat");
+TEST(Host, APileToleranceTooCoarseIsInTheLastWords) {
+  std::ifstream in(std::string(TORVA_SOURCE_DIR) + "/tests/cap/moving_cap_springs_us.dat");
   std::ostringstream text;
   text << in.rdbuf();
-  const std::string from = "\n1.0E-4 1.0E-8 1.0 0.01\n";
-  ASSERT_NE(text.str().find(from), std::string::npos);
-  for (const char* tol : {"1.0E-6", "1.0E-10"}) {
+  std::string t = text.str();
+  const auto swap = [&t](const std::string& a, const std::string& b) {
+    ASSERT_NE(t.find(a), std::string::npos) << a;
+    t.replace(t.find(a), a.size(), b);
+  };
+  swap("1 1\n-3.0 117.0", "1 3\n-3.0 117.0");
+  swap("50.0 400.0 0.0 0.0 0.0 0.02", "115.0 3600.0 0.0 0.0 0.0 0.005");
+  swap("55.0 1200.0 0.0 0.0 0.0 0.01", "115.0 5100.0 0.0 0.0 0.0 0.005");
+  const std::string from = "\n1.0E-6 1.0E-8 1.0 0.01\n";
+  ASSERT_NE(t.find(from), std::string::npos);
+  for (const char* tol : {"1.0E-6", "1.0E-9"}) {
     SCOPED_TRACE(tol);
     WorkDir d;
-    std::string s = text.str();
+    std::string s = t;
     s.replace(s.find(from), from.size(), "\n1.0E-4 " + std::string(tol) + " 1.0 0.01\n");
     d.write("job.dat", s);
     const HostRun r = run_host(d.path(), {"job.dat"});
     EXPECT_EQ(r.code, 0) << r.out;
-    const std::string words = "torva: the pile tolerance TOLPILE sets the answer: ";
-    const std::size_t at = r.out.find(words + "LOAD CASE      1: CAP MOVEMENT ");
-    if (std::string(tol) == "1.0E-10") {
+    const std::string words = "torva: the pile tolerance TOLPILE is too coarse: ";
+    const std::size_t at = r.out.find(words + "LOAD CASE      1: TOLPILE ");
+    if (std::string(tol) == "1.0E-9") {
       EXPECT_EQ(at, std::string::npos) << r.out;
       continue;
     }
     ASSERT_NE(at, std::string::npos) << r.out;
     const std::size_t from_at = at + words.size();
     const std::string line = r.out.substr(from_at, r.out.find('\n', at) - from_at);
-    EXPECT_NE(line.find(", TOLPILE  0.10E-05 IN; GIVE  0.10E-08 IN OR LESS"), std::string::npos) << line;
+    EXPECT_NE(line.find(" 0.10E-05 IN LEAVES THE CAP OUT OF BALANCE; GIVE  0.10E-07 IN OR LESS"), std::string::npos)
+        << line;
     const std::string log = d.read("job.log");
-    EXPECT_NE(log.find("     PILE TOLERANCE SETS THE ANSWER :    1\n     " + line), std::string::npos) << log;
+    EXPECT_NE(log.find("     PILE TOLERANCE TOO COARSE TO BALANCE THE CAP :    1\n     " + line), std::string::npos)
+        << log;
   }
 }
 
@@ -1287,7 +1323,8 @@ TEST(Host, ModelWarningsAreInTheLastWords) {
 }
 
 // The progress of a long case reaches the output as it changes: its load steps, one line each
-// when the output is not a terminal, without the engine's leading blank or dash.
+// attempt when the output is not a terminal (the iterations of an attempt and its end make
+// one line), without the engine's leading blank or dash.
 TEST(Host, ProgressLinesShowTheLoadStepsAsTheyChange) {
   WorkDir d;
   d.write("job.dat", long_overloaded_group());
@@ -1295,13 +1332,79 @@ TEST(Host, ProgressLinesShowTheLoadStepsAsTheyChange) {
   EXPECT_EQ(r.code, 60) << r.out;
   EXPECT_NE(r.out.find("\nANALYSIS FOR LOAD CASE 1/1 ("), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(" proc.) STEP: "), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find("ITERATION"), std::string::npos) << r.out;
   std::istringstream in(r.out);
+  std::string step;
   for (std::string line; std::getline(in, line);) {
     ASSERT_FALSE(line.empty()) << r.out;
     EXPECT_NE(line[0], ' ') << line;
     EXPECT_NE(line[0], '-') << line;
+    const std::string this_step = line.substr(0, line.find(" TCUR:"));
+    if (line.find(" STEP: ") != std::string::npos) {
+      EXPECT_NE(this_step, step) << r.out;
+    }
+    step = this_step;
   }
+}
+
+// The 3 x 2 group of the examples with a second load combination, the first's copy: two
+// load cases and two combinations, each of several load steps.
+std::string two_combinations() {
+  std::string s = example("group3x2_clay_sand_si.dat");
+  const std::string head = "LOAD COMBINATIONS\n1 0 0 0 0\n";
+  const auto from = s.find(head);
+  const auto to = s.find("LOAD VERSUS DEPTH CURVES\n");
+  if (from == std::string::npos || to == std::string::npos) return s;
+  const std::string comb = s.substr(from + head.size(), to - from - head.size());
+  s.replace(from, to - from, "LOAD COMBINATIONS\n2 0 0 0 0\n" + comb + comb);
+  return s;
+}
+
+// A run of two load cases and two combinations, its output in a file: every analysis shows
+// its progress, from its start to its end, and each of its load steps on one line that
+// says what the step did (the engine's last message of the step: COMPLETED), all with one
+// thread count; the last progress line is the end of the last combination.
+TEST(Host, EveryAnalysisAndEachOfItsLoadStepsShowsItsProgress) {
+  WorkDir d;
+  d.write("job.dat", two_combinations());
+  const HostRun r = run_host(d.path(), {"job.dat"});
+  ASSERT_EQ(r.code, 0) << r.out;
+  std::vector<std::string> progress;
+  std::istringstream out(r.out);
+  for (std::string line; std::getline(out, line);)
+    if (line.rfind("torva: ", 0) != 0) progress.push_back(line);
+  // The load steps of each analysis, as the run log lists them.
+  std::vector<int> steps;
+  std::istringstream log(d.read("job.log"));
+  for (std::string line; std::getline(log, line);) {
+    if (line.rfind("     LOAD CASE :", 0) == 0 || line.rfind("     LOAD COMB. :", 0) == 0) steps.push_back(0);
+    if (line.rfind("     STEP ", 0) == 0 && !steps.empty()) ++steps.back();
+  }
+  ASSERT_EQ(steps.size(), 4u) << d.read("job.log");
+  const struct {
+    std::string ends, step;  // the analysis's end, and the start of its load steps' lines
+  } analyses[] = {{"ANALYSIS FOR LOAD CASE 1/2", "ANALYSIS FOR LOAD CASE 1/2 ("},
+                  {"ANALYSIS FOR LOAD CASE 2/2", "ANALYSIS FOR LOAD CASE 2/2 ("},
+                  {"ANALYSIS FOR LOAD COMB. 1/2", "ANALYSIS FOR LOAD COMB 1/2 ("},
+                  {"ANALYSIS FOR LOAD COMB. 2/2", "ANALYSIS FOR LOAD COMB 2/2 ("}};
+  auto at = progress.begin();
+  for (std::size_t a = 0; a < 4; ++a) {
+    SCOPED_TRACE(analyses[a].ends);
+    at = std::find(at, progress.end(), analyses[a].ends + " STARTED");
+    ASSERT_NE(at, progress.end()) << r.out;
+    const auto end = std::find(at, progress.end(), analyses[a].ends + " FINISHED");
+    ASSERT_NE(end, progress.end()) << r.out;
+    std::vector<std::string> step_lines(at + 1, end);
+    EXPECT_EQ(int(step_lines.size()), steps[a]) << r.out;
+    for (const std::string& l : step_lines) {
+      EXPECT_EQ(l.rfind(analyses[a].step, 0), 0u) << l;
+      EXPECT_NE(l.find(" STEP: "), std::string::npos) << l;
+      EXPECT_EQ(l.size() - l.rfind(" COMPLETED"), std::string(" COMPLETED").size()) << l;
+      EXPECT_EQ(l.substr(0, l.find(')')), step_lines.front().substr(0, step_lines.front().find(')'))) << l;
+    }
+    at = end;
+  }
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.back(), "ANALYSIS FOR LOAD COMB. 2/2 FINISHED") << r.out;
 }
 
 TEST(Host, VersionPrintsTheVersion) {

@@ -1,4 +1,4 @@
-// The progress file as the host reads it while the engine writes it.
+// The engine's progress messages as the host shows them, and its run log as the host reads it.
 #include "host/progress_text.h"
 
 #include <gtest/gtest.h>
@@ -10,73 +10,63 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// The engine writes each message over the start of the file and then cuts the file to its
-// length: a reader may find the new message followed by the end of a longer earlier one, or,
-// while a longer message replaces a shorter one, the new message's beginning only, as long
-// as the earlier one (its empty line not yet there). The display takes only a whole message;
-// the last words, read after the engine has ended, take what the file holds (a file-size
-// limit may have cut the message).
-TEST(ProgressText, OnlyAWholeMessageIsShownWhileTheEngineWritesIt) {
-  const std::string step = " - ANALYSIS FOR LOAD CASE 1/1 (6/8 proc.)\n STEP:    1 TCUR:    0.2500 ITERATION:   12\n\n";
-  const Lines step_lines = {"ANALYSIS FOR LOAD CASE 1/1 (6/8 proc.)", "STEP:    1 TCUR:    0.2500 ITERATION:   12"};
-  const struct {
-    const char* name;
-    std::string text;
-    Lines shown;  // while the engine runs
-    Lines last;   // after it has ended
-  } cases[] = {
-      {"a whole message", step, step_lines, step_lines},
-      {"a shorter message over a longer one, not yet cut",
-       " - ANALYSIS FOR LOAD CASE 1/1 (6/8 proc.)\n STEP:    2 COMPLETED\n\n   0.2500 ITERATION:   12\n\n",
-       {"ANALYSIS FOR LOAD CASE 1/1 (6/8 proc.)", "STEP:    2 COMPLETED"},
-       {"ANALYSIS FOR LOAD CASE 1/1 (6/8 proc.)", "STEP:    2 COMPLETED"}},
-      {"a longer message over a shorter one, as long as the shorter", step.substr(0, step.find("2500")), {},
-       {"ANALYSIS FOR LOAD CASE 1/1 (6/8 proc.)", "STEP:    1 TCUR:    0."}},
-      {"an empty file", "", {}, {}},
-      {"a last message cut by a file-size limit",
-       " - A FILE OF THE RUN CANNOT BE WRITTEN: /f/a.out: FILE TOO LARGE\n - ALSO NOT WRITTEN IN FULL",
-       {}, {"A FILE OF THE RUN CANNOT BE WRITTEN: /f/a.out: FILE TOO LARGE", "ALSO NOT WRITTEN IN FULL"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(torva_host::progress_lines(c.text, true), c.shown);
-    EXPECT_EQ(torva_host::progress_lines(c.text, false), c.last);
-  }
+// The messages that the engine keeps for the host, one after the other: each its lines up to
+// an empty line (the analysis's own messages end in two), without the leading blank and dash.
+TEST(ProgressText, MessagesAreSplitAtTheirEmptyLines) {
+  const std::string text =
+      " - ANALYSIS STARTED\n\n"
+      "- ANALYSIS FOR LOAD CASE   1/  2 STARTED\n\n\n"
+      "- ANALYSIS FOR LOAD CASE   1/  2 ( 6/ 8 proc.)\n STEP:    1 TCUR:    0.2500 ITERATION:   12\n\n";
+  const std::vector<Lines> want = {{"ANALYSIS STARTED"},
+                                   {"ANALYSIS FOR LOAD CASE   1/  2 STARTED"},
+                                   {"ANALYSIS FOR LOAD CASE   1/  2 ( 6/ 8 proc.)", "STEP:    1 TCUR:    0.2500 ITERATION:   12"}};
+  EXPECT_EQ(torva_host::progress_messages(text), want);
+  EXPECT_TRUE(torva_host::progress_messages("").empty());
+  EXPECT_TRUE(torva_host::progress_messages("\n\n").empty());
 }
 
 // The line the host shows of a message: blanks of the engine's right-aligned columns made
-// one; on a pipe or in a file, without the iteration and without COMPLETED, so that every
-// iteration of a load step and its end give the same line, which is written once.
-TEST(ProgressText, APipeGetsALineALoadStepAndATerminalTheWholeMessage) {
+// one. Where each line written stays (a pipe, a file), the messages of one load step give
+// one line, the last, which says what the step did; a message of no step is a line at once.
+TEST(ProgressText, APipeGetsEachLoadStepOnceWithWhatItDid) {
   const std::string head = "ANALYSIS FOR LOAD CASE   1/  2 (  6/  8 proc.)";
+  const std::string shown = "ANALYSIS FOR LOAD CASE 1/2 (6/8 proc.)";
   const struct {
     const char* name;
-    Lines lines;
-    const char* terminal;
-    const char* pipe;
+    std::vector<Lines> messages;
+    Lines settled;  // the lines written, the end of the run included
   } cases[] = {
-      {"an iteration", {head, "STEP:    3 TCUR:    0.7500 ITERATION:   12"},
-       "ANALYSIS FOR LOAD CASE 1/2 (6/8 proc.) STEP: 3 TCUR: 0.7500 ITERATION: 12",
-       "ANALYSIS FOR LOAD CASE 1/2 (6/8 proc.) STEP: 3 TCUR: 0.7500"},
-      {"the step completed", {head, "STEP:    3 TCUR:    0.7500 COMPLETED"},
-       "ANALYSIS FOR LOAD CASE 1/2 (6/8 proc.) STEP: 3 TCUR: 0.7500 COMPLETED",
-       "ANALYSIS FOR LOAD CASE 1/2 (6/8 proc.) STEP: 3 TCUR: 0.7500"},
-      {"the analysis completed", {head, "STEP:    8 COMPLETED"},
-       "ANALYSIS FOR LOAD CASE 1/2 (6/8 proc.) STEP: 8 COMPLETED", "ANALYSIS FOR LOAD CASE 1/2 (6/8 proc.) STEP: 8"},
+      {"the iterations of a step and its end",
+       {{head, "STEP:    3 TCUR:    0.7500 ITERATION:    1"}, {head, "STEP:    3 TCUR:    0.7500 ITERATION:   12"},
+        {head, "STEP:    3 TCUR:    0.7500 COMPLETED"}, {head, "STEP:    4 TCUR:    1.0000 ITERATION:    1"},
+        {head, "STEP:    4 TCUR:    1.0000 COMPLETED"}, {head, "STEP:    4 COMPLETED"},
+        {"ANALYSIS FOR LOAD CASE   1/  2 FINISHED"}},
+       {shown + " STEP: 3 TCUR: 0.7500 COMPLETED", shown + " STEP: 4 COMPLETED", "ANALYSIS FOR LOAD CASE 1/2 FINISHED"}},
+      {"a step that ends with its last iteration (2-D)",
+       {{head, "STEP:    1 TCUR:    0.5000 ITERATION:    1"}, {head, "STEP:    1 TCUR:    0.5000 ITERATION:    3"},
+        {head, "STEP:    2 TCUR:    1.0000 ITERATION:    1"}},
+       {shown + " STEP: 1 TCUR: 0.5000 ITERATION: 3", shown + " STEP: 2 TCUR: 1.0000 ITERATION: 1"}},
       {"a freedom of a stiffness estimation",
-       {"ANALYSIS FOR LOAD COMB.   2/  3 ( 4/ 8 proc.)", "DOF:  2/  6 STEP:    1 TCUR:    0.250 ITERATION:    3"},
-       "ANALYSIS FOR LOAD COMB. 2/3 (4/8 proc.) DOF: 2/6 STEP: 1 TCUR: 0.250 ITERATION: 3",
-       "ANALYSIS FOR LOAD COMB. 2/3 (4/8 proc.) DOF: 2/6 STEP: 1 TCUR: 0.250"},
-      {"a message without a step", {"A FILE OF THE RUN CANNOT BE WRITTEN: /f/a.out: FILE TOO LARGE  "},
-       "A FILE OF THE RUN CANNOT BE WRITTEN: /f/a.out: FILE TOO LARGE",
-       "A FILE OF THE RUN CANNOT BE WRITTEN: /f/a.out: FILE TOO LARGE"},
-      {"no message", {}, "", ""},
+       {{"ANALYSIS FOR LOAD COMB.   2/  3 ( 4/ 8 proc.)", "DOF:  2/  6 STEP:    1 TCUR:    0.250 ITERATION:    3"},
+        {"ANALYSIS FOR LOAD COMB.   2/  3 ( 4/ 8 proc.)", "DOF:  3/  6 STEP:    1 TCUR:    0.250 ITERATION:    1"}},
+       {"ANALYSIS FOR LOAD COMB. 2/3 (4/8 proc.) DOF: 2/6 STEP: 1 TCUR: 0.250 ITERATION: 3",
+        "ANALYSIS FOR LOAD COMB. 2/3 (4/8 proc.) DOF: 3/6 STEP: 1 TCUR: 0.250 ITERATION: 1"}},
+      {"messages without a step",
+       {{"ANALYSIS STARTED"}, {"A FILE OF THE RUN CANNOT BE WRITTEN: /f/a.out: FILE TOO LARGE  "}},
+       {"ANALYSIS STARTED", "A FILE OF THE RUN CANNOT BE WRITTEN: /f/a.out: FILE TOO LARGE"}},
+      {"no message", {}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(torva_host::progress_shown(c.lines, true), c.terminal);
-    EXPECT_EQ(torva_host::progress_shown(c.lines, false), c.pipe);
+    torva_host::SettledLines settled;
+    Lines got;
+    for (const Lines& m : c.messages)
+      for (const std::string& l : settled.add(torva_host::progress_shown(m))) got.push_back(l);
+    for (const std::string& l : settled.end()) got.push_back(l);
+    EXPECT_EQ(got, c.settled);
   }
+  EXPECT_TRUE(torva_host::ends_analysis("ANALYSIS FOR LOAD COMB. 2/2 FINISHED"));
+  EXPECT_FALSE(torva_host::ends_analysis("ANALYSIS FOR LOAD COMB. 2/2 STARTED"));
 }
 
 // A stop's last words from the run log: the analyses that completed (a case the input leaves
