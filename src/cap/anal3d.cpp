@@ -339,7 +339,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
   }
 
   void report_start() {
-    if (m.IREDFAC > 0) REDREP3D(m);
+    if (m.IREDFAC > 0) REDREP3D(m, m.IREDFAC == 1 && !sideways_direction(m, DV));
     m.TCURSM = stepper.TCONV;
     scale_soil_movement(m, stepper.TCONV);
   }
@@ -454,10 +454,21 @@ void ANAL3D(Model& m, int kind, int& status, Vec6& FVLAST, Vec6& DVLAST, Vec6& l
   Cap3d(m, kind, status, loads, PTLOAD, PTDISP, PTXYZ, PTCOND).run(FVLAST, DVLAST);
 }
 
+bool sideways_direction(const Model& m, const Vec6& DV) {
+  const double h = std::hypot(DV(2), DV(3));
+  if (h == 0.0) return false;
+  const double t = std::sqrt(DV(1) * DV(1) + h * h);
+  const double r = std::sqrt(DV(4) * DV(4) + DV(5) * DV(5) + DV(6) * DV(6));
+  return h > m.TOLCAP * std::hypot(t, r * cap_noise(m, true).L);
+}
+
 void REDUPD3D(Model& m, const Vec6& DV, const Vec6& loads, int& status) {
+  const bool moves = sideways_direction(m, DV);
+  // The load case's direction, as the echo estimates it, for a cap without one of its own.
+  const LoadDirection load = load_direction(loads(2), loads(3), loads(5), loads(6));
   if (m.IREDFAC == 1) {
-    REDFACY(m, DV(2) < 0.0 ? -1.0 : 1.0, status);
-    REDFACZ(m, DV(3) < 0.0 ? -1.0 : 1.0, status);
+    REDFACY(m, moves ? (DV(2) < 0.0 ? -1.0 : 1.0) : load.sy, status);
+    REDFACZ(m, moves ? (DV(3) < 0.0 ? -1.0 : 1.0) : load.sz, status);
     for (int g = 1; g <= m.NROW; ++g) {
       m.PMULTY(g) = m.PMULT(g);
       m.YMULTY(g) = m.YMULT(g);
@@ -468,6 +479,9 @@ void REDUPD3D(Model& m, const Vec6& DV, const Vec6& loads, int& status) {
     a = std::fabs(m.REDMOVY);
     b = std::fabs(m.REDMOVZ);
     if (a == 0.0 && b == 0.0) a = b = 1.0;
+  } else if (m.IREDFAC == 1 && !moves) {
+    a = load.wy;
+    b = load.wz;
   } else {
     a = std::fabs(DV(2));
     b = std::fabs(DV(3));
@@ -488,11 +502,14 @@ void REDUPD3D(Model& m, const Vec6& DV, const Vec6& loads, int& status) {
   }
 }
 
-void REDREP3D(Model& m) {
+void REDREP3D(Model& m, bool by_load) {
   for (TextFile* f : {&m.REPORT, &m.SUMMARY}) {
     f->nl();
     f->X(7).A("REDUCTION FACTORS FOR CLOSELY-SPACED PILE").X(1).A("GROUPS, COMBINED Y AND Z DIRECTIONS").nl();
-    if (m.IREDFAC != 3) {
+    if (by_load) {
+      f->X(7).A("ESTIMATED USING MOVEMENT IN").X(1).A("THE DIRECTION OF THE LOAD").nl();
+      f->X(7).A("(THE PILE CAP DOES NOT MOVE SIDEWAYS)").nl();
+    } else if (m.IREDFAC != 3) {
       f->X(7).A("ESTIMATED USING MOVEMENT IN").X(1).A("THE DIRECTION OF PILE CAP DISPLACEMENTS").nl();
       f->X(7).X(33).nl();
     } else {

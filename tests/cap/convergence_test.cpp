@@ -365,6 +365,33 @@ TEST(PartialResult, IsTheLastConvergedStateOfTheLoadItNames) {
 }
 
 // ----------------------------------------------------------------------------------------
+// Caps whose soil moves with them, as designers write them; each completes and balances at
+// every load step and at the recommended pile tolerance and finer ones:
+// - a cap embedded 3 ft in user p-y curves moving 0.5 in, no load (a 2-D bent of two rows of
+//   two 16 in pipes, and its 3-D 2 x 2 group): at TOLPILE 1.0E-8 in the iteration stood at
+//   the answer from its ninth iteration, but with no load and the piles at rest in the soil
+//   the equilibrium band had no scale, and it ended "NO CONVERGENCE ON PILE CAP" at 0 %;
+// - one row of two 18 in square piles in stiff clay moving 12.7 mm, 160 kN down, TOLCAP
+//   1.0E-6, TOLPILE 2.54E-10 m: stopped at 76.6 to 85 % of the load, the pile closures
+//   holding the cap out of its band.
+TEST(MovingSoilCaps, CompleteAndBalanceAtEveryStepAndTolerance) {
+  struct Case {
+    const char *file, *tol1, *tol2;
+  };
+  for (const Case& c : {Case{"moving_embedded_userpy_2d_us.dat", "1.0E-6", "1.0E-8"},
+                        Case{"moving_embedded_userpy_3d_us.dat", "1.0E-6", "1.0E-8"},
+                        Case{"row_sq18_stiffclay_moving_si.dat", "2.54E-8", "2.54E-10"}})
+    for (const char* tol : {c.tol1, c.tol2})
+      for (const std::string& step : sweep_steps({"1.0", "0.25"})) {
+        SCOPED_TRACE(std::string(c.file) + ", TOLPILE " + tol + ", step " + step);
+        WorkDir dir;
+        // Complete: the engine's own check found the printed state within its equilibrium band.
+        const std::vector<testing::CapResult> r = run_complete(dir, with_step(read_cap_data(c.file), step, tol));
+        ASSERT_EQ(r.size(), 1u);
+      }
+}
+
+// ----------------------------------------------------------------------------------------
 // A pile tolerance too coarse for the cap to balance: the 2 x 2 group on cap springs in stiff
 // clay moving 0.5 in under 300 kips down, at TOLPILE 1.0E-6 in, stalls out of the equilibrium
 // band until its pile solutions close within 1.0E-8 in. The run log and the results report
