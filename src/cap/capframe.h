@@ -47,8 +47,11 @@
 
 #include "cap/cap2d.h"
 #include "cap/capreport.h"
+#include "cap/convergence.h"
+#include "cap/linesearch.h"
 #include "cap/loadstep.h"
 #include "cap/progress.h"
+#include "cap/tangent.h"
 #include "model/model.h"
 #include "model/status.h"
 #include "pile/matinv.h"
