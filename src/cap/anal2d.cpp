@@ -370,6 +370,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     if (status == 0) balance_outcome(res, rows, closure);
   }
 };
+static_assert(CapAnalysis<Cap2d, State2d, 3, 2>);
 
 }  // namespace
 

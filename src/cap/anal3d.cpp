@@ -198,6 +198,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
       STIFF(m, SS, DV, status);
       DV = DVsave;
     }
+    if (status != 0) return Go::kEnded;
     if (cap_reaction) {
       Mat6 KCAP;
       if (m.ICAPSPR == 0)
@@ -436,6 +437,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     m.IOPASS = 0;
   }
 };
+static_assert(CapAnalysis<Cap3d, State3d, 6, 3>);
 
 }  // namespace
 

@@ -40,10 +40,12 @@
 //   void plot_envelope();                        the plot records and the cap envelopes
 //   void cap_tables();                           the tables of the cap's own reaction
 //   void output_pass();                          the heading of Table M and the output pass
-// and may redefine lose(), after_step() and steps_done(), empty in the frame.
+// and may redefine lose(), after_step() and steps_done(), empty in the frame. The concept
+// CapAnalysis checks this list where an analysis is declared.
 #pragma once
 
 #include <cmath>
+#include <concepts>
 
 #include "cap/cap2d.h"
 #include "cap/capreport.h"
@@ -85,6 +87,46 @@ inline void cap_norm(const Vec6& v, double& t, double& r) { DNORM(v.data(), t, r
 inline void cap_norm(const Vec3& v, double& t, double& r) { DNORM2D(v, t, r); }
 inline void cap_max(const Vec6& v, double& t, double& r) { DMAX(v.data(), t, r); }
 inline void cap_max(const Vec3& v, double& t, double& r) { DMAX2D(v, t, r); }
+
+template <class A, class State, int n, int nt>
+struct CapFrame;
+
+// The parts an analysis supplies to the frame (the list above), with their types: checked
+// by a static_assert after the analysis's declaration, so that a missing or mistyped part
+// is named there rather than deep in the frame's template.
+template <class A, class State, int n, int nt>
+concept CapAnalysis =
+    std::derived_from<State, CapState<n>> && std::derived_from<A, CapFrame<A, State, n, nt>> &&
+    requires(A a, const Arr1<double, n>& D, Arr1<double, n>& F, State& S, TextFile& f) {
+      { A::kFloor } -> std::convertible_to<double>;
+      { A::kLateFloor } -> std::convertible_to<double>;
+      { A::kTraceW } -> std::convertible_to<int>;
+      { A::kTraceD } -> std::convertible_to<int>;
+      { A::kStopAtZero } -> std::convertible_to<bool>;
+      { A::kForceAxes } -> std::convertible_to<const char*>;
+      { A::kMomentAxes } -> std::convertible_to<const char*>;
+      { a.evaluate(D, S) } -> std::same_as<bool>;
+      { a.begin_step() } -> std::same_as<void>;
+      { a.progress() } -> std::same_as<void>;
+      { a.take() } -> std::same_as<void>;
+      { a.tangent() } -> std::same_as<Go>;
+      { a.solve() } -> std::same_as<bool>;
+      { a.trace_point() } -> std::same_as<void>;
+      { a.keep() } -> std::same_as<void>;
+      { a.settle() } -> std::same_as<bool>;
+      { a.pile_warnings() } -> std::same_as<int>;
+      { a.reached() } -> std::same_as<Arr1<double, n>&>;
+      { a.target() } -> std::same_as<double>;
+      { a.state_pass() } -> std::same_as<bool>;
+      { a.rest_force(F) } -> std::same_as<void>;
+      { a.report_start() } -> std::same_as<void>;
+      { a.point_report() } -> std::same_as<void>;
+      { a.origin_table(f) } -> std::same_as<void>;
+      { a.iterations_line() } -> std::same_as<void>;
+      { a.plot_envelope() } -> std::same_as<void>;
+      { a.cap_tables() } -> std::same_as<void>;
+      { a.output_pass() } -> std::same_as<void>;
+    };
 
 template <class A, class State, int n, int nt>
 struct CapFrame {

@@ -287,6 +287,11 @@ TEST(IterationRules, IterationEquilibriumWithAndWithoutLoad) {
   EXPECT_FALSE(eq(0.0, 441.0, nullptr));
   const double closure[3] = {0.5, 0.0, 0.0};
   EXPECT_TRUE(eq(11.4, 0.0, closure));
+  // Rows that carry no moment: moments within TOLCAP of the largest force times the lever.
+  const double forces[3] = {1000.0, 0.0, 0.0}, moment_in[3] = {0.0, 0.0, 399.0},
+               moment_out[3] = {0.0, 0.0, 401.0};
+  EXPECT_TRUE(cap_in_equilibrium(*m, moment_in, load, load, forces, nullptr, D, 3, 2, noise));
+  EXPECT_FALSE(cap_in_equilibrium(*m, moment_out, load, load, forces, nullptr, D, 3, 2, noise));
   // No load and nothing carried (piles at rest in a moving soil): the round-off of the push
   // the step started from, 1E-10 of it, moments through the lever.
   const double push[3] = {50.0, 0.0, 0.0};
