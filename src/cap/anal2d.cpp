@@ -9,9 +9,11 @@
 #include "cap/cappasv.h"
 #include "cap/capframe.h"
 #include "cap/capreport.h"
+#include "cap/convergence.h"
 #include "cap/fvec2d.h"
 #include "cap/loadstep.h"
 #include "cap/progress.h"
+#include "cap/tangent.h"
 #include "input/units.h"
 #include "io/fmt.h"
 #include "io/writers.h"
@@ -260,6 +262,21 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
   }
 
   Vec3& reached() { return FV; }
+
+  // The pile-row sum with the cap at the origin, its warnings captured and let go, and
+  // the state of the iteration kept.
+  void rest_force(Vec3& F) {
+    const int io = m.IOPASS, is = m.ISTATE, nb = m.NWBEAR, np = m.NWPULL;
+    m.IOPASS = 0;
+    Vec3 zero;
+    zero.fill(0.0);
+    int st = 0;
+    if (!captured_sum(m, st, [&] { FVEC2D(m, F, zero, st); })) F.fill(0.0);
+    m.IOPASS = io;
+    m.ISTATE = is;
+    m.NWBEAR = nb;
+    m.NWPULL = np;
+  }
   double target() const { return DV(m.IDOFT >= 1 && m.IDOFT <= 3 ? m.IDOFT : 1); }
 
   // The pass of an estimation point: it refreshes the pile states only, no pile tables.
@@ -338,11 +355,22 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     if (status != 0) return;  // a row that fails here leaves no results: the run's error
     m.IPROPTE = m.IPRTOPT;
     m.INODSTE = m.NPRSTEP;
+    // The printed state: the pile-head forces of the pass at the origin (a row's piles
+    // together), with the cap's passive force, against the load of Table L.
+    Vec3 res, rows, closure, fp;
+    fp.fill(0.0);
+    ROWMAGS2D(m, rows, closure);
+    if (passive_block(m)) pasvconv.load(DV(2), fp, band);
+    for (int i = 1; i <= 3; ++i) {
+      res(i) = FV(i) + fp(i) - RV(i);
+      rows(i) += std::fabs(fp(i));
+    }
     ENVEWR2D(m, 0, 0, status);
     if (m.MODSTF == 0) ++m.NRESLT;
-    if (status == 0) solved_outcome(m, stepper.TCONV);
+    if (status == 0) balance_outcome(res, rows, closure);
   }
 };
+static_assert(CapAnalysis<Cap2d, State2d, 3, 2>);
 
 }  // namespace
 

@@ -11,8 +11,11 @@
 #include "cap/capframe.h"
 #include "cap/capreac.h"
 #include "cap/capreport.h"
+#include "cap/convergence.h"
 #include "cap/fvec.h"
+#include "cap/loadstep.h"
 #include "cap/progress.h"
+#include "cap/tangent.h"
 #include "cap/ptdef.h"
 #include "capfe/capfedrv.h"
 #include "input/units.h"
@@ -195,6 +198,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
       STIFF(m, SS, DV, status);
       DV = DVsave;
     }
+    if (status != 0) return Go::kEnded;
     if (cap_reaction) {
       Mat6 KCAP;
       if (m.ICAPSPR == 0)
@@ -299,6 +303,22 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
   }
 
   Vec6& reached() { return loads; }
+
+  // The pile-row sum with the cap at the origin, its warnings captured and let go, and
+  // the state of the iteration kept.
+  void rest_force(Vec6& F) {
+    const int io = m.IOPASS, is = m.ISTATE, nb = m.NWBEAR, np = m.NWPULL, nw = m.NWTORS;
+    m.IOPASS = 0;
+    Vec6 zero;
+    zero.fill(0.0);
+    int st = 0;
+    if (!captured_sum(m, st, [&] { FVEC(m, F, zero, st); })) F.fill(0.0);
+    m.IOPASS = io;
+    m.ISTATE = is;
+    m.NWBEAR = nb;
+    m.NWPULL = np;
+    m.NWTORS = nw;
+  }
   double target() const { return m.IDOFT >= 1 && m.IDOFT <= 6 ? DV(m.IDOFT) : 0.0; }
 
   // The pass of an estimation point: the pile states of the final solution.
@@ -320,7 +340,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
   }
 
   void report_start() {
-    if (m.IREDFAC > 0) REDREP3D(m);
+    if (m.IREDFAC > 0) REDREP3D(m, m.IREDFAC == 1 && !sideways_direction(m, DV));
     m.TCURSM = stepper.TCONV;
     scale_soil_movement(m, stepper.TCONV);
   }
@@ -399,9 +419,17 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
       m.IOPASS = 0;
       return;
     }
+    // The printed state: the pile-head forces of the pass at the origin, with the cap's own
+    // reaction, against the load of Table L.
+    Vec6 res, rows, closure;
+    ROWMAGS(m, rows, closure);
+    for (int i = 1; i <= 6; ++i) {
+      res(i) = loads(i) + RV(i) + FCAPCONV(i);
+      rows(i) += std::fabs(FCAPCONV(i));
+    }
     ENVEWR(m, 0, 0, status);
     if (m.MODSTF == 0) ++m.NRESLT;
-    if (status == 0) solved_outcome(m, stepper.TCONV);
+    if (status == 0) balance_outcome(res, rows, closure);
     if (m.IOPASS == 1) {
       // The first word of the title marks the end of an analysis for the host.
       for (int k = 1; k <= 4; ++k) m.TITLE1[k] = m.ENDWRD[k];
@@ -409,6 +437,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     m.IOPASS = 0;
   }
 };
+static_assert(CapAnalysis<Cap3d, State3d, 6, 3>);
 
 }  // namespace
 
@@ -427,10 +456,21 @@ void ANAL3D(Model& m, int kind, int& status, Vec6& FVLAST, Vec6& DVLAST, Vec6& l
   Cap3d(m, kind, status, loads, PTLOAD, PTDISP, PTXYZ, PTCOND).run(FVLAST, DVLAST);
 }
 
+bool sideways_direction(const Model& m, const Vec6& DV) {
+  const double h = std::hypot(DV(2), DV(3));
+  if (h == 0.0) return false;
+  const double t = std::sqrt(DV(1) * DV(1) + h * h);
+  const double r = std::sqrt(DV(4) * DV(4) + DV(5) * DV(5) + DV(6) * DV(6));
+  return h > m.TOLCAP * std::hypot(t, r * cap_noise(m, true).L);
+}
+
 void REDUPD3D(Model& m, const Vec6& DV, const Vec6& loads, int& status) {
+  const bool moves = sideways_direction(m, DV);
+  // The load case's direction, as the echo estimates it, for a cap without one of its own.
+  const LoadDirection load = load_direction(loads(2), loads(3), loads(5), loads(6));
   if (m.IREDFAC == 1) {
-    REDFACY(m, DV(2) < 0.0 ? -1.0 : 1.0, status);
-    REDFACZ(m, DV(3) < 0.0 ? -1.0 : 1.0, status);
+    REDFACY(m, moves ? (DV(2) < 0.0 ? -1.0 : 1.0) : load.sy, status);
+    REDFACZ(m, moves ? (DV(3) < 0.0 ? -1.0 : 1.0) : load.sz, status);
     for (int g = 1; g <= m.NROW; ++g) {
       m.PMULTY(g) = m.PMULT(g);
       m.YMULTY(g) = m.YMULT(g);
@@ -441,6 +481,9 @@ void REDUPD3D(Model& m, const Vec6& DV, const Vec6& loads, int& status) {
     a = std::fabs(m.REDMOVY);
     b = std::fabs(m.REDMOVZ);
     if (a == 0.0 && b == 0.0) a = b = 1.0;
+  } else if (m.IREDFAC == 1 && !moves) {
+    a = load.wy;
+    b = load.wz;
   } else {
     a = std::fabs(DV(2));
     b = std::fabs(DV(3));
@@ -461,11 +504,14 @@ void REDUPD3D(Model& m, const Vec6& DV, const Vec6& loads, int& status) {
   }
 }
 
-void REDREP3D(Model& m) {
+void REDREP3D(Model& m, bool by_load) {
   for (TextFile* f : {&m.REPORT, &m.SUMMARY}) {
     f->nl();
     f->X(7).A("REDUCTION FACTORS FOR CLOSELY-SPACED PILE").X(1).A("GROUPS, COMBINED Y AND Z DIRECTIONS").nl();
-    if (m.IREDFAC != 3) {
+    if (by_load) {
+      f->X(7).A("ESTIMATED USING MOVEMENT IN").X(1).A("THE DIRECTION OF THE LOAD").nl();
+      f->X(7).A("(THE PILE CAP DOES NOT MOVE SIDEWAYS)").nl();
+    } else if (m.IREDFAC != 3) {
       f->X(7).A("ESTIMATED USING MOVEMENT IN").X(1).A("THE DIRECTION OF PILE CAP DISPLACEMENTS").nl();
       f->X(7).X(33).nl();
     } else {

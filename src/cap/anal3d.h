@@ -16,10 +16,21 @@ void ANAL3D(Model& m, int kind, int& status, Vec6& FVLAST, Vec6& DVLAST, Vec6& l
             const Vec6& PTLOAD, Vec6& PTDISP, const Arr1<double, 3>& PTXYZ,
             const Arr1<int, 6>& PTCOND);
 
+// Whether the cap's sideways movement at DV has a direction of its own: it lies outside the
+// noise band, TOLCAP times the cap's movement (the length of its translation and of its
+// rotation times the group's lever). The iteration resolves the movement to TOLCAP of it, so
+// a sideways part within the band is not a result: round-off (8.4E-18 in under a vertical
+// load alone on a symmetric group), or the jitter of the pile solutions under a torque alone.
+bool sideways_direction(const Model& m, const Vec6& DV);
+
 // Group reduction factors recombined from the direction of the cap movement (IREDFAC > 0).
+// With estimated factors (IREDFAC 1), a cap whose sideways movement has no direction of its
+// own (sideways_direction) keeps the direction of `loads`, as the echo estimates it
+// (load_direction): a symmetric group under a symmetric load shows symmetric factors.
 void REDUPD3D(Model& m, const Vec6& DV, const Vec6& loads, int& status);
-// The table of the factors used, at the start of the full output.
-void REDREP3D(Model& m);
+// The table of the factors used, at the start of the full output; `by_load`: estimated
+// factors that took the direction of the load, the cap not moving sideways.
+void REDREP3D(Model& m, bool by_load = false);
 
 // Cap envelopes of the equivalent load P and displacement U at the origin.
 void CAPENV(Model& m, const Vec6& P, const Vec6& U);

@@ -29,6 +29,8 @@
 //   Vec& reached();                              the vector that receives the load reached
 //   double target();                             the displacement of the target freedom
 //   bool state_pass();                           the pass of an estimation point (false: ends)
+//   void rest_force(Vec& F);                     the force the soil's movement puts on the
+//                                                piles held at rest (the cap at the origin)
 // and for the full output (full_output):
 //   static constexpr const char* kForceAxes, kMomentAxes;  the axes of the summary block
 //   void report_start();                         before Table L
@@ -38,15 +40,20 @@
 //   void plot_envelope();                        the plot records and the cap envelopes
 //   void cap_tables();                           the tables of the cap's own reaction
 //   void output_pass();                          the heading of Table M and the output pass
-// and may redefine lose(), after_step() and steps_done(), empty in the frame.
+// and may redefine lose(), after_step() and steps_done(), empty in the frame. The concept
+// CapAnalysis checks this list where an analysis is declared.
 #pragma once
 
 #include <cmath>
+#include <concepts>
 
 #include "cap/cap2d.h"
 #include "cap/capreport.h"
+#include "cap/convergence.h"
+#include "cap/linesearch.h"
 #include "cap/loadstep.h"
 #include "cap/progress.h"
+#include "cap/tangent.h"
 #include "model/model.h"
 #include "model/status.h"
 #include "pile/matinv.h"
@@ -62,6 +69,7 @@ enum class Go {
   kConverged,  // the attempt has converged at cur
   kFailed,     // the attempt failed (the step is retried or the analysis ends)
   kEnded,      // an evaluation ended the analysis (status set)
+  kAgain,      // the pile solutions close finer now: the state is evaluated again
 };
 
 // The state at a cap displacement: the pile-row sum RV, the residual DFV, the sums of the
@@ -81,6 +89,46 @@ inline void cap_max(const Vec6& v, double& t, double& r) { DMAX(v.data(), t, r);
 inline void cap_max(const Vec3& v, double& t, double& r) { DMAX2D(v, t, r); }
 
 template <class A, class State, int n, int nt>
+struct CapFrame;
+
+// The parts an analysis supplies to the frame (the list above), with their types: checked
+// by a static_assert after the analysis's declaration, so that a missing or mistyped part
+// is named there rather than deep in the frame's template.
+template <class A, class State, int n, int nt>
+concept CapAnalysis =
+    std::derived_from<State, CapState<n>> && std::derived_from<A, CapFrame<A, State, n, nt>> &&
+    requires(A a, const Arr1<double, n>& D, Arr1<double, n>& F, State& S, TextFile& f) {
+      { A::kFloor } -> std::convertible_to<double>;
+      { A::kLateFloor } -> std::convertible_to<double>;
+      { A::kTraceW } -> std::convertible_to<int>;
+      { A::kTraceD } -> std::convertible_to<int>;
+      { A::kStopAtZero } -> std::convertible_to<bool>;
+      { A::kForceAxes } -> std::convertible_to<const char*>;
+      { A::kMomentAxes } -> std::convertible_to<const char*>;
+      { a.evaluate(D, S) } -> std::same_as<bool>;
+      { a.begin_step() } -> std::same_as<void>;
+      { a.progress() } -> std::same_as<void>;
+      { a.take() } -> std::same_as<void>;
+      { a.tangent() } -> std::same_as<Go>;
+      { a.solve() } -> std::same_as<bool>;
+      { a.trace_point() } -> std::same_as<void>;
+      { a.keep() } -> std::same_as<void>;
+      { a.settle() } -> std::same_as<bool>;
+      { a.pile_warnings() } -> std::same_as<int>;
+      { a.reached() } -> std::same_as<Arr1<double, n>&>;
+      { a.target() } -> std::same_as<double>;
+      { a.state_pass() } -> std::same_as<bool>;
+      { a.rest_force(F) } -> std::same_as<void>;
+      { a.report_start() } -> std::same_as<void>;
+      { a.point_report() } -> std::same_as<void>;
+      { a.origin_table(f) } -> std::same_as<void>;
+      { a.iterations_line() } -> std::same_as<void>;
+      { a.plot_envelope() } -> std::same_as<void>;
+      { a.cap_tables() } -> std::same_as<void>;
+      { a.output_pass() } -> std::same_as<void>;
+    };
+
+template <class A, class State, int n, int nt>
 struct CapFrame {
   using Vec = Arr1<double, n>;
   using Mat = Arr2<double, n, n>;
@@ -90,7 +138,7 @@ struct CapFrame {
   int& status;
   // A load case given at a point of definition: each step solves the extended system.
   const bool point_case;
-  const CapNoise noise;
+  CapNoise noise;
   LoadStepper stepper;
   int KSTEP = 0, KITER = 0, ICONVG = 0;
   // The case load, the step's load, the load and pile-row sum and residual of the
@@ -107,11 +155,20 @@ struct CapFrame {
   CapNorms prev{};
   int noisy = 0;
   double phi_from = 0.0;  // the residual of the state the iteration started from
+  // The force scale of the equilibrium band of the attempt's load (balance_force_scale), and
+  // the pile tolerance of the last converged step.
+  double fscale = 1.0, tolconv = 0.0;
+  bool loaded = false;  // the step has a load (not only a soil movement)
+  bool restart = false;  // the line search starts again from the next state
 
   CapFrame(Model& model, int k, int& st, const Vec& loads)
       : m(model), kind(k), status(st),
         point_case(k == 0 && model.ICASE >= 1 && model.ICASE <= MAXLC && model.IDISP(model.ICASE) > 0),
         noise(cap_noise(model, n == 6)), stepper(model.FACINC), FV0(loads) {
+    // Every analysis starts from the pile tolerance of its case.
+    m.TOLPILEW = m.TOLPILE;
+    noise = cap_noise(m, n == 6);
+    tolconv = m.TOLPILE;
     for (Vec* v : {&applied, &FV, &RV, &DFV, &DDV, &DV, &UDV, &DVCONV, &push}) v->fill(0.0);
     SS.fill(0.0);
     SSRAW.fill(0.0);
@@ -129,6 +186,60 @@ struct CapFrame {
   bool balanced(const Vec& D, const State& S, bool stalled = false) const {
     return S.closed && cap_in_equilibrium(m, S.DFV.data(), applied.data(), push.data(), S.rows.data(),
                                           stalled ? S.closure.data() : nullptr, D.data(), n, nt, noise);
+  }
+
+  // The equilibrium band of the step's load (equilibrium_band).
+  EquilibriumBand band() const { return equilibrium_band(m, applied.data(), fscale, n, nt, noise.L); }
+  // Whether a state is within the equilibrium band: the test of the final state.
+  bool tight(const State& S) const {
+    return S.closed && within_band(S.DFV.data(), S.rows.data(), band(), n, nt, nullptr, alternative(S.rows).data());
+  }
+  // With the alternative tolerances, the forces of the cap movements they accept (TOLCAPD,
+  // TOLCAPR times the lever) through the rows' secant stiffness: rows over the movements
+  // that load the piles.
+  Vec alternative(const Vec& rows) const {
+    Vec w;
+    w.fill(0.0);
+    if (m.IALTTOL != 1) return w;
+    const double e = std::fabs(m.TOLCAPD) + std::fabs(m.TOLCAPR) * noise.L;
+    const double d = std::max(pile_movement_scale(m, DV.data(), n, nt, noise.L), noise.dsp);
+    for (int i = 1; i <= n; ++i) w(i) = rows(i) / d * e;
+    return w;
+  }
+  // Whether the last load step is being solved: its state is the one reported complete.
+  bool final_step() const { return !(stepper.TCUR < 1.0); }
+
+  // The pile solutions close a hundred times finer, when what their closures leave in the
+  // rows' forces is a part of the band that matters (a tenth of it) and the tolerance is
+  // above its floor: a millionth of TOLPILE, or 1.0E-13 of the movements that load the
+  // piles (below it the closure meets the round-off of the deflections). The noise band
+  // of the cap movements follows. False when it cannot.
+  bool finer_piles() {
+    const EquilibriumBand b = band();
+    bool matters = false;
+    for (int i = 1; i <= n; ++i)
+      matters = matters || cur.closure(i) >= 0.1 * (i <= nt ? b.force : b.moment);
+    const double t = pile_tolerance(m);
+    const double floor =
+        std::max(1.0e-6 * m.TOLPILE, 1.0e-13 * pile_movement_scale(m, DV.data(), n, nt, noise.L));
+    if (!matters || !(0.01 * t >= floor)) return false;
+    m.TOLPILEW = 0.01 * t;
+    noise = cap_noise(m, n == 6);
+    finer_line(m);
+    return true;
+  }
+
+  // The force scale of the attempt: from the load of the step, or from the soil's movement
+  // on the piles held at rest when no load is given.
+  void set_scale() {
+    loaded = false;
+    for (int i = 1; i <= n; ++i) loaded = loaded || applied(i) != 0.0;
+    bool moving = false;
+    for (int i = 1; i <= m.NSMPT; ++i) moving = moving || m.SMY(i) != 0.0 || m.SMZ(i) != 0.0;
+    Vec rest;
+    rest.fill(0.0);
+    if (!loaded && moving) self().rest_force(rest);
+    fscale = balance_force_scale(m, applied.data(), rest.data(), n, nt, noise.L);
   }
 
   // The heading of an iteration on the solver trace.
@@ -161,6 +272,7 @@ struct CapFrame {
       if (g == Go::kEnded) return false;
       if (g == Go::kConverged) {
         ICONVG = 1;
+        tolconv = pile_tolerance(m);
         for (int i = 1; i <= n; ++i) DVCONV(i) += UDV(i);
         DV = DVCONV;
         self().keep();
@@ -183,13 +295,31 @@ struct CapFrame {
     KITER = 0;
     // The soil movement of the step acts in every state of its iterations.
     scale_soil_movement(m, stepper.TCUR);
+    // Each attempt starts from the case's pile tolerance: a finer one is taken only where
+    // the attempt's own states need it.
+    if (pile_tolerance(m) != m.TOLPILE) {
+      m.TOLPILEW = m.TOLPILE;
+      noise = cap_noise(m, n == 6);
+    }
+    set_scale();
     prev = CapNorms{};
     noisy = 0;
     cur = State{};
     evaluated = false;
     search = LineSearch{};
+    restart = false;
     for (;;) {
-      const Go g = iteration();
+      Go g = iteration();
+      if (g == Go::kAgain) {
+        // The state at DV evaluated again with the finer closures; the line search and the
+        // noise count start again from it.
+        evaluated = false;
+        restart = true;
+        noisy = 0;
+        prev = CapNorms{};
+        if (KITER > m.MAXITFND) return Go::kFailed;
+        g = Go::kNext;
+      }
       if (g != Go::kNext) return g;
     }
   }
@@ -204,9 +334,10 @@ struct CapFrame {
     }
     if (!evaluated && !self().evaluate(DV, cur)) return Go::kEnded;
     evaluated = false;
-    if (KITER == 1) {
+    if (KITER == 1) push = cur.DFV;
+    if (KITER == 1 || restart) {
       search.start(cur.phi, nt, noise.L);
-      push = cur.DFV;
+      restart = false;
     }
     if (!cur.closed) return Go::kFailed;
     RV = cur.RV;
@@ -282,8 +413,19 @@ struct CapFrame {
     if (end == SearchEnd::kFailed) {
       // No part of the increment reduces the residual: the iteration has reached the noise
       // of the pile closures. The state it stands at is accepted when it is in equilibrium
-      // within what the closures leave in the forces.
-      return KITER > 1 && cur.closed && balanced(DV, cur, true) ? Go::kConverged : Go::kFailed;
+      // within what the closures leave in the forces, the final state also within the
+      // equilibrium band; with no load, within the band alone. Otherwise the pile solutions
+      // close finer, where that can change the forces, and the iteration goes on from the
+      // state; where they cannot, a final state in equilibrium within the closures is taken
+      // (the check of the output pass reports it out of balance), and the attempt fails.
+      if (KITER > 1 && cur.closed) {
+        const bool within = balanced(DV, cur, true), tight_now = tight(cur);
+        if (within && (!final_step() || tight_now)) return Go::kConverged;
+        if (!loaded && tight_now) return Go::kConverged;
+        if (finer_piles()) return Go::kAgain;
+        return within ? Go::kConverged : Go::kFailed;
+      }
+      return cur.closed && finer_piles() ? Go::kAgain : Go::kFailed;
     }
     evaluated = true;
     return Go::kNext;
@@ -323,9 +465,27 @@ struct CapFrame {
     const double f = A::kFloor, lf = A::kLateFloor;
     const bool converged_now = cap_converged(m, nn, KITER, f, lf, noise);
     if (cap_in_noise(m, nn, last, KITER, f, lf, noise)) ++noisy;
-    if (point_case ? cur.closed && (converged_now || cap_stalled(m, nn, last, KITER, f, lf, noise))
-                   : (converged_now && balanced(DV, cur)) || (noisy >= kNoisy && noise_balanced()))
-      return Go::kConverged;
+    if (point_case)
+      return cur.closed && (converged_now || cap_stalled(m, nn, last, KITER, f, lf, noise)) ? Go::kConverged
+             : KITER > m.MAXITFND                                           ? Go::kFailed
+                                                                            : Go::kNext;
+    const bool base = (converged_now && balanced(DV, cur)) || (noisy >= kNoisy && noise_balanced());
+    // The state of the final step is the one reported: accepted by the ordinary rules and
+    // within the equilibrium band. With no load, a state within the band is accepted once the
+    // increments keep within the noise band and no longer reduce the residual, at any step
+    // (with the piles carried by the soil the ordinary band has no scale left). A state the
+    // band refuses has the pile solutions close finer where that can help: at the final step
+    // once the ordinary rules or the increments would take it, at an earlier one once the
+    // iteration has stalled in the noise band. At the iteration limit of the final step, a
+    // state the ordinary rules accept is taken (and reported out of balance).
+    const bool last_step = final_step();
+    const bool tight_now = tight(cur);
+    const bool stalled = !(cur.phi < kStalled * phi_from);
+    if (base && (!last_step || tight_now)) return Go::kConverged;
+    if (!loaded && tight_now && noisy >= kNoisy && stalled) return Go::kConverged;
+    const bool refine = last_step ? base || converged_now || noisy >= kNoisy : noisy >= kNoisy && stalled;
+    if (!tight_now && refine && finer_piles()) return Go::kAgain;
+    if (last_step && KITER > m.MAXITFND && base) return Go::kConverged;
     if (KITER > m.MAXITFND) return Go::kFailed;
     return Go::kNext;
   }
@@ -348,6 +508,9 @@ struct CapFrame {
   // flexibility level, of an estimation point, or the full output.
   void close(Vec& FVLAST, Vec& DVLAST) {
     const double tconv = stepper.TCONV;
+    // The pile solutions of the results close as those of the state reported.
+    m.TOLPILEW = tolconv;
+    noise = cap_noise(m, n == 6);
     scale_soil_movement(m, tconv);
     if (!self().settle()) return;
     self().steps_done();
@@ -381,6 +544,38 @@ struct CapFrame {
     full_output();
   }
 
+  // After the output pass: the printed state against the load it names. res is its
+  // residual (the pile-head forces of the output pass at the origin, the cap's own
+  // reaction, the load reached), rows the magnitudes summed into it. Complete (or the part
+  // of the load reached) when within the equilibrium band of that load; otherwise the
+  // analysis is reported out of balance (outcome 2), naming TOLPILE and a value that would
+  // serve where the pile closures leave more than a tenth of the band.
+  void balance_outcome(const Vec& res, const Vec& rows, const Vec& closure) {
+    const double tconv = stepper.TCONV;
+    Vec F = self().reached();
+    Vec rest;
+    rest.fill(0.0);
+    bool given = false, moving = false;
+    for (int i = 1; i <= n; ++i) given = given || F(i) != 0.0;
+    for (int i = 1; i <= m.NSMPT; ++i) moving = moving || m.SMY(i) != 0.0 || m.SMZ(i) != 0.0;
+    if (!given && moving) self().rest_force(rest);
+    const double f = balance_force_scale(m, F.data(), rest.data(), n, nt, noise.L);
+    const EquilibriumBand b = equilibrium_band(m, F.data(), f, n, nt, noise.L);
+    double over[2] = {0.0, 0.0};
+    if (within_band(res.data(), rows.data(), b, n, nt, over, alternative(rows).data())) {
+      solved_outcome(m, tconv);
+      return;
+    }
+    double share = 0.0;
+    for (int i = 1; i <= n; ++i) share = std::max(share, closure(i) / (i <= nt ? b.force : b.moment));
+    double serve = 0.0;
+    if (share >= 0.1) {
+      const double t = pile_tolerance(m) / std::max(10.0 * share, 10.0);
+      serve = std::pow(10.0, std::floor(std::log10(t)));
+    }
+    unbalanced_outcome(m, tconv, over, b, serve);
+  }
+
   // The full output at the last converged load factor: Table L with the tables of the point
   // of definition, the count of iterations, the summary block at the origin, the plot and
   // envelope records, the warnings of a partial load and of a coarse pile tolerance, the
@@ -403,7 +598,7 @@ struct CapFrame {
     self().origin_table(m.SUMMARY);
     self().plot_envelope();
     partial_load_warning(m, tconv);
-    coarse_tolerance_check(m, DV.data(), F.data(), n, nt, noise.L);
+    finer_tolerance_check(m, tolconv);
     m.IOPASS = 1;
     self().cap_tables();
     self().output_pass();

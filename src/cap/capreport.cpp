@@ -1,4 +1,5 @@
-// Reports and equilibrium checks that the 2-D and 3-D cap analyses share.
+// The reports that the 2-D and 3-D cap analyses write alike: run-log lines, warnings,
+// outcomes and records.
 #include "cap/capreport.h"
 
 #include <algorithm>
@@ -34,13 +35,6 @@ std::string progress_head(const Model& m, int kind) {
   return s;
 }
 
-void scale_soil_movement(Model& m, double t) {
-  for (int i = 1; i <= m.NSMPT; ++i) {
-    m.SMY(i) = m.SMY0(i) * t;
-    m.SMZ(i) = m.SMZ0(i) * t;
-  }
-}
-
 void step_line(Model& m, int kstep, double tcur, double dtcur) {
   m.RUNLOG.X(5).A("STEP ").I(kstep, 5).A(", TCUR ").F(tcur, 10, 4).A(", DTCUR ").F(dtcur, 10, 4).nl();
   m.RUNLOG.flush();
@@ -68,15 +62,6 @@ void trace_vec(TextFile& f, const char* label, const double* v, int n, int w, in
 bool open_scratch(Model& m, TextFile& f, FileRole r, int& status) {
   if (f.open_write(m.fname(r))) return true;
   file_failed(m, status, ST_FILEOPEN, m.fname(r), errno);
-  return false;
-}
-
-bool attempt_failed(Model& m, LoadStepper& s, int& kstep) {
-  if (s.fail(m.FACMIN)) {
-    if (m.ISTATE != 2) no_convergence_warning(m);
-    return true;
-  }
-  --kstep;
   return false;
 }
 
@@ -198,37 +183,49 @@ bool failed_outcome(Model& m, bool never_converged, int ndof, double reached) {
   return true;
 }
 
-void coarse_tolerance_check(Model& m, const double* DV, const double* load, int ndof, int nt, double lever) {
-  double t = 0.0, r = 0.0;
-  bool loaded = false;
-  for (int i = 0; i < ndof; ++i) {
-    (i < nt ? t : r) += DV[i] * DV[i];
-    loaded = loaded || load[i] != 0.0;
-  }
-  for (int i = 1; i <= m.NSMPT; ++i) loaded = loaded || m.SMY(i) != 0.0 || (m.NDIM != 2 && m.SMZ(i) != 0.0);
-  const double moved = std::max(std::sqrt(t), lever * std::sqrt(r));
-  if (!loaded || !(moved < kCoarseTolRatio * m.TOLPILE)) return;
-  const double serve = moved > 0.0 ? std::pow(10.0, std::floor(std::log10(moved / 1000.0))) : m.TOLPILE / 1000.0;
+void finer_tolerance_check(Model& m, double used) {
+  if (!(used < m.TOLPILE)) return;
   std::string_view label = m.ULEN2.view();
   while (!label.empty() && label.front() == ' ') label.remove_prefix(1);
   const std::string u = std::string(" ").append(label);
   for (TextFile* f : {&m.REPORT, &m.RUNLOG}) {
-    f->nl().X(5).A(kWarning).A("THE PILE TOLERANCE, NOT THE SOIL, SETS THIS ANSWER:").nl();
-    f->X(20).A("THE CAP MOVES").E(moved, 11, 3).A(u).A(", LESS THAN").I(int(kCoarseTolRatio), 4);
-    f->A(" TIMES TOLPILE =").E(m.TOLPILE, 10, 2).A(u).nl();
-    f->X(20).A("GIVE TOLPILE").E(serve, 10, 2).A(u).A(" OR LESS").nl();
+    f->nl().X(5).A(kWarning).A("TOLPILE =").E(m.TOLPILE, 10, 2).A(u).A(" LEAVES THE CAP OUT OF BALANCE:").nl();
+    f->X(20).A("ITS PILE SOLUTIONS WERE CLOSED WITHIN").E(used, 10, 2).A(u).A(" FOR THIS ANSWER;").nl();
+    f->X(20).A("GIVE TOLPILE").E(used, 10, 2).A(u).A(" OR LESS").nl();
   }
   m.RUNLOG.flush();
   std::string b = m.ICOMB > 0 ? "     LOAD COMB. " : "     LOAD CASE  ";
   put_I(b, m.ICOMB > 0 ? m.ICOMB : m.ICASE, 5);
-  b.append(": CAP MOVEMENT");
-  put_E(b, moved, 11, 3);
-  b.append(u).append(", TOLPILE");
+  b.append(": TOLPILE");
   put_E(b, m.TOLPILE, 10, 2);
-  b.append(u).append("; GIVE");
-  put_E(b, serve, 10, 2);
+  b.append(u).append(" LEAVES THE CAP OUT OF BALANCE; GIVE");
+  put_E(b, used, 10, 2);
   b.append(u).append(" OR LESS");
   m.COARSETOL.push_back(b);
+}
+
+void unbalanced_outcome(Model& m, double tconv, const double over[2], const EquilibriumBand& b,
+                        double serve) {
+  std::string_view fl = m.UFOR3.view(), ll = m.ULEN2.view();
+  while (!fl.empty() && fl.front() == ' ') fl.remove_prefix(1);
+  while (!ll.empty() && ll.front() == ' ') ll.remove_prefix(1);
+  const std::string fu = std::string(" ").append(fl), mu = std::string(" ").append(ll).append("-").append(fl),
+                    lu = std::string(" ").append(ll);
+  for (TextFile* f : {&m.REPORT, &m.SUMMARY, &m.RUNLOG}) {
+    f->nl().X(5).A(kWarning).A("THE SOLUTION DOES NOT BALANCE ITS LOAD: IT IS NOT COMPLETE").nl();
+    f->X(20).A("FORCES OUT OF BALANCE").E(over[0], 11, 3).A(fu).A(", ALLOWED").E(b.force, 11, 3).A(fu).nl();
+    f->X(20).A("MOMENTS OUT OF BALANCE").E(over[1], 11, 3).A(mu).A(", ALLOWED").E(b.moment, 11, 3).A(mu).nl();
+    if (serve > 0.0)
+      f->X(20).A("THE PILE SOLUTIONS LEAVE IT: GIVE TOLPILE").E(serve, 10, 2).A(lu).A(" OR LESS").nl();
+  }
+  m.RUNLOG.flush();
+  m.CASELOG.A("    2 SOLUTION OUT OF BALANCE AT ").F(100.0 * tconv, 8, 2).A(" % OF THE TOTAL LOAD").nl();
+  std::string t = "SOLUTION OUT OF BALANCE BY";
+  put_E(t, over[0], 11, 3);
+  t.append(fu).append(" AND");
+  put_E(t, over[1], 11, 3);
+  t.append(mu);
+  note_incomplete(m, t, tconv);
 }
 
 void partial_load_warning(Model& m, double tconv) {
@@ -297,121 +294,6 @@ void pile_state_records(const Model& m, TextFile& f, bool three_d) {
   }
 }
 
-namespace {
-
-// The ordinary tests of cap_converged, displacements (cd) and rotations (cr) apart.
-void converged_parts(const Model& m, const CapNorms& n, int kiter, double floor, double late_floor,
-                     const CapNoise& noise, bool& cd, bool& cr) {
-  const auto small = [&](double inc, double tot) {
-    return inc <= floor || tot <= floor || (kiter > 40 && (inc <= late_floor || tot <= late_floor));
-  };
-  // A part whose total is zero within the noise band of the pile closures (the rotation of
-  // a single pile carried by a moving soil) has no total of its own to measure its
-  // increment against: it is measured against the other part's total, the rotation through
-  // the lever.
-  cd = m.TOLCAP >= n.ErrDsp || small(n.IncDsp, n.TotDsp) ||
-       (n.TotDsp <= noise.dsp && n.IncDsp <= m.TOLCAP * noise.L * n.TotRot) ||
-       (m.IALTTOL == 1 && n.MaxDsp <= m.TOLCAPD);
-  cr = m.TOLCAP >= n.ErrRot || small(n.IncRot, n.TotRot) ||
-       (n.TotRot <= noise.rot && noise.L * n.IncRot <= m.TOLCAP * n.TotDsp) ||
-       (m.IALTTOL == 1 && n.MaxRot <= m.TOLCAPR);
-}
-
-}  // namespace
-
-bool cap_converged(const Model& m, const CapNorms& n, int kiter, double floor, double late_floor,
-                   const CapNoise& noise) {
-  bool cd = false, cr = false;
-  converged_parts(m, n, kiter, floor, late_floor, noise, cd, cr);
-  return cd && cr;
-}
-
-CapNoise cap_noise(const Model& m, bool three_d) {
-  CapNoise c;
-  double L = m.IUNITS == 2 ? 0.3048 : 12.0;
-  for (int g = 1; g <= m.NROW; ++g)
-    L = std::max(L, three_d ? std::hypot(m.CORY(g), m.CORZ(g)) : std::fabs(m.CORY(g)));
-  c.L = L;
-  c.dsp = 10.0 * m.TOLPILE;
-  c.rot = c.dsp / L;
-  return c;
-}
-
-bool cap_stalled(const Model& m, const CapNorms& n, const CapNorms& prev, int kiter, double floor,
-                 double late_floor, const CapNoise& noise) {
-  bool cd = false, cr = false;
-  converged_parts(m, n, kiter, floor, late_floor, noise, cd, cr);
-  // Jitter neither shrinks nor grows: an increment larger than the one before is still on
-  // its way (a cap that moves less than the noise band, held at rest by part of its
-  // passive resistance, takes increments within the band from the start).
-  const auto stalled = [](double inc, double last, double band) {
-    return inc <= band && inc > 0.5 * last && inc <= last;
-  };
-  const bool sd = stalled(n.IncDsp, prev.IncDsp, noise.dsp);
-  const bool sr = stalled(n.IncRot, prev.IncRot, noise.rot);
-  return (cd || sd) && (cr || sr) && !(cd && cr);
-}
-
-bool cap_in_noise(const Model& m, const CapNorms& n, const CapNorms& prev, int kiter, double floor,
-                  double late_floor, const CapNoise& noise) {
-  bool cd = false, cr = false;
-  converged_parts(m, n, kiter, floor, late_floor, noise, cd, cr);
-  // An iteration with an increment a quarter of the previous one or less is converging.
-  const bool converging = n.IncDsp < 0.25 * prev.IncDsp || n.IncRot < 0.25 * prev.IncRot;
-  return (cd || n.IncDsp <= noise.dsp) && (cr || n.IncRot <= noise.rot) && !converging;
-}
-
-double pile_movement_scale(const Model& m, const double* D, int ndof, int nt, double lever) {
-  double t = 0.0, r = 0.0;
-  for (int i = 0; i < ndof; ++i) (i < nt ? t : r) += D[i] * D[i];
-  double sm = 0.0;
-  for (int i = 1; i <= m.NSMPT; ++i)
-    sm = std::max(sm, m.NDIM == 2 ? std::fabs(m.SMY(i)) : std::hypot(m.SMY(i), m.SMZ(i)));
-  return std::sqrt(t) + lever * std::sqrt(r) + sm;
-}
-
-bool cap_in_equilibrium(const Model& m, const double* res, const double* load, const double* push,
-                        const double* rows, const double* closure, const double* D, int ndof, int nt,
-                        const CapNoise& noise) {
-  const double disp = pile_movement_scale(m, D, ndof, nt, noise.L);
-  // The force and the moment scales of the state: the largest force (moment) applied or
-  // carried by the rows with the cap's own reaction, the moments at least the forces times
-  // the lever. The round-off of the sums, a fraction kRoundOff of the largest of these and
-  // of the step's first unbalanced force (moments over the lever), is accepted whatever
-  // loads are zero: a moment alone, or a soil movement alone, whose piles at rest in the
-  // moving soil carry nothing.
-  constexpr double kRoundOff = 1.0e-10;
-  double fmax = 0.0, mmax = 0.0, first = 0.0;
-  for (int i = 0; i < ndof; ++i) {
-    double& top = i < nt ? fmax : mmax;
-    top = std::max({top, std::fabs(load[i]), rows[i]});
-    first = std::max(first, std::fabs(push[i]) / (i < nt ? 1.0 : noise.L));
-  }
-  mmax = std::max(mmax, fmax * noise.L);
-  const double round = kRoundOff * std::max({fmax, mmax / noise.L, first});
-  // The movement error the pile closures leave (the noise band), and with the alternative
-  // tolerances the movements they accept, through the rows' secant stiffness.
-  double e = noise.dsp;
-  if (m.IALTTOL == 1) e += std::fabs(m.TOLCAPD) + std::fabs(m.TOLCAPR) * noise.L;
-  const double d = std::max(disp, noise.dsp);
-  for (int i = 0; i < ndof; ++i) {
-    const double tol =
-        m.TOLCAP * (i < nt ? fmax : mmax) + rows[i] / d * e + (closure ? closure[i] : 0.0) +
-        round * (i < nt ? 1.0 : noise.L);
-    if (!(std::fabs(res[i]) <= tol)) return false;
-  }
-  return true;
-}
-
-double scaled_residual(const double* res, int ndof, int nt, double lever) {
-  double s = 0.0;
-  for (int i = 0; i < ndof; ++i) {
-    const double r = i < nt ? res[i] : res[i] / lever;
-    s += r * r;
-  }
-  return std::sqrt(s);
-}
-
 void line_search_failed(Model& m, int kiter, double lam) {
   m.RUNLOG.X(5).A("ITERATION ").I(kiter, 4).nl();
   m.RUNLOG.X(19).A("- LINE SEARCH: NO FRACTION DOWN TO").E(lam, 13, 5).A(" REDUCES THE RESIDUAL").nl();
@@ -420,6 +302,11 @@ void line_search_failed(Model& m, int kiter, double lam) {
 
 void line_search_stopped(Model& m) {
   m.RUNLOG.X(19).A("- LINE SEARCH: MOVEMENTS CARRIED ACROSS ZERO STOPPED AT ZERO").nl();
+  m.RUNLOG.flush();
+}
+
+void finer_line(Model& m) {
+  m.RUNLOG.X(19).A("- PILE SOLUTIONS NOW CLOSED WITHIN").E(pile_tolerance(m), 13, 5).nl();
   m.RUNLOG.flush();
 }
 

@@ -134,20 +134,7 @@ void STIFF(Model& m, Mat6& K, const Vec6& U, int& status) {
     int st = 0;
     PILESTIF(m, g, k, u, st, ps);
     cap.status = st;
-    // Ht k H, first Ht k, then that times H.
-    double hk[36];
-    for (int i = 1; i <= 6; ++i)
-      for (int j = 1; j <= 6; ++j) {
-        double s = 0.0;
-        for (int l = 1; l <= 6; ++l) s += Ht(i, l) * k(l, j);
-        hk[(i - 1) + 6 * (j - 1)] = s;
-      }
-    for (int i = 1; i <= 6; ++i)
-      for (int j = 1; j <= 6; ++j) {
-        double s = 0.0;
-        for (int l = 1; l <= 6; ++l) s += hk[(i - 1) + 6 * (l - 1)] * H(l, j);
-        out[std::size_t((i - 1) + 6 * (j - 1))] = s;
-      }
+    TRIPLE6(out.data(), Ht.data(), k.data(), H.data());  // Ht k H
   });
   for (int i = 1; i <= 6; ++i)
     for (int j = 1; j <= 6; ++j) K(i, j) = 0.0;

@@ -1,7 +1,10 @@
-// Load-factor stepping with halved retries, shared by the 2-D and 3-D cap analyses.
+// Load-factor stepping with halved retries, the soil movement at the load factor and the
+// retry after a failed attempt, shared by the 2-D and 3-D cap analyses.
 #include "cap/loadstep.h"
 
 #include <cmath>
+
+#include "cap/capreport.h"
 
 namespace torva {
 
@@ -33,6 +36,22 @@ bool LoadStepper::fail(double facmin) {
   DTCUR *= 0.5;
   if (DTCUR < facmin) return true;
   TCUR = 0.5 * (TCONV + failed);
+  return false;
+}
+
+void scale_soil_movement(Model& m, double t) {
+  for (int i = 1; i <= m.NSMPT; ++i) {
+    m.SMY(i) = m.SMY0(i) * t;
+    m.SMZ(i) = m.SMZ0(i) * t;
+  }
+}
+
+bool attempt_failed(Model& m, LoadStepper& s, int& kstep) {
+  if (s.fail(m.FACMIN)) {
+    if (m.ISTATE != 2) no_convergence_warning(m);
+    return true;
+  }
+  --kstep;
   return false;
 }
 

@@ -1,5 +1,8 @@
-// Load-factor stepping shared by the 2-D and 3-D cap analyses.
+// Load-factor stepping shared by the 2-D and 3-D cap analyses: the stepper, the soil
+// movement at the load factor, and the retry (or the end) after a failed attempt.
 #pragma once
+
+#include "model/model.h"
 
 namespace torva {
 
@@ -16,5 +19,13 @@ struct LoadStepper {
   // After a failed attempt; true when the increment fell below facmin (steps exhausted).
   bool fail(double facmin);
 };
+
+// The free-field soil movement profile at the load factor t of its given values.
+void scale_soil_movement(Model& m, double t);
+
+// After a failed attempt of a load step: the retry of the stepper (the step number
+// taken back), or, with the increments exhausted, the end of the analysis with its warning
+// (none after a singular tangent, which has its own). True when the analysis ends.
+bool attempt_failed(Model& m, LoadStepper& s, int& kstep);
 
 }  // namespace torva

@@ -1,19 +1,11 @@
 // The point of definition of a 3-D load case: given loads or displacements at a point of the cap.
 #include "cap/ptdef.h"
 
+#include "pile/ptrans.h"
+
 namespace torva {
 
-void PTMAP(const Point3& P, Mat6& G) {
-  const double x = P(1), y = P(2), z = P(3);
-  G.fill(0.0);
-  for (int i = 1; i <= 6; ++i) G(i, i) = 1.0;
-  G(1, 5) = z;
-  G(1, 6) = -y;
-  G(2, 4) = -z;
-  G(2, 6) = x;
-  G(3, 4) = y;
-  G(3, 5) = -x;
-}
+void PTMAP(const Point3& P, Mat6& G) { RIGIDMAP(P(1), P(2), P(3), G); }
 
 void PTMAT(Mat12& SE, const Mat6& SS, const Point3& PTXYZ, const Codes6& PTCOND) {
   SE.fill(0.0);

@@ -40,8 +40,7 @@ bool fe_names(Model& m, FeNames& names, int& status) {
                                &names.femodelkw}) {
     for (int k = 0; k < NROLES; ++k) {
       if (*n != m.fname(FileRole(k))) continue;
-      emit(m, TO_REPORT | TO_RUNLOG,
-           " **** FATAL ERROR **** PLATE MODEL FILE " + *n + " IS ALSO A FILE OF THE RUN");
+      fatal_line(m, "PLATE MODEL FILE " + *n + " IS ALSO A FILE OF THE RUN");
       if (status == 0) status = ST_FEMODEL;
       return false;
     }

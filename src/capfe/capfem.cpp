@@ -53,7 +53,7 @@ bool open_files(PlateRun& r, TextFile& fedata) {
   }
   names.close();
   auto refuse = [&](const std::string& what) {
-    emit(m, TO_REPORT | TO_RUNLOG, " **** FATAL ERROR **** PLATE MODEL OF THE CAP: " + what);
+    fatal_line(m, "PLATE MODEL OF THE CAP: " + what);
     if (r.status == 0) r.why = what;
     r.fail(ST_FEMODEL);
     return false;
@@ -317,11 +317,10 @@ void run_plate_program(PlateRun& r) {
   if (r.status != 0 && r.status != ST_FILEOPEN && r.status != ST_FILEWRITE && r.status != ST_FEMODEL &&
       r.status != ST_STOP) {
     if (r.why.empty() && r.status != ST_FESOLVE) r.why = "A PILE SOLUTION FAILED, SEE ABOVE";
-    emit(m, TO_REPORT | TO_RUNLOG,
-         " **** FATAL ERROR **** PLATE MODEL OF THE CAP CANNOT BE SOLVED" + (r.why.empty() ? "" : ": " + r.why));
+    fatal_line(m, "PLATE MODEL OF THE CAP CANNOT BE SOLVED" + (r.why.empty() ? "" : ": " + r.why));
   } else if (r.status == ST_FEMODEL && r.FELIST.is_open() && r.why.empty()) {
     r.why = "REFUSED, SEE ITS LISTING " + r.FELIST.path();
-    emit(m, TO_REPORT | TO_RUNLOG, " **** FATAL ERROR **** PLATE MODEL OF THE CAP " + r.why);
+    fatal_line(m, "PLATE MODEL OF THE CAP " + r.why);
   }
   // The end of the run log says what failed.
   if ((r.status == ST_FEMODEL || r.status == ST_FESOLVE) && m.ERRTEXT.empty() && !r.why.empty())
@@ -338,11 +337,11 @@ void run_plate_program(PlateRun& r) {
 void plate_file_failed(Model& m, int& status, int code, const std::string& path, int err) {
   // After the run's first failure the file is only named beside it.
   if (status != ST_OK && status != ST_STOP) return file_failed(m, status, code, path, err);
-  std::string l = " **** FATAL ERROR **** PLATE MODEL OF THE CAP: A FILE CANNOT BE ";
+  std::string l = "PLATE MODEL OF THE CAP: A FILE CANNOT BE ";
   l += code == ST_FILEOPEN ? "OPENED: " : "WRITTEN: ";
   l += shown_path(path);
   if (err != 0) l += ": " + upper_reason(err);
-  emit(m, TO_REPORT | TO_RUNLOG, l);
+  fatal_line(m, l);
   file_failed(m, status, code, path, err);
 }
 

@@ -33,9 +33,8 @@ void CAPMODEL(Model& m, const double loads[6], int& status) {
   // The input refuses other divisions; a model set up in code meets the same bounds, so
   // that the counts below stay within an int.
   if (nx < 1 || ny < 1 || nx > MAXFEDIV || ny > MAXFEDIV) {
-    emit(m, TO_REPORT | TO_RUNLOG,
-         " **** FATAL ERROR **** CAP MODEL NEEDS 1 TO " + std::to_string(MAXFEDIV) +
-             " ELEMENTS ALONG THE LENGTH AND THE WIDTH");
+    fatal_line(m, "CAP MODEL NEEDS 1 TO " + std::to_string(MAXFEDIV) +
+                      " ELEMENTS ALONG THE LENGTH AND THE WIDTH");
     if (status == 0) status = ST_INPUTCHECK;
     return;
   }

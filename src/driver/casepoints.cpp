@@ -25,13 +25,12 @@ void warn(Model& m, const std::string& line1, const std::string& line2) {
   m.RUNLOG.flush();
 }
 
-bool refuse(Model& m, int c, const std::string& why, int& status) {
-  for (TextFile* f : {&m.REPORT, &m.RUNLOG}) {
-    f->nl().X(5).A("**** FATAL ERROR ****").nl();
-    f->X(5).A("LOAD CASE ").I(c, 5).A(": ").A(why).nl();
-  }
+// Refuses estimation values of load case c that cannot be run. Always false.
+bool refuse_case(Model& m, int c, const std::string& why, int& status) {
+  std::string what = "LOAD CASE ";
+  put_I(what, c, 5);
+  refuse_input(m, status, what + ": " + why);
   m.RUNLOG.flush();
-  status = ST_INPUTCHECK;
   return false;
 }
 
@@ -241,12 +240,14 @@ bool read_levels(CaseRun& r, Levels& lv) {
   lv.iaxial = m.STFLEV(NL + 11) > 0.0 ? 1 : 0;
   const int dof = target_dof(m, m.STFLEV(NL + 2));
   if (lv.mode != 0 && lv.mode != 1)
-    return refuse(m, r.c, "STIFFNESS ESTIMATION MODE " + std::to_string(lv.mode) +
-                              " IS NEITHER 0 (LOAD LEVELS) NOR 1 (TARGET DEFLECTION)", r.status);
+    return refuse_case(m, r.c, "STIFFNESS ESTIMATION MODE " + std::to_string(lv.mode) +
+                                   " IS NEITHER 0 (LOAD LEVELS) NOR 1 (TARGET DEFLECTION)",
+                       r.status);
   if (lv.mode == 1 && dof == 0)
-    return refuse(m, r.c, "TARGET DEGREE OF FREEDOM " + std::to_string(code_of(m.STFLEV(NL + 2))) +
-                              (m.NDIM == 2 ? " IS NOT 1, 2, 3 OR 6" : " IS NOT 1 TO 6"),
-                  r.status);
+    return refuse_case(m, r.c,
+                       "TARGET DEGREE OF FREEDOM " + std::to_string(code_of(m.STFLEV(NL + 2))) +
+                           (m.NDIM == 2 ? " IS NOT 1, 2, 3 OR 6" : " IS NOT 1 TO 6"),
+                       r.status);
   if (lv.mode == 1) {
     // The input check refuses a limit below 2; the value is bounded before it is made whole.
     const double limit = m.STFLEV(NL + 10);

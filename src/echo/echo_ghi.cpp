@@ -15,13 +15,6 @@ namespace torva {
 
 namespace {
 
-void refuse(Model& m, int& status, const std::string& what) {
-  emit(m, TO_REPORT | TO_RUNLOG, "");
-  emit(m, TO_REPORT | TO_RUNLOG, "     **** FATAL ERROR ****");
-  emit(m, TO_REPORT | TO_RUNLOG, "     " + what);
-  status = ST_INPUTCHECK;
-}
-
 void table_g(Model& m) {
   m.NPYSET = std::clamp(m.NSETPY, 0, MAXPYSET);
   for (int j = 1; j <= m.NPYSET; ++j) {
@@ -125,9 +118,9 @@ bool link_rows(Model& m, bool torsion, int ncurve, int& status) {
   for (int i = 1; i <= ncurve; ++i) {
     const int g = torsion ? m.TRROW(i) : m.LSROW(i);
     if (g < 1 || g > m.NROW) {
-      refuse(m, status, std::string(torsion ? "TORQUE-ROTATION" : "LOAD-SETTLEMENT") +
-                            " CURVE " + std::to_string(i) + " NAMES PILE ROW " +
-                            std::to_string(g) + ", NOT IN THE MODEL");
+      refuse_input(m, status, std::string(torsion ? "TORQUE-ROTATION" : "LOAD-SETTLEMENT") +
+                                  " CURVE " + std::to_string(i) + " NAMES PILE ROW " +
+                                  std::to_string(g) + ", NOT IN THE MODEL");
       return false;
     }
   }
@@ -136,9 +129,9 @@ bool link_rows(Model& m, bool torsion, int ncurve, int& status) {
     if (no != 0) continue;
     const int gen = torsion ? m.TRGNO(g) : m.LSGNO(g);
     if (gen < 1 || gen > ncurve) {
-      refuse(m, status, "PILE ROW " + std::to_string(g) + " REFERS TO GENERATED CURVE " +
-                            std::to_string(gen) + ", NOT IN THE LIST OF " +
-                            std::to_string(ncurve));
+      refuse_input(m, status, "PILE ROW " + std::to_string(g) + " REFERS TO GENERATED CURVE " +
+                                  std::to_string(gen) + ", NOT IN THE LIST OF " +
+                                  std::to_string(ncurve));
       return false;
     }
     no = -gen;

@@ -88,9 +88,12 @@ void table_k_3d(Model& m, const Vec6& R, int& status) {
     return;
   }
   if (opt != 1 && opt != 3) return;
-  // Signs of the loading direction along Y and Z.
-  const bool neg_y = opt == 1 ? R(2) < 0.0 : m.REDMOVY < 0.0;
-  const bool neg_z = opt == 1 ? R(3) < 0.0 : m.REDMOVZ < 0.0;
+  // Signs of the loading direction along Y and Z, and the weights of the two directions:
+  // with estimated factors those of the load of the case (see load_direction), with a
+  // defined movement its components (equal weights when both are 0).
+  const LoadDirection d = load_direction(R(2), R(3), R(5), R(6));
+  const bool neg_y = opt == 1 ? d.sy < 0.0 : m.REDMOVY < 0.0;
+  const bool neg_z = opt == 1 ? d.sz < 0.0 : m.REDMOVZ < 0.0;
   REDFACY(m, neg_y ? -1.0 : 1.0, status);
   if (status != 0) return;
   REDFACZ(m, neg_z ? -1.0 : 1.0, status);
@@ -121,21 +124,12 @@ void table_k_3d(Model& m, const Vec6& R, int& status) {
     m.PMULTY(g) = m.PMULT(g);
     m.YMULTY(g) = m.YMULT(g);
   }
-  // Weights: the horizontal load (or movement) along each direction; for a load case
-  // without horizontal force the moments that turn about the other axis; else equal.
-  double wy, wz;
-  if (opt == 1) {
-    wy = std::abs(R(2));
-    wz = std::abs(R(3));
-    if (wy == 0.0 && wz == 0.0) {
-      wy = std::abs(R(6));
-      wz = std::abs(R(5));
-    }
-  } else {
+  double wy = d.wy, wz = d.wz;
+  if (opt != 1) {
     wy = std::abs(m.REDMOVY);
     wz = std::abs(m.REDMOVZ);
+    if (wy == 0.0 && wz == 0.0) wy = wz = 1.0;
   }
-  if (wy == 0.0 && wz == 0.0) wy = wz = 1.0;
   combine_directions(m, wy, wz);
 }
 

@@ -13,18 +13,11 @@ namespace torva {
 
 namespace {
 
-void refuse(Model& m, int& status, const std::string& what) {
-  emit(m, TO_REPORT | TO_RUNLOG, "");
-  emit(m, TO_REPORT | TO_RUNLOG, "     **** FATAL ERROR ****");
-  emit(m, TO_REPORT | TO_RUNLOG, "     " + what);
-  status = ST_INPUTCHECK;
-}
-
 // Copies the curves of one entry of the section curves into set s.
 bool copy_set(Model& m, int s, const MPHIGEN& src, int i, int& status) {
   if (s < 1 || s > MAXMPSET || src.NCRVG(i) > MAXMPCRV) {
-    refuse(m, status, "MOMENT-CURVATURE SET " + std::to_string(s) + " IS BEYOND THE TABLE OF " +
-                          std::to_string(MAXMPSET) + " SETS");
+    refuse_input(m, status, "MOMENT-CURVATURE SET " + std::to_string(s) +
+                                " IS BEYOND THE TABLE OF " + std::to_string(MAXMPSET) + " SETS");
     return false;
   }
   m.NCRVMP(s) = std::max(0, src.NCRVG(i));
@@ -32,8 +25,8 @@ bool copy_set(Model& m, int s, const MPHIGEN& src, int i, int& status) {
     m.AXLMP(s, c) = src.AXLG(i, c);
     const int np = src.NPTG(i, c);
     if (np > MAXMPPT) {
-      refuse(m, status, "MOMENT-CURVATURE CURVE WITH MORE THAN " + std::to_string(MAXMPPT) +
-                            " POINTS");
+      refuse_input(m, status,
+                   "MOMENT-CURVATURE CURVE WITH MORE THAN " + std::to_string(MAXMPPT) + " POINTS");
       return false;
     }
     m.NPTMP(s, c) = std::max(0, np);

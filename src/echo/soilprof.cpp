@@ -27,28 +27,26 @@ constexpr int kMarkWidth = 4;    // " (K)" and the other marks
 
 // ---- Input checks ----------------------------------------------------------------------
 
-void refuse(Model& m, int& status, const std::string& why) {
-  emit(m, TO_REPORT | TO_RUNLOG, "**** FATAL ERROR ****");
-  emit(m, TO_REPORT | TO_RUNLOG, "  SOIL LAYERS NOT ACCEPTED:");
-  emit(m, TO_REPORT | TO_RUNLOG, "  " + why);
+void refuse_layers(Model& m, int& status, const std::string& why) {
+  fatal_error(m, 0, 0, {"  SOIL LAYERS NOT ACCEPTED:", "  " + why});
   status = ST_INPUTCHECK;
 }
 
 // The geometry of the layers as read, and the defaults the generic unit system lacks.
 bool check_layers(Model& m, int& status) {
   if (m.NLAYIN < 0 || m.NLAYIN > MAXLAYIN) {
-    refuse(m, status, "NUMBER OF LAYERS " + std::to_string(m.NLAYIN) + " OUTSIDE 0 TO " +
-                          std::to_string(MAXLAYIN));
+    refuse_layers(m, status, "NUMBER OF LAYERS " + std::to_string(m.NLAYIN) + " OUTSIDE 0 TO " +
+                                 std::to_string(MAXLAYIN));
     return false;
   }
   for (int L = 1; L <= m.NLAYIN; ++L) {
     const std::string layer = "LAYER " + std::to_string(L) + ": ";
     if (!(m.LBOTI(L) > m.LTOPI(L))) {
-      refuse(m, status, layer + "THE BOTTOM IS NOT BELOW THE TOP");
+      refuse_layers(m, status, layer + "THE BOTTOM IS NOT BELOW THE TOP");
       return false;
     }
     if (L > 1 && m.LTOPI(L) < m.LBOTI(L - 1)) {
-      refuse(m, status, layer + "THE TOP IS ABOVE THE BOTTOM OF THE LAYER ABOVE");
+      refuse_layers(m, status, layer + "THE TOP IS ABOVE THE BOTTOM OF THE LAYER ABOVE");
       return false;
     }
     if (m.IUNITS == 1 || m.IUNITS == 2) continue;
@@ -56,12 +54,12 @@ bool check_layers(Model& m, int& status) {
     const Criterion& cr = criterion(m.LSOILI(L));
     for (int r = 1; r <= 2; ++r) {
       if (cr.k != DefaultK::None && !(m.SOILP(L, r, 4) > 0.0)) {
-        refuse(m, status, layer + "GIVE THE P-Y SUBGRADE MODULUS K AT TOP AND BOTTOM;");
+        refuse_layers(m, status, layer + "GIVE THE P-Y SUBGRADE MODULUS K AT TOP AND BOTTOM;");
         emit(m, TO_REPORT | TO_RUNLOG, "  THE GENERIC UNIT SYSTEM HAS NO DEFAULT FOR IT");
         return false;
       }
       if (cr.e50 == DefaultE50::StiffClay && !(m.SOILP(L, r, 6) > 0.0)) {
-        refuse(m, status, layer + "GIVE THE STRAIN AT 50% STRESS AT TOP AND BOTTOM;");
+        refuse_layers(m, status, layer + "GIVE THE STRAIN AT 50% STRESS AT TOP AND BOTTOM;");
         emit(m, TO_REPORT | TO_RUNLOG, "  THE GENERIC UNIT SYSTEM HAS NO DEFAULT FOR IT");
         return false;
       }

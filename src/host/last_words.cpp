@@ -105,9 +105,9 @@ LastWords last_words(const RunEnd& e) {
   // model (a value read from another line than meant, or a model that is likely not the one
   // meant, changes what was analysed).
   for (const std::string& l : e.incomplete) say("not completed in full: " + l);
-  // Each analysis whose cap moved so little that the pile tolerance, not the soil, set its
-  // answer, with a tolerance that would serve.
-  for (const std::string& l : e.tolerance) say("the pile tolerance TOLPILE sets the answer: " + l);
+  // Each analysis whose pile solutions had to close finer than TOLPILE for its cap to
+  // balance, with the tolerance that served.
+  for (const std::string& l : e.tolerance) say("the pile tolerance TOLPILE is too coarse: " + l);
   if (e.own_log) {
     const std::string& in = e.input_warnings;
     if (!in.empty())

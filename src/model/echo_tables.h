@@ -82,6 +82,9 @@ struct PSECT {
 // Controls of the load case or combination being analysed.
 struct CURCTL {
   double TOLCAP, TOLPILE, FACINC, FACMIN, TOLCAPD, TOLCAPR;
+  // The pile tolerance the pile solutions close to: TOLPILE, or finer while a cap analysis
+  // needs its pile-head forces closer than TOLPILE leaves them (0: TOLPILE).
+  double TOLPILEW = 0.0;
   double CYCLES;  // number of cycles of cyclic loading
   int ISTATIC;    // 1 static, 0 cyclic
   int NTHREQ;     // requested threads, 0 automatic
@@ -93,6 +96,9 @@ struct CURCTL {
   int IEIPREV;    // EI from the previous iteration
   int ILINPASS;   // linear pass flag of the estimation points
 };
+
+// The displacement tolerance the pile solutions close to now.
+inline double pile_tolerance(const CURCTL& c) { return c.TOLPILEW > 0.0 ? c.TOLPILEW : c.TOLPILE; }
 
 struct LLPCTL {
   int MAXITLLP;  // iteration limit of the single-pile solutions

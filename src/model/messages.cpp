@@ -36,6 +36,24 @@ void emit(Model& m, unsigned dest, std::string_view line) {
   write_to(m, dest, line);
 }
 
+void fatal_error(Model& m, int blank, int indent, std::initializer_list<std::string_view> lines) {
+  const std::string lead(std::size_t(indent), ' ');
+  for (unsigned dest : {unsigned(TO_REPORT), unsigned(TO_RUNLOG)}) {
+    for (int i = 0; i < blank; ++i) emit(m, dest, "");
+    emit(m, dest, lead + "**** FATAL ERROR ****");
+    for (std::string_view l : lines) emit(m, dest, lead + std::string(l));
+  }
+}
+
+void fatal_line(Model& m, std::string_view what) {
+  emit(m, TO_REPORT | TO_RUNLOG, " **** FATAL ERROR **** " + std::string(what));
+}
+
+void refuse_input(Model& m, int& status, std::string_view what) {
+  fatal_error(m, 1, 5, {what});
+  status = ST_INPUTCHECK;
+}
+
 void file_failed(Model& m, int& status, int code, const std::string& path, int err) {
   if (status != ST_OK && status != ST_STOP) {
     // A file cut short after the run's first failure is named beside it.

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <exception>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -79,6 +80,20 @@ RowCapture* active_capture();
 // Writes one complete line to every file in `dest` (or to the active capture). A line of the
 // run log that holds "WARNING" heads a warning and is counted in NWARNLOG when written.
 void emit(Model& m, unsigned dest, std::string_view line);
+
+// The block of a fatal error, written whole to the results report, then whole to the run
+// log: `blank` empty lines, "**** FATAL ERROR ****" after `indent` blanks, then each of
+// `lines` after `indent` blanks. Inside a row loop it goes to the row's capture, as every
+// line of `emit` does.
+void fatal_error(Model& m, int blank, int indent, std::initializer_list<std::string_view> lines);
+
+// A fatal error in one line, on the results report and the run log: " **** FATAL ERROR **** "
+// and `what` (the messages of the plate model of the cap).
+void fatal_line(Model& m, std::string_view what);
+
+// Refuses the input at a check made after the reader's: the fatal error `what` (one empty
+// line, then the block five blanks in) and the status ST_INPUTCHECK.
+void refuse_input(Model& m, int& status, std::string_view what);
 
 // A file of the run that cannot be opened or written in full ends the run with `code`
 // (ST_FILEOPEN or ST_FILEWRITE): a run whose files are not all written never ends as

@@ -121,9 +121,9 @@ struct RunTables : TIMING, NTHR, FILENAMES, FILESET, UNITLBL, COLLAB, CONSTS, TI
   // One line per analysis that ended below its full load or without a solution (which
   // case or combination, its outcome, the load reached), for the end of the run log.
   std::vector<std::string> INCOMPLETE;
-  // One line per analysis whose cap moved so little against the pile tolerance that the
-  // tolerance, not the soil, sets the answer (which case or combination, the movement, the
-  // tolerance and one that would serve), for the end of the run log.
+  // One line per analysis whose pile solutions had to close finer than TOLPILE for the cap
+  // to balance (which case or combination, TOLPILE and the tolerance that served), for the
+  // end of the run log.
   std::vector<std::string> COARSETOL;
   // The warnings of the input reading, in line order.
   std::vector<std::string> INWARN;

@@ -149,7 +149,7 @@ bool LLP2D(Model& m, int g, double yt, double st, double P, double& V, double& M
   }
   // 7. The initial secant of every node of a nonlinear section.
   if (mphi) EIMPHIY(m, g, P, s.EI, s.y);
-  const double tol = m.TOLPILE;
+  const double tol = pile_tolerance(m);
   int ns = 1;
   for (;;) {
     if (mphi && m.IEIPREV == 1) EIMPHIY(m, g, P, s.EI, s.y);

@@ -310,7 +310,7 @@ bool LLP3D(Model& m, int g, double yt, double Sy, double zt, double Sz, double P
     EIMPHIZ(m, g, P, s.EIy, s.z);
   }
 
-  const double tol = m.TOLPILE;
+  const double tol = pile_tolerance(m);
   int ns = 1;
   for (;;) {
     if (mphi && m.IEIPREV == 1) {

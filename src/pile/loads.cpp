@@ -303,6 +303,7 @@ void SETCURCASE(Model& m, int c) {
   m.IEIPREV = m.CASINT(c, 51);
   m.TOLCAP = m.CASREAL(c, 1);
   m.TOLPILE = m.CASREAL(c, 2);
+  m.TOLPILEW = m.TOLPILE;
   m.FACINC = m.CASREAL(c, 3);
   m.FACMIN = m.CASREAL(c, 4);
   m.TOLCAPD = m.CASREAL(c, 6);
@@ -327,6 +328,7 @@ void SETCURCOMB(Model& m, int j) {
   m.IEIPREV = m.CBINT(j, 41);
   m.TOLCAP = m.CBREAL(j, 1);
   m.TOLPILE = m.CBREAL(j, 2);
+  m.TOLPILEW = m.TOLPILE;
   m.FACINC = m.CBREAL(j, 3);
   m.FACMIN = m.CBREAL(j, 4);
   m.TOLCAPD = m.CBREAL(j, 7);

@@ -145,6 +145,22 @@ void MATVEC12(double* y, const double* a, const double* x) {
     for (int i = 0; i < 12; ++i) y[i] += a[12 * j + i] * x[j];
 }
 
+void TRIPLE6(double* c, const double* at, const double* k, const double* a) {
+  double atk[36];
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) {
+      double s = 0.0;
+      for (int l = 0; l < 6; ++l) s += at[i + 6 * l] * k[l + 6 * j];
+      atk[i + 6 * j] = s;
+    }
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) {
+      double s = 0.0;
+      for (int l = 0; l < 6; ++l) s += atk[i + 6 * l] * a[l + 6 * j];
+      c[i + 6 * j] = s;
+    }
+}
+
 void DNORM(const double* v, double& t, double& r) {
   t = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
   r = std::sqrt(v[3] * v[3] + v[4] * v[4] + v[5] * v[5]);

@@ -1,7 +1,7 @@
 // Small dense matrix and 6-vector tools of the cap analyses: in-place inverse by
-// Gauss-Jordan elimination with full pivoting, column-major matrix-vector products, and
-// the translation/rotation sizes of a 6-vector (translations or forces in 1..3, rotations
-// or moments in 4..6).
+// Gauss-Jordan elimination with full pivoting, column-major matrix-vector products, the
+// 6 x 6 triple product At K A, and the translation/rotation sizes of a 6-vector
+// (translations or forces in 1..3, rotations or moments in 4..6).
 //
 // Matrices are plain column-major arrays: element (i, j) of a matrix with leading
 // dimension ld is a[(i-1) + (j-1)*ld]. `Mat6` and `Vec6` are the 6 x 6 and 6 forms used by
@@ -52,6 +52,11 @@ void MATVEC6N(double* y, const double* a, const double* x, int n);
 void MATVEC6(double* y, const double* a, const double* x);
 void MATVEC12(double* y, const double* a, const double* x);
 inline void MATVEC6(Vec6& y, const Mat6& a, const Vec6& x) { MATVEC6(y.data(), a.data(), x.data()); }
+
+// C = At K A of 6 x 6 matrices, At the transpose of A given beside it: first At K, then that
+// times A. A stiffness K carried by the transfer A (a movement u = A U) to the degrees of
+// freedom of U. C must be none of the others.
+void TRIPLE6(double* c, const double* at, const double* k, const double* a);
 
 // Euclidean sizes of the translation part (t) and the rotation part (r) of v.
 void DNORM(const double* v, double& t, double& r);

@@ -69,15 +69,12 @@ Layout layout(Model& m, int g, double head) {
 }  // namespace
 
 void PILEDEEPMSG(Model& m, double len) {
-  std::string l3 = "     THE PILE LENGTH, ";
+  std::string l3 = "THE PILE LENGTH, ";
   put_E(l3, len, 10, 2);
   l3 += "(";
   l3 += m.ULEN3.view();
   l3 += "), EXTENDS BELOW THE";
-  const std::string lines[6] = {"", "", "", "     **** FATAL ERROR ****", l3,
-                                "     BOTTOM OF THE DEEPEST LAYER."};
-  for (unsigned dest : {unsigned(TO_REPORT), unsigned(TO_RUNLOG)})
-    for (const auto& l : lines) emit(m, dest, l);
+  fatal_error(m, 3, 5, {l3, "BOTTOM OF THE DEEPEST LAYER."});
 }
 
 void NODE(Model& m, int g, int& status) {

@@ -32,7 +32,7 @@ inline bool tangent_swamped(double fp, double f0, double fm) {
 // forward, n backward, each set in freedom order). Translation steps 1.0E-7 inch (in metres
 // when IUNITS = 2), rotation steps 1.0E-11 radian. A freedom whose differences are swamped
 // by the closure jitter of the pile solutions (tangent_swamped on its own force) is
-// differenced again over a step of 100 TOLPILE (the rotation in the same ratio), when that
+// differenced again over a step of 100 pile tolerances (pile_tolerance) (the rotation in the same ratio), when that
 // is wider. Curves without an initial slope are linear below the fine step
 // (py_linear_step), so a pile at rest does not look swamped: its response kinks there by
 // far less than the factor. Not symmetrised. Returns the first failing evaluation's status
@@ -43,7 +43,7 @@ int head_tangent(const Model& m, int nt, Mat& K, const Vec& U, Eval&& eval) {
   // The wider steps of a swamped column: a translation of 100 pile tolerances, over which
   // the closure error is about a hundredth of the difference, and a rotation in the same
   // ratio to it as the steps above.
-  const double wide_t = 100.0 * m.TOLPILE;
+  const double wide_t = 100.0 * pile_tolerance(m);
   const auto step = [&](int j) { return j <= nt ? ht : PSTIF_STEP_R; };
 
   int first = 0;

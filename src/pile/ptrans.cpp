@@ -5,21 +5,24 @@
 
 namespace torva {
 
+void RIGIDMAP(double x, double y, double z, Mat6& G) {
+  G.fill(0.0);
+  for (int i = 1; i <= 6; ++i) G(i, i) = 1.0;
+  // The translation picks up the cap rotation times the lever arm r = (x, y, z).
+  G(1, 5) = z;
+  G(1, 6) = -y;
+  G(2, 4) = -z;
+  G(2, 6) = x;
+  G(3, 4) = y;
+  G(3, 5) = -x;
+}
+
 void PTRANS(const Model& m, int g, Mat6& Ht, Mat6& H, Mat6& Qt, Mat6& Q) {
   Ht.fill(0.0);
-  H.fill(0.0);
   Qt.fill(0.0);
   Q.fill(0.0);
 
-  const double X = m.CORX(g), Y = m.CORY(g), Z = m.CORZ(g);
-  for (int i = 1; i <= 6; ++i) H(i, i) = 1.0;
-  // Head translation picks up the cap rotation times the lever arm r = (X, Y, Z).
-  H(1, 5) = Z;
-  H(1, 6) = -Y;
-  H(2, 4) = -Z;
-  H(2, 6) = X;
-  H(3, 4) = Y;
-  H(3, 5) = -X;
+  RIGIDMAP(m.CORX(g), m.CORY(g), m.CORZ(g), H);
   for (int i = 1; i <= 6; ++i)
     for (int j = 1; j <= 6; ++j) Ht(i, j) = H(j, i);
 

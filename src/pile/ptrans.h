@@ -8,6 +8,12 @@
 
 namespace torva {
 
+// The rigid-body transfer of a point fixed to the cap at (x, y, z) from the origin: the
+// point's movement from the cap's movement at the origin, u = G U (translation = cap
+// translation + cap rotation x (x, y, z), rotation = cap rotation). Every element of G is
+// written.
+void RIGIDMAP(double x, double y, double z, Mat6& G);
+
 // For row g (1..NROW+1):
 //   H  : head displacement from the cap displacement at the origin, u = H U
 //        (head translation = cap translation + rotation x r, head rotation = cap rotation);

@@ -9,19 +9,14 @@
 namespace torva {
 
 void NOSOILMSG(Model& m, int g, std::string_view what) {
-  std::string who = "     NO SOIL LAYERS ARE DEFINED, BUT ";
+  std::string who = "NO SOIL LAYERS ARE DEFINED, BUT ";
   if (g == m.NROW + 1) {
     who += "THE PILE CAP";
   } else {
     who += "PILE-GROUP ROW";
     put_I(who, g, 5);
   }
-  std::string need = "     NEEDS ";
-  need += what;
-  need += " GENERATED FROM THE SOIL.";
-  const std::string lines[5] = {"", "", "     **** FATAL ERROR ****", who, need};
-  for (unsigned dest : {unsigned(TO_REPORT), unsigned(TO_RUNLOG)})
-    for (const auto& l : lines) emit(m, dest, l);
+  fatal_error(m, 2, 5, {who, "NEEDS " + std::string(what) + " GENERATED FROM THE SOIL."});
 }
 
 void NOSOILCHK(Model& m, int& status) {

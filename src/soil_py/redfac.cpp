@@ -74,9 +74,7 @@ void redfac_dir(Model& m, double s, bool along_y, int& status) {
   if (m.NROW < 1) return;
   const std::string why = group_layout_error(m);
   if (!why.empty()) {
-    emit(m, TO_REPORT | TO_RUNLOG, "**** FATAL ERROR ****");
-    emit(m, TO_REPORT | TO_RUNLOG, "  REDUCTION FACTORS FOR CLOSELY-SPACED PILES NOT COMPUTED:");
-    emit(m, TO_REPORT | TO_RUNLOG, "  " + why);
+    fatal_error(m, 0, 0, {"  REDUCTION FACTORS FOR CLOSELY-SPACED PILES NOT COMPUTED:", "  " + why});
     status = ST_INPUTCHECK;
     return;
   }
@@ -113,6 +111,16 @@ void redfac_dir(Model& m, double s, bool along_y, int& status) {
 }
 
 }  // namespace
+
+LoadDirection load_direction(double fy, double fz, double my, double mz) {
+  LoadDirection d{fy < 0.0 ? -1.0 : 1.0, fz < 0.0 ? -1.0 : 1.0, std::abs(fy), std::abs(fz)};
+  if (d.wy == 0.0 && d.wz == 0.0) {
+    d.wy = std::abs(mz);
+    d.wz = std::abs(my);
+  }
+  if (d.wy == 0.0 && d.wz == 0.0) d.wy = d.wz = 1.0;
+  return d;
+}
 
 double redfac_pair(double o, double u, double s) {
   const double ao = std::fabs(o), au = std::fabs(u);

@@ -16,6 +16,17 @@ void REDFACY(Model& m, double s, int& status);
 // The same for loading along Z, into PMULTZ and YMULTZ.
 void REDFACZ(Model& m, double s, int& status);
 
+// The direction of loading that a load at the cap origin gives the estimated factors of a
+// 3-D model (IREDFAC 1), as the input echo estimates them: fy, fz its horizontal forces, my,
+// mz its moments about Y and Z. Each direction's sign is its force's (+ for 0); the weights
+// of the two directions are the forces' sizes, for a load without horizontal force the
+// moments that move the cap along them (about Z along Y, about Y along Z), and equal weights
+// with neither.
+struct LoadDirection {
+  double sy, sz, wy, wz;
+};
+LoadDirection load_direction(double fy, double fz, double my, double mz);
+
 // Pair factor of pile i against pile j: o, u the in-line and cross offsets of i from j in
 // pile diameters, s the sign of the loading direction.
 double redfac_pair(double o, double u, double s);

@@ -42,25 +42,23 @@ void row_at_origin(const Model& m, int g, int iaxial, int& status, std::array<do
   PTRANS(m, g, Ht, H, Qt, Q);
   PILEKCAP(m, g, iaxial, status, Kh, trace);
   // T = Q H, local head movement from the cap movement at the origin.
-  double T[36], KT[36];
+  double T[36], Tt[36];
   for (int i = 1; i <= 6; ++i)
     for (int j = 1; j <= 6; ++j) {
       double s = 0.0;
       for (int l = 1; l <= 6; ++l) s += Q(i, l) * H(l, j);
       T[(i - 1) + 6 * (j - 1)] = s;
+      Tt[(j - 1) + 6 * (i - 1)] = s;
     }
-  for (int i = 1; i <= 6; ++i)
-    for (int j = 1; j <= 6; ++j) {
-      double s = 0.0;
-      for (int l = 1; l <= 6; ++l) s += Kh(i, l) * T[(l - 1) + 6 * (j - 1)];
-      KT[(i - 1) + 6 * (j - 1)] = s;
-    }
-  for (int i = 1; i <= 6; ++i)
-    for (int j = 1; j <= 6; ++j) {
-      double s = 0.0;
-      for (int l = 1; l <= 6; ++l) s += T[(l - 1) + 6 * (i - 1)] * KT[(l - 1) + 6 * (j - 1)];
-      out[std::size_t((i - 1) + 6 * (j - 1))] = s;
-    }
+  // Tt Kh T, formed as the transpose of Tt Kh' T (Kh' the transpose of Kh): the same matrix,
+  // summed term by term in the order the estimation tables have always summed it, so that
+  // the rounding of their small terms stays where it was.
+  double Kht[36], C[36];
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) Kht[i + 6 * j] = Kh(j + 1, i + 1);
+  TRIPLE6(C, Tt, Kht, T);
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) out[std::size_t(i + 6 * j)] = C[j + 6 * i];
 }
 
 // 2-D: the head stiffness of one pile of row g carried to the cap origin, Tt Kh T, times

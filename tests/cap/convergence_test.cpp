@@ -307,8 +307,11 @@ TEST(MovingSoilCapSoil, CapSpringsInStiffClayCarryNothing) {
     ASSERT_EQ(r.size(), 1u);
     EXPECT_NEAR(r[0].DV(2), 0.5, 1e-5);
     const CapForces f = cap_forces_at(r[0].DV);
-    EXPECT_LT(std::hypot(f.cap_soil(2), f.cap_soil(3)), 1.0);  // lb
-    EXPECT_LT(std::hypot(f.piles(2), f.piles(3)), 1.0);
+    // With no load, within 1 lb; under the 300 kips, within the equilibrium band of the
+    // load (TOLCAP 1.0E-4 of it, 30 lb), which the 69 lb and 5,179 lb once taken exceed.
+    const double band = c.loaded ? 30.0 : 1.0;
+    EXPECT_LT(std::hypot(f.cap_soil(2), f.cap_soil(3)), band);  // lb
+    EXPECT_LT(std::hypot(f.piles(2), f.piles(3)), band);
   }
 }
 
@@ -362,23 +365,60 @@ TEST(PartialResult, IsTheLastConvergedStateOfTheLoadItNames) {
 }
 
 // ----------------------------------------------------------------------------------------
-// A cap that moves less than 200 pile tolerances: the tolerance, not the soil, sets the
-// answer (the 2 x 2 group in stiff clay under 100 lb moved 1.63E-6 in at TOLPILE 1.0E-6 in,
-// 1.41E-6 in at a finer one). The run log says so at the analysis and in its last lines; a
-// fine tolerance gets no such word.
-TEST(CoarsePileTolerance, IsWarnedOfWhereItSetsTheAnswer) {
-  const std::string text = read_cap_data("stiff_clay_pile_2d_us.dat");
-  for (const char* tol : {"1.0E-6", "1.0E-10"}) {
+// Caps whose soil moves with them, as designers write them; each completes and balances at
+// every load step and at the recommended pile tolerance and finer ones:
+// - a cap embedded 3 ft in user p-y curves moving 0.5 in, no load (a 2-D bent of two rows of
+//   two 16 in pipes, and its 3-D 2 x 2 group): at TOLPILE 1.0E-8 in the iteration stood at
+//   the answer from its ninth iteration, but with no load and the piles at rest in the soil
+//   the equilibrium band had no scale, and it ended "NO CONVERGENCE ON PILE CAP" at 0 %;
+// - one row of two 18 in square piles in stiff clay moving 12.7 mm, 160 kN down, TOLCAP
+//   1.0E-6, TOLPILE 2.54E-10 m: stopped at 76.6 to 85 % of the load, the pile closures
+//   holding the cap out of its band.
+TEST(MovingSoilCaps, CompleteAndBalanceAtEveryStepAndTolerance) {
+  struct Case {
+    const char *file, *tol1, *tol2;
+  };
+  for (const Case& c : {Case{"moving_embedded_userpy_2d_us.dat", "1.0E-6", "1.0E-8"},
+                        Case{"moving_embedded_userpy_3d_us.dat", "1.0E-6", "1.0E-8"},
+                        Case{"row_sq18_stiffclay_moving_si.dat", "2.54E-8", "2.54E-10"}})
+    for (const char* tol : {c.tol1, c.tol2})
+      for (const std::string& step : sweep_steps({"1.0", "0.25"})) {
+        SCOPED_TRACE(std::string(c.file) + ", TOLPILE " + tol + ", step " + step);
+        WorkDir dir;
+        // Complete: the engine's own check found the printed state within its equilibrium band.
+        const std::vector<testing::CapResult> r = run_complete(dir, with_step(read_cap_data(c.file), step, tol));
+        ASSERT_EQ(r.size(), 1u);
+      }
+}
+
+// ----------------------------------------------------------------------------------------
+// A pile tolerance too coarse for the cap to balance: the 2 x 2 group on cap springs in stiff
+// clay moving 0.5 in under 300 kips down, at TOLPILE 1.0E-6 in, stalls out of the equilibrium
+// band until its pile solutions close within 1.0E-8 in. The run log and the results report
+// say so after the analysis, naming TOLPILE and the tolerance that served, and the run log's
+// last lines list it; a fine tolerance gets no such word.
+TEST(CoarsePileTolerance, IsWarnedOfWhereItLeavesTheCapOutOfBalance) {
+  std::string t = read_cap_data("moving_cap_springs_us.dat");
+  t = replace(t, "1 1\n-3.0 117.0", "1 3\n-3.0 117.0");
+  t = replace(t, "50.0 400.0 0.0 0.0 0.0 0.02", "115.0 3600.0 0.0 0.0 0.0 0.005");
+  t = replace(t, "55.0 1200.0 0.0 0.0 0.0 0.01", "115.0 5100.0 0.0 0.0 0.0 0.005");
+  for (const char* tol : {"1.0E-6", "1.0E-9"}) {
     SCOPED_TRACE(tol);
     WorkDir dir;
-    run_complete(dir, with_step(text, "1.0", tol));
-    const std::string log = dir.read("case.log");
+    run_complete(dir, replace(t, "1.0E-6 1.0E-8 1.0 0.01", std::string("1.0E-4 ") + tol + " 1.0 0.01"));
+    const std::string log = dir.read("case.log"), out = dir.read("case.out");
     const bool coarse = std::string(tol) == "1.0E-6";
-    EXPECT_EQ(log.find("THE PILE TOLERANCE, NOT THE SOIL, SETS THIS ANSWER") != std::string::npos, coarse);
-    EXPECT_EQ(log.find("     PILE TOLERANCE SETS THE ANSWER :    1\n") != std::string::npos, coarse);
-    if (coarse) {
-      EXPECT_NE(log.find("GIVE  0.10E-08 IN OR LESS"), std::string::npos) << log.substr(log.size() - 400);
+    for (const std::string& f : {log, out}) {
+      EXPECT_EQ(f.find("** WARNING **  TOLPILE =  0.10E-05 IN LEAVES THE CAP OUT OF BALANCE:\n"
+                       "                    ITS PILE SOLUTIONS WERE CLOSED WITHIN  0.10E-07 IN FOR THIS ANSWER;\n"
+                       "                    GIVE TOLPILE  0.10E-07 IN OR LESS\n") != std::string::npos,
+                coarse);
     }
+    EXPECT_EQ(log.find("     PILE TOLERANCE TOO COARSE TO BALANCE THE CAP :    1\n     LOAD CASE      1: "
+                       "TOLPILE  0.10E-05 IN LEAVES THE CAP OUT OF BALANCE; GIVE  0.10E-07 IN OR LESS\n") !=
+                  std::string::npos,
+              coarse)
+        << log.substr(log.size() - 400);
   }
 }
 

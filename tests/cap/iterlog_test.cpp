@@ -24,6 +24,7 @@
 #include "cap/capreport.h"
 #include "cap/example_fixture.h"
 #include "cap/progress.h"
+#include "cap/tangent.h"
 #include "io/platform.h"
 #include "io/threads.h"
 #include "pile/loads.h"

@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "cap/anal3d.h"
 #include "cap/example_fixture.h"
@@ -105,6 +106,21 @@ TEST(CapReductionFactors, EstimatedFactorsFollowTheSignOfTheMovement) {
 }
 
 
+// The factor table of a results report: each row's number, p- and y-factor, in order;
+// empty when the report has no table.
+struct FactorRow {
+  int g;
+  double p, y;
+};
+std::vector<FactorRow> factor_rows(const std::string& out) {
+  std::vector<FactorRow> rows;
+  const auto at = out.find("     GROUP NO     P-FACTOR     Y-FACTOR");
+  if (at == std::string::npos) return rows;
+  std::istringstream in(out.substr(out.find('\n', at) + 1));
+  for (FactorRow r; in >> r.g >> r.p >> r.y;) rows.push_back(r);
+  return rows;
+}
+
 TEST(CapReductionFactors, Tables) {
   for (int iredfac : {2, 3}) {
     SCOPED_TRACE(iredfac);
@@ -164,19 +180,45 @@ TEST(CapReductionFactors, PrintedFactorsAreThoseOfTheFinalMovement) {
   const double dy = m.EMXCAP(8), dz = m.EMXCAP(9);
   const double c = dy / std::hypot(dy, dz), s = dz / std::hypot(dy, dz);
   EXPECT_GT(std::fabs(s), 0.5) << "the origin moves along Z too";
-  const std::string out = dir.read("case.out");
-  const auto at = out.find("     GROUP NO     P-FACTOR     Y-FACTOR");
-  ASSERT_NE(at, std::string::npos);
-  std::istringstream rows(out.substr(out.find('\n', at) + 1));
+  const std::vector<FactorRow> rows = factor_rows(dir.read("case.out"));
+  ASSERT_EQ(rows.size(), 4u);
   for (int g = 1; g <= 4; ++g) {
-    int n = 0;
-    double p = 0.0, y = 0.0;
-    ASSERT_TRUE(rows >> n >> p >> y);
-    EXPECT_EQ(n, g);
-    EXPECT_NEAR(p, std::hypot(0.5 * c, 0.375 * s), 1.5e-4);
-    EXPECT_NEAR(y, std::hypot(0.9 * c, 0.6 * s), 1.5e-4);
+    EXPECT_EQ(rows[g - 1].g, g);
+    EXPECT_NEAR(rows[g - 1].p, std::hypot(0.5 * c, 0.375 * s), 1.5e-4);
+    EXPECT_NEAR(rows[g - 1].y, std::hypot(0.9 * c, 0.6 * s), 1.5e-4);
   }
   EXPECT_NE(dir.read("case.sum").find("REDUCTION FACTORS FOR CLOSELY-SPACED PILE GROUPS"), std::string::npos);
+}
+
+// The 2 x 2 group in sand (piles at Y, Z = +-2.25 ft) with estimated factors under 400 kips
+// down alone: the cap moves sideways only by round-off (of the order of 1E-16 in), which has
+// no direction. The factors keep the direction the echo estimates for the load, equal
+// weights of +Y and +Z, so the rows that are mirror images across that direction (2 and 3)
+// show the same factors: the leading pile 0.8661, the trailing one 0.6230, the two others
+// the mean of a leading and a trailing one in the two directions. The direction of the
+// round-off chose them before: 0.8661, 0.6230, 0.8661, 0.6230, a load along -Y.
+TEST(CapReductionFactors, SymmetricGroupUnderAVerticalLoadShowsSymmetricFactors) {
+  std::string t = testing::read_example("group2x2_sand_us.dat");
+  t = testing::replace(t, "CONTROL RECORD\n1 3 0 0 0 0 0 0 ", "CONTROL RECORD\n1 3 0 0 0 0 0 1 ");
+  t = testing::replace(t, "400000.0 40000.0 0.0 0.0", "400000.0 0.0 0.0 0.0");
+  testing::WorkDir dir;
+  ASSERT_EQ(testing::run_input(dir, t), 0);
+  const Model& m = *current_model();
+  EXPECT_LT(std::hypot(m.EMXCAP(8), m.EMXCAP(9)), 1e-12 * m.EMXCAP(7)) << "no sideways movement";
+  const double lead = 0.8661, trail = 0.6230, mixed = std::sqrt((lead * lead + trail * trail) / 2.0);
+  const double want[4] = {trail, mixed, mixed, lead};  // rows at (-,-), (+,-), (-,+), (+,+)
+  const std::string out = dir.read("case.out");
+  EXPECT_NE(out.find("       ESTIMATED USING MOVEMENT IN THE DIRECTION OF THE LOAD\n"
+                     "       (THE PILE CAP DOES NOT MOVE SIDEWAYS)\n"),
+            std::string::npos);
+  const std::vector<FactorRow> rows = factor_rows(out);
+  ASSERT_EQ(rows.size(), 4u);
+  for (int g = 1; g <= 4; ++g) {
+    EXPECT_EQ(rows[g - 1].g, g);
+    EXPECT_NEAR(rows[g - 1].p, want[g - 1], 1.5e-4) << g;
+    EXPECT_EQ(rows[g - 1].y, 1.0);
+  }
+  EXPECT_EQ(m.PMULT(2), m.PMULT(3)) << "mirror images across the direction of the load";
 }
 
 }  // namespace

@@ -74,5 +74,45 @@ TEST(CasePoints, StopOrErrorInAnEstimationClosesItsFiles) {
   }
 }
 
+// Estimation values that cannot be run (the input check refuses them as read; values changed
+// after it are refused here again): no analysis, the input's status and the fatal-error block
+// naming the case on the results report and the run log.
+TEST(CasePoints, ValuesThatCannotBeRunAreRefusedBeforeAnyAnalysis) {
+  struct Case {
+    double mode, dof;
+    const char* says;
+  };
+  const Case cases[] = {
+      {2, 2, "STIFFNESS ESTIMATION MODE 2 IS NEITHER 0 (LOAD LEVELS) NOR 1 (TARGET DEFLECTION)"},
+      {1, 9, "TARGET DEGREE OF FREEDOM 9 IS NOT 1 TO 6"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    testing::Bent r(estimation_case(11));
+    ASSERT_EQ(r.status, 0);
+    Model& m = *r.m;
+    // Three levels, then the mode and the target degree of freedom.
+    m.CASINT(1, 17) = 15;
+    m.STFDAT(1, 4) = c.mode;
+    m.STFDAT(1, 5) = c.dof;
+    m.ICASE = 1;
+    SETCURCASE(m, 1);
+    m.ISTFOP = m.CASINT(1, 9);
+    g_calls = 0;
+    g_fail_at = 0;
+    Vec6 fl, dl, pl, pd;
+    for (Vec6* v : {&fl, &dl, &pl, &pd}) v->fill(0.0);
+    Arr1<double, 3> pt{};
+    Arr1<int, 6> cond{};
+    int status = 0;
+    CASEPOINTS(m, 1, status, fl, dl, pl, pd, pt, cond, failing_analysis);
+    EXPECT_EQ(status, ST_INPUTCHECK);
+    EXPECT_EQ(g_calls, 0);
+    const std::string block =
+        std::string("\n\n     **** FATAL ERROR ****\n     LOAD CASE     1: ") + c.says + "\n";
+    EXPECT_NE(r.close_and_read("case.out").find(block), std::string::npos);
+    EXPECT_NE(r.dir.read("case.log").find(block), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace torva

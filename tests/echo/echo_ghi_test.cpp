@@ -13,6 +13,7 @@
 #include "../axial/axfixture.h"
 #include "driver/itorva.h"
 #include "echo/echo_ghi.h"
+#include "model/messages.h"
 #include "model/model.h"
 #include "support/golden.h"
 #include "support/workdir.h"
@@ -87,8 +88,20 @@ TEST(EchoGHI, RowReferringBeyondTheGeneratedListIsRefused) {
   Model& m = *mp;
   m.LSGNO(1) = 2;
   int status = 0;
-  ECHOGHI(m, status);
+  RowCapture cap;
+  {
+    CaptureScope scope(cap);
+    ECHOGHI(m, status);
+  }
   EXPECT_EQ(status, ST_INPUTCHECK);
+  // The fatal-error block on the results report, then on the run log: an empty line, then
+  // the banner and the reason five blanks in.
+  std::vector<std::pair<unsigned, std::string>> want;
+  for (unsigned dest : {unsigned(TO_REPORT), unsigned(TO_RUNLOG)})
+    for (const char* l : {"", "     **** FATAL ERROR ****",
+                          "     PILE ROW 1 REFERS TO GENERATED CURVE 2, NOT IN THE LIST OF 1"})
+      want.emplace_back(dest, l);
+  EXPECT_EQ(cap.lines, want);
 }
 
 TEST(EchoGHI, TipErrorEndsTheEchoWithItsStatus) {

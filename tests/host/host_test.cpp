@@ -1266,35 +1266,46 @@ TEST(Host, AHangupThatTheHostWasStartedToIgnoreDoesNotStopTheRun) {
 
 // The model's warnings (here a ground that is not the top of the first soil layer) are
 // counted in the host's last words, as the input warnings are, with where they are listed.
-// A cap that moves less than 200 pile tolerances: the last words name the analysis, its
-// movement, TOLPILE and a tolerance that would serve, as the run log's last lines do; a fine
+// A pile tolerance too coarse for the cap to balance (the 2 x 2 group on cap springs in
+// stiff clay moving 0.5 in under 300 kips down, at TOLPILE 1.0E-6 in): the last words name
+// the analysis, TOLPILE and the tolerance that served, as the run log's last lines do; a fine
 // tolerance gets no such word, and the run's exit code stays that of a completed run.
-TEST(Host, APileToleranceThatSetsTheAnswerIsInTheLastWords) {
-  std::ifstream in(std::string(TORVA_SOURCE_DIR) + "/tests/cap/stiff_clay_pile_2d_us.dat");
+TEST(Host, APileToleranceTooCoarseIsInTheLastWords) {
+  std::ifstream in(std::string(TORVA_SOURCE_DIR) + "/tests/cap/moving_cap_springs_us.dat");
   std::ostringstream text;
   text << in.rdbuf();
-  const std::string from = "\n1.0E-4 1.0E-8 1.0 0.01\n";
-  ASSERT_NE(text.str().find(from), std::string::npos);
-  for (const char* tol : {"1.0E-6", "1.0E-10"}) {
+  std::string t = text.str();
+  const auto swap = [&t](const std::string& a, const std::string& b) {
+    ASSERT_NE(t.find(a), std::string::npos) << a;
+    t.replace(t.find(a), a.size(), b);
+  };
+  swap("1 1\n-3.0 117.0", "1 3\n-3.0 117.0");
+  swap("50.0 400.0 0.0 0.0 0.0 0.02", "115.0 3600.0 0.0 0.0 0.0 0.005");
+  swap("55.0 1200.0 0.0 0.0 0.0 0.01", "115.0 5100.0 0.0 0.0 0.0 0.005");
+  const std::string from = "\n1.0E-6 1.0E-8 1.0 0.01\n";
+  ASSERT_NE(t.find(from), std::string::npos);
+  for (const char* tol : {"1.0E-6", "1.0E-9"}) {
     SCOPED_TRACE(tol);
     WorkDir d;
-    std::string s = text.str();
+    std::string s = t;
     s.replace(s.find(from), from.size(), "\n1.0E-4 " + std::string(tol) + " 1.0 0.01\n");
     d.write("job.dat", s);
     const HostRun r = run_host(d.path(), {"job.dat"});
     EXPECT_EQ(r.code, 0) << r.out;
-    const std::string words = "torva: the pile tolerance TOLPILE sets the answer: ";
-    const std::size_t at = r.out.find(words + "LOAD CASE      1: CAP MOVEMENT ");
-    if (std::string(tol) == "1.0E-10") {
+    const std::string words = "torva: the pile tolerance TOLPILE is too coarse: ";
+    const std::size_t at = r.out.find(words + "LOAD CASE      1: TOLPILE ");
+    if (std::string(tol) == "1.0E-9") {
       EXPECT_EQ(at, std::string::npos) << r.out;
       continue;
     }
     ASSERT_NE(at, std::string::npos) << r.out;
     const std::size_t from_at = at + words.size();
     const std::string line = r.out.substr(from_at, r.out.find('\n', at) - from_at);
-    EXPECT_NE(line.find(", TOLPILE  0.10E-05 IN; GIVE  0.10E-08 IN OR LESS"), std::string::npos) << line;
+    EXPECT_NE(line.find(" 0.10E-05 IN LEAVES THE CAP OUT OF BALANCE; GIVE  0.10E-07 IN OR LESS"), std::string::npos)
+        << line;
     const std::string log = d.read("job.log");
-    EXPECT_NE(log.find("     PILE TOLERANCE SETS THE ANSWER :    1\n     " + line), std::string::npos) << log;
+    EXPECT_NE(log.find("     PILE TOLERANCE TOO COARSE TO BALANCE THE CAP :    1\n     " + line), std::string::npos)
+        << log;
   }
 }
 

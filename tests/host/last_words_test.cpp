@@ -72,7 +72,7 @@ TEST(LastWords, EachEndOfARunIsToldWithItsExitCode) {
       {"not every analysis in full, with warnings", partial,
        {"status 60: the run ended, but not every analysis completed in full", "results in /r/job.out",
         "run log in /r/job.log", "not completed in full: LOAD CASE 2: NO CONVERGENCE, 0.50 OF THE LOAD",
-        "the pile tolerance TOLPILE sets the answer: LOAD CASE 1: TOLPILE 1.0E-06 WOULD SERVE",
+        "the pile tolerance TOLPILE is too coarse: LOAD CASE 1: TOLPILE 1.0E-06 WOULD SERVE",
         "1 input warning: check the values the run read; listed in /r/job.log and after the heading of "
         "/r/job.out",
         "3 model warnings: check the model; listed in /r/job.log and /r/job.out"},

@@ -220,6 +220,36 @@ TEST(MatVec, BatchInPlaceAndEmpty) {
   for (int i = 0; i < 12; ++i) EXPECT_EQ(y12[std::size_t(i)], 2.0 * ((i + 1) % 12));
 }
 
+// A vertical pile head at (0, y, z) off the cap origin with axial stiffness ka, lateral kl,
+// torsional kt and rotational kr, carried to the origin by its rigid transfer A: the
+// stiffness of the springs' energy in the cap's movement, term by term.
+TEST(TripleProduct, HeadSpringsCarriedToTheOrigin) {
+  const double y = 2.0, z = -3.0, ka = 8.0, kl = 2.0, kt = 5.0, kr = 7.0;
+  Mat6 A, At, K, C;
+  A.fill(0.0);
+  K.fill(0.0);
+  for (int i = 1; i <= 6; ++i) A(i, i) = 1.0;
+  A(1, 5) = z, A(1, 6) = -y, A(2, 4) = -z, A(3, 4) = y;
+  for (int i = 1; i <= 6; ++i)
+    for (int j = 1; j <= 6; ++j) At(i, j) = A(j, i);
+  const double k[6] = {ka, kl, kl, kt, kr, kr};
+  for (int i = 1; i <= 6; ++i) K(i, i) = k[i - 1];
+  TRIPLE6(C.data(), At.data(), K.data(), A.data());
+  Mat6 want;
+  want.fill(0.0);
+  for (int i = 1; i <= 6; ++i) want(i, i) = k[i - 1];
+  want(4, 4) = kt + kl * (y * y + z * z);
+  want(5, 5) = kr + ka * z * z;
+  want(6, 6) = kr + ka * y * y;
+  want(1, 5) = want(5, 1) = ka * z;
+  want(1, 6) = want(6, 1) = -ka * y;
+  want(5, 6) = want(6, 5) = -ka * y * z;
+  want(2, 4) = want(4, 2) = -kl * z;
+  want(3, 4) = want(4, 3) = kl * y;
+  for (int i = 1; i <= 6; ++i)
+    for (int j = 1; j <= 6; ++j) EXPECT_EQ(C(i, j), want(i, j)) << i << "," << j;
+}
+
 TEST(VectorSizes, NormMaxNegate) {
   const double v[6] = {1, -3, 2, 0, 0, -0.5};
   double t = 0, r = 0;

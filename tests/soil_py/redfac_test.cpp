@@ -181,9 +181,14 @@ TEST_P(RedFacRefused, StatusMessageAndFactorsUntouched) {
   }
   EXPECT_EQ(status, ST_INPUTCHECK);
   EXPECT_EQ(m.PMULT(1), 0.5);
-  ASSERT_EQ(cap.lines.size(), 3u);
+  // The block on the results report, then on the run log.
+  ASSERT_EQ(cap.lines.size(), 6u);
   EXPECT_EQ(cap.lines[0].second, "**** FATAL ERROR ****");
   EXPECT_NE(cap.lines[2].second.find(GetParam().text), std::string::npos) << cap.lines[2].second;
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(cap.lines[i].first, unsigned(TO_REPORT));
+    EXPECT_EQ(cap.lines[i + 3], std::make_pair(unsigned(TO_RUNLOG), cap.lines[i].second));
+  }
   EXPECT_EQ(group_layout_error(m).empty(), false);
 }
 

@@ -13,9 +13,12 @@ def equilibrium(t, heads, lf, ndim, si=False, capsoil_sign=1.0, passive_signs=No
     the largest pile-head force and 1 lb (4.448E-3 kN), so that a pure moment or a soil
     movement with no load is measured against a force of its own size. The reference moment
     is the largest load moment plus the reference force times the largest head distance.
-    The 3-D passive force is printed as magnitudes: its signs are those of the cap's movement,
-    or passive_signs (+-1 along Y and Z). The cap soil table is taken as printed, the loads the
-    cap puts on its soil as the pile-head forces are, times capsoil_sign."""
+    The 3-D passive table: reports of the engine before the passive force was signed print
+    its magnitudes, later ones the load the cap puts on its soil in the sense of the
+    pile-head forces. Where the soil does not move both are the magnitudes with the signs of
+    the cap's movement, which is what is taken, or passive_signs (+-1 along Y and Z). The cap
+    soil table is taken as printed, the loads the cap puts on its soil as the pile-head forces
+    are, times capsoil_sign."""
     load, piles = t.get('load'), t.get('piles') or {}
     if not load or not heads or set(piles) != set(heads):
         return None
@@ -57,7 +60,7 @@ def equilibrium(t, heads, lf, ndim, si=False, capsoil_sign=1.0, passive_signs=No
             rmax = max(rmax, math.sqrt(x * x + y * y + z * z))
         p = t.get('passive')
         if p and len(p) >= 3:
-            # printed as magnitudes: the soil resists the cap's sideways movement
+            # magnitudes with the signs of the movement the soil resists (see above)
             disp = t.get('disp') or [0.0] * 6
             if passive_signs:
                 py, pz = passive_signs[0] * p[0], passive_signs[1] * p[1]

@@ -1,0 +1,198 @@
+// The line search of the cap iterations: the acceptance of a fraction of the Newton
+// increment (LineSearch, with the leeway of an attempt's first increments and the test of
+// an increment that turns back) and the search along one increment (search_line: halves,
+// then about a valley crossed, further halves and the false position).
+#pragma once
+
+#include <algorithm>
+#include <type_traits>
+
+#include "cap/capreport.h"
+#include "model/model.h"
+
+namespace torva {
+
+// The line search of the cap iterations: a Newton increment is taken in full when the
+// residual at its end is below the residual at its start (by 1e-4 of the fraction taken),
+// or within the first kLeeway increments of an attempt below the residual of the attempt's
+// start, or is in equilibrium; otherwise halved, at most `kMaxCuts` times. When no fraction
+// passes, the increment does not lead towards equilibrium and the attempt fails (the load
+// step is halved). The first increments from a new load may raise the residual on their way,
+// as a tangent taken at the last load can; later ones may not, so that a cycle or an
+// oscillation about a cusp is cut. An increment that turns back on the one taken before it
+// (their product, rotations through the lever, is negative) has crossed the valley it
+// oscillates about: halves of the fraction taken (the full increment, or the part of it that
+// reduced the residual) are tried on while they reduce the residual further; and where the
+// residual's component along the increment (its product with the increment) changes sign
+// between the start and the fraction taken, the point where it vanishes is sought by false
+// position. The best state of all is taken. Where every pile sits at the cusp of its curves
+// at once, as a cap carried by a moving soil, a full step overshoots to the other side by a
+// fixed ratio, and even its half can land as far on the other side; the residual grows as a
+// power of the distance from the valley (a quarter power in stiff clay), so that halves
+// creep towards it by a few percent of the residual an iteration and stop within the pile
+// closures' noise band with kips on the curves' steep part at the cusp, where false
+// position brackets the valley. The first increments of an attempt are not so searched: on
+// their way from a new load a full increment that turns back is Newton's own path.
+class LineSearch {
+ public:
+  static constexpr int kMaxCuts = 10;
+  static constexpr int kLeeway = 3;
+  // A new attempt from a state with the residual phi, nt translations and the lever.
+  void start(double phi, int nt, double lever) {
+    start_ = last_ = phi;
+    n_ = 0;
+    nt_ = nt;
+    lever_ = lever;
+    nlast_ = 0;
+  }
+  // The state reached with the residual phi by the increment inc (n freedoms).
+  void taken(double phi, const double* inc, int n) {
+    last_ = phi;
+    ++n_;
+    nlast_ = n;
+    for (int i = 0; i < n; ++i) inc_[i] = inc[i];
+  }
+  // The residual of the state last reached.
+  double last() const { return last_; }
+  // Whether the increment inc turns back on the one taken before it, past the first kLeeway
+  // increments of the attempt (which may raise the residual on their way).
+  bool reverses(const double* inc, int n) const {
+    if (nlast_ != n || n_ < kLeeway) return false;
+    double dot = 0.0;
+    for (int i = 0; i < n; ++i) dot += inc[i] * inc_[i] * (i < nt_ ? 1.0 : lever_ * lever_);
+    return dot < 0.0;
+  }
+  // Whether the fraction lam, ending at a state whose piles closed (`closed`) with the
+  // residual phi, is taken.
+  bool accept(double phi, double lam, bool closed, bool in_equilibrium) const {
+    const double ref = n_ < kLeeway ? std::max(last_, start_) : last_;
+    return closed && (in_equilibrium || phi <= (1.0 - 1.0e-4 * lam) * ref);
+  }
+
+ private:
+  double start_ = 0.0, last_ = 0.0, lever_ = 1.0;
+  int n_ = 0, nt_ = 0, nlast_ = 0;
+  double inc_[6] = {};
+};
+
+// How the line search along one Newton increment ended.
+enum class SearchEnd {
+  kTaken,   // a trial was taken
+  kFailed,  // no trial passes: the attempt fails
+  kEnded,   // an evaluation ended the analysis (its status is set)
+};
+
+// The line search along the Newton increment DDV from the cap displacement DV (n freedoms).
+// The trials: the full increment; then, when `stop` is given, the increment *stop (with the
+// movements it carries across zero stopped there), counted as a full one; then halves of the
+// full increment, down to 2^-kMaxCuts. `evaluate(D, S)` evaluates the state S at D (false
+// when that ends the analysis); `balanced(D, S)` tells whether S is in equilibrium. The first
+// increment of an attempt (kiter 1) is taken in full, as the plain Newton iteration takes it,
+// when no trial passes: a tangent taken at rest, where curves without an initial slope have
+// their cusp, can point off, and the iterations from the state it reaches have a tangent of
+// the response. On kTaken, DDV becomes the increment taken, `cur` its state (recorded in
+// `search`), `lam` the fraction and `stopped` whether it was the stopped increment; on
+// kFailed, the run log says so and `lam` is the last fraction tried.
+template <int n, class Vec, class State, class Evaluate, class Balanced>
+SearchEnd search_line(Model& m, LineSearch& search, int kiter, const Vec& DV, Vec& DDV,
+                      const std::type_identity_t<Vec>* stop, Evaluate&& evaluate, Balanced&& balanced,
+                      State& cur, double& lam, bool& stopped) {
+  Vec taken;
+  State trial;
+  const auto attempt = [&](bool accept_any) {
+    Vec Dt;
+    for (int i = 1; i <= n; ++i) {
+      taken(i) = stopped ? (*stop)(i) : lam * DDV(i);
+      Dt(i) = DV(i) + taken(i);
+    }
+    if (!evaluate(Dt, trial)) return SearchEnd::kEnded;
+    if (accept_any ||
+        search.accept(trial.phi, stopped ? 1.0 : lam, trial.closed, trial.closed && balanced(Dt, trial)))
+      return SearchEnd::kTaken;
+    return SearchEnd::kFailed;
+  };
+  const auto search_all = [&] {
+    lam = 1.0;
+    for (int k = 0; k <= LineSearch::kMaxCuts + 1; ++k) {
+      if (k == 1 && !stop) continue;
+      stopped = k == 1;
+      if (k >= 2) lam *= 0.5;
+      const SearchEnd end = attempt(false);
+      if (end != SearchEnd::kFailed) return end;
+    }
+    stopped = false;
+    if (kiter != 1) return SearchEnd::kFailed;
+    lam = 1.0;
+    return attempt(true);
+  };
+  SearchEnd end = search_all();
+  if (end == SearchEnd::kTaken && !stopped && search.reverses(DDV.data(), n)) {
+    // Halves of the fraction taken of an increment that turns back, while they reduce the
+    // residual further.
+    // The model keeps what the last evaluation left (the rows' cap-level reactions, the
+    // reduction factors): a best state that was not the last one evaluated is evaluated
+    // again, so that the next iteration starts from it.
+    double best_lam = lam, best_phi = trial.phi;
+    const auto along = [&](const State& S) {
+      double g = 0.0;
+      for (int i = 1; i <= n; ++i) g += DDV(i) * S.DFV(i);
+      return g;
+    };
+    double la = 0.0, ga = along(cur), lb = lam, gb = along(trial);
+    for (int k = 0; k < LineSearch::kMaxCuts && lam > 1.0 / (1 << LineSearch::kMaxCuts); ++k) {
+      lam *= 0.5;
+      end = attempt(true);
+      if (end == SearchEnd::kEnded) return end;
+      if (!trial.closed || !(trial.phi < best_phi)) break;
+      best_lam = lam;
+      best_phi = trial.phi;
+    }
+    if (cur.closed && ga * gb < 0.0) {
+      // The residual along the increment changes sign between the state it starts from and
+      // the fraction taken: the false position (Illinois), while the bracket is wider than a
+      // thousandth of the best fraction.
+      int side = 0;
+      for (int k = 0; k < LineSearch::kMaxCuts; ++k) {
+        lam = (la * gb - lb * ga) / (gb - ga);
+        end = attempt(true);
+        if (end == SearchEnd::kEnded) return end;
+        if (!trial.closed) break;
+        if (trial.phi < best_phi) {
+          best_lam = lam;
+          best_phi = trial.phi;
+        }
+        const double g = along(trial);
+        if (g == 0.0) break;
+        if ((g > 0.0) == (ga > 0.0)) {
+          la = lam;
+          ga = g;
+          if (side == 1) gb *= 0.5;
+          side = 1;
+        } else {
+          lb = lam;
+          gb = g;
+          if (side == -1) ga *= 0.5;
+          side = -1;
+        }
+        if (lb - la <= 1.0e-3 * best_lam) break;
+      }
+    }
+    if (lam != best_lam) {
+      lam = best_lam;
+      end = attempt(true);
+      if (end == SearchEnd::kEnded) return end;
+    }
+    end = SearchEnd::kTaken;
+  }
+  if (end == SearchEnd::kTaken) {
+    DDV = taken;
+    cur = trial;
+    search.taken(cur.phi, DDV.data(), n);
+  } else if (end == SearchEnd::kFailed) {
+    // No part of the increment reduces the residual: the attempt fails.
+    line_search_failed(m, kiter, lam);
+  }
+  return end;
+}
+
+}  // namespace torva

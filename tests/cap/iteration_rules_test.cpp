@@ -1,0 +1,310 @@
+// The rules of the cap iterations, called directly on small made-up residuals and norms: the
+// line search's acceptance (sufficient decrease, the leeway of an attempt's first increments,
+// an increment that turns back, the search about a cusp), the convergence floors at their
+// iteration limits, the noise band of the pile closures, and the equilibrium tests with and
+// without a load.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "cap/convergence.h"
+#include "cap/linesearch.h"
+#include "model/model.h"
+
+namespace torva {
+namespace {
+
+// A line search past the leeway: started at the residual `start`, then kLeeway increments
+// along +X (3 translations, a lever of 10), the last one reaching `last`.
+LineSearch past_leeway(double start, double last) {
+  LineSearch s;
+  s.start(start, 3, 10.0);
+  const double inc[6] = {1.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+  for (int k = 0; k < LineSearch::kLeeway; ++k) s.taken(k + 1 == LineSearch::kLeeway ? last : start, inc, 6);
+  return s;
+}
+
+// phi(x) = x^2 from x = 1: a state must lower the residual by 1e-4 of the fraction taken.
+TEST(IterationRules, LineSearchAsksASufficientDecrease) {
+  const LineSearch s = past_leeway(1.0, 1.0);
+  const auto phi = [](double x) { return x * x; };
+  EXPECT_FALSE(s.accept(phi(-1.0), 1.0, true, false));        // across the valley, as high
+  EXPECT_FALSE(s.accept(phi(-0.99999), 1.0, true, false));    // lower by 2e-5 only
+  EXPECT_TRUE(s.accept(phi(-0.9999), 1.0, true, false));      // lower by 2e-4
+  EXPECT_FALSE(s.accept(0.99996, 0.5, true, false));          // half a step: 5e-5 asked
+  EXPECT_TRUE(s.accept(0.99994, 0.5, true, false));
+  // A state whose piles did not close is never taken; one in equilibrium always is.
+  EXPECT_FALSE(s.accept(0.0, 1.0, false, true));
+  EXPECT_TRUE(s.accept(2.0, 1.0, true, true));
+}
+
+// Within the first kLeeway increments of an attempt a state is measured against the
+// attempt's start, also where an earlier increment had lowered the residual; after them,
+// against the state last reached.
+TEST(IterationRules, LeewayOfTheFirstIncrements) {
+  LineSearch s;
+  s.start(1.0, 3, 10.0);
+  const double inc[6] = {1.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+  EXPECT_TRUE(s.accept(0.9, 1.0, true, false));
+  for (int k = 1; k <= LineSearch::kLeeway; ++k) {
+    s.taken(0.5, inc, 6);
+    EXPECT_EQ(s.accept(0.9, 1.0, true, false), k < LineSearch::kLeeway) << k << " increments taken";
+    EXPECT_TRUE(s.accept(0.49, 1.0, true, false)) << k;
+  }
+  // A residual that rose within the leeway is the reference while it is the higher one.
+  LineSearch r;
+  r.start(1.0, 3, 10.0);
+  r.taken(1.5, inc, 6);
+  EXPECT_TRUE(r.accept(1.4, 1.0, true, false));
+  EXPECT_FALSE(r.accept(1.5, 1.0, true, false));
+}
+
+// An increment turns back when its product with the one taken before, rotations through the
+// lever, is negative; not within the leeway, nor against an increment of another size.
+TEST(IterationRules, AnIncrementThatTurnsBack) {
+  const double prev[6] = {1.0, 0.0, 0.0, 0.2, 0.0, 0.0};
+  const double back[6] = {-1.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+  // Backwards in X, but on along the rotation: -1 + 0.2 x 0.2 x 10^2 = 3 > 0.
+  const double turned_x[6] = {-1.0, 0.0, 0.0, 0.2, 0.0, 0.0};
+  // On along X, the rotation back: 1 - 0.2 x 0.1 x 10^2 = -1 < 0.
+  const double turned_r[6] = {1.0, 0.0, 0.0, -0.1, 0.0, 0.0};
+  LineSearch s;
+  s.start(1.0, 3, 10.0);
+  for (int k = 1; k <= LineSearch::kLeeway; ++k) {
+    EXPECT_FALSE(s.reverses(back, 6)) << k - 1 << " increments taken";
+    s.taken(1.0, prev, 6);
+  }
+  EXPECT_TRUE(s.reverses(back, 6));
+  EXPECT_FALSE(s.reverses(prev, 6));
+  EXPECT_FALSE(s.reverses(turned_x, 6));
+  EXPECT_TRUE(s.reverses(turned_r, 6));
+  EXPECT_FALSE(s.reverses(back, 3));
+}
+
+// A residual with a cusp at its valley, r(x) = -sign(x) |x|^0.25 (a pile at the cusp of
+// curves without an initial slope): from x = 1 an increment of -1.6 overshoots to -0.6, where
+// the residual is still lower (0.88) and the step is taken; it turns back on the increments
+// before it, so halves (x = 0.2: 0.67) and the false position between the start and the step
+// are tried, and the state taken lies near the valley.
+TEST(IterationRules, SearchAboutACuspFindsTheValley) {
+  using Vec = Arr1<double, 1>;
+  struct State {
+    Arr1<double, 1> DFV;
+    double phi = 0.0;
+    bool closed = true;
+  };
+  const auto residual = [](double x) { return -std::copysign(std::pow(std::fabs(x), 0.25), x); };
+  const auto evaluate = [&](const Vec& D, State& S) {
+    S.DFV(1) = residual(D(1));
+    S.phi = std::fabs(S.DFV(1));
+    return true;
+  };
+  const auto balanced = [](const Vec&, const State&) { return false; };
+  auto m = new_model();
+  LineSearch search;
+  search.start(1.0, 1, 1.0);
+  const double up[1] = {0.5};
+  for (int k = 0; k < LineSearch::kLeeway; ++k) search.taken(1.0, up, 1);
+  Vec DV, DDV;
+  DV(1) = 1.0;
+  DDV(1) = -1.6;
+  State cur;
+  evaluate(DV, cur);
+  double lam = 0.0;
+  bool stopped = false;
+  const SearchEnd end =
+      search_line<1>(*m, search, 4, DV, DDV, nullptr, evaluate, balanced, cur, lam, stopped);
+  ASSERT_EQ(end, SearchEnd::kTaken);
+  EXPECT_FALSE(stopped);
+  EXPECT_LT(cur.phi, 0.2);  // |x| below 2e-3; the full step left 0.88, its half 0.67
+  EXPECT_NEAR(DV(1) + DDV(1), 0.0, 2.0e-3);
+  EXPECT_DOUBLE_EQ(DDV(1), lam * -1.6);
+  EXPECT_DOUBLE_EQ(search.last(), cur.phi);
+}
+
+// A model with the tolerances of a case (US units, 2-D rows at Y -30 and 40 in).
+std::unique_ptr<Model> tolerances(double tolcap, double tolpile) {
+  auto m = new_model();
+  m->IUNITS = 1;
+  m->NDIM = 2;
+  m->TOLCAP = tolcap;
+  m->TOLPILE = tolpile;
+  m->NROW = 2;
+  m->CORY(1) = -30.0;
+  m->CORY(2) = 40.0;
+  return m;
+}
+
+// The norms of an iteration whose relative errors are set as the run log sets them.
+CapNorms norms(double inc_d, double tot_d, double inc_r, double tot_r) {
+  CapNorms n{inc_d, inc_r, tot_d, tot_r, inc_d, inc_r};
+  n.ErrDsp = tot_d == 0.0 ? inc_d : inc_d / tot_d;
+  n.ErrRot = tot_r == 0.0 ? inc_r : inc_r / tot_r;
+  return n;
+}
+
+// The noise band: 10 times the pile tolerance the solutions close to now, over the group's
+// lever for rotations (the farthest head, at least 1 ft).
+TEST(IterationRules, NoiseBandOfThePileClosures) {
+  auto m = tolerances(0.01, 1.0e-5);
+  CapNoise c = cap_noise(*m, false);
+  EXPECT_DOUBLE_EQ(c.L, 40.0);
+  EXPECT_DOUBLE_EQ(c.dsp, 1.0e-4);
+  EXPECT_DOUBLE_EQ(c.rot, 2.5e-6);
+  m->CORZ(1) = 40.0;  // 3-D: the distance in the plane of the heads, 50 in
+  EXPECT_DOUBLE_EQ(cap_noise(*m, true).L, 50.0);
+  m->TOLPILEW = 1.0e-7;  // closing finer now
+  EXPECT_DOUBLE_EQ(cap_noise(*m, true).dsp, 1.0e-6);
+  m->NROW = 0;
+  EXPECT_DOUBLE_EQ(cap_noise(*m, false).L, 12.0);
+  m->IUNITS = 2;
+  EXPECT_DOUBLE_EQ(cap_noise(*m, false).L, 0.3048);
+}
+
+// The floors of cap_converged: an increment or a total below `floor` converges at any
+// iteration, one below `late_floor` only after 40 iterations.
+TEST(IterationRules, ConvergenceFloorsAtTheirIterationLimits) {
+  auto m = tolerances(0.01, 1.0e-5);
+  const CapNoise quiet{0.0, 0.0, 40.0};
+  const double floor = 1.0e-12, late = 1.0e-8;
+  struct Case {
+    CapNorms n;
+    int kiter;
+    bool converged;
+  };
+  const Case cases[] = {
+      {norms(5.0e-9, 1.0e-8, 0.0, 1.0), 40, false},   // below the late floor, not late yet
+      {norms(5.0e-9, 1.0e-8, 0.0, 1.0), 41, true},    // late
+      {norms(5.0e-7, 1.0e-6, 0.0, 1.0), 100, false},  // above the late floor
+      {norms(5.0e-13, 1.0e-12 * 1.1, 0.0, 1.0), 2, true},  // the increment below the floor
+      {norms(2.0e-12, 0.9e-12, 0.0, 1.0), 2, true},   // the total below the floor
+      {norms(0.0, 1.0, 5.0e-9, 1.0e-8), 40, false},   // rotations alike
+      {norms(0.0, 1.0, 5.0e-9, 1.0e-8), 41, true},
+      {norms(0.5e-2, 1.0, 0.0, 1.0), 2, true},       // relative errors within TOLCAP
+      {norms(2.0e-2, 1.0, 0.0, 1.0), 2, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(cap_converged(*m, c.n, c.kiter, floor, late, quiet), c.converged)
+        << "IncDsp " << c.n.IncDsp << " IncRot " << c.n.IncRot << " iteration " << c.kiter;
+  // With no late floor (the 2-D analysis) the late iterations converge no sooner.
+  EXPECT_FALSE(cap_converged(*m, norms(5.0e-9, 1.0e-8, 0.0, 1.0), 41, 1.0e-10, 0.0, quiet));
+  // The alternative tolerance: the largest component of the increment within TOLCAPD.
+  m->IALTTOL = 1;
+  m->TOLCAPD = 1.0e-3;
+  EXPECT_TRUE(cap_converged(*m, norms(0.5e-3, 1.0e-3, 0.0, 1.0), 2, floor, late, quiet));
+  EXPECT_FALSE(cap_converged(*m, norms(2.0e-3, 4.0e-3, 0.0, 1.0), 2, floor, late, quiet));
+}
+
+// A rotation in noise: a single pile carried by a moving soil turns by no more than what the
+// closures leave, so its relative error means nothing; its increment is measured against the
+// translation through the lever.
+TEST(IterationRules, RotationInTheNoiseBand) {
+  auto m = tolerances(0.01, 1.0e-5);
+  const CapNoise noise = cap_noise(*m, false);  // rot 2.5e-6, L 40
+  const double tot_d = 0.5, lim = m->TOLCAP * tot_d / noise.L;  // increments up to 1.25e-4
+  const double inc_r = 0.5 * lim;
+  EXPECT_TRUE(cap_converged(*m, norms(1.0e-4, tot_d, inc_r, 2.0e-6), 5, 0.0, 0.0, noise));
+  EXPECT_FALSE(cap_converged(*m, norms(1.0e-4, tot_d, 2.0 * lim, 2.0e-6), 5, 0.0, 0.0, noise));
+  EXPECT_FALSE(cap_converged(*m, norms(1.0e-4, tot_d, inc_r, 3.0e-6), 5, 0.0, 0.0, noise))
+      << "a rotation above the band has a total of its own";
+  // A rotation in the noise band that the translation no longer measures (a total of 1E-3
+  // in, an increment of 1E-6 in): stalled while it neither halves nor grows, in noise while
+  // neither part falls to a quarter.
+  const CapNorms prev = norms(1.0e-6, 1.0e-3, 2.0e-6, 2.0e-6);
+  const CapNorms now = norms(1.0e-6, 1.0e-3, 1.5e-6, 2.0e-6);
+  EXPECT_FALSE(cap_converged(*m, now, 5, 0.0, 0.0, noise));
+  EXPECT_TRUE(cap_stalled(*m, now, prev, 5, 0.0, 0.0, noise));
+  EXPECT_TRUE(cap_in_noise(*m, now, prev, 5, 0.0, 0.0, noise));
+  const CapNorms halved = norms(1.0e-6, 1.0e-3, 0.9e-6, 2.0e-6);
+  const CapNorms grown = norms(1.0e-6, 1.0e-3, 2.1e-6, 2.0e-6);
+  const CapNorms quartered = norms(0.2e-6, 1.0e-3, 1.5e-6, 2.0e-6);
+  EXPECT_FALSE(cap_stalled(*m, halved, prev, 5, 0.0, 0.0, noise));
+  EXPECT_FALSE(cap_stalled(*m, grown, prev, 5, 0.0, 0.0, noise));
+  EXPECT_TRUE(cap_in_noise(*m, halved, prev, 5, 0.0, 0.0, noise));
+  EXPECT_FALSE(cap_in_noise(*m, quartered, prev, 5, 0.0, 0.0, noise));
+}
+
+// The equilibrium band of the state reported: the force scale from the load (a moment over
+// the lever), from the soil's push on the piles held at rest, or one pound; a residual within
+// it and the round-off of the rows' sums is accepted, one just out refused.
+TEST(IterationRules, EquilibriumBandWithAndWithoutLoad) {
+  auto m = tolerances(0.01, 1.0e-5);
+  const double L = 40.0, none[3] = {0.0, 0.0, 0.0};
+  // With a load of 1000 lb and 2E5 in-lb (5000 lb over the lever).
+  const double load[3] = {1000.0, 0.0, 2.0e5};
+  const double f = balance_force_scale(*m, load, nullptr, 3, 2, L);
+  EXPECT_DOUBLE_EQ(f, 5000.0);
+  const EquilibriumBand b = equilibrium_band(*m, load, f, 3, 2, L);
+  EXPECT_DOUBLE_EQ(b.force, 50.0);
+  EXPECT_DOUBLE_EQ(b.moment, 2000.0);
+  // A force alone: the moments within TOLCAP of the force times the lever.
+  const double push[3] = {1000.0, 0.0, 0.0};
+  EXPECT_DOUBLE_EQ(equilibrium_band(*m, push, 1000.0, 3, 2, L).moment, 400.0);
+  const double rows[3] = {1.0e9, 1.0e9, 1.0e9};
+  double over[2] = {0.0, 0.0};
+  const double in[3] = {49.9, -0.1, 1999.0}, out[3] = {50.1, 0.0, 0.0};
+  EXPECT_TRUE(within_band(in, nullptr, b, 3, 2, over));
+  EXPECT_DOUBLE_EQ(over[0], 49.9);
+  EXPECT_DOUBLE_EQ(over[1], 1999.0);
+  EXPECT_FALSE(within_band(out, nullptr, b, 3, 2));
+  const double wider[3] = {0.2, 0.0, 0.0};
+  EXPECT_TRUE(within_band(out, nullptr, b, 3, 2, nullptr, wider));
+  // No load: the soil's push on the piles at rest sets the scale; with neither, one pound
+  // (4.448E-3 kN).
+  const double rest[3] = {0.0, 300.0, 4.0e4};
+  EXPECT_DOUBLE_EQ(balance_force_scale(*m, none, rest, 3, 2, L), 1000.0);
+  EXPECT_DOUBLE_EQ(balance_force_scale(*m, none, none, 3, 2, L), 1.0);
+  m->IUNITS = 2;
+  EXPECT_DOUBLE_EQ(balance_force_scale(*m, none, none, 3, 2, L), 4.448222e-3);
+  m->IUNITS = 1;
+  // Piles carried by a moving soil with no load: the band of one pound, 0.01 lb, and the
+  // round-off of rows of 1E9 lb, 0.1 lb.
+  const EquilibriumBand u = equilibrium_band(*m, none, 1.0, 3, 2, L);
+  const double round[3] = {0.1, -0.1, 0.4}, beyond[3] = {0.1101, 0.0, 0.0};
+  EXPECT_TRUE(within_band(round, rows, u, 3, 2));
+  EXPECT_FALSE(within_band(round, nullptr, u, 3, 2));
+  EXPECT_FALSE(within_band(beyond, rows, u, 3, 2));
+}
+
+// The equilibrium test of the iterations: TOLCAP of the largest force applied or carried,
+// what the noise band of the closures leaves through the rows' secant stiffness, the
+// closures' own share where it is counted, and the round-off of the step's first push.
+TEST(IterationRules, IterationEquilibriumWithAndWithoutLoad) {
+  auto m = tolerances(0.01, 1.0e-5);
+  const CapNoise noise = cap_noise(*m, false);  // dsp 1E-4, L 40
+  const double none[3] = {0.0, 0.0, 0.0};
+  // A load of 1000 lb carried by the rows at a movement of 0.1 in: 10 lb of TOLCAP and
+  // 1000 / 0.1 x 1E-4 = 1 lb of the noise band (moments 400 and 40 in-lb).
+  const double load[3] = {1000.0, 0.0, 0.0}, rows[3] = {1000.0, 0.0, 1000.0 * 40.0}, D[3] = {0.1, 0.0, 0.0};
+  const auto eq = [&](double r0, double r2, const double* closure) {
+    const double res[3] = {r0, 0.0, r2};
+    return cap_in_equilibrium(*m, res, load, load, rows, closure, D, 3, 2, noise);
+  };
+  EXPECT_TRUE(eq(10.99, 0.0, nullptr));
+  EXPECT_FALSE(eq(11.01, 0.0, nullptr));
+  EXPECT_TRUE(eq(0.0, 439.0, nullptr));
+  EXPECT_FALSE(eq(0.0, 441.0, nullptr));
+  const double closure[3] = {0.5, 0.0, 0.0};
+  EXPECT_TRUE(eq(11.4, 0.0, closure));
+  // Rows that carry no moment: moments within TOLCAP of the largest force times the lever.
+  const double forces[3] = {1000.0, 0.0, 0.0}, moment_in[3] = {0.0, 0.0, 399.0},
+               moment_out[3] = {0.0, 0.0, 401.0};
+  EXPECT_TRUE(cap_in_equilibrium(*m, moment_in, load, load, forces, nullptr, D, 3, 2, noise));
+  EXPECT_FALSE(cap_in_equilibrium(*m, moment_out, load, load, forces, nullptr, D, 3, 2, noise));
+  // No load and nothing carried (piles at rest in a moving soil): the round-off of the push
+  // the step started from, 1E-10 of it, moments through the lever.
+  const double push[3] = {50.0, 0.0, 0.0};
+  const auto rest = [&](double r0, double r2) {
+    const double res[3] = {r0, 0.0, r2};
+    return cap_in_equilibrium(*m, res, none, push, none, nullptr, none, 3, 2, noise);
+  };
+  EXPECT_TRUE(rest(4.9e-9, 0.0));
+  EXPECT_FALSE(rest(5.1e-9, 0.0));
+  EXPECT_TRUE(rest(0.0, 1.9e-7));
+  EXPECT_FALSE(rest(0.0, 2.1e-7));
+  EXPECT_TRUE(rest(0.0, 0.0));
+}
+
+}  // namespace
+}  // namespace torva
