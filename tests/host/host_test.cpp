@@ -144,11 +144,13 @@ bool leak_checker_failed(const std::string& out) {
          out.find("detected memory leaks") == std::string::npos;
 }
 
-// The host run on `args` in `dir`; made once more when the leak checker itself failed.
-HostRun run_host(const fs::path& dir, const std::vector<std::string>& args) {
+// The host run on `args` in `dir`, with the variables `env` that say how the runtime runs;
+// made once more when the leak checker itself failed.
+HostRun run_host(const fs::path& dir, const std::vector<std::string>& args,
+                 const std::vector<std::string>& env = {}) {
   const fs::path log = dir.parent_path() / (dir.filename().string() + ".host.txt");
-  HostRun r = finish_host(start_host(dir, args, log), log);
-  if (leak_checker_failed(r.out)) r = finish_host(start_host(dir, args, log), log);
+  HostRun r = finish_host(start_host(dir, args, log, env), log);
+  if (leak_checker_failed(r.out)) r = finish_host(start_host(dir, args, log, env), log);
   fs::remove(log);
   return r;
 }
@@ -734,9 +736,7 @@ TEST(Host, AStopAfterTheLastAnalysisIsNoStop) {
 TEST(Host, TheThreadCountHonoursOmpNumThreads) {
   WorkDir d;
   d.write("job.dat", example("group2x2_sand_us.dat"));
-  const fs::path log = d.path().parent_path() / (d.path().filename().string() + ".host.txt");
-  const HostRun r = finish_host(start_host(d.path(), {"job.dat"}, log, {"OMP_NUM_THREADS=3"}), log);
-  fs::remove(log);
+  const HostRun r = run_host(d.path(), {"job.dat"}, {"OMP_NUM_THREADS=3"});
   EXPECT_EQ(r.code, 0) << r.out;
   const std::string runlog = d.read("job.log");
   EXPECT_NE(runlog.find("     Number Processors :  2/ 3\n"), std::string::npos) << runlog;
@@ -938,9 +938,7 @@ TEST(Host, ThreadsWaitPassivelyUnlessTheUserSaysOtherwise) {
     WorkDir d;
     std::vector<std::string> env = c.env;
     env.push_back("OMP_DISPLAY_ENV=verbose");
-    const fs::path log = d.path().parent_path() / (d.path().filename().string() + ".host.txt");
-    const HostRun r = finish_host(start_host(d.path(), {"--help"}, log, env), log);
-    fs::remove(log);
+    const HostRun r = run_host(d.path(), {"--help"}, env);
     EXPECT_EQ(r.code, 0);
     const std::size_t at = r.out.rfind("GOMP_SPINCOUNT = ");
     if (at == std::string::npos) GTEST_SKIP() << "the OpenMP runtime shows no spin count";
