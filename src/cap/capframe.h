@@ -160,6 +160,8 @@ struct CapFrame {
   double fscale = 1.0, tolconv = 0.0;
   bool loaded = false;  // the step has a load (not only a soil movement)
   bool restart = false;  // the line search starts again from the next state
+  Vec newton;  // the Newton increment of the iteration, whatever part of it is taken
+  bool by_differences = false;  // the iteration's tangent was taken by differences
 
   CapFrame(Model& model, int k, int& st, const Vec& loads)
       : m(model), kind(k), status(st),
@@ -355,7 +357,8 @@ struct CapFrame {
     }
     double lam = 1.0;
     bool stopped = false;
-    const Vec newton = DDV;  // the Newton increment, whatever part of it is taken
+    newton = DDV;
+    by_differences = false;
     phi_from = cur.phi;
     if (const Go g = line_search(lam, stopped); g != Go::kNext) return g;
     for (int i = 1; i <= n; ++i) {
@@ -363,7 +366,7 @@ struct CapFrame {
       UDV(i) += DDV(i);
     }
     trace_step();
-    return converged(newton, lam, stopped);
+    return converged(lam, stopped);
   }
 
   // Whether the increment carries movement i across zero to a larger one of the other sign.
@@ -405,11 +408,24 @@ struct CapFrame {
           stop(i) = -DV(i);
           crosses = true;
         }
-    const SearchEnd end = search_line<n>(
-        m, search, KITER, DV, DDV, crosses ? &stop : nullptr,
+    SearchEnd end = search_line<n>(
+        search, KITER, DV, DDV, crosses ? &stop : nullptr,
         [this](const Vec& D, State& S) { return self().evaluate(D, S); },
         [this](const Vec& D, const State& S) { return balanced(D, S); }, cur, lam, stopped);
     if (end == SearchEnd::kEnded) return Go::kEnded;
+    if (end == SearchEnd::kFailed && KITER > 1 && cur.closed) {
+      const Go g = difference_tangent();
+      if (g == Go::kEnded) return g;
+      if (g == Go::kNext) {
+        newton = DDV;
+        end = search_line<n>(
+            search, KITER, DV, DDV, nullptr,
+            [this](const Vec& D, State& S) { return self().evaluate(D, S); },
+            [this](const Vec& D, const State& S) { return balanced(D, S); }, cur, lam, stopped);
+        if (end == SearchEnd::kEnded) return Go::kEnded;
+      }
+    }
+    if (end == SearchEnd::kFailed) line_search_failed(m, KITER, lam);
     if (end == SearchEnd::kFailed) {
       // No part of the increment reduces the residual: the iteration has reached the noise
       // of the pile closures. The state it stands at is accepted when it is in equilibrium
@@ -431,6 +447,40 @@ struct CapFrame {
     return Go::kNext;
   }
 
+  // Where no part of the Newton increment reduces the residual, the tangent does not lead
+  // towards equilibrium: about the cusps of curves without an initial slope the rows'
+  // tangents (and the cap soil's, by differences over fixed steps) can be softer than the
+  // response by several times. The tangent is then taken from the response itself, by
+  // forward differences of the residual over a thousandth of the Newton increment (rotations
+  // through the lever), and the increment solved again from it. kNext with the new increment
+  // in DDV; kFailed when a state does not close.
+  Go difference_tangent() {
+    double s = 0.0;
+    for (int i = 1; i <= n; ++i) s = std::max(s, std::fabs(DDV(i)) * (i > nt ? noise.L : 1.0));
+    if (!(s > 0.0)) return Go::kFailed;
+    const double h = 1.0e-3 * s;
+    State base, S;
+    if (!self().evaluate(DV, base)) return Go::kEnded;
+    if (!base.closed) return Go::kFailed;
+    Mat K;
+    for (int j = 1; j <= n; ++j) {
+      Vec D = DV;
+      const double dj = j > nt ? h / noise.L : h;
+      D(j) += dj;
+      if (!self().evaluate(D, S)) return Go::kEnded;
+      if (!S.closed) return Go::kFailed;
+      for (int i = 1; i <= n; ++i) K(i, j) = -(S.DFV(i) - base.DFV(i)) / dj;
+    }
+    // The model keeps what the last evaluation left: the state at DV is evaluated again.
+    if (!self().evaluate(DV, cur)) return Go::kEnded;
+    SS = K;
+    SSRAW = K;
+    DFV = cur.DFV;
+    if (!self().solve()) return Go::kFailed;
+    by_differences = true;
+    return Go::kNext;
+  }
+
   // The iteration's vectors on the solver trace.
   void trace_step() {
     if (point_case) {
@@ -449,12 +499,13 @@ struct CapFrame {
   // noise_balanced measures it. The state accepted is the one the increment reached,
   // evaluated by the line search. A prescribed displacement's residual is not measured:
   // converged, or stalled.
-  Go converged(const Vec& newton, double lam, bool stopped) {
+  Go converged(double lam, bool stopped) {
     CapNorms nn{};
     cap_norm(newton, nn.IncDsp, nn.IncRot);
     cap_norm(UDV, nn.TotDsp, nn.TotRot);
     cap_max(newton, nn.MaxDsp, nn.MaxRot);
     iteration_lines(m, KITER, nn);
+    if (by_differences) difference_line(m);
     if (stopped)
       line_search_stopped(m);
     else if (lam < 1.0)

@@ -310,6 +310,11 @@ void finer_line(Model& m) {
   m.RUNLOG.flush();
 }
 
+void difference_line(Model& m) {
+  m.RUNLOG.X(19).A("- TANGENT TAKEN BY DIFFERENCES OF THE RESIDUAL").nl();
+  m.RUNLOG.flush();
+}
+
 void line_search_line(Model& m, double lam) {
   m.RUNLOG.X(19).A("- LINE SEARCH: ").E(lam, 13, 5).A(" OF THE NEWTON INCREMENT").nl();
   m.RUNLOG.flush();

@@ -94,7 +94,7 @@ enum class SearchEnd {
 // `search`), `lam` the fraction and `stopped` whether it was the stopped increment; on
 // kFailed, the run log says so and `lam` is the last fraction tried.
 template <int n, class Vec, class State, class Evaluate, class Balanced>
-SearchEnd search_line(Model& m, LineSearch& search, int kiter, const Vec& DV, Vec& DDV,
+SearchEnd search_line(LineSearch& search, int kiter, const Vec& DV, Vec& DDV,
                       const std::type_identity_t<Vec>* stop, Evaluate&& evaluate, Balanced&& balanced,
                       State& cur, double& lam, bool& stopped) {
   Vec taken;
@@ -188,9 +188,6 @@ SearchEnd search_line(Model& m, LineSearch& search, int kiter, const Vec& DV, Ve
     DDV = taken;
     cur = trial;
     search.taken(cur.phi, DDV.data(), n);
-  } else if (end == SearchEnd::kFailed) {
-    // No part of the increment reduces the residual: the attempt fails.
-    line_search_failed(m, kiter, lam);
   }
   return end;
 }

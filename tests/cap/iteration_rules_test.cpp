@@ -114,7 +114,7 @@ TEST(IterationRules, SearchAboutACuspFindsTheValley) {
   double lam = 0.0;
   bool stopped = false;
   const SearchEnd end =
-      search_line<1>(*m, search, 4, DV, DDV, nullptr, evaluate, balanced, cur, lam, stopped);
+      search_line<1>(search, 4, DV, DDV, nullptr, evaluate, balanced, cur, lam, stopped);
   ASSERT_EQ(end, SearchEnd::kTaken);
   EXPECT_FALSE(stopped);
   EXPECT_LT(cur.phi, 0.2);  // |x| below 2e-3; the full step left 0.88, its half 0.67
