@@ -159,6 +159,9 @@ struct CapFrame {
   // the pile tolerance of the last converged step.
   double fscale = 1.0, tolconv = 0.0;
   bool loaded = false;  // the step has a load (not only a soil movement)
+  // With no load, the part of the equilibrium band within which a converged state is taken
+  // before its residual stalls.
+  static constexpr double kNoLoadPart = 0.01;
   bool restart = false;  // the line search starts again from the next state
   Vec newton;  // the Newton increment of the iteration, whatever part of it is taken
   bool by_differences = false;  // the iteration's tangent was taken by differences
@@ -193,8 +196,12 @@ struct CapFrame {
   // The equilibrium band of the step's load (equilibrium_band).
   EquilibriumBand band() const { return equilibrium_band(m, applied.data(), fscale, n, nt, noise.L); }
   // Whether a state is within the equilibrium band: the test of the final state.
-  bool tight(const State& S) const {
-    return S.closed && within_band(S.DFV.data(), S.rows.data(), band(), n, nt, nullptr, alternative(S.rows).data());
+  // `part`: the part of the band that is allowed.
+  bool tight(const State& S, double part = 1.0) const {
+    EquilibriumBand b = band();
+    b.force *= part;
+    b.moment *= part;
+    return S.closed && within_band(S.DFV.data(), S.rows.data(), b, n, nt, nullptr, alternative(S.rows).data());
   }
   // With the alternative tolerances, the forces of the cap movements they accept (TOLCAPD,
   // TOLCAPR times the lever) through the rows' secant stiffness: rows over the movements
@@ -408,22 +415,40 @@ struct CapFrame {
           stop(i) = -DV(i);
           crosses = true;
         }
-    SearchEnd end = search_line<n>(
-        search, KITER, DV, DDV, crosses ? &stop : nullptr,
-        [this](const Vec& D, State& S) { return self().evaluate(D, S); },
-        [this](const Vec& D, const State& S) { return balanced(D, S); }, cur, lam, stopped);
+    const auto search_along = [&](const Vec* stop_at) {
+      return search_line<n>(
+          search, KITER, DV, DDV, stop_at, [this](const Vec& D, State& S) { return self().evaluate(D, S); },
+          [this](const Vec& D, const State& S) { return balanced(D, S); }, cur, lam, stopped);
+    };
+    SearchEnd end = search_along(crosses ? &stop : nullptr);
     if (end == SearchEnd::kEnded) return Go::kEnded;
-    if (end == SearchEnd::kFailed && KITER > 1 && cur.closed) {
-      const Go g = difference_tangent();
+    // No fraction of the increment reduces the residual: past the attempt's first iteration,
+    // the increment from a tangent taken by differences of the response (difference_tangent),
+    // at each of its steps until one leads.
+    const Vec first = DDV;
+    const double lam_first = lam;
+    bool tried = false;
+    for (const double scale : kDifferenceSteps) {
+      if (end != SearchEnd::kFailed || KITER == 1 || !cur.closed) break;
+      DDV = first;
+      const Go g = difference_tangent(scale);
       if (g == Go::kEnded) return g;
-      if (g == Go::kNext) {
-        newton = DDV;
-        end = search_line<n>(
-            search, KITER, DV, DDV, nullptr,
-            [this](const Vec& D, State& S) { return self().evaluate(D, S); },
-            [this](const Vec& D, const State& S) { return balanced(D, S); }, cur, lam, stopped);
-        if (end == SearchEnd::kEnded) return Go::kEnded;
-      }
+      if (g != Go::kNext) break;
+      tried = true;
+      newton = DDV;
+      end = search_along(nullptr);
+      if (end == SearchEnd::kEnded) return Go::kEnded;
+    }
+    if (end == SearchEnd::kFailed && tried) {
+      // None leads either: the model is left as the first search left it (the warnings of a
+      // failed attempt are those of its last trial along the Newton increment).
+      DDV = first;
+      newton = first;
+      lam = lam_first;
+      Vec D = DV;
+      for (int i = 1; i <= n; ++i) D(i) += lam * DDV(i);
+      State S;
+      if (!self().evaluate(D, S)) return Go::kEnded;
     }
     if (end == SearchEnd::kFailed) line_search_failed(m, KITER, lam);
     if (end == SearchEnd::kFailed) {
@@ -443,22 +468,64 @@ struct CapFrame {
       }
       return cur.closed && finer_piles() ? Go::kAgain : Go::kFailed;
     }
+    if (!stopped && lam == 1.0 && KITER > LineSearch::kLeeway && cur.closed && cur.phi > kCreep * phi_from) {
+      // A full increment that gains little on the residual falls short of the valley: where
+      // the residual grows as a low power of the distance from it (a quarter power at the
+      // cusps of stiff clay), a step that covers half the distance removes a sixth of the
+      // residual. Doubles of the increment are tried while they reduce the residual further.
+      const Go g = extend(lam);
+      if (g != Go::kNext) return g;
+    }
     evaluated = true;
+    return Go::kNext;
+  }
+
+  // Doubles of the increment DDV taken in full from DV, up to kMaxExtend times its length,
+  // while each reduces the residual of the last; the best is taken (DDV, cur, lam).
+  static constexpr double kCreep = 0.5, kMaxExtend = 8.0;
+  Go extend(double& lam) {
+    const Vec base = DDV;
+    State S;
+    double best = 1.0;
+    for (double f = 2.0; f <= kMaxExtend; f *= 2.0) {
+      Vec D = DV;
+      for (int i = 1; i <= n; ++i) D(i) += f * base(i);
+      if (!self().evaluate(D, S)) return Go::kEnded;
+      if (!S.closed || !(S.phi < cur.phi)) break;
+      best = f;
+      cur = S;
+    }
+    if (best != 1.0) {
+      for (int i = 1; i <= n; ++i) DDV(i) = best * base(i);
+      search.taken(cur.phi, DDV.data(), n);
+      lam = best;
+    }
+    // The model keeps what the last evaluation left: the state taken is evaluated again.
+    if (best != kMaxExtend) {
+      Vec D = DV;
+      for (int i = 1; i <= n; ++i) D(i) += DDV(i);
+      if (!self().evaluate(D, cur)) return Go::kEnded;
+    }
     return Go::kNext;
   }
 
   // Where no part of the Newton increment reduces the residual, the tangent does not lead
   // towards equilibrium: about the cusps of curves without an initial slope the rows'
   // tangents (and the cap soil's, by differences over fixed steps) can be softer than the
-  // response by several times. The tangent is then taken from the response itself, by
-  // forward differences of the residual over a thousandth of the Newton increment (rotations
-  // through the lever), and the increment solved again from it. kNext with the new increment
-  // in DDV; kFailed when a state does not close.
-  Go difference_tangent() {
+  // response by several times, and miss the coupling of the two lateral directions that the
+  // resultant of a pile's deflection brings about a cusp. The tangent is then taken from the
+  // response itself, by forward differences of the residual over `scale` times the Newton
+  // increment (rotations through the lever), and the increment solved again from it. The
+  // steps tried in turn (kDifferenceSteps): a thousandth of the increment, the response's
+  // own tangent where it is smooth at that scale; a tenth and the whole, its secant across
+  // the cusps the increment spans. kNext with the new increment in DDV; kFailed when a
+  // state does not close or the increment is zero.
+  static constexpr double kDifferenceSteps[3] = {1.0e-3, 0.1, 1.0};
+  Go difference_tangent(double scale) {
     double s = 0.0;
     for (int i = 1; i <= n; ++i) s = std::max(s, std::fabs(DDV(i)) * (i > nt ? noise.L : 1.0));
     if (!(s > 0.0)) return Go::kFailed;
-    const double h = 1.0e-3 * s;
+    const double h = scale * s;
     State base, S;
     if (!self().evaluate(DV, base)) return Go::kEnded;
     if (!base.closed) return Go::kFailed;
@@ -508,7 +575,7 @@ struct CapFrame {
     if (by_differences) difference_line(m);
     if (stopped)
       line_search_stopped(m);
-    else if (lam < 1.0)
+    else if (lam != 1.0)
       line_search_line(m, lam);
     const CapNorms last = prev;
     prev = nn;
@@ -522,9 +589,13 @@ struct CapFrame {
                                                                             : Go::kNext;
     const bool base = (converged_now && balanced(DV, cur)) || (noisy >= kNoisy && noise_balanced());
     // The state of the final step is the one reported: accepted by the ordinary rules and
-    // within the equilibrium band. With no load, a state within the band is accepted once the
-    // increments keep within the noise band and no longer reduce the residual, at any step
-    // (with the piles carried by the soil the ordinary band has no scale left). A state the
+    // within the equilibrium band. With no load, a state within the band is accepted at any
+    // step once the movements pass the ordinary convergence test with the residual within a
+    // tenth of the band (kNoLoadPart), or the increments keep
+    // within the noise band and no longer reduce the residual: with the piles carried by the
+    // soil the rows carry next to nothing and the ordinary band has no scale left, while the
+    // residual still falls by a few percent an iteration (hundreds of iterations a step at
+    // the cusps). A state the
     // band refuses has the pile solutions close finer where that can help: at the final step
     // once the ordinary rules or the increments would take it, at an earlier one once the
     // iteration has stalled in the noise band. At the iteration limit of the final step, a
@@ -533,7 +604,8 @@ struct CapFrame {
     const bool tight_now = tight(cur);
     const bool stalled = !(cur.phi < kStalled * phi_from);
     if (base && (!last_step || tight_now)) return Go::kConverged;
-    if (!loaded && tight_now && noisy >= kNoisy && stalled) return Go::kConverged;
+    if (!loaded && tight_now && ((noisy >= kNoisy && stalled) || (converged_now && tight(cur, kNoLoadPart))))
+      return Go::kConverged;
     const bool refine = last_step ? base || converged_now || noisy >= kNoisy : noisy >= kNoisy && stalled;
     if (!tight_now && refine && finer_piles()) return Go::kAgain;
     if (last_step && KITER > m.MAXITFND && base) return Go::kConverged;

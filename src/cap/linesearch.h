@@ -16,7 +16,8 @@ namespace torva {
 // residual at its end is below the residual at its start (by 1e-4 of the fraction taken),
 // or within the first kLeeway increments of an attempt below the residual of the attempt's
 // start, or is in equilibrium; otherwise halved, at most `kMaxCuts` times. When no fraction
-// passes, the increment does not lead towards equilibrium and the attempt fails (the load
+// passes, the increment does not lead towards equilibrium: the frame solves it again from a
+// tangent taken by differences of the response, and failing that the attempt fails (the load
 // step is halved). The first increments from a new load may raise the residual on their way,
 // as a tangent taken at the last load can; later ones may not, so that a cycle or an
 // oscillation about a cusp is cut. An increment that turns back on the one taken before it
@@ -92,7 +93,8 @@ enum class SearchEnd {
 // their cusp, can point off, and the iterations from the state it reaches have a tangent of
 // the response. On kTaken, DDV becomes the increment taken, `cur` its state (recorded in
 // `search`), `lam` the fraction and `stopped` whether it was the stopped increment; on
-// kFailed, the run log says so and `lam` is the last fraction tried.
+// kFailed, `lam` is the last fraction tried, and the model holds what the last trial's
+// evaluation left.
 template <int n, class Vec, class State, class Evaluate, class Balanced>
 SearchEnd search_line(LineSearch& search, int kiter, const Vec& DV, Vec& DDV,
                       const std::type_identity_t<Vec>* stop, Evaluate&& evaluate, Balanced&& balanced,

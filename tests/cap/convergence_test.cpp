@@ -392,6 +392,53 @@ TEST(MovingSoilCaps, CompleteAndBalanceAtEveryStepAndTolerance) {
 }
 
 // ----------------------------------------------------------------------------------------
+// Caps on soil springs in stiff clay that moves with them: every pile node and the cap's own
+// springs sit near the cusps of curves without an initial slope, where the rows' tangents
+// (and the cap soil's, by differences over fixed steps) are several times softer than the
+// response, and no part of the Newton increment reduced the residual:
+// - a 2 x 2 group of 600 mm bored piles, cap embedded 1 m, soil moving 12 mm, no load:
+//   "NO CONVERGENCE ON PILE CAP" or 5 % at every load step;
+// - a 2 x 2 group of 16 in pipes, heads 3 ft below the ground, stiff clay moving 0.5 in,
+//   300 lb along Y: 26 to 30 % at FACINC 0.05;
+// - the same group in stiff clay moving 1 in down to 17 ft (0 at 37 ft), no load: 12.5 to
+//   87.5 % at every step but one.
+// Each completes, its printed state within the equilibrium band, at FACINC 1.0 to 0.05 and
+// the pile tolerance given and a hundredth of it.
+TEST(MovingSoilCaps, OnCapSpringsInStiffClayCompleteAndBalanceAtEveryStep) {
+  struct Case {
+    const char *file, *tol1, *tol2;
+  };
+  for (const Case& c : {Case{"bored600_capsprings_moving_si.dat", "2.54E-8", "2.54E-10"},
+                        Case{"cap_springs_stiffclay_h300_moving_us.dat", "1.0E-6", "1.0E-8"},
+                        Case{"cap_springs_moving_to17ft_us.dat", "1.0E-6", "1.0E-8"}})
+    for (const char* tol : {c.tol1, c.tol2})
+      for (const std::string& step : sweep_steps({"1.0", "0.5", "0.25", "0.1", "0.05"})) {
+        SCOPED_TRACE(std::string(c.file) + ", TOLPILE " + tol + ", step " + step);
+        WorkDir dir;
+        const std::vector<testing::CapResult> r = run_complete(dir, with_step(read_cap_data(c.file), step, tol));
+        ASSERT_EQ(r.size(), 1u);
+      }
+}
+
+// The cost of a soil movement alone: a 2 x 2 group under a cap embedded 3 ft in stiff clay
+// moving 0.5 in, FACINC 0.05, TOLPILE 1.0E-8 in, took 1,754 global iterations (3,851
+// before the pile solutions closed finer), the rows carrying next to nothing while the
+// residual fell by a few percent an iteration for some ninety iterations a step. Its twenty
+// steps take a few hundred now, and the cap moves with the soil.
+TEST(MovingSoilCaps, SoilMovementAloneTakesAFewHundredIterations) {
+  WorkDir dir;
+  const std::vector<testing::CapResult> r = run_complete(dir, read_cap_data("embedded_group_stiffclay_moving_us.dat"));
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_NEAR(r[0].DV(2), 0.5, 1.0e-6);
+  const std::string log = dir.read("case.log");
+  int iterations = 0;
+  for (auto at = log.find("\n     ITERATION "); at != std::string::npos; at = log.find("\n     ITERATION ", at + 1))
+    ++iterations;
+  EXPECT_LE(iterations, 500);
+  EXPECT_GE(iterations, 20);
+}
+
+// ----------------------------------------------------------------------------------------
 // A pile tolerance too coarse for the cap to balance: the 2 x 2 group on cap springs in stiff
 // clay moving 0.5 in under 300 kips down, at TOLPILE 1.0E-6 in, stalls out of the equilibrium
 // band until its pile solutions close within 1.0E-8 in. The run log and the results report
