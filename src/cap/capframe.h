@@ -468,76 +468,25 @@ struct CapFrame {
       }
       return cur.closed && finer_piles() ? Go::kAgain : Go::kFailed;
     }
-    if (!stopped && lam == 1.0 && KITER > LineSearch::kLeeway && cur.closed && cur.phi > kCreep * phi_from) {
-      // A full increment that gains little on the residual falls short of the valley: where
-      // the residual grows as a low power of the distance from it (a quarter power at the
-      // cusps of stiff clay), a step that covers half the distance removes a sixth of the
-      // residual. Doubles of the increment are tried while they reduce the residual further.
-      const Go g = extend(lam);
-      if (g != Go::kNext) return g;
-    }
+    if (!stopped && lam == 1.0 && KITER > LineSearch::kLeeway && cur.closed && LineSearch::gains_little(cur.phi, phi_from) &&
+        extend_line<n>(search, DV, DDV, [this](const Vec& D, State& S) { return self().evaluate(D, S); }, cur, lam) ==
+            SearchEnd::kEnded)
+      return Go::kEnded;
     evaluated = true;
     return Go::kNext;
   }
 
-  // Doubles of the increment DDV taken in full from DV, up to kMaxExtend times its length,
-  // while each reduces the residual of the last; the best is taken (DDV, cur, lam).
-  static constexpr double kCreep = 0.5, kMaxExtend = 8.0;
-  Go extend(double& lam) {
-    const Vec base = DDV;
-    State S;
-    double best = 1.0;
-    for (double f = 2.0; f <= kMaxExtend; f *= 2.0) {
-      Vec D = DV;
-      for (int i = 1; i <= n; ++i) D(i) += f * base(i);
-      if (!self().evaluate(D, S)) return Go::kEnded;
-      if (!S.closed || !(S.phi < cur.phi)) break;
-      best = f;
-      cur = S;
-    }
-    if (best != 1.0) {
-      for (int i = 1; i <= n; ++i) DDV(i) = best * base(i);
-      search.taken(cur.phi, DDV.data(), n);
-      lam = best;
-    }
-    // The model keeps what the last evaluation left: the state taken is evaluated again.
-    if (best != kMaxExtend) {
-      Vec D = DV;
-      for (int i = 1; i <= n; ++i) D(i) += DDV(i);
-      if (!self().evaluate(D, cur)) return Go::kEnded;
-    }
-    return Go::kNext;
-  }
-
-  // Where no part of the Newton increment reduces the residual, the tangent does not lead
-  // towards equilibrium: about the cusps of curves without an initial slope the rows'
-  // tangents (and the cap soil's, by differences over fixed steps) can be softer than the
-  // response by several times, and miss the coupling of the two lateral directions that the
-  // resultant of a pile's deflection brings about a cusp. The tangent is then taken from the
-  // response itself, by forward differences of the residual over `scale` times the Newton
-  // increment (rotations through the lever), and the increment solved again from it. The
-  // steps tried in turn (kDifferenceSteps): a thousandth of the increment, the response's
-  // own tangent where it is smooth at that scale; a tenth and the whole, its secant across
-  // the cusps the increment spans. kNext with the new increment in DDV; kFailed when a
-  // state does not close or the increment is zero.
+  // The increment solved again from a tangent taken by differences of the response over
+  // `scale` times the Newton increment (see tangent_by_differences). kNext with the new
+  // increment in DDV and cur evaluated again at DV; kFailed when a state does not close, the
+  // increment is zero or the tangent singular.
   static constexpr double kDifferenceSteps[3] = {1.0e-3, 0.1, 1.0};
   Go difference_tangent(double scale) {
-    double s = 0.0;
-    for (int i = 1; i <= n; ++i) s = std::max(s, std::fabs(DDV(i)) * (i > nt ? noise.L : 1.0));
-    if (!(s > 0.0)) return Go::kFailed;
-    const double h = scale * s;
-    State base, S;
-    if (!self().evaluate(DV, base)) return Go::kEnded;
-    if (!base.closed) return Go::kFailed;
     Mat K;
-    for (int j = 1; j <= n; ++j) {
-      Vec D = DV;
-      const double dj = j > nt ? h / noise.L : h;
-      D(j) += dj;
-      if (!self().evaluate(D, S)) return Go::kEnded;
-      if (!S.closed) return Go::kFailed;
-      for (int i = 1; i <= n; ++i) K(i, j) = -(S.DFV(i) - base.DFV(i)) / dj;
-    }
+    const DifferenceEnd end = tangent_by_differences<n, State>(
+        DV, DDV, scale, nt, noise.L, [this](const Vec& D, State& S) { return self().evaluate(D, S); }, K);
+    if (end == DifferenceEnd::kEnded) return Go::kEnded;
+    if (end == DifferenceEnd::kFailed) return Go::kFailed;
     // The model keeps what the last evaluation left: the state at DV is evaluated again.
     if (!self().evaluate(DV, cur)) return Go::kEnded;
     SS = K;

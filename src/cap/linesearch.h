@@ -1,7 +1,8 @@
 // The line search of the cap iterations: the acceptance of a fraction of the Newton
 // increment (LineSearch, with the leeway of an attempt's first increments and the test of
 // an increment that turns back) and the search along one increment (search_line: halves,
-// then about a valley crossed, further halves and the false position).
+// then about a valley crossed, further halves and the false position), and the extension of
+// a full increment that gains little (extend_line).
 #pragma once
 
 #include <algorithm>
@@ -38,6 +39,10 @@ class LineSearch {
  public:
   static constexpr int kMaxCuts = 10;
   static constexpr int kLeeway = 3;
+  // A full increment that leaves more than kCreep of the residual the iteration started from
+  // gains little (see extend_line), and is extended at most kMaxExtend times.
+  static constexpr double kCreep = 0.5, kMaxExtend = 8.0;
+  static bool gains_little(double phi, double from) { return phi > kCreep * from; }
   // A new attempt from a state with the residual phi, nt translations and the lever.
   void start(double phi, int nt, double lever) {
     start_ = last_ = phi;
@@ -192,6 +197,40 @@ SearchEnd search_line(LineSearch& search, int kiter, const Vec& DV, Vec& DDV,
     search.taken(cur.phi, DDV.data(), n);
   }
   return end;
+}
+
+// A full increment DDV from DV that gains little on the residual (LineSearch::gains_little)
+// falls short of the valley: where the residual grows as a low power of the distance from it
+// (a quarter power at the cusps of stiff clay), a step that covers half the distance removes
+// a sixth of the residual, and the iterations creep on for hundreds. Doubles of the increment
+// are tried, up to kMaxExtend times it, while each reduces the residual of the last; the best
+// is taken: DDV, its state `cur` (evaluated again when a later trial was the last, so that the
+// model holds what its evaluation leaves), `lam` the multiple, recorded in `search`. kEnded
+// when an evaluation ended the analysis, otherwise kTaken.
+template <int n, class Vec, class State, class Evaluate>
+SearchEnd extend_line(LineSearch& search, const Vec& DV, Vec& DDV, Evaluate&& evaluate, State& cur, double& lam) {
+  const Vec base = DDV;
+  State S;
+  double best = 1.0;
+  for (double f = 2.0; f <= LineSearch::kMaxExtend; f *= 2.0) {
+    Vec D = DV;
+    for (int i = 1; i <= n; ++i) D(i) += f * base(i);
+    if (!evaluate(D, S)) return SearchEnd::kEnded;
+    if (!S.closed || !(S.phi < cur.phi)) break;
+    best = f;
+    cur = S;
+  }
+  if (best != 1.0) {
+    for (int i = 1; i <= n; ++i) DDV(i) = best * base(i);
+    search.taken(cur.phi, DDV.data(), n);
+    lam = best;
+  }
+  if (best != LineSearch::kMaxExtend) {
+    Vec D = DV;
+    for (int i = 1; i <= n; ++i) D(i) += DDV(i);
+    if (!evaluate(D, cur)) return SearchEnd::kEnded;
+  }
+  return SearchEnd::kTaken;
 }
 
 }  // namespace torva

@@ -1,7 +1,9 @@
 // What the cap iterations do to the tangent before they solve with it: the first tangent
-// of a step made symmetric, and the coupling terms of a point case's first tangent clipped.
+// of a step made symmetric, and the coupling terms of a point case's first tangent clipped;
+// and the tangent taken by differences of the response where the rows' own does not lead.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 namespace torva {
@@ -22,6 +24,46 @@ void clip_coupling(Mat& S, int n) {
     for (int j = 1; j <= n; ++j)
       if (j != i && std::fabs(S(i, j)) > lim) S(i, j) = S(j, i) = std::copysign(lim, S(i, j));
   }
+}
+
+// How a tangent by differences ended.
+enum class DifferenceEnd {
+  kTaken,   // K holds the tangent
+  kFailed,  // a state did not close, or the increment is zero
+  kEnded,   // an evaluation ended the analysis (its status is set)
+};
+
+// The tangent of the residual at the cap displacement DV (n freedoms, nt translations first)
+// taken from the response itself, by forward differences: K(i, j) = -(r_i(DV + h_j e_j) -
+// r_i(DV)) / h_j, the sign of the rows' tangent, with h_j `scale` times the size of the
+// increment `inc` (its largest component, rotations through `lever`), over the lever for a
+// rotation. `evaluate(D, S)` evaluates the state S at D, its residual in S.DFV (false when
+// that ends the analysis). Where no part of the Newton increment reduces the residual, about
+// the cusps of curves without an initial slope, the rows' tangents (and the cap soil's, by
+// differences over fixed steps) can be softer than the response by several times, and miss
+// the coupling of the two lateral directions that the resultant of a pile's deflection brings
+// about a cusp: a step of a thousandth of the increment gives the response's own tangent
+// where it is smooth at that scale, a tenth or the whole its secant across the cusps the
+// increment spans. The model is left as the last evaluation left it.
+template <int n, class State, class Vec, class Evaluate, class Mat>
+DifferenceEnd tangent_by_differences(const Vec& DV, const Vec& inc, double scale, int nt, double lever,
+                                     Evaluate&& evaluate, Mat& K) {
+  double size = 0.0;
+  for (int i = 1; i <= n; ++i) size = std::max(size, std::fabs(inc(i)) * (i > nt ? lever : 1.0));
+  if (!(size > 0.0)) return DifferenceEnd::kFailed;
+  const double h = scale * size;
+  State base, S;
+  if (!evaluate(DV, base)) return DifferenceEnd::kEnded;
+  if (!base.closed) return DifferenceEnd::kFailed;
+  for (int j = 1; j <= n; ++j) {
+    Vec D = DV;
+    const double dj = j > nt ? h / lever : h;
+    D(j) += dj;
+    if (!evaluate(D, S)) return DifferenceEnd::kEnded;
+    if (!S.closed) return DifferenceEnd::kFailed;
+    for (int i = 1; i <= n; ++i) K(i, j) = -(S.DFV(i) - base.DFV(i)) / dj;
+  }
+  return DifferenceEnd::kTaken;
 }
 
 }  // namespace torva

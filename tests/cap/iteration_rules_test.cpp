@@ -1,6 +1,7 @@
 // The rules of the cap iterations, called directly on small made-up residuals and norms: the
 // line search's acceptance (sufficient decrease, the leeway of an attempt's first increments,
-// an increment that turns back, the search about a cusp), the convergence floors at their
+// an increment that turns back, the search about a cusp, the doubles of a full increment that
+// gains little), the tangent by differences of the response, the convergence floors at their
 // iteration limits, the noise band of the pile closures, and the equilibrium tests with and
 // without a load.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 #include "cap/convergence.h"
 #include "cap/linesearch.h"
+#include "cap/tangent.h"
 #include "model/model.h"
 
 namespace torva {
@@ -121,6 +123,122 @@ TEST(IterationRules, SearchAboutACuspFindsTheValley) {
   EXPECT_NEAR(DV(1) + DDV(1), 0.0, 2.0e-3);
   EXPECT_DOUBLE_EQ(DDV(1), lam * -1.6);
   EXPECT_DOUBLE_EQ(search.last(), cur.phi);
+}
+
+// A state of the one- and two-freedom residuals below.
+template <int n>
+struct SmallState {
+  Arr1<double, n> DFV;
+  double phi = 0.0;
+  bool closed = true;
+};
+
+// The cusp r(x) = -sign(x) |x|^0.25 again: a full increment that covers 46 % of the distance
+// to the valley leaves 86 % of the residual. Its double lands at 8 % of the distance (53 %
+// of the residual), its quadruple across the valley at 84 % (96 %): the double is taken, and
+// the model is left as the double's evaluation left it. An increment whose double rises is
+// kept as it is.
+TEST(IterationRules, AFullIncrementThatGainsLittleIsDoubled) {
+  using Vec = Arr1<double, 1>;
+  using State = SmallState<1>;
+  double last = 0.0;  // where the last evaluation was made
+  const auto cusp = [&](const Vec& D, State& S) {
+    last = D(1);
+    S.DFV(1) = -std::copysign(std::pow(std::fabs(D(1)), 0.25), D(1));
+    S.phi = std::fabs(S.DFV(1));
+    return true;
+  };
+  const auto at = [](double x) {
+    Vec v;
+    v(1) = x;
+    return v;
+  };
+  const Vec DV = at(1.0);
+  Vec DDV = at(-0.46);
+  State cur;
+  cusp(at(0.54), cur);
+  EXPECT_TRUE(LineSearch::gains_little(cur.phi, 1.0));
+  LineSearch search;
+  search.start(1.0, 1, 1.0);
+  double lam = 1.0;
+  ASSERT_EQ(extend_line<1>(search, DV, DDV, cusp, cur, lam), SearchEnd::kTaken);
+  EXPECT_DOUBLE_EQ(lam, 2.0);
+  EXPECT_DOUBLE_EQ(DDV(1), -0.92);
+  EXPECT_NEAR(cur.phi, std::pow(0.08, 0.25), 1e-12);
+  EXPECT_DOUBLE_EQ(search.last(), cur.phi);
+  EXPECT_DOUBLE_EQ(last, DV(1) + DDV(1));
+  // r(x) = -x from 1 with an increment of -0.9: the double reaches -0.8, higher than 0.1.
+  const auto linear = [&](const Vec& D, State& S) {
+    last = D(1);
+    S.DFV(1) = -D(1);
+    S.phi = std::fabs(D(1));
+    return true;
+  };
+  DDV(1) = -0.9;
+  linear(at(0.1), cur);
+  EXPECT_FALSE(LineSearch::gains_little(cur.phi, 1.0));
+  lam = 1.0;
+  ASSERT_EQ(extend_line<1>(search, DV, DDV, linear, cur, lam), SearchEnd::kTaken);
+  EXPECT_DOUBLE_EQ(lam, 1.0);
+  EXPECT_DOUBLE_EQ(DDV(1), -0.9);
+  EXPECT_NEAR(cur.phi, 0.1, 1e-15);
+  EXPECT_NEAR(last, 0.1, 1e-15);
+}
+
+// The tangent by differences is the response's own, with the rows' sign: on a linear
+// residual r = b - A D (a translation and a rotation, lever 10) it is A at every step; on
+// the cusp at x = 1e-4, a thousandth of an increment of 4e-4 gives the local tangent
+// 0.25 x^-0.75 = 250, the whole increment the secant to x = 5e-4. No increment, or a state
+// whose piles did not close, gives none.
+TEST(IterationRules, TangentByDifferencesIsTheResponsesOwn) {
+  using Vec2 = Arr1<double, 2>;
+  using Mat2 = Arr2<double, 2, 2>;
+  const double A[2][2] = {{4.0, 1.0}, {2.0, 3.0}};
+  const auto linear = [&](const Vec2& D, SmallState<2>& S) {
+    for (int i = 1; i <= 2; ++i) S.DFV(i) = 5.0 - A[i - 1][0] * D(1) - A[i - 1][1] * D(2);
+    return true;
+  };
+  Vec2 DV, inc;
+  DV(1) = 0.3;
+  DV(2) = -0.01;
+  inc(1) = 0.02;
+  inc(2) = 0.005;
+  for (const double scale : {1.0e-3, 0.1, 1.0}) {
+    Mat2 K;
+    ASSERT_EQ((tangent_by_differences<2, SmallState<2>>(DV, inc, scale, 1, 10.0, linear, K)), DifferenceEnd::kTaken);
+    for (int i = 1; i <= 2; ++i)
+      for (int j = 1; j <= 2; ++j) EXPECT_NEAR(K(i, j), A[i - 1][j - 1], 1e-7) << scale << " " << i << j;
+  }
+  using Vec1 = Arr1<double, 1>;
+  using Mat1 = Arr2<double, 1, 1>;
+  const auto cusp = [](const Vec1& D, SmallState<1>& S) {
+    S.DFV(1) = -std::copysign(std::pow(std::fabs(D(1)), 0.25), D(1));
+    return true;
+  };
+  Vec1 x, step;
+  x(1) = 1.0e-4;
+  step(1) = 4.0e-4;
+  Mat1 K;
+  ASSERT_EQ((tangent_by_differences<1, SmallState<1>>(x, step, 1.0e-3, 1, 1.0, cusp, K)), DifferenceEnd::kTaken);
+  EXPECT_NEAR(K(1, 1), 250.0, 0.5);
+  ASSERT_EQ((tangent_by_differences<1, SmallState<1>>(x, step, 1.0, 1, 1.0, cusp, K)), DifferenceEnd::kTaken);
+  EXPECT_NEAR(K(1, 1), (std::pow(5.0e-4, 0.25) - 0.1) / 4.0e-4, 1e-9);
+  // The same cusp as a rotation (no translation, a lever of 10): its step is the increment's
+  // size through the lever, over the lever again.
+  x(1) = 1.0e-5;
+  step(1) = 4.0e-5;
+  ASSERT_EQ((tangent_by_differences<1, SmallState<1>>(x, step, 1.0, 0, 10.0, cusp, K)), DifferenceEnd::kTaken);
+  EXPECT_NEAR(K(1, 1), (std::pow(5.0e-5, 0.25) - std::pow(1.0e-5, 0.25)) / 4.0e-5, 1e-8);
+  x(1) = 1.0e-4;
+  step(1) = 4.0e-4;
+  step(1) = 0.0;
+  EXPECT_EQ((tangent_by_differences<1, SmallState<1>>(x, step, 1.0, 1, 1.0, cusp, K)), DifferenceEnd::kFailed);
+  step(1) = 4.0e-4;
+  const auto open = [](const Vec1&, SmallState<1>& S) {
+    S.closed = false;
+    return true;
+  };
+  EXPECT_EQ((tangent_by_differences<1, SmallState<1>>(x, step, 1.0, 1, 1.0, open, K)), DifferenceEnd::kFailed);
 }
 
 // A model with the tolerances of a case (US units, 2-D rows at Y -30 and 40 in).
