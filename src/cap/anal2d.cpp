@@ -91,10 +91,11 @@ void axial_warning(Model& m, bool bearing) {
                " IN LOAD-SETTLEMENT CURVE", head);
 }
 
-// The state of the 2-D cap at a displacement: with the pile-row sum, the load of the step
-// with the cap's passive force there, and the passive resistance it comes from.
+// The state of the 2-D cap at a displacement: with the pile-row sum, the step's load with
+// the cap's passive force there (the load side of the residual), and the passive
+// resistance it comes from.
 struct State2d : CapState<3> {
-  Vec3 FV, FPASV;
+  Vec3 load, FPASV;
   Passive2d pasv;
 };
 
@@ -114,6 +115,9 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
   // The load the rows and the cap's passive resistance hold at the state accepted last (a
   // point case reports it as its load).
   Vec3 HELDCONV;
+  // The load reached (reached()): the last converged factor of the case load, a point
+  // case's HELDCONV with its point loads; Table L reports it.
+  Vec3 loadconv;
   Mat3 SSINV;
   Mat6 SE;
   Vec6 DFUV, RUV, DDUV;
@@ -129,6 +133,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
       : CapFrame(model, k, st, loads), PTLOAD(ptload), PTDISP(ptdisp), PTXYZ(ptxyz), PTCOND(ptcond),
         hs{tangent_step(model), tangent_step(model), PSTIF_STEP_R}, band(passive_band(model)) {
     HELDCONV.fill(0.0);
+    loadconv.fill(0.0);
     DFUV.fill(0.0);
     RUV.fill(0.0);
     DDUV.fill(0.0);
@@ -148,24 +153,25 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     if (!captured_sum(m, status, [&] { FVEC2D(m, S.RV, D, status); })) return false;
     S.closed = m.ISTATE != 1;
     ROWMAGS2D(m, S.rows, S.closure);
-    for (int i = 1; i <= 3; ++i) S.FV(i) = stepper.TCUR * FV0(i);
+    S.load = applied;
     S.FPASV.fill(0.0);
     if (passive_block(m)) {
       S.pasv = PASSIVE2D(m);
       S.pasv.load(D(2), S.FPASV, band);
       for (int i = 1; i <= 3; ++i) {
-        S.FV(i) += S.FPASV(i);
+        S.load(i) += S.FPASV(i);
         S.rows(i) += std::fabs(S.FPASV(i));
       }
     }
-    for (int i = 1; i <= 3; ++i) S.DFV(i) = S.FV(i) - S.RV(i);
+    for (int i = 1; i <= 3; ++i) S.DFV(i) = S.load(i) - S.RV(i);
     S.phi = scaled_residual(S.DFV.data(), 3, 2, noise.L);
     return true;
   }
 
   void begin_step() { m.IPYPRT = 0; }
   void progress() { torva::progress(m, kind, KSTEP, stepper.TCUR, KITER); }
-  void take() { FV = cur.FV; }
+  // The trace shows the load side of the residual the iteration started from.
+  const Vec3& trace_load() const { return from.load; }
 
   // The tangent of the pile-row sum: each row's pile-head tangent taken to the cap origin,
   // as in the 3-D analysis (differences at the heads keep the coupling of the cap's
@@ -202,7 +208,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
   bool solve() {
     if (!point_case) {
       if (SCALED_SINGULAR(SSRAW.data(), 3, 3) || !INV3(SS, SSINV)) return false;
-      MATVEC3(DDV, SSINV, DFV);
+      MATVEC3(DDV, SSINV, cur.DFV);
       return true;
     }
     if (KITER == 1) clip_coupling(SS, 3);
@@ -214,8 +220,8 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     // The load a prescribed displacement needs is what the rows and the cap's own passive
     // resistance hold together (the passive force stands on the load's side).
     Vec3 held;
-    for (int i = 1; i <= 3; ++i) held(i) = RV(i) - cur.FPASV(i);
-    PTRHS2D(DFUV, RUV, DFV, held, PTDISP, DV, PTXYZ, PTCOND);
+    for (int i = 1; i <= 3; ++i) held(i) = cur.RV(i) - cur.FPASV(i);
+    PTRHS2D(DFUV, RUV, cur.DFV, held, PTDISP, DV, PTXYZ, PTCOND);
     MATVEC6N(DDUV.data(), SE.data(), DFUV.data(), 1);
     for (int i = 1; i <= 3; ++i) DDV(i) = DDUV(i);
     return true;
@@ -261,7 +267,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     return 3 * (m.NWBEAR + m.NWPULL);
   }
 
-  Vec3& reached() { return FV; }
+  Vec3& reached() { return loadconv; }
 
   // The pile-row sum with the cap at the origin, its warnings captured and let go, and
   // the state of the iteration kept.
@@ -286,7 +292,8 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
       m.IOPASS = 0;
       return false;
     }
-    FVEC2D(m, RV, DV, status);
+    Vec3 rv;
+    FVEC2D(m, rv, DV, status);
     m.PILESCR.close();
     if (status != 0) {
       m.IOPASS = 0;
@@ -303,10 +310,10 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
   void point_report() {
     Vec3 PTL;
     for (int i = 1; i <= 3; ++i) PTL(i) = stepper.TCONV * PTLOAD(i);
-    COPY3(HELDCONV, FV);
+    COPY3(HELDCONV, loadconv);
     Vec3 Dp, Fp;
     int done = 0;
-    PTTRANS2D(DV, FV, PTXYZ, Dp, Fp, PTL, PTCOND, done);
+    PTTRANS2D(DV, loadconv, PTXYZ, Dp, Fp, PTL, PTCOND, done);
     char LA[3], LB[3];
     DOFLABEL2D(m, PTCOND, LA, LB);
     if (done == 1) {
@@ -314,11 +321,11 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
       point_tables(m, m.SUMMARY, PTXYZ, Fp, Dp, LA, LB);
     }
   }
-  void origin_table(TextFile& f) { origin_tables(m, f, FV, DV); }
+  void origin_table(TextFile& f) { origin_tables(m, f, loadconv, DV); }
   void iterations_line() { m.REPORT.nl().nl().X(10).A("NUMBER OF ITERATIONS = ").I(KITER, 3).nl(); }
   void plot_envelope() {
-    PLOTCAP2D(m, FV, DV);
-    CAPENV2D(m, FV, DV);
+    PLOTCAP2D(m, loadconv, DV);
+    CAPENV2D(m, loadconv, DV);
   }
 
   // The passive force of the displacement reported, from the block of the state last
@@ -350,7 +357,8 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     if (m.IPRTOPT > 0)
       for (TextFile* f : {&m.REPORT, &m.SUMMARY}) f->nl().nl().nl().X(5).A(kTableM).nl();
     if (!open_scratch(m, m.PILESCR, R_PILESCR, status)) return;
-    FVEC2D(m, RV, DV, status);
+    Vec3 rv;
+    FVEC2D(m, rv, DV, status);
     m.PILESCR.close();
     if (status != 0) return;  // a row that fails here leaves no results: the run's error
     m.IPROPTE = m.IPRTOPT;
@@ -362,7 +370,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     ROWMAGS2D(m, rows, closure);
     if (passive_block(m)) pasvconv.load(DV(2), fp, band);
     for (int i = 1; i <= 3; ++i) {
-      res(i) = FV(i) + fp(i) - RV(i);
+      res(i) = loadconv(i) + fp(i) - rv(i);
       rows(i) += std::fabs(fp(i));
     }
     ENVEWR2D(m, 0, 0, status);

@@ -116,7 +116,12 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
   static constexpr const char* kForceAxes = "XYZ";
   static constexpr const char* kMomentAxes = "XYZ";
 
+  // The caller's load vector: it receives the load reached (reached()).
   Vec6& loads;
+  // The load whose direction the reduction factors take while the cap does not move
+  // sideways: the step's load as the latest iteration took it, the case load before the
+  // first (the first state of an attempt still sees the step before).
+  Vec6 direction_load;
   const Vec6& PTLOAD;
   Vec6& PTDISP;
   const Arr1<double, 3>& PTXYZ;
@@ -136,7 +141,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
 
   Cap3d(Model& model, int k, int& st, Vec6& ld, const Vec6& ptload, Vec6& ptdisp,
         const Arr1<double, 3>& ptxyz, const Arr1<int, 6>& ptcond)
-      : CapFrame(model, k, st, ld), loads(ld), PTLOAD(ptload), PTDISP(ptdisp), PTXYZ(ptxyz),
+      : CapFrame(model, k, st, ld), loads(ld), direction_load(ld), PTLOAD(ptload), PTDISP(ptdisp), PTXYZ(ptxyz),
         PTCOND(ptcond), prog{model, k},
         cap_reaction(model.ICAPOPT > 0 && (model.ICAPSPR == 0 || model.ICAPSPR == 1)),
         PTDISP0(ptdisp), PTDISPS(ptdisp),
@@ -150,13 +155,13 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
 
   // The state at a cap displacement D: the reduction factors there, the pile-row sum (its
   // warnings captured) with the cap's own reaction, and the residual against the step's
-  // load FV. A pile solution or a soil lookup that fails in the cap's reaction ends the
+  // load. A pile solution or a soil lookup that fails in the cap's reaction ends the
   // analysis as in the force sum.
   bool evaluate(const Vec6& D, State3d& S) {
     m.ISTATE = 0;
     m.NWBEAR = m.NWPULL = m.NWTORS = 0;
     if (m.IREDFAC > 0) {
-      REDUPD3D(m, D, loads, status);
+      REDUPD3D(m, D, direction_load, status);
       if (status != 0) return false;
     }
     if (!captured_sum(m, status, [&] { FVEC(m, S.RV, D, status); })) return false;
@@ -174,20 +179,19 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
         S.rows(i) += std::fabs(S.FCAP(i));
       }
     }
-    for (int i = 1; i <= 6; ++i) S.DFV(i) = -(FV(i) + S.RV(i));
+    for (int i = 1; i <= 6; ++i) S.DFV(i) = -(applied(i) + S.RV(i));
     m.ICAPPY = 0;
     S.phi = scaled_residual(S.DFV.data(), 6, 3, noise.L);
     return true;
   }
 
   void begin_step() {
-    FV = applied;
     for (int i = 1; i <= 6; ++i) PTDISPS(i) = stepper.TCUR * PTDISP0(i);
     UDUV.fill(0.0);
   }
   void progress() { prog.iteration(KSTEP, stepper.TCUR, KITER); }
   void take() {
-    loads = FV;
+    direction_load = applied;
     if (point_case) PTDISP = PTDISPS;
   }
 
@@ -227,11 +231,11 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     }
     if (ising == 1) return false;
     if (point_case) {
-      PTRHS(DFUV, RUV, DFV, RV, PTDISPS, DV, PTXYZ, PTCOND);
+      PTRHS(DFUV, RUV, cur.DFV, cur.RV, PTDISPS, DV, PTXYZ, PTCOND);
       MATVEC12(DDUV.data(), SE.data(), DFUV.data());
       for (int i = 1; i <= 6; ++i) DDV(i) = DDUV(i);
     } else {
-      MATVEC6(DDV, SS, DFV);
+      MATVEC6(DDV, SS, cur.DFV);
     }
     return true;
   }
@@ -326,7 +330,8 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     if (!open_scratch(m, m.PILESCR, R_PILESCR, status)) return false;
     m.IOPASS = 2;
     int st = 0;
-    FVEC(m, RV, DV, st);
+    Vec6 rv;
+    FVEC(m, rv, DV, st);
     m.PILESCR.close();
     m.IPROPTE = m.IPRTOPT;
     m.INODSTE = m.NPRSTEP;
@@ -409,7 +414,8 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     if (m.IPRTOPT > 0) table_m_heading(m);
     if (!open_scratch(m, m.PILESCR, R_PILESCR, status)) return;
     int st = 0;
-    FVEC(m, RV, DV, st);
+    Vec6 rv;
+    FVEC(m, rv, DV, st);
     m.PILESCR.close();
     m.IPROPTE = m.IPRTOPT;
     m.INODSTE = m.NPRSTEP;
@@ -424,7 +430,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     Vec6 res, rows, closure;
     ROWMAGS(m, rows, closure);
     for (int i = 1; i <= 6; ++i) {
-      res(i) = loads(i) + RV(i) + FCAPCONV(i);
+      res(i) = loads(i) + rv(i) + FCAPCONV(i);
       rows(i) += std::fabs(FCAPCONV(i));
     }
     ENVEWR(m, 0, 0, status);

@@ -13,13 +13,12 @@
 //                                                are stopped there (see search_line)
 //   bool evaluate(const Vec& D, State& S);       the state at D (false: the analysis ends)
 //   void begin_step();                           the step's own values (after UDV and the
-//                                                step's load are set)
+//                                                step's load `applied` are set)
 //   void progress();                             the progress line of the iteration
-//   void take();                                 what the analysis keeps of cur, the state an
-//                                                iteration starts from (RV and DFV are kept)
 //   Go tangent();                                the tangent SS at DV, and the iteration's
 //                                                heading on the solver trace (trace_head)
-//   bool solve();                                the Newton increment DDV (false: singular)
+//   bool solve();                                the Newton increment DDV from the residual
+//                                                of cur (false: singular)
 //   void trace_point();                          the trace records of a point case
 //   void keep();                                 what an accepted step keeps besides DV
 //   bool settle();                               the state of the last converged step set
@@ -40,7 +39,9 @@
 //   void plot_envelope();                        the plot records and the cap envelopes
 //   void cap_tables();                           the tables of the cap's own reaction
 //   void output_pass();                          the heading of Table M and the output pass
-// and may redefine lose(), after_step() and steps_done(), empty in the frame. The concept
+// and may redefine take() (what the analysis keeps of cur, the state an iteration starts
+// from), trace_load() (the load the trace shows as FV: the step's load), lose(),
+// after_step() and steps_done(), empty in the frame. The concept
 // CapAnalysis checks this list where an analysis is declared.
 #pragma once
 
@@ -108,7 +109,6 @@ concept CapAnalysis =
       { a.evaluate(D, S) } -> std::same_as<bool>;
       { a.begin_step() } -> std::same_as<void>;
       { a.progress() } -> std::same_as<void>;
-      { a.take() } -> std::same_as<void>;
       { a.tangent() } -> std::same_as<Go>;
       { a.solve() } -> std::same_as<bool>;
       { a.trace_point() } -> std::same_as<void>;
@@ -141,20 +141,20 @@ struct CapFrame {
   CapNoise noise;
   LoadStepper stepper;
   int KSTEP = 0, KITER = 0, ICONVG = 0;
-  // The case load, the step's load, the load and pile-row sum and residual of the
-  // iteration, the increment, the cap displacement, the step's total increment, the
-  // displacement of the last converged step, the unbalanced force of the attempt's first
-  // state (it measures the round-off).
-  Vec FV0, applied, FV, RV, DFV, DDV, DV, UDV, DVCONV, push;
+  // The case load; the step's load (the one every part reads); the increment, the cap
+  // displacement, the step's total increment, the displacement of the last converged step;
+  // the unbalanced force of the attempt's first state (it measures the round-off).
+  Vec FV0, applied, DDV, DV, UDV, DVCONV, push;
   Mat SS, SSRAW;  // the tangent (solved), and as assembled
-  // The attempt's iteration: the state at DV, whether it is evaluated, the line search, the
-  // norms of the previous iteration, the iterations within the noise band of the closures.
-  State cur;
+  // The attempt's iteration: the state at DV, whether it is evaluated, the state the
+  // iteration started from (its residual, the trace's record of it, the residual the line
+  // search measures against), the line search, the norms of the previous iteration, the
+  // iterations within the noise band of the closures.
+  State cur, from;
   bool evaluated = false;
   LineSearch search;
   CapNorms prev{};
   int noisy = 0;
-  double phi_from = 0.0;  // the residual of the state the iteration started from
   // The force scale of the equilibrium band of the attempt's load (balance_force_scale), and
   // the pile tolerance of the last converged step.
   double fscale = 1.0, tolconv = 0.0;
@@ -174,7 +174,7 @@ struct CapFrame {
     m.TOLPILEW = m.TOLPILE;
     noise = cap_noise(m, n == 6);
     tolconv = m.TOLPILE;
-    for (Vec* v : {&applied, &FV, &RV, &DFV, &DDV, &DV, &UDV, &DVCONV, &push}) v->fill(0.0);
+    for (Vec* v : {&applied, &DDV, &DV, &UDV, &DVCONV, &push}) v->fill(0.0);
     SS.fill(0.0);
     SSRAW.fill(0.0);
   }
@@ -182,6 +182,8 @@ struct CapFrame {
   A& self() { return static_cast<A&>(*this); }
 
   // Defaults of the parts.
+  void take() {}
+  const Vec& trace_load() const { return applied; }
   void lose() {}
   void after_step() {}
   void steps_done() {}
@@ -349,8 +351,7 @@ struct CapFrame {
       restart = false;
     }
     if (!cur.closed) return Go::kFailed;
-    RV = cur.RV;
-    DFV = cur.DFV;
+    from = cur;
     self().take();
     if (const Go g = self().tangent(); g != Go::kNext) return g;
     // Solve for the increment.
@@ -366,7 +367,6 @@ struct CapFrame {
     bool stopped = false;
     newton = DDV;
     by_differences = false;
-    phi_from = cur.phi;
     if (const Go g = line_search(lam, stopped); g != Go::kNext) return g;
     for (int i = 1; i <= n; ++i) {
       DV(i) += DDV(i);
@@ -468,7 +468,7 @@ struct CapFrame {
       }
       return cur.closed && finer_piles() ? Go::kAgain : Go::kFailed;
     }
-    if (!stopped && lam == 1.0 && KITER > LineSearch::kLeeway && cur.closed && LineSearch::gains_little(cur.phi, phi_from) &&
+    if (!stopped && lam == 1.0 && KITER > LineSearch::kLeeway && cur.closed && LineSearch::gains_little(cur.phi, from.phi) &&
         extend_line<n>(search, DV, DDV, [this](const Vec& D, State& S) { return self().evaluate(D, S); }, cur, lam) ==
             SearchEnd::kEnded)
       return Go::kEnded;
@@ -491,7 +491,8 @@ struct CapFrame {
     if (!self().evaluate(DV, cur)) return Go::kEnded;
     SS = K;
     SSRAW = K;
-    DFV = cur.DFV;
+    // The increment is solved from this residual, and the trace shows it.
+    from.DFV = cur.DFV;
     if (!self().solve()) return Go::kFailed;
     by_differences = true;
     return Go::kNext;
@@ -504,7 +505,8 @@ struct CapFrame {
       return;
     }
     const char* const lab[6] = {"DDV  ", "DFV  ", "UDV  ", "DV   ", "FV   ", "RV   "};
-    const double* const val[6] = {DDV.data(), DFV.data(), UDV.data(), DV.data(), FV.data(), RV.data()};
+    const double* const val[6] = {DDV.data(),   from.DFV.data(), UDV.data(),
+                                  DV.data(),    self().trace_load().data(), from.RV.data()};
     for (int k = 0; k < 6; ++k) trace_vec(m.SOLVTRACE, lab[k], val[k], n, A::kTraceW, A::kTraceD);
   }
 
@@ -551,7 +553,7 @@ struct CapFrame {
     // state the ordinary rules accept is taken (and reported out of balance).
     const bool last_step = final_step();
     const bool tight_now = tight(cur);
-    const bool stalled = !(cur.phi < kStalled * phi_from);
+    const bool stalled = !(cur.phi < kStalled * from.phi);
     if (base && (!last_step || tight_now)) return Go::kConverged;
     if (!loaded && tight_now && ((noisy >= kNoisy && stalled) || (converged_now && tight(cur, kNoLoadPart))))
       return Go::kConverged;
@@ -567,7 +569,7 @@ struct CapFrame {
   // has no iteration left (see kStalled).
   bool noise_balanced() const {
     if (balanced(DV, cur)) return true;
-    const bool stalled = !(cur.phi < kStalled * phi_from);
+    const bool stalled = !(cur.phi < kStalled * from.phi);
     return (stalled || KITER > m.MAXITFND) && balanced(DV, cur, true);
   }
 
