@@ -5,9 +5,12 @@
 #include <cmath>
 
 #include "cap/cap2d.h"
+#include "support/vec3.h"
 
 namespace torva {
 namespace {
+
+using testing::v3;
 
 Mat3 spd() {
   Mat3 K;
@@ -15,14 +18,6 @@ Mat3 spd() {
   for (int i = 1; i <= 3; ++i)
     for (int j = 1; j <= 3; ++j) K(i, j) = v[i - 1][j - 1];
   return K;
-}
-
-Vec3 v3(double a, double b, double c) {
-  Vec3 v;
-  v(1) = a;
-  v(2) = b;
-  v(3) = c;
-  return v;
 }
 
 TEST(Cap2d, InverseByCofactors) {

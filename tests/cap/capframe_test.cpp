@@ -6,10 +6,13 @@
 #include <string>
 
 #include "cap/capframe.h"
+#include "support/vec3.h"
 #include "support/workdir.h"
 
 namespace torva {
 namespace {
+
+using testing::v3;
 
 // The parts of an analysis that the check reads: the load reached and the force of the
 // soil's movement on the piles held at rest.
@@ -22,14 +25,6 @@ struct Probe : CapFrame<Probe, CapState<3>, 3, 2> {
   Vec3& reached() { return F; }
   void rest_force(Vec3& r) { r = rest; }
 };
-
-Vec3 v3(double a, double b, double c) {
-  Vec3 v;
-  v(1) = a;
-  v(2) = b;
-  v(3) = c;
-  return v;
-}
 
 struct Outcome {
   std::string cas, report, log;

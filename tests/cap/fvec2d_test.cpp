@@ -9,20 +9,14 @@
 #include "cap/bent_fixture.h"
 #include "cap/fvec2d.h"
 #include "support/all_threads.h"
+#include "support/vec3.h"
 
 namespace torva {
 namespace {
 
 using testing::Bent;
 using testing::bent_text;
-
-Vec3 v3(double a, double b, double c) {
-  Vec3 v;
-  v(1) = a;
-  v(2) = b;
-  v(3) = c;
-  return v;
-}
+using testing::v3;
 
 TEST(Fvec2d, SameSumOnAnyNumberOfThreads) {
   const torva::testing::AllThreads all_threads;
