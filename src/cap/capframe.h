@@ -44,6 +44,8 @@
 // CapAnalysis checks this list where an analysis is declared.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <concepts>
 
@@ -165,6 +167,7 @@ struct CapFrame {
   bool restart = false;  // the line search starts again from the next state
   Vec newton;  // the Newton increment of the iteration, whatever part of it is taken
   bool by_differences = false;  // the iteration's tangent was taken by differences
+  int alone = 0;                // the freedom whose increment was taken alone (0: none)
 
   CapFrame(Model& model, int k, int& st, const Vec& loads)
       : m(model), kind(k), status(st),
@@ -366,6 +369,7 @@ struct CapFrame {
     bool stopped = false;
     newton = DDV;
     by_differences = false;
+    alone = 0;
     phi_from = cur.phi;
     if (const Go g = line_search(lam, stopped); g != Go::kNext) return g;
     for (int i = 1; i <= n; ++i) {
@@ -427,21 +431,40 @@ struct CapFrame {
     // at each of its steps until one leads.
     const Vec first = DDV;
     const double lam_first = lam;
-    bool tried = false;
+    const bool fallback = end == SearchEnd::kFailed && KITER > 1 && cur.closed;
     for (const double scale : kDifferenceSteps) {
-      if (end != SearchEnd::kFailed || KITER == 1 || !cur.closed) break;
+      if (end != SearchEnd::kFailed || !fallback) break;
       DDV = first;
       const Go g = difference_tangent(scale);
       if (g == Go::kEnded) return g;
       if (g != Go::kNext) break;
-      tried = true;
       newton = DDV;
       end = search_along(nullptr);
       if (end == SearchEnd::kEnded) return Go::kEnded;
     }
-    if (end == SearchEnd::kFailed && tried) {
-      // None leads either: the model is left as the first search left it (the warnings of a
-      // failed attempt are those of its last trial along the Newton increment).
+    // Where no tangent leads either, each freedom's part of the Newton increment alone, the
+    // freedom with the largest residual first (moments over the lever): about the cusps the
+    // rows' response to two movements at once can raise the residual of one freedom faster
+    // than it lowers the other's (a translation and the rotation its pile heads' moments call
+    // for), while one movement alone still leads.
+    if (end == SearchEnd::kFailed && fallback) {
+      by_differences = false;
+      for (const int i : freedoms_by_residual(cur.DFV)) {
+        if (first(i) == 0.0) continue;
+        DDV.fill(0.0);
+        DDV(i) = first(i);
+        newton = first;  // the distance to equilibrium the rows' tangent sees
+        end = search_along(nullptr);
+        if (end == SearchEnd::kEnded) return Go::kEnded;
+        if (end == SearchEnd::kTaken) {
+          alone = i;
+          break;
+        }
+      }
+    }
+    if (end == SearchEnd::kFailed && fallback) {
+      // None leads: the model is left as the first search left it (the warnings of a failed
+      // attempt are those of its last trial along the Newton increment).
       DDV = first;
       newton = first;
       lam = lam_first;
@@ -497,6 +520,16 @@ struct CapFrame {
     return Go::kNext;
   }
 
+  // The freedoms in the order of their residual res, the largest first (moments over the
+  // lever; the first of equal ones first).
+  std::array<int, n> freedoms_by_residual(const Vec& res) const {
+    std::array<int, n> order;
+    for (int i = 0; i < n; ++i) order[std::size_t(i)] = i + 1;
+    const auto size = [&](int i) { return std::fabs(res(i)) / (i > nt ? noise.L : 1.0); };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return size(a) > size(b); });
+    return order;
+  }
+
   // The iteration's vectors on the solver trace.
   void trace_step() {
     if (point_case) {
@@ -522,6 +555,7 @@ struct CapFrame {
     cap_max(newton, nn.MaxDsp, nn.MaxRot);
     iteration_lines(m, KITER, nn);
     if (by_differences) difference_line(m);
+    if (alone != 0) alone_line(m, alone);
     if (stopped)
       line_search_stopped(m);
     else if (lam != 1.0)

@@ -420,6 +420,22 @@ TEST(MovingSoilCaps, OnCapSpringsInStiffClayCompleteAndBalanceAtEveryStep) {
       }
 }
 
+// The same group with no cap soil under 300 lb along Y in the moving clay: the Newton
+// increments, from the rows' tangent or one by differences, turned the lateral force up as
+// fast as they took the moment of the heads down, and the analyses stopped at 15 to 44 % of
+// the load at FACINC 0.1 and 0.05. Each freedom's part of the increment alone still leads.
+// (The sanitizer builds run the first and the last step: 0.1, which failed, is the last.)
+TEST(MovingSoilCaps, FreeCapUnderASmallLoadCompletesAtEveryStep) {
+  for (const char* tol : {"1.0E-6", "1.0E-8"})
+    for (const std::string& step : sweep_steps({"1.0", "0.5", "0.25", "0.05", "0.1"})) {
+      SCOPED_TRACE(std::string("TOLPILE ") + tol + ", step " + step);
+      WorkDir dir;
+      const std::vector<testing::CapResult> r =
+          run_complete(dir, with_step(read_cap_data("free_cap_stiffclay_h300_moving_us.dat"), step, tol));
+      ASSERT_EQ(r.size(), 1u);
+    }
+}
+
 // The cost of a soil movement alone: a 2 x 2 group under a cap embedded 3 ft in stiff clay
 // moving 0.5 in, FACINC 0.05, TOLPILE 1.0E-8 in, took 1,754 global iterations (3,851
 // before the pile solutions closed finer), the rows carrying next to nothing while the
