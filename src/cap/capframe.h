@@ -45,6 +45,8 @@
 // CapAnalysis checks this list where an analysis is declared.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <concepts>
 
@@ -165,6 +167,7 @@ struct CapFrame {
   bool restart = false;  // the line search starts again from the next state
   Vec newton;  // the Newton increment of the iteration, whatever part of it is taken
   bool by_differences = false;  // the iteration's tangent was taken by differences
+  int alone = 0;                // the freedom whose increment was taken alone (0: none)
 
   CapFrame(Model& model, int k, int& st, const Vec& loads)
       : m(model), kind(k), status(st),
@@ -367,6 +370,7 @@ struct CapFrame {
     bool stopped = false;
     newton = DDV;
     by_differences = false;
+    alone = 0;
     if (const Go g = line_search(lam, stopped); g != Go::kNext) return g;
     for (int i = 1; i <= n; ++i) {
       DV(i) += DDV(i);
@@ -390,23 +394,7 @@ struct CapFrame {
   // spans a step far wider than such a movement, and is too soft about zero); then halves
   // of the full increment. The state at the trial taken is the next iteration's.
   Go line_search(double& lam, bool& stopped) {
-    if (point_case) {
-      // A prescribed displacement's residual holds the reactions at the prescribed
-      // freedoms, which the line search does not measure: there a movement that the
-      // increment carries across zero to a larger one of the other sign is set back to
-      // zero, where the rows' response is centred (kStopAtZero).
-      if constexpr (A::kStopAtZero)
-        for (int i = 1; i <= n; ++i)
-          if (crosses_zero(i)) DDV(i) = -DV(i);
-      // The state the increment reaches, as for a load case: the state accepted, whose
-      // reactions are the loads Table L reports at the displacement it reports (the next
-      // iteration starts from it).
-      Vec D = DV;
-      for (int i = 1; i <= n; ++i) D(i) += DDV(i);
-      if (!self().evaluate(D, cur)) return Go::kEnded;
-      evaluated = true;
-      return Go::kNext;
-    }
+    if (point_case) return point_increment();
     Vec stop = DDV;
     bool crosses = false;
     if constexpr (A::kStopAtZero)
@@ -415,65 +403,105 @@ struct CapFrame {
           stop(i) = -DV(i);
           crosses = true;
         }
-    const auto search_along = [&](const Vec* stop_at) {
-      return search_line<n>(
-          search, KITER, DV, DDV, stop_at, [this](const Vec& D, State& S) { return self().evaluate(D, S); },
-          [this](const Vec& D, const State& S) { return balanced(D, S); }, cur, lam, stopped);
-    };
-    SearchEnd end = search_along(crosses ? &stop : nullptr);
+    SearchEnd end = search_along(crosses ? &stop : nullptr, lam, stopped);
     if (end == SearchEnd::kEnded) return Go::kEnded;
-    // No fraction of the increment reduces the residual: past the attempt's first iteration,
-    // the increment from a tangent taken by differences of the response (difference_tangent),
-    // at each of its steps until one leads.
-    const Vec first = DDV;
-    const double lam_first = lam;
-    bool tried = false;
-    for (const double scale : kDifferenceSteps) {
-      if (end != SearchEnd::kFailed || KITER == 1 || !cur.closed) break;
-      DDV = first;
-      const Go g = difference_tangent(scale);
-      if (g == Go::kEnded) return g;
-      if (g != Go::kNext) break;
-      tried = true;
-      newton = DDV;
-      end = search_along(nullptr);
+    if (end == SearchEnd::kFailed && KITER > 1 && cur.closed) {
+      end = search_otherwise(lam, stopped);
       if (end == SearchEnd::kEnded) return Go::kEnded;
     }
-    if (end == SearchEnd::kFailed && tried) {
-      // None leads either: the model is left as the first search left it (the warnings of a
-      // failed attempt are those of its last trial along the Newton increment).
-      DDV = first;
-      newton = first;
-      lam = lam_first;
-      Vec D = DV;
-      for (int i = 1; i <= n; ++i) D(i) += lam * DDV(i);
-      State S;
-      if (!self().evaluate(D, S)) return Go::kEnded;
-    }
-    if (end == SearchEnd::kFailed) line_search_failed(m, KITER, lam);
-    if (end == SearchEnd::kFailed) {
-      // No part of the increment reduces the residual: the iteration has reached the noise
-      // of the pile closures. The state it stands at is accepted when it is in equilibrium
-      // within what the closures leave in the forces, the final state also within the
-      // equilibrium band; with no load, within the band alone. Otherwise the pile solutions
-      // close finer, where that can change the forces, and the iteration goes on from the
-      // state; where they cannot, a final state in equilibrium within the closures is taken
-      // (the check of the output pass reports it out of balance), and the attempt fails.
-      if (KITER > 1 && cur.closed) {
-        const bool within = balanced(DV, cur, true), tight_now = tight(cur);
-        if (within && (!final_step() || tight_now)) return Go::kConverged;
-        if (!loaded && tight_now) return Go::kConverged;
-        if (finer_piles()) return Go::kAgain;
-        return within ? Go::kConverged : Go::kFailed;
-      }
-      return cur.closed && finer_piles() ? Go::kAgain : Go::kFailed;
-    }
+    if (end == SearchEnd::kFailed) return no_fraction(lam);
     if (!stopped && lam == 1.0 && KITER > LineSearch::kLeeway && cur.closed && LineSearch::gains_little(cur.phi, from.phi) &&
         extend_line<n>(search, DV, DDV, [this](const Vec& D, State& S) { return self().evaluate(D, S); }, cur, lam) ==
             SearchEnd::kEnded)
       return Go::kEnded;
     evaluated = true;
     return Go::kNext;
+  }
+
+  // A prescribed displacement's residual holds the reactions at the prescribed freedoms,
+  // which the line search does not measure: there a movement that the increment carries
+  // across zero to a larger one of the other sign is set back to zero, where the rows'
+  // response is centred (kStopAtZero). The state the increment reaches is evaluated, as for
+  // a load case: the state accepted, whose reactions are the loads Table L reports at the
+  // displacement it reports (the next iteration starts from it).
+  Go point_increment() {
+    if constexpr (A::kStopAtZero)
+      for (int i = 1; i <= n; ++i)
+        if (crosses_zero(i)) DDV(i) = -DV(i);
+    Vec D = DV;
+    for (int i = 1; i <= n; ++i) D(i) += DDV(i);
+    if (!self().evaluate(D, cur)) return Go::kEnded;
+    evaluated = true;
+    return Go::kNext;
+  }
+
+  // The line search along DDV from DV (search_line), `stop_at` the increment with the
+  // movements it carries across zero stopped there.
+  SearchEnd search_along(const Vec* stop_at, double& lam, bool& stopped) {
+    return search_line<n>(
+        search, KITER, DV, DDV, stop_at, [this](const Vec& D, State& S) { return self().evaluate(D, S); },
+        [this](const Vec& D, const State& S) { return balanced(D, S); }, cur, lam, stopped);
+  }
+
+  // No fraction of the Newton increment DDV reduces the residual, past the attempt's first
+  // iteration: the increment from a tangent taken by differences of the response
+  // (difference_tangent), at each of its steps until one leads; where none does, each
+  // freedom's part of the Newton increment alone, the freedom with the largest residual
+  // first (moments over the lever): about the cusps the rows' response to two movements at
+  // once can raise the residual of one freedom faster than it lowers the other's (a
+  // translation and the rotation its pile heads' moments call for), while one movement
+  // alone still leads. Where nothing leads, the model is left as the first search left it
+  // (the warnings of a failed attempt are those of its last trial along the Newton
+  // increment).
+  SearchEnd search_otherwise(double& lam, bool& stopped) {
+    const Vec first = DDV;
+    const double lam_first = lam;
+    SearchEnd end = SearchEnd::kFailed;
+    for (const double scale : kDifferenceSteps) {
+      DDV = first;
+      const Go g = difference_tangent(scale);
+      if (g == Go::kEnded) return SearchEnd::kEnded;
+      if (g != Go::kNext) break;
+      newton = DDV;
+      end = search_along(nullptr, lam, stopped);
+      if (end != SearchEnd::kFailed) return end;
+    }
+    by_differences = false;
+    for (const int i : freedoms_by_residual(cur.DFV)) {
+      if (first(i) == 0.0) continue;
+      DDV.fill(0.0);
+      DDV(i) = first(i);
+      newton = first;  // the distance to equilibrium the rows' tangent sees
+      end = search_along(nullptr, lam, stopped);
+      if (end == SearchEnd::kTaken) alone = i;
+      if (end != SearchEnd::kFailed) return end;
+    }
+    DDV = first;
+    newton = first;
+    lam = lam_first;
+    Vec D = DV;
+    for (int i = 1; i <= n; ++i) D(i) += lam * DDV(i);
+    State S;
+    return self().evaluate(D, S) ? SearchEnd::kFailed : SearchEnd::kEnded;
+  }
+
+  // No part of the increment reduces the residual: the iteration has reached the noise of
+  // the pile closures. The state it stands at is accepted when it is in equilibrium within
+  // what the closures leave in the forces, the final state also within the equilibrium
+  // band; with no load, within the band alone. Otherwise the pile solutions close finer,
+  // where that can change the forces, and the iteration goes on from the state; where they
+  // cannot, a final state in equilibrium within the closures is taken (the check of the
+  // output pass reports it out of balance), and the attempt fails.
+  Go no_fraction(double lam) {
+    line_search_failed(m, KITER, lam);
+    if (KITER > 1 && cur.closed) {
+      const bool within = balanced(DV, cur, true), tight_now = tight(cur);
+      if (within && (!final_step() || tight_now)) return Go::kConverged;
+      if (!loaded && tight_now) return Go::kConverged;
+      if (finer_piles()) return Go::kAgain;
+      return within ? Go::kConverged : Go::kFailed;
+    }
+    return cur.closed && finer_piles() ? Go::kAgain : Go::kFailed;
   }
 
   // The increment solved again from a tangent taken by differences of the response over
@@ -498,6 +526,16 @@ struct CapFrame {
     return Go::kNext;
   }
 
+  // The freedoms in the order of their residual res, the largest first (moments over the
+  // lever; the first of equal ones first).
+  std::array<int, n> freedoms_by_residual(const Vec& res) const {
+    std::array<int, n> order;
+    for (int i = 0; i < n; ++i) order[std::size_t(i)] = i + 1;
+    const auto size = [&](int i) { return std::fabs(res(i)) / (i > nt ? noise.L : 1.0); };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return size(a) > size(b); });
+    return order;
+  }
+
   // The iteration's vectors on the solver trace.
   void trace_step() {
     if (point_case) {
@@ -505,8 +543,8 @@ struct CapFrame {
       return;
     }
     const char* const lab[6] = {"DDV  ", "DFV  ", "UDV  ", "DV   ", "FV   ", "RV   "};
-    const double* const val[6] = {DDV.data(),   from.DFV.data(), UDV.data(),
-                                  DV.data(),    self().trace_load().data(), from.RV.data()};
+    const double* const val[6] = {DDV.data(), from.DFV.data(), UDV.data(),
+                                  DV.data(),  self().trace_load().data(), from.RV.data()};
     for (int k = 0; k < 6; ++k) trace_vec(m.SOLVTRACE, lab[k], val[k], n, A::kTraceW, A::kTraceD);
   }
 
@@ -524,6 +562,7 @@ struct CapFrame {
     cap_max(newton, nn.MaxDsp, nn.MaxRot);
     iteration_lines(m, KITER, nn);
     if (by_differences) difference_line(m);
+    if (alone != 0) alone_line(m, alone);
     if (stopped)
       line_search_stopped(m);
     else if (lam != 1.0)

@@ -315,6 +315,11 @@ void difference_line(Model& m) {
   m.RUNLOG.flush();
 }
 
+void alone_line(Model& m, int freedom) {
+  m.RUNLOG.X(19).A("- INCREMENT OF MOVEMENT").I(freedom, 2).A(" ALONE").nl();
+  m.RUNLOG.flush();
+}
+
 void line_search_line(Model& m, double lam) {
   m.RUNLOG.X(19).A("- LINE SEARCH: ").E(lam, 13, 5).A(" OF THE NEWTON INCREMENT").nl();
   m.RUNLOG.flush();

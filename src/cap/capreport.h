@@ -33,6 +33,8 @@ void finer_line(Model& m);
 void line_search_line(Model& m, double lam);
 // The run-log line of a tangent taken by differences of the residual.
 void difference_line(Model& m);
+// The run-log line of an increment taken along one freedom of the cap movement alone.
+void alone_line(Model& m, int freedom);
 // The run-log line of a 2-D increment whose movements carried across zero were stopped there.
 void line_search_stopped(Model& m);
 // The run-log lines of iteration kiter whose line search found no fraction down to lam.

@@ -315,6 +315,20 @@ TEST(MovingSoilCapSoil, CapSpringsInStiffClayCarryNothing) {
   }
 }
 
+// The last load on the cap's soil springs printed in a results report (false: none).
+bool soil_spring_load(const std::string& out, Vec6& onsoil) {
+  const std::string head = "     * LOAD ON THE SOIL SPRINGS OF PILE CAP *\n";
+  const auto at = out.rfind(head);
+  if (at == std::string::npos) return false;
+  std::istringstream t(out.substr(at + head.size()));
+  std::string l;
+  for (int k = 0; k < 3; ++k) std::getline(t, l);
+  t >> onsoil(1) >> onsoil(2) >> onsoil(3);
+  for (int k = 0; k < 3; ++k) std::getline(t, l);
+  t >> onsoil(4) >> onsoil(5) >> onsoil(6);
+  return bool(t);
+}
+
 // The load the cap puts on its soil springs is printed after Table L: with the pile-head
 // loads it carries the load of Table L (in the example's first case, 500 kN along Y, the
 // piles take 416.7 kN; its second case, 500 kN along Z, is checked).
@@ -322,17 +336,8 @@ TEST(CapSoilSprings, TheirTableAndThePilesCarryTheLoadOfTableL) {
   WorkDir dir;
   const std::vector<testing::CapResult> r = run_complete(dir, read_example("cap_soil_springs_si.dat"));
   ASSERT_FALSE(r.empty());
-  const std::string out = dir.read("case.out");
-  const std::string head = "     * LOAD ON THE SOIL SPRINGS OF PILE CAP *\n";
-  const auto at = out.rfind(head);
-  ASSERT_NE(at, std::string::npos);
-  std::istringstream t(out.substr(at + head.size()));
-  std::string l;
   Vec6 onsoil;
-  for (int k = 0; k < 3; ++k) std::getline(t, l);
-  t >> onsoil(1) >> onsoil(2) >> onsoil(3);
-  for (int k = 0; k < 3; ++k) std::getline(t, l);
-  t >> onsoil(4) >> onsoil(5) >> onsoil(6);
+  ASSERT_TRUE(soil_spring_load(dir.read("case.out"), onsoil));
   // The model holds the last analysis's loads along the piles: its rows are evaluated
   // afresh at its printed displacement.
   Model& m = *current_model();
@@ -420,6 +425,22 @@ TEST(MovingSoilCaps, OnCapSpringsInStiffClayCompleteAndBalanceAtEveryStep) {
       }
 }
 
+// The same group with no cap soil under 300 lb along Y in the moving clay: the Newton
+// increments, from the rows' tangent or one by differences, turned the lateral force up as
+// fast as they took the moment of the heads down, and the analyses stopped at 15 to 44 % of
+// the load at FACINC 0.1 and 0.05. Each freedom's part of the increment alone still leads.
+// (The sanitizer builds run the first and the last step: 0.1, which failed, is the last.)
+TEST(MovingSoilCaps, FreeCapUnderASmallLoadCompletesAtEveryStep) {
+  for (const char* tol : {"1.0E-6", "1.0E-8"})
+    for (const std::string& step : sweep_steps({"1.0", "0.5", "0.25", "0.05", "0.1"})) {
+      SCOPED_TRACE(std::string("TOLPILE ") + tol + ", step " + step);
+      WorkDir dir;
+      const std::vector<testing::CapResult> r =
+          run_complete(dir, with_step(read_cap_data("free_cap_stiffclay_h300_moving_us.dat"), step, tol));
+      ASSERT_EQ(r.size(), 1u);
+    }
+}
+
 // The cost of a soil movement alone: a 2 x 2 group under a cap embedded 3 ft in stiff clay
 // moving 0.5 in, FACINC 0.05, TOLPILE 1.0E-8 in, took 1,754 global iterations (3,851
 // before the pile solutions closed finer), the rows carrying next to nothing while the
@@ -437,6 +458,59 @@ TEST(MovingSoilCaps, SoilMovementAloneTakesAFewHundredIterations) {
   EXPECT_LE(iterations, 500);
   EXPECT_GE(iterations, 20);
 }
+
+// ----------------------------------------------------------------------------------------
+// Loaded caps on soil springs in stiff clay, as designers write them. Each completes at every
+// load step and at two pile tolerances, and its printed state balances: Table L's load
+// against the pile-head forces at the printed displacement (the rows evaluated afresh) and
+// the printed load on the soil springs, within TOLCAP (1.0E-4) of the largest load, moments
+// within that of the largest moment or of the largest load times the group's lever (and a
+// twentieth of that for the rows' pile solutions, which close anew when evaluated afresh).
+// - a 2 x 2 group of 16 in pipes, 10 kips along Y and 40 kips down, TOLPILE 1.0E-8 in: taken
+//   complete with 4.2 lb and 405 in-lb out of balance after a line search found no fraction;
+// - the same group in clay moving 0.5 in: stopped at 15 to 97 % of the load;
+// - the same cap in clay moving 1 in down to 17 ft, 300 kips down: stopped at 5 to 87.5 %;
+// - the SI example under a torque of 500 kN-m alone: 0.84 kN on the springs against no force.
+struct LoadedSpringCase {
+  const char *name, *file, *tol1, *tol2;
+};
+
+class LoadedCapSprings : public ::testing::TestWithParam<LoadedSpringCase> {};
+
+TEST_P(LoadedCapSprings, CompleteInBalanceAtEveryStep) {
+  const LoadedSpringCase& c = GetParam();
+  for (const char* tol : {c.tol1, c.tol2})
+    for (const std::string& step : sweep_steps({"1.0", "0.5", "0.25", "0.1", "0.05"})) {
+      SCOPED_TRACE(std::string(c.file) + ", TOLPILE " + tol + ", step " + step);
+      WorkDir dir;
+      const std::vector<testing::CapResult> r = run_complete(dir, with_step(read_cap_data(c.file), step, tol));
+      ASSERT_EQ(r.size(), 1u);
+      Vec6 onsoil;
+      ASSERT_TRUE(soil_spring_load(dir.read("case.out"), onsoil));
+      Model& m = *current_model();
+      analysis_mode(m);
+      Vec6 F;
+      int st = 0;
+      FVEC(m, F, r[0].DV, st);
+      ASSERT_EQ(st, 0);
+      double lever = m.IUNITS == 2 ? 0.3048 : 12.0;
+      for (int g = 1; g <= m.NROW; ++g) lever = std::max(lever, std::hypot(m.CORY(g), m.CORZ(g)));
+      double f = 0.0, mapp = 0.0;
+      for (int i = 1; i <= 6; ++i) f = std::max(f, std::fabs(r[0].P(i)) / (i <= 3 ? 1.0 : lever));
+      for (int i = 4; i <= 6; ++i) mapp = std::max(mapp, std::fabs(r[0].P(i)));
+      for (int i = 1; i <= 6; ++i)
+        EXPECT_NEAR(r[0].P(i), -F(i) + onsoil(i), 1.05e-4 * (i <= 3 ? f : std::max(mapp, f * lever))) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StiffClay, LoadedCapSprings,
+    ::testing::Values(LoadedSpringCase{"h10k_v40k", "cap_springs_stiffclay_h10k_v40k_us.dat", "1.0E-6", "1.0E-8"},
+                      LoadedSpringCase{"h10k_v40k_moving", "cap_springs_stiffclay_h10k_v40k_moving_us.dat", "1.0E-6",
+                                       "1.0E-8"},
+                      LoadedSpringCase{"v300_moving_to17ft", "cap_springs_moving_to17ft_v300_us.dat", "1.0E-6", "1.0E-8"},
+                      LoadedSpringCase{"torque_si", "cap_soil_springs_torque_si.dat", "2.5E-8", "2.5E-10"}),
+    [](const ::testing::TestParamInfo<LoadedSpringCase>& i) { return std::string(i.param.name); });
 
 // ----------------------------------------------------------------------------------------
 // A pile tolerance too coarse for the cap to balance: the 2 x 2 group on cap springs in stiff
