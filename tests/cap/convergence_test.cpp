@@ -4,6 +4,8 @@
 // and the state printed when an analysis reaches only part of its load.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -123,6 +125,22 @@ std::vector<std::string> sweep_steps(std::vector<std::string> all) {
   if (!(full && std::string(full) == "1")) return {all.front(), all.back()};
 #endif
   return all;
+}
+
+// The model `file` of this folder run at each load step of `steps` and each pile tolerance
+// of `tols`: its one analysis completes (the engine's own check found the printed state
+// within its equilibrium band), and `check` (when given) is handed the result and its folder.
+void complete_at_each(const std::string& file, std::initializer_list<const char*> tols,
+                      const std::vector<std::string>& steps,
+                      const std::function<void(WorkDir&, const testing::CapResult&)>& check = nullptr) {
+  for (const char* tol : tols)
+    for (const std::string& step : steps) {
+      SCOPED_TRACE(file + ", TOLPILE " + tol + ", step " + step);
+      WorkDir dir;
+      const std::vector<testing::CapResult> r = run_complete(dir, with_step(read_cap_data(file), step, tol));
+      ASSERT_EQ(r.size(), 1u);
+      if (check) check(dir, r[0]);
+    }
 }
 
 // One 24 in pipe, 60 ft on 60 segments (or `segments`), fixed to the cap with its head at
@@ -329,6 +347,20 @@ bool soil_spring_load(const std::string& out, Vec6& onsoil) {
   return bool(t);
 }
 
+// What the piles and the cap's soil springs carry of the last analysis of the run in `dir`,
+// in Table L's sense, at its printed displacement DV: the rows evaluated afresh there (the
+// model holds the last analysis's loads along the piles) and the printed load on the springs.
+bool piles_and_springs(WorkDir& dir, const Vec6& DV, Vec6& carried) {
+  Vec6 onsoil, F;
+  if (!soil_spring_load(dir.read("case.out"), onsoil)) return false;
+  Model& m = *current_model();
+  analysis_mode(m);
+  int st = 0;
+  FVEC(m, F, DV, st);
+  for (int i = 1; i <= 6; ++i) carried(i) = -F(i) + onsoil(i);
+  return st == 0;
+}
+
 // The load the cap puts on its soil springs is printed after Table L: with the pile-head
 // loads it carries the load of Table L (in the example's first case, 500 kN along Y, the
 // piles take 416.7 kN; its second case, 500 kN along Z, is checked).
@@ -336,18 +368,11 @@ TEST(CapSoilSprings, TheirTableAndThePilesCarryTheLoadOfTableL) {
   WorkDir dir;
   const std::vector<testing::CapResult> r = run_complete(dir, read_example("cap_soil_springs_si.dat"));
   ASSERT_FALSE(r.empty());
-  Vec6 onsoil;
+  Vec6 onsoil, carried;
   ASSERT_TRUE(soil_spring_load(dir.read("case.out"), onsoil));
-  // The model holds the last analysis's loads along the piles: its rows are evaluated
-  // afresh at its printed displacement.
-  Model& m = *current_model();
-  analysis_mode(m);
-  Vec6 F;
-  int st = 0;
-  FVEC(m, F, r.back().DV, st);
-  ASSERT_EQ(st, 0);
+  ASSERT_TRUE(piles_and_springs(dir, r.back().DV, carried));
   EXPECT_GT(std::hypot(onsoil(2), onsoil(3)), 80.0);  // kN
-  for (int i = 1; i <= 6; ++i) EXPECT_NEAR(r.back().P(i), -F(i) + onsoil(i), 0.5) << i;
+  for (int i = 1; i <= 6; ++i) EXPECT_NEAR(r.back().P(i), carried(i), 0.5) << i;
 }
 
 // ----------------------------------------------------------------------------------------
@@ -380,20 +405,10 @@ TEST(PartialResult, IsTheLastConvergedStateOfTheLoadItNames) {
 //   1.0E-6, TOLPILE 2.54E-10 m: stopped at 76.6 to 85 % of the load, the pile closures
 //   holding the cap out of its band.
 TEST(MovingSoilCaps, CompleteAndBalanceAtEveryStepAndTolerance) {
-  struct Case {
-    const char *file, *tol1, *tol2;
-  };
-  for (const Case& c : {Case{"moving_embedded_userpy_2d_us.dat", "1.0E-6", "1.0E-8"},
-                        Case{"moving_embedded_userpy_3d_us.dat", "1.0E-6", "1.0E-8"},
-                        Case{"row_sq18_stiffclay_moving_si.dat", "2.54E-8", "2.54E-10"}})
-    for (const char* tol : {c.tol1, c.tol2})
-      for (const std::string& step : sweep_steps({"1.0", "0.25"})) {
-        SCOPED_TRACE(std::string(c.file) + ", TOLPILE " + tol + ", step " + step);
-        WorkDir dir;
-        // Complete: the engine's own check found the printed state within its equilibrium band.
-        const std::vector<testing::CapResult> r = run_complete(dir, with_step(read_cap_data(c.file), step, tol));
-        ASSERT_EQ(r.size(), 1u);
-      }
+  const std::vector<std::string> steps = sweep_steps({"1.0", "0.5", "0.25", "0.1", "0.05"});
+  complete_at_each("moving_embedded_userpy_2d_us.dat", {"1.0E-6", "1.0E-8"}, steps);
+  complete_at_each("moving_embedded_userpy_3d_us.dat", {"1.0E-6", "1.0E-8"}, steps);
+  complete_at_each("row_sq18_stiffclay_moving_si.dat", {"2.54E-8", "2.54E-10"}, steps);
 }
 
 // ----------------------------------------------------------------------------------------
@@ -410,19 +425,10 @@ TEST(MovingSoilCaps, CompleteAndBalanceAtEveryStepAndTolerance) {
 // Each completes, its printed state within the equilibrium band, at FACINC 1.0 to 0.05 and
 // the pile tolerance given and a hundredth of it.
 TEST(MovingSoilCaps, OnCapSpringsInStiffClayCompleteAndBalanceAtEveryStep) {
-  struct Case {
-    const char *file, *tol1, *tol2;
-  };
-  for (const Case& c : {Case{"bored600_capsprings_moving_si.dat", "2.54E-8", "2.54E-10"},
-                        Case{"cap_springs_stiffclay_h300_moving_us.dat", "1.0E-6", "1.0E-8"},
-                        Case{"cap_springs_moving_to17ft_us.dat", "1.0E-6", "1.0E-8"}})
-    for (const char* tol : {c.tol1, c.tol2})
-      for (const std::string& step : sweep_steps({"1.0", "0.5", "0.25", "0.1", "0.05"})) {
-        SCOPED_TRACE(std::string(c.file) + ", TOLPILE " + tol + ", step " + step);
-        WorkDir dir;
-        const std::vector<testing::CapResult> r = run_complete(dir, with_step(read_cap_data(c.file), step, tol));
-        ASSERT_EQ(r.size(), 1u);
-      }
+  const std::vector<std::string> steps = sweep_steps({"1.0", "0.5", "0.25", "0.1", "0.05"});
+  complete_at_each("bored600_capsprings_moving_si.dat", {"2.54E-8", "2.54E-10"}, steps);
+  complete_at_each("cap_springs_stiffclay_h300_moving_us.dat", {"1.0E-6", "1.0E-8"}, steps);
+  complete_at_each("cap_springs_moving_to17ft_us.dat", {"1.0E-6", "1.0E-8"}, steps);
 }
 
 // The same group with no cap soil under 300 lb along Y in the moving clay: the Newton
@@ -431,14 +437,8 @@ TEST(MovingSoilCaps, OnCapSpringsInStiffClayCompleteAndBalanceAtEveryStep) {
 // the load at FACINC 0.1 and 0.05. Each freedom's part of the increment alone still leads.
 // (The sanitizer builds run the first and the last step: 0.1, which failed, is the last.)
 TEST(MovingSoilCaps, FreeCapUnderASmallLoadCompletesAtEveryStep) {
-  for (const char* tol : {"1.0E-6", "1.0E-8"})
-    for (const std::string& step : sweep_steps({"1.0", "0.5", "0.25", "0.05", "0.1"})) {
-      SCOPED_TRACE(std::string("TOLPILE ") + tol + ", step " + step);
-      WorkDir dir;
-      const std::vector<testing::CapResult> r =
-          run_complete(dir, with_step(read_cap_data("free_cap_stiffclay_h300_moving_us.dat"), step, tol));
-      ASSERT_EQ(r.size(), 1u);
-    }
+  complete_at_each("free_cap_stiffclay_h300_moving_us.dat", {"1.0E-6", "1.0E-8"},
+                   sweep_steps({"1.0", "0.5", "0.25", "0.05", "0.1"}));
 }
 
 // The cost of a soil movement alone: a 2 x 2 group under a cap embedded 3 ft in stiff clay
@@ -479,28 +479,19 @@ class LoadedCapSprings : public ::testing::TestWithParam<LoadedSpringCase> {};
 
 TEST_P(LoadedCapSprings, CompleteInBalanceAtEveryStep) {
   const LoadedSpringCase& c = GetParam();
-  for (const char* tol : {c.tol1, c.tol2})
-    for (const std::string& step : sweep_steps({"1.0", "0.5", "0.25", "0.1", "0.05"})) {
-      SCOPED_TRACE(std::string(c.file) + ", TOLPILE " + tol + ", step " + step);
-      WorkDir dir;
-      const std::vector<testing::CapResult> r = run_complete(dir, with_step(read_cap_data(c.file), step, tol));
-      ASSERT_EQ(r.size(), 1u);
-      Vec6 onsoil;
-      ASSERT_TRUE(soil_spring_load(dir.read("case.out"), onsoil));
-      Model& m = *current_model();
-      analysis_mode(m);
-      Vec6 F;
-      int st = 0;
-      FVEC(m, F, r[0].DV, st);
-      ASSERT_EQ(st, 0);
-      double lever = m.IUNITS == 2 ? 0.3048 : 12.0;
-      for (int g = 1; g <= m.NROW; ++g) lever = std::max(lever, std::hypot(m.CORY(g), m.CORZ(g)));
-      double f = 0.0, mapp = 0.0;
-      for (int i = 1; i <= 6; ++i) f = std::max(f, std::fabs(r[0].P(i)) / (i <= 3 ? 1.0 : lever));
-      for (int i = 4; i <= 6; ++i) mapp = std::max(mapp, std::fabs(r[0].P(i)));
-      for (int i = 1; i <= 6; ++i)
-        EXPECT_NEAR(r[0].P(i), -F(i) + onsoil(i), 1.05e-4 * (i <= 3 ? f : std::max(mapp, f * lever))) << i;
-    }
+  complete_at_each(c.file, {c.tol1, c.tol2}, sweep_steps({"1.0", "0.5", "0.25", "0.1", "0.05"}),
+                   [](WorkDir& dir, const testing::CapResult& r) {
+                     Vec6 carried;
+                     ASSERT_TRUE(piles_and_springs(dir, r.DV, carried));
+                     const Model& m = *current_model();
+                     double lever = m.IUNITS == 2 ? 0.3048 : 12.0;
+                     for (int g = 1; g <= m.NROW; ++g) lever = std::max(lever, std::hypot(m.CORY(g), m.CORZ(g)));
+                     double f = 0.0, mapp = 0.0;
+                     for (int i = 1; i <= 6; ++i) f = std::max(f, std::fabs(r.P(i)) / (i <= 3 ? 1.0 : lever));
+                     for (int i = 4; i <= 6; ++i) mapp = std::max(mapp, std::fabs(r.P(i)));
+                     for (int i = 1; i <= 6; ++i)
+                       EXPECT_NEAR(r.P(i), carried(i), 1.05e-4 * (i <= 3 ? f : std::max(mapp, f * lever))) << i;
+                   });
 }
 
 INSTANTIATE_TEST_SUITE_P(
