@@ -269,20 +269,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
 
   Vec3& reached() { return loadconv; }
 
-  // The pile-row sum with the cap at the origin, its warnings captured and let go, and
-  // the state of the iteration kept.
-  void rest_force(Vec3& F) {
-    const int io = m.IOPASS, is = m.ISTATE, nb = m.NWBEAR, np = m.NWPULL;
-    m.IOPASS = 0;
-    Vec3 zero;
-    zero.fill(0.0);
-    int st = 0;
-    if (!captured_sum(m, st, [&] { FVEC2D(m, F, zero, st); })) F.fill(0.0);
-    m.IOPASS = io;
-    m.ISTATE = is;
-    m.NWBEAR = nb;
-    m.NWPULL = np;
-  }
+  void row_sum(Vec3& F, const Vec3& D, int& st) { FVEC2D(m, F, D, st); }
   double target() const { return DV(m.IDOFT >= 1 && m.IDOFT <= 3 ? m.IDOFT : 1); }
 
   // The pass of an estimation point: it refreshes the pile states only, no pile tables.

@@ -308,21 +308,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
 
   Vec6& reached() { return loads; }
 
-  // The pile-row sum with the cap at the origin, its warnings captured and let go, and
-  // the state of the iteration kept.
-  void rest_force(Vec6& F) {
-    const int io = m.IOPASS, is = m.ISTATE, nb = m.NWBEAR, np = m.NWPULL, nw = m.NWTORS;
-    m.IOPASS = 0;
-    Vec6 zero;
-    zero.fill(0.0);
-    int st = 0;
-    if (!captured_sum(m, st, [&] { FVEC(m, F, zero, st); })) F.fill(0.0);
-    m.IOPASS = io;
-    m.ISTATE = is;
-    m.NWBEAR = nb;
-    m.NWPULL = np;
-    m.NWTORS = nw;
-  }
+  void row_sum(Vec6& F, const Vec6& D, int& st) { FVEC(m, F, D, st); }
   double target() const { return m.IDOFT >= 1 && m.IDOFT <= 6 ? DV(m.IDOFT) : 0.0; }
 
   // The pass of an estimation point: the pile states of the final solution.

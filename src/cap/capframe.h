@@ -28,8 +28,8 @@
 //   Vec& reached();                              the vector that receives the load reached
 //   double target();                             the displacement of the target freedom
 //   bool state_pass();                           the pass of an estimation point (false: ends)
-//   void rest_force(Vec& F);                     the force the soil's movement puts on the
-//                                                piles held at rest (the cap at the origin)
+//   void row_sum(Vec& F, const Vec& D, int& st); the pile-row sum at D alone (rest_force
+//                                                takes it at the origin)
 // and for the full output (full_output):
 //   static constexpr const char* kForceAxes, kMomentAxes;  the axes of the summary block
 //   void report_start();                         before Table L
@@ -100,7 +100,7 @@ struct CapFrame;
 template <class A, class State, int n, int nt>
 concept CapAnalysis =
     std::derived_from<State, CapState<n>> && std::derived_from<A, CapFrame<A, State, n, nt>> &&
-    requires(A a, const Arr1<double, n>& D, Arr1<double, n>& F, State& S, TextFile& f) {
+    requires(A a, const Arr1<double, n>& D, Arr1<double, n>& F, State& S, TextFile& f, int& status) {
       { A::kFloor } -> std::convertible_to<double>;
       { A::kLateFloor } -> std::convertible_to<double>;
       { A::kTraceW } -> std::convertible_to<int>;
@@ -120,7 +120,7 @@ concept CapAnalysis =
       { a.reached() } -> std::same_as<Arr1<double, n>&>;
       { a.target() } -> std::same_as<double>;
       { a.state_pass() } -> std::same_as<bool>;
-      { a.rest_force(F) } -> std::same_as<void>;
+      { a.row_sum(F, D, status) } -> std::same_as<void>;
       { a.report_start() } -> std::same_as<void>;
       { a.point_report() } -> std::same_as<void>;
       { a.origin_table(f) } -> std::same_as<void>;
@@ -243,17 +243,40 @@ struct CapFrame {
     return true;
   }
 
-  // The force scale of the attempt: from the load of the step, or from the soil's movement
-  // on the piles held at rest when no load is given.
-  void set_scale() {
-    loaded = false;
-    for (int i = 1; i <= n; ++i) loaded = loaded || applied(i) != 0.0;
-    bool moving = false;
+  // The force the soil's movement puts on the piles held at rest: the pile-row sum with the
+  // cap at the origin, its warnings captured and let go, and the state of the iteration kept.
+  void rest_force(Vec& F) {
+    const int io = m.IOPASS, is = m.ISTATE, nb = m.NWBEAR, np = m.NWPULL, nw = m.NWTORS;
+    m.IOPASS = 0;
+    Vec zero;
+    zero.fill(0.0);
+    int st = 0;
+    if (!captured_sum(m, st, [&] { self().row_sum(F, zero, st); })) F.fill(0.0);
+    m.IOPASS = io;
+    m.ISTATE = is;
+    m.NWBEAR = nb;
+    m.NWPULL = np;
+    m.NWTORS = nw;
+  }
+
+  // The force scale of the equilibrium band of a load (balance_force_scale): from the load,
+  // or, where none is given and the soil moves, from the force of its movement on the piles
+  // held at rest.
+  double force_scale(const Vec& load) {
+    bool given = false, moving = false;
+    for (int i = 1; i <= n; ++i) given = given || load(i) != 0.0;
     for (int i = 1; i <= m.NSMPT; ++i) moving = moving || m.SMY(i) != 0.0 || m.SMZ(i) != 0.0;
     Vec rest;
     rest.fill(0.0);
-    if (!loaded && moving) self().rest_force(rest);
-    fscale = balance_force_scale(m, applied.data(), rest.data(), n, nt, noise.L);
+    if (!given && moving) self().rest_force(rest);
+    return balance_force_scale(m, load.data(), rest.data(), n, nt, noise.L);
+  }
+
+  // The force scale of the attempt, from the step's load.
+  void set_scale() {
+    loaded = false;
+    for (int i = 1; i <= n; ++i) loaded = loaded || applied(i) != 0.0;
+    fscale = force_scale(applied);
   }
 
   // The heading of an iteration on the solver trace.
@@ -665,14 +688,8 @@ struct CapFrame {
   // serve where the pile closures leave more than a tenth of the band.
   void balance_outcome(const Vec& res, const Vec& rows, const Vec& closure) {
     const double tconv = stepper.TCONV;
-    Vec F = self().reached();
-    Vec rest;
-    rest.fill(0.0);
-    bool given = false, moving = false;
-    for (int i = 1; i <= n; ++i) given = given || F(i) != 0.0;
-    for (int i = 1; i <= m.NSMPT; ++i) moving = moving || m.SMY(i) != 0.0 || m.SMZ(i) != 0.0;
-    if (!given && moving) self().rest_force(rest);
-    const double f = balance_force_scale(m, F.data(), rest.data(), n, nt, noise.L);
+    const Vec F = self().reached();
+    const double f = force_scale(F);
     const EquilibriumBand b = equilibrium_band(m, F.data(), f, n, nt, noise.L);
     double over[2] = {0.0, 0.0};
     if (within_band(res.data(), rows.data(), b, n, nt, over, alternative(rows).data())) {
