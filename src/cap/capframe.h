@@ -146,6 +146,11 @@ struct CapFrame {
   // The case load; the step's load (the one every part reads); the increment, the cap
   // displacement, the step's total increment, the displacement of the last converged step;
   // the unbalanced force of the attempt's first state (it measures the round-off).
+  // UDV and DVCONV are not derived from DV: the step's total is the sum of its increments
+  // and a converged step's displacement the last one's plus that total, while DV adds the
+  // same increments one by one to the last converged displacement. DV - DVCONV and
+  // DVCONV + UDV round otherwise, in the last bits, enough to change the norms of the
+  // totals, the solver trace and the states of the later steps.
   Vec FV0, applied, DDV, DV, UDV, DVCONV, push;
   Mat SS, SSRAW;  // the tangent (solved), and as assembled
   // The attempt's iteration: the state at DV, whether it is evaluated, the state the
