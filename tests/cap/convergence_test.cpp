@@ -424,12 +424,25 @@ TEST(MovingSoilCaps, CompleteAndBalanceAtEveryStepAndTolerance) {
 //   87.5 % at every step but one.
 // Each completes, its printed state within the equilibrium band, at FACINC 1.0 to 0.05 and
 // the pile tolerance given and a hundredth of it.
-TEST(MovingSoilCaps, OnCapSpringsInStiffClayCompleteAndBalanceAtEveryStep) {
-  const std::vector<std::string> steps = sweep_steps({"1.0", "0.5", "0.25", "0.1", "0.05"});
-  complete_at_each("bored600_capsprings_moving_si.dat", {"2.54E-8", "2.54E-10"}, steps);
-  complete_at_each("cap_springs_stiffclay_h300_moving_us.dat", {"1.0E-6", "1.0E-8"}, steps);
-  complete_at_each("cap_springs_moving_to17ft_us.dat", {"1.0E-6", "1.0E-8"}, steps);
+// A model of this folder with its pile tolerances: the one it gives and a finer one.
+struct ModelCase {
+  const char *name, *file, *tol1, *tol2;
+};
+std::string case_name(const ::testing::TestParamInfo<ModelCase>& i) { return i.param.name; }
+
+class OnCapSpringsInStiffClay : public ::testing::TestWithParam<ModelCase> {};
+
+TEST_P(OnCapSpringsInStiffClay, CompleteAndBalanceAtEveryStep) {
+  const ModelCase& c = GetParam();
+  complete_at_each(c.file, {c.tol1, c.tol2}, sweep_steps({"1.0", "0.5", "0.25", "0.1", "0.05"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    MovingSoilCaps, OnCapSpringsInStiffClay,
+    ::testing::Values(ModelCase{"bored600_si", "bored600_capsprings_moving_si.dat", "2.54E-8", "2.54E-10"},
+                      ModelCase{"h300", "cap_springs_stiffclay_h300_moving_us.dat", "1.0E-6", "1.0E-8"},
+                      ModelCase{"to17ft", "cap_springs_moving_to17ft_us.dat", "1.0E-6", "1.0E-8"}),
+    case_name);
 
 // The same group with no cap soil under 300 lb along Y in the moving clay: the Newton
 // increments, from the rows' tangent or one by differences, turned the lateral force up as
@@ -471,14 +484,11 @@ TEST(MovingSoilCaps, SoilMovementAloneTakesAFewHundredIterations) {
 // - the same group in clay moving 0.5 in: stopped at 15 to 97 % of the load;
 // - the same cap in clay moving 1 in down to 17 ft, 300 kips down: stopped at 5 to 87.5 %;
 // - the SI example under a torque of 500 kN-m alone: 0.84 kN on the springs against no force.
-struct LoadedSpringCase {
-  const char *name, *file, *tol1, *tol2;
-};
 
-class LoadedCapSprings : public ::testing::TestWithParam<LoadedSpringCase> {};
+class LoadedCapSprings : public ::testing::TestWithParam<ModelCase> {};
 
 TEST_P(LoadedCapSprings, CompleteInBalanceAtEveryStep) {
-  const LoadedSpringCase& c = GetParam();
+  const ModelCase& c = GetParam();
   complete_at_each(c.file, {c.tol1, c.tol2}, sweep_steps({"1.0", "0.5", "0.25", "0.1", "0.05"}),
                    [](WorkDir& dir, const testing::CapResult& r) {
                      Vec6 carried;
@@ -496,12 +506,12 @@ TEST_P(LoadedCapSprings, CompleteInBalanceAtEveryStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     StiffClay, LoadedCapSprings,
-    ::testing::Values(LoadedSpringCase{"h10k_v40k", "cap_springs_stiffclay_h10k_v40k_us.dat", "1.0E-6", "1.0E-8"},
-                      LoadedSpringCase{"h10k_v40k_moving", "cap_springs_stiffclay_h10k_v40k_moving_us.dat", "1.0E-6",
+    ::testing::Values(ModelCase{"h10k_v40k", "cap_springs_stiffclay_h10k_v40k_us.dat", "1.0E-6", "1.0E-8"},
+                      ModelCase{"h10k_v40k_moving", "cap_springs_stiffclay_h10k_v40k_moving_us.dat", "1.0E-6",
                                        "1.0E-8"},
-                      LoadedSpringCase{"v300_moving_to17ft", "cap_springs_moving_to17ft_v300_us.dat", "1.0E-6", "1.0E-8"},
-                      LoadedSpringCase{"torque_si", "cap_soil_springs_torque_si.dat", "2.5E-8", "2.5E-10"}),
-    [](const ::testing::TestParamInfo<LoadedSpringCase>& i) { return std::string(i.param.name); });
+                      ModelCase{"v300_moving_to17ft", "cap_springs_moving_to17ft_v300_us.dat", "1.0E-6", "1.0E-8"},
+                      ModelCase{"torque_si", "cap_soil_springs_torque_si.dat", "2.5E-8", "2.5E-10"}),
+    case_name);
 
 // ----------------------------------------------------------------------------------------
 // A pile tolerance too coarse for the cap to balance: the 2 x 2 group on cap springs in stiff
