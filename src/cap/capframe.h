@@ -268,19 +268,23 @@ struct CapFrame {
   // or, where none is given and the soil moves, from the force of its movement on the piles
   // held at rest.
   double force_scale(const Vec& load) {
-    bool given = false, moving = false;
-    for (int i = 1; i <= n; ++i) given = given || load(i) != 0.0;
+    bool moving = false;
     for (int i = 1; i <= m.NSMPT; ++i) moving = moving || m.SMY(i) != 0.0 || m.SMZ(i) != 0.0;
     Vec rest;
     rest.fill(0.0);
-    if (!given && moving) self().rest_force(rest);
+    if (!given(load) && moving) self().rest_force(rest);
     return balance_force_scale(m, load.data(), rest.data(), n, nt, noise.L);
+  }
+  // Whether a load has a component that is not zero.
+  static bool given(const Vec& load) {
+    for (int i = 1; i <= n; ++i)
+      if (load(i) != 0.0) return true;
+    return false;
   }
 
   // The force scale of the attempt, from the step's load.
   void set_scale() {
-    loaded = false;
-    for (int i = 1; i <= n; ++i) loaded = loaded || applied(i) != 0.0;
+    loaded = given(applied);
     fscale = force_scale(applied);
   }
 

@@ -458,7 +458,9 @@ TEST(MovingSoilCaps, FreeCapUnderASmallLoadCompletesAtEveryStep) {
 // moving 0.5 in, FACINC 0.05, TOLPILE 1.0E-8 in, took 1,754 global iterations (3,851
 // before the pile solutions closed finer), the rows carrying next to nothing while the
 // residual fell by a few percent an iteration for some ninety iterations a step. Its twenty
-// steps take a few hundred now, and the cap moves with the soil.
+// steps take a few hundred now (336), and the cap moves with the soil: the doubles of a full
+// increment that gains little alone leave 453, the converged state within a hundredth of the
+// band taken with no load brings them under 400.
 TEST(MovingSoilCaps, SoilMovementAloneTakesAFewHundredIterations) {
   WorkDir dir;
   const std::vector<testing::CapResult> r = run_complete(dir, read_cap_data("embedded_group_stiffclay_moving_us.dat"));
@@ -468,7 +470,7 @@ TEST(MovingSoilCaps, SoilMovementAloneTakesAFewHundredIterations) {
   int iterations = 0;
   for (auto at = log.find("\n     ITERATION "); at != std::string::npos; at = log.find("\n     ITERATION ", at + 1))
     ++iterations;
-  EXPECT_LE(iterations, 500);
+  EXPECT_LE(iterations, 400);
   EXPECT_GE(iterations, 20);
 }
 
