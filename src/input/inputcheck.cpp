@@ -779,11 +779,15 @@ void check_loads(Checker& ck) {
   }
 }
 
-// The pseudo-pile of an embedded cap on soil springs: its segment count divides the cap
-// thickness, and its nodes (one more than the segments) and the node after the last, which
-// the p-y evaluation reads, must fit in a pile's node table.
+// The embedded cap's soil: 0 its passive resistance as an equivalent lateral load, 1 soil
+// springs on a pseudo pile. Another value would be echoed as springs while the analysis
+// took no resistance of the cap's soil at all. The pseudo pile's segment count divides the
+// cap thickness, and its nodes (one more than the segments) and the node after the last,
+// which the p-y evaluation reads, must fit in a pile's node table.
 void check_cap(Checker& ck) {
   Model& m = ck.m;
+  if (m.ICAPOPT > 1)
+    ck.range(m.ICAPSPR, "ICAPSPR", 0, 1, "0 EQUIVALENT LATERAL LOAD, 1 EQUIVALENT LATERAL SPRING");
   if (m.ICAPOPT > 1 && m.ICAPSPR == 1)
     ck.range(m.NCAPINC, "NCAPINC", 1, MAXNODE - 2, "SEGMENTS OF THE CAP SPRINGS");
   // The cap model for the plate program (3-D only): a mesh it can hold.

@@ -412,6 +412,8 @@ TEST(InputCheck, CapModelDivisionsStayWithinThePlateProgram) {
 TEST(InputCheck, OptionalSectionsOfTheAllOptionsExample) {
   const std::string base = all_options();
   const Bad cases[] = {
+      {"cap soil option 2", "1 0 10 0.0 0.0 0.0", "2 0 10 0.0 0.0 0.0", "2 0 10", C, "ICAPSPR"},
+      {"cap soil option -1", "1 0 10 0.0 0.0 0.0", "-1 0 10 0.0 0.0 0.0", "-1 0 10", C, "ICAPSPR"},
       {"26 estimation values", "1 1 1 2 1 1 1.0 0 0.0\n0\n", "1 1 1 2 1 1 1.0 0 0.0\n26\n", "26\n",
        C, "NV(1)"},
       {"101 distributed lines", "0.0 0.0 0.0\n1\n1 1 1 2", "0.0 0.0 0.0\n101\n1 1 1 2",
