@@ -197,11 +197,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
 
   // The tangent of the pile-row sum, with the tangent of the embedded cap's reaction.
   Go tangent() {
-    {
-      const Vec6 DVsave = DV;
-      STIFF(m, SS, DV, status);
-      DV = DVsave;
-    }
+    STIFF(m, SS, DV, status);
     if (status != 0) return Go::kEnded;
     if (cap_reaction) {
       Mat6 KCAP;

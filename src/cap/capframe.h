@@ -91,6 +91,47 @@ inline void cap_norm(const Vec3& v, double& t, double& r) { DNORM2D(v, t, r); }
 inline void cap_max(const Vec6& v, double& t, double& r) { DMAX(v.data(), t, r); }
 inline void cap_max(const Vec3& v, double& t, double& r) { DMAX2D(v, t, r); }
 
+// The cap movement, in one place: the displacement the iteration stands at (DV), the step's
+// total increment (UDV) and the displacement of the last converged step (DVCONV). They are
+// written only here, together. UDV and DVCONV are not derived from DV: the step's total is
+// the sum of its increments and a converged step's displacement the last one's plus that
+// total, while DV adds the same increments one by one to the last converged displacement.
+// DV - DVCONV and DVCONV + UDV round otherwise, in the last bits, enough to change the norms
+// of the totals, the solver trace and the states of the later steps.
+template <int n>
+class CapMovement {
+ public:
+  using Vec = Arr1<double, n>;
+  CapMovement() { clear(); }
+  const Vec& DV() const { return dv_; }
+  const Vec& UDV() const { return udv_; }
+  void clear() {
+    dv_.fill(0.0);
+    udv_.fill(0.0);
+    dvconv_.fill(0.0);
+  }
+  // A new load step: no increment yet.
+  void begin_step() { udv_.fill(0.0); }
+  // An increment taken by the iteration.
+  void advance(const Vec& d) {
+    for (int i = 1; i <= n; ++i) {
+      dv_(i) += d(i);
+      udv_(i) += d(i);
+    }
+  }
+  // The step converged: its total joins the converged displacement, which the next step
+  // starts from.
+  void accept() {
+    for (int i = 1; i <= n; ++i) dvconv_(i) += udv_(i);
+    dv_ = dvconv_;
+  }
+  // The attempt failed: back to the last converged displacement.
+  void fall_back() { dv_ = dvconv_; }
+
+ private:
+  Vec dv_, udv_, dvconv_;
+};
+
 template <class A, class State, int n, int nt>
 struct CapFrame;
 
@@ -143,15 +184,13 @@ struct CapFrame {
   CapNoise noise;
   LoadStepper stepper;
   int KSTEP = 0, KITER = 0, ICONVG = 0;
-  // The case load; the step's load (the one every part reads); the increment, the cap
-  // displacement, the step's total increment, the displacement of the last converged step;
-  // the unbalanced force of the attempt's first state (it measures the round-off).
-  // UDV and DVCONV are not derived from DV: the step's total is the sum of its increments
-  // and a converged step's displacement the last one's plus that total, while DV adds the
-  // same increments one by one to the last converged displacement. DV - DVCONV and
-  // DVCONV + UDV round otherwise, in the last bits, enough to change the norms of the
-  // totals, the solver trace and the states of the later steps.
-  Vec FV0, applied, DDV, DV, UDV, DVCONV, push;
+  // The case load; the step's load (the one every part reads); the increment; the unbalanced
+  // force of the attempt's first state (it measures the round-off).
+  Vec FV0, applied, DDV, push;
+  // The cap movement (see CapMovement), read by its names here.
+  CapMovement<n> move;
+  const Vec& DV = move.DV();
+  const Vec& UDV = move.UDV();
   Mat SS, SSRAW;  // the tangent (solved), and as assembled
   // The attempt's iteration: the state at DV, whether it is evaluated, the state the
   // iteration started from (its residual, the trace's record of it, the residual the line
@@ -182,7 +221,7 @@ struct CapFrame {
     m.TOLPILEW = m.TOLPILE;
     noise = cap_noise(m, n == 6);
     tolconv = m.TOLPILE;
-    for (Vec* v : {&applied, &DDV, &DV, &UDV, &DVCONV, &push}) v->fill(0.0);
+    for (Vec* v : {&applied, &DDV, &push}) v->fill(0.0);
     SS.fill(0.0);
     SSRAW.fill(0.0);
   }
@@ -309,25 +348,22 @@ struct CapFrame {
       ++KSTEP;
       m.TCURSM = stepper.TCUR;
       step_line(m, KSTEP, stepper.TCUR, stepper.DTCUR);
-      for (int i = 1; i <= n; ++i) {
-        UDV(i) = 0.0;
-        applied(i) = stepper.TCUR * FV0(i);
-      }
+      move.begin_step();
+      for (int i = 1; i <= n; ++i) applied(i) = stepper.TCUR * FV0(i);
       self().begin_step();
       const Go g = attempt();
       if (g == Go::kEnded) return false;
       if (g == Go::kConverged) {
         ICONVG = 1;
         tolconv = pile_tolerance(m);
-        for (int i = 1; i <= n; ++i) DVCONV(i) += UDV(i);
-        DV = DVCONV;
+        move.accept();
         self().keep();
         done = stepper.accept();
       } else {
         // A failed attempt: retry halfway between the last converged factor and the one that
         // failed, with half the increment, until the increment falls below the minimum.
         self().lose();
-        DV = DVCONV;
+        move.fall_back();
         ICONVG = -1;
         done = attempt_failed(m, stepper, KSTEP);
       }
@@ -404,10 +440,7 @@ struct CapFrame {
     by_differences = false;
     alone = 0;
     if (const Go g = line_search(lam, stopped); g != Go::kNext) return g;
-    for (int i = 1; i <= n; ++i) {
-      DV(i) += DDV(i);
-      UDV(i) += DDV(i);
-    }
+    move.advance(DDV);
     trace_step();
     return converged(lam, stopped);
   }

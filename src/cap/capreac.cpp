@@ -166,8 +166,8 @@ void CAPLAT(Model& m, double y, double thz, double z, double thy, double& Ry, do
   My = -MB;
 }
 
-void STIFFCD(Model& m, Mat6& K, Vec6& U, int& status) {
-  const Vec6 U0 = U;
+void STIFFCD(Model& m, Mat6& K, const Vec6& U0, int& status) {
+  Vec6 U = U0;
   Vec6 Rp[7], Rm[7], scratch;
   for (int side = 0; side < 2; ++side)
     for (int j = 1; j <= 6; ++j) {

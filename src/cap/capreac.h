@@ -34,7 +34,7 @@ void CAPLAT(Model& m, double y, double thz, double z, double thy, double& Ry, do
 // K: the tangent of the cap's soil reaction by central differences, each evaluation after
 // a pile-row force sum at the perturbed displacement (all forward steps, then all backward
 // steps). Steps of 1.0E-7 in translation and 1.0E-13 in rotation in every unit system.
-// U is perturbed during the call and returned unchanged.
-void STIFFCD(Model& m, Mat6& K, Vec6& U, int& status);
+// The perturbations are taken on a copy of U.
+void STIFFCD(Model& m, Mat6& K, const Vec6& U, int& status);
 
 }  // namespace torva
