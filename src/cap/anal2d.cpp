@@ -293,7 +293,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     return true;
   }
 
-  void report_start() { m.TCURSM = stepper.TCONV; }
+  void report_start() {}
   void point_report() {
     Vec3 PTL;
     for (int i = 1; i <= 3; ++i) PTL(i) = stepper.TCONV * PTLOAD(i);

@@ -328,8 +328,6 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
 
   void report_start() {
     if (m.IREDFAC > 0) REDREP3D(m, m.IREDFAC == 1 && !sideways_direction(m, DV));
-    m.TCURSM = stepper.TCONV;
-    scale_soil_movement(m, stepper.TCONV);
   }
 
   // The load at the origin is the reaction sum of the state accepted last, at the

@@ -308,7 +308,7 @@ struct CapFrame {
   // held at rest.
   double force_scale(const Vec& load) {
     bool moving = false;
-    for (int i = 1; i <= m.NSMPT; ++i) moving = moving || m.SMY(i) != 0.0 || m.SMZ(i) != 0.0;
+    for (int i = 1; i <= m.NSMPT; ++i) moving = moving || m.SMY0(i) != 0.0 || m.SMZ0(i) != 0.0;
     Vec rest;
     rest.fill(0.0);
     if (!given(load) && moving) self().rest_force(rest);
@@ -346,7 +346,6 @@ struct CapFrame {
     bool done = false;
     while (!done && stepper.TCUR <= 1.0) {
       ++KSTEP;
-      m.TCURSM = stepper.TCUR;
       step_line(m, KSTEP, stepper.TCUR, stepper.DTCUR);
       move.begin_step();
       for (int i = 1; i <= n; ++i) applied(i) = stepper.TCUR * FV0(i);
@@ -376,7 +375,7 @@ struct CapFrame {
   Go attempt() {
     KITER = 0;
     // The soil movement of the step acts in every state of its iterations.
-    scale_soil_movement(m, stepper.TCUR);
+    m.TCURSM = stepper.TCUR;
     // Each attempt starts from the case's pile tolerance: a finer one is taken only where
     // the attempt's own states need it.
     if (pile_tolerance(m) != m.TOLPILE) {
@@ -686,10 +685,11 @@ struct CapFrame {
   // flexibility level, of an estimation point, or the full output.
   void close(Vec& FVLAST, Vec& DVLAST) {
     const double tconv = stepper.TCONV;
-    // The pile solutions of the results close as those of the state reported.
+    // The pile solutions of the results close as those of the state reported, in the soil
+    // movement of its load factor.
     m.TOLPILEW = tolconv;
     noise = cap_noise(m, n == 6);
-    scale_soil_movement(m, tconv);
+    m.TCURSM = tconv;
     if (!self().settle()) return;
     self().steps_done();
     const int records = self().pile_warnings();

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "soil_py/smove.h"
+
 namespace torva {
 
 namespace {
@@ -75,7 +77,7 @@ double pile_movement_scale(const Model& m, const double* D, int ndof, int nt, do
   for (int i = 0; i < ndof; ++i) (i < nt ? t : r) += D[i] * D[i];
   double sm = 0.0;
   for (int i = 1; i <= m.NSMPT; ++i)
-    sm = std::max(sm, m.NDIM == 2 ? std::fabs(m.SMY(i)) : std::hypot(m.SMY(i), m.SMZ(i)));
+    sm = std::max(sm, m.NDIM == 2 ? std::fabs(movement_y(m, i)) : std::hypot(movement_y(m, i), movement_z(m, i)));
   return std::sqrt(t) + lever * std::sqrt(r) + sm;
 }
 

@@ -39,13 +39,6 @@ bool LoadStepper::fail(double facmin) {
   return false;
 }
 
-void scale_soil_movement(Model& m, double t) {
-  for (int i = 1; i <= m.NSMPT; ++i) {
-    m.SMY(i) = m.SMY0(i) * t;
-    m.SMZ(i) = m.SMZ0(i) * t;
-  }
-}
-
 bool attempt_failed(Model& m, LoadStepper& s, int& kstep) {
   if (s.fail(m.FACMIN)) {
     if (m.ISTATE != 2) no_convergence_warning(m);

@@ -20,9 +20,6 @@ struct LoadStepper {
   bool fail(double facmin);
 };
 
-// The free-field soil movement profile at the load factor t of its given values.
-void scale_soil_movement(Model& m, double t);
-
 // After a failed attempt of a load step: the retry of the stepper (the step number
 // taken back), or, with the increments exhausted, the end of the analysis with its warning
 // (none after a singular tangent, which has its own). True when the analysis ends.

@@ -194,10 +194,10 @@ void ECHOJ2(Model& m) {
     f.X(10).I(k, 5).X(11);
     WRTREAL(f, 12, 5, TOFT(m, m.SMDEP(k)));
     WRTBLANK(f, 9);
-    WRTREAL(f, 12, 5, m.SMY(k));
+    WRTREAL(f, 12, 5, m.SMY0(k));
     if (three) {
       WRTBLANK(f, 9);
-      WRTREAL(f, 12, 5, m.SMZ(k));
+      WRTREAL(f, 12, 5, m.SMZ0(k));
     }
     ENDLINE(f);
   }

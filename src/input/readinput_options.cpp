@@ -170,14 +170,10 @@ void read_smove(Model& m, FreeReader& rd) {
   for (int i = 1; i <= m.NSMPT && rd.ok(); ++i) {
     rd.rec()
         .r(m.SMDEP(i), Fid("SMDEP", i), true)
-        .r(m.SMY(i), Fid("SMY", i))
-        .r(m.SMZ(i), Fid("SMZ", i));
+        .r(m.SMY0(i), Fid("SMY", i))
+        .r(m.SMZ0(i), Fid("SMZ", i));
     if (i > 1 && !ascending(rd, m.SMDEP(i), m.SMDEP(i - 1), Fid("SMDEP", i), "MOVEMENT DEPTHS"))
       return;
-  }
-  for (int i = 1; i <= m.NSMPT; ++i) {
-    m.SMY0(i) = m.SMY(i);
-    m.SMZ0(i) = m.SMZ(i);
   }
 }
 

@@ -275,7 +275,9 @@ struct PYMOD {
 
 // Free-field soil movement.
 struct SMPROF {
-  Arr1<double, MAXSMPT> SMDEP, SMY0, SMZ0, SMY, SMZ;
+  // The movements as read (at the full load); the cap analyses scale them by TCURSM, the
+  // load factor of the step they evaluate, where they are read (SMOVEY, SMOVEZ, SMOVEAT).
+  Arr1<double, MAXSMPT> SMDEP, SMY0, SMZ0;
   double TCURSM;  // current load factor of the movement
   int NSMPT;
   int ISMOVE;  // control item 18

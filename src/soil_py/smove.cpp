@@ -60,8 +60,8 @@ void SMOVEAT(const Model& m, double x, double& sy, double& sz) {
   int p = 2;
   while (p < np && m.SMDEP(p) < x) ++p;
   const auto depth = [&](int i) { return m.SMDEP(i); };
-  sy = profile_at(np, p, x, depth, [&](int i) { return m.SMY(i); });
-  sz = profile_at(np, p, x, depth, [&](int i) { return m.SMZ(i); });
+  sy = profile_at(np, p, x, depth, [&](int i) { return movement_y(m, i); });
+  sz = profile_at(np, p, x, depth, [&](int i) { return movement_z(m, i); });
 }
 
 }  // namespace torva

@@ -21,9 +21,13 @@ void SMOVEY(const Model& m, int g, std::span<double> values);
 // The same along the local z axis (3-D).
 void SMOVEZ(const Model& m, int g, std::span<double> values);
 
+// The free-field movement along global Y and Z at profile point i, at the load factor
+// TCURSM.
+inline double movement_y(const Model& m, int i) { return m.SMY0(i) * m.TCURSM; }
+inline double movement_z(const Model& m, int i) { return m.SMZ0(i) * m.TCURSM; }
+
 // The free-field movement along global Y and Z at the X coordinate x, at the load factor
-// of the current profile SMY, SMZ (the scaled movements of the cap analysis), by the rule
-// of the pile nodes; 0 outside the profile's depth range.
+// TCURSM, by the rule of the pile nodes; 0 outside the profile's depth range.
 void SMOVEAT(const Model& m, double x, double& sy, double& sz);
 
 }  // namespace torva

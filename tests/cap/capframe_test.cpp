@@ -43,7 +43,7 @@ Outcome check(double lateral, bool moving, const double (&r)[3], const double (&
   m->FACINC = 1.0;
   m->ICASE = 1;
   m->NSMPT = moving ? 2 : 0;
-  m->SMY(1) = m->SMY(2) = moving ? 0.5 : 0.0;
+  m->SMY0(1) = m->SMY0(2) = moving ? 0.5 : 0.0;
   for (TextFile* f : {&m->CASELOG, &m->REPORT, &m->SUMMARY, &m->RUNLOG}) f->open_memory();
   const Vec3 loads = v3(0.0, lateral, 0.0), rows = v3(0.0, 2000.0, 0.0);
   int st = 0;

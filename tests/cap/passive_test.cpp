@@ -86,7 +86,6 @@ TEST(CapPassiveMovingSoil, ForceActsAgainstTheMovementRelativeToTheSoilAtTheHead
   Model& m = c.m;
   const double t = 0.02;
   m.TCURSM = t;
-  scale_soil_movement(m, t);
   const double s = 0.18 * t;  // in, at the heads (X = 0)
   Vec6 U, F;
   U.fill(0.0);
@@ -123,7 +122,6 @@ TEST(CapPassiveMovingSoil, UserCurvesGiveTheForceOfTheMovementRelativeToTheSoil)
   FirstCase a(moving);
   ASSERT_EQ(a.r.status, 0);
   a.m.TCURSM = 1.0;
-  scale_soil_movement(a.m, 1.0);
   Vec6 U, V, Fa, Fb;
   U.fill(0.0);
   U(1) = 0.02;
@@ -137,7 +135,6 @@ TEST(CapPassiveMovingSoil, UserCurvesGiveTheForceOfTheMovementRelativeToTheSoil)
   FirstCase b(still);
   ASSERT_EQ(b.r.status, 0);
   b.m.TCURSM = 1.0;
-  scale_soil_movement(b.m, 1.0);
   CAPPASV(b.m, Fb, V, st);
   ASSERT_EQ(st, 0);
   ASSERT_GT(std::fabs(Fb(2)), 1000.0) << "the cap carries a passive force";

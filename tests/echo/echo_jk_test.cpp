@@ -213,8 +213,8 @@ TEST_F(EchoJK, TableJ2In2DAnd3D) {
   m.ISMOVE = 1;
   m.NSMPT = 2;
   m.SMDEP(1) = 0.0, m.SMDEP(2) = 240.0;
-  m.SMY(1) = 1.5, m.SMY(2) = 0.0;
-  m.SMZ(1) = -0.5, m.SMZ(2) = 0.0;
+  m.SMY0(1) = 1.5, m.SMY0(2) = 0.0;
+  m.SMZ0(1) = -0.5, m.SMZ0(2) = 0.0;
   m.NDIM = 2;
   ECHOJ2(m);
   m.NDIM = 3;

@@ -355,7 +355,6 @@ TEST_F(Loads, SoilMovementOfARow) {
   m.SMY0(1) = 0.4;
   m.SMY0(2) = 0.0;
   m.SMZ0(1) = 0.2;
-  m.SMY(1) = 99.0;  // the scaled copy of the cap analyses is not read here
   m.NDIM = 2;
   m.CORX(1) = 1.5;
   m.BATTER(1) = 30 * kDeg;
