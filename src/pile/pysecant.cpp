@@ -103,8 +103,8 @@ void PYSECANT(Model& m, int g, const NodeVec& y, NodeVec& Es, const NodeVec& s1,
     double es = esu, pcap = pcu;
     if (cl != cu) {
       const double r = (m.PYDEP(u, cu) - x) / (m.PYDEP(u, cu) - m.PYDEP(u, cl));
-      es = esu - r * (esu - esl);
-      pcap = pcu - r * (pcu - pcl);
+      es = user_curve_at_depth(esu, esl, r);
+      pcap = user_curve_at_depth(pcu, pcl, r);
     }
     if (cap_pass) {
       m.PCAPP(g) = pcap;

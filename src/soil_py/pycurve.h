@@ -38,6 +38,17 @@ inline double tangent_step(const Model& m) {
 // springs of the nodes that barely move, deep along a pile, by more than print precision).
 inline double py_linear_step(const Model& m) { return m.IUNITS == 2 ? TANSTEP_3D_SI : TANSTEP_3D; }
 
+// A value of the user p-y curves (a secant modulus, a resistance) at a node between the
+// curve above it (vj) and the one below it (vk), w the node's distance above curve k over
+// the curves' spacing: linear in depth, and extrapolated above the first curve from the
+// first two. An extrapolation that falls below zero is taken as zero: a stiffer second
+// curve would otherwise give the nodes well above the first one a soil that pulls the pile
+// along its deflection (a negative spring, which can leave the cap no equilibrium).
+inline double user_curve_at_depth(double vk, double vj, double w) {
+  const double v = vk - (vk - vj) * w;
+  return v > 0.0 ? v : 0.0;
+}
+
 // Node arrays of a pile row, indexed by node 1..NSEG+1 (node 1 is the pile head).
 using NodeArr = Arr1<double, MAXNODE>;
 

@@ -81,8 +81,8 @@ void PYINPUT(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& 
       double pc = pk, pu = puk;
       if (j != k) {
         const double w = (m.PYDEP(s, k) - d) / (m.PYDEP(s, k) - m.PYDEP(s, j));
-        pc = pk - (pk - pj) * w;
-        pu = puk - (puk - puj) * w;
+        pc = user_curve_at_depth(pk, pj, w);
+        pu = user_curve_at_depth(puk, puj, w);
       }
       if (pass == 1) {
         m.PCAPP(g) = pc;

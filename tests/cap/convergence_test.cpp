@@ -546,5 +546,22 @@ TEST(CoarsePileTolerance, IsWarnedOfWhereItLeavesTheCapOutOfBalance) {
   }
 }
 
+// ----------------------------------------------------------------------------------------
+// Piles standing 2.45 m above the ground on user p-y curves that start at the ground: the
+// nodes of the free length take the curves extrapolated upwards from the first two, and the
+// second curve, three times as stiff, would drive that extrapolation below zero within 0.9 m
+// of the heads. Those negative springs pulled the heads along their deflection: the weak
+// axis of the HP12 (Z) lost its stiffness near zero, the analysis stopped at 10.94 % of the
+// load at steps of 0.25 and below, and one step gave 0.0451 m and 0.0704 m. Without them,
+// every step and tolerance gives the one answer.
+TEST(UserCurves, PilesStandingAboveTheFirstCurveGetNoNegativeSprings) {
+  complete_at_each("userpy_stickup_group_si.dat", {"2.54E-8", "2.54E-10"},
+                   sweep_steps({"1.0", "0.5", "0.25", "0.1", "0.05"}),
+                   [](WorkDir&, const testing::CapResult& r) {
+                     EXPECT_NEAR(r.DV(2), 0.0280630, 1e-6);
+                     EXPECT_NEAR(r.DV(3), 0.0300875, 1e-6);
+                   });
+}
+
 }  // namespace
 }  // namespace torva

@@ -96,7 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SecantCase{"above_ground", -0.5, 0.5, 0.0},
                       SecantCase{"on_curve_1", 2.0, 0.5, 100.0},
                       SecantCase{"halfway", 3.0, 0.5, 200.0},
-                      SecantCase{"above_first_curve_extrapolates", 1.0, 0.5, 0.0},
+                      SecantCase{"above_first_curve_extrapolates", 1.5, 0.5, 100.0 - 0.5 * 200.0 / 2.0},
+                      SecantCase{"above_first_curve_extrapolates_to_zero", 1.0, 0.5, 0.0},
+                      SecantCase{"above_first_curve_no_negative_spring", 0.5, 0.5, 0.0},
                       SecantCase{"zero_deflection_initial_secant", 4.0, 0.0, 300.0},
                       SecantCase{"beyond_last_point", 4.0, 20.0, 300.0 / 20.0}),
     [](const auto& pi) { return std::string(pi.param.name); });
