@@ -76,11 +76,24 @@ struct WeakRock : PyCrit<WeakRock> {
     return std::min(pur, 0.5 * pur * std::pow(y / yrm, 0.25));
   }
   double es0() const { return pur > 0.0 ? Kir : 0.0; }
-  // On the initial line the modulus is Kir itself, without the factors.
+  // On the initial line the modulus is Kir with the row's factors, as the frame takes them
+  // beyond it (pc x PMULT / y / YMULT, and pf / yf along depth), so that the spring does not
+  // jump by PMULT / YMULT where the curve turns at yA: a pile of a reduced group was stiffer
+  // below yA than the curve allows, and its head shear leapt as a node crossed yA. A zero
+  // deflection keeps the curve's own initial modulus, as in every criterion.
   void resist(const PyNode& nd, double y, double& pc, double& es) {
-    if (y < yA || y < m.SMALL) {
+    if (y < m.SMALL) {
       es = es0();
       pc = es * y;
+      return;
+    }
+    if (y < yA) {
+      pc = es0() * y;
+      es = es0();
+      const double pmult = m.PMULT(nd.gf), ymult = m.YMULT(nd.gf);
+      if (pmult != 1.0) es *= pmult;
+      if (ymult != 1.0) es /= ymult;
+      if (nd.modset) es *= nd.pf / nd.yf;
       return;
     }
     frame_resist(m, *this, nd, y, pc, es);

@@ -563,5 +563,22 @@ TEST(UserCurves, PilesStandingAboveTheFirstCurveGetNoNegativeSprings) {
                    });
 }
 
+
+// ----------------------------------------------------------------------------------------
+// Three pipes in weak rock, the middle one's p-y curves reduced to 0.56 by the group. Below
+// yA the springs took the rock's initial modulus without the row's factor, beyond it with
+// the factor: the middle pile's head shear leapt by 779 kN as its head node crossed yA,
+// between the states of 75 % and 80 % of the load, and the analysis stopped at 75 % at steps
+// of 0.1 and below (15 % at 0.02). With the factor on both sides, every step and tolerance
+// gives the one answer.
+TEST(WeakRock, ReducedGroupCompletesAtEveryStepWithOneAnswer) {
+  complete_at_each("weakrock_three_battered_2d_si.dat", {"2.54E-8", "2.54E-10"},
+                   sweep_steps({"1.0", "0.25", "0.1", "0.05", "0.02"}),
+                   [](WorkDir&, const testing::CapResult& r) {
+                     EXPECT_NEAR(r.DV(1), 5.74035e-4, 1e-9);
+                     EXPECT_NEAR(r.DV(2), -3.70176e-5, 1e-10);
+                     EXPECT_NEAR(r.DV(3), 4.43073e-6, 1e-11);
+                   });
+}
 }  // namespace
 }  // namespace torva

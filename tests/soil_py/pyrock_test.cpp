@@ -37,13 +37,20 @@ TEST(PyWeakRock, CurveAtAShallowAndADeepNode) {
   EXPECT_NEAR(-pm.p(5), 0.5 * pur5, 1e-9 * pur5);
   pm.eval(16 * yrm);
   EXPECT_NEAR(-pm.p(2), pur2, 1e-9 * pur2);
-  pm.eval(0.5 * yA2);  // the initial line: Kir without the factors
+  // The initial line takes the row's factors as the curve beyond yA does, so the modulus
+  // does not jump where the curve turns (it fell there by PMULT / YMULT, here to 0.4 Kir).
   pm.m.PMULT(1) = 0.5;
+  pm.m.YMULT(1) = 1.25;
   pm.eval(0.5 * yA2);
-  EXPECT_NEAR(pm.Es(2), kir2, 1e-9 * kir2);
+  EXPECT_NEAR(pm.Es(2), kir2 * 0.5 / 1.25, 1e-9 * kir2);
   EXPECT_NEAR(-pm.p(2), 0.5 * kir2 * 0.5 * yA2, 1e-9 * pur2);
+  pm.eval(yA2 * (1.0 - 1e-9));
+  const double below = pm.Es(2);
+  pm.eval(yA2 * (1.0 + 1e-9));
+  EXPECT_NEAR(pm.Es(2), below, 1e-6 * below) << "the modulus across yA";
   // The two depth branches meet at 3D (node 4): 10.4 ar q D.
   pm.m.PMULT(1) = 1.0;
+  pm.m.YMULT(1) = 1.0;
   pm.eval(16 * yrm);
   EXPECT_NEAR(-pm.p(4), pur5, 1e-6 * pur5);
 }
