@@ -110,6 +110,8 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
 
   const Vec3& PTLOAD;
   const Vec3& PTDISP;
+  // The given point displacements at the step's load factor, as the loads are taken.
+  Vec3 PTDISPS;
   const Arr1<double, 3>& PTXYZ;
   const Flags3& PTCOND;
   // The load the rows and the cap's passive resistance hold at the state accepted last (a
@@ -137,6 +139,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     DFUV.fill(0.0);
     RUV.fill(0.0);
     DDUV.fill(0.0);
+    PTDISPS.fill(0.0);
     pasvconv.pos = model.NROW > 0 ? model.HEADDEP(model.NROW) : 0.0;
   }
 
@@ -168,7 +171,10 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     return true;
   }
 
-  void begin_step() { m.IPYPRT = 0; }
+  void begin_step() {
+    m.IPYPRT = 0;
+    for (int i = 1; i <= 3; ++i) PTDISPS(i) = stepper.TCUR * PTDISP(i);
+  }
   void progress() { torva::progress(m, kind, KSTEP, stepper.TCUR, KITER); }
   // The trace shows the load side of the residual the iteration started from.
   const Vec3& trace_load() const { return from.load; }
@@ -221,7 +227,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     // resistance hold together (the passive force stands on the load's side).
     Vec3 held;
     for (int i = 1; i <= 3; ++i) held(i) = cur.RV(i) - cur.FPASV(i);
-    PTRHS2D(DFUV, RUV, cur.DFV, held, PTDISP, DV, PTXYZ, PTCOND);
+    PTRHS2D(DFUV, RUV, cur.DFV, held, PTDISPS, DV, PTXYZ, PTCOND);
     MATVEC6N(DDUV.data(), SE.data(), DFUV.data(), 1);
     for (int i = 1; i <= 3; ++i) DDV(i) = DDUV(i);
     return true;

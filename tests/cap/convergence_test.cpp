@@ -580,5 +580,20 @@ TEST(WeakRock, ReducedGroupCompletesAtEveryStepWithOneAnswer) {
                      EXPECT_NEAR(r.DV(3), 4.43073e-6, 1e-11);
                    });
 }
+
+// ----------------------------------------------------------------------------------------
+// A displacement prescribed at the cap of a 2-D model is taken at each step's load factor,
+// as the loads are: it was prescribed whole from the first step, so that at a step of 0.05
+// the shaft was moved 0.5 in under 5 % of its 146 kips, and the iteration cycled between two
+// states without converging. Every step and tolerance now gives the one answer.
+TEST(PrescribedDisplacement2d, IsTakenAtEachStepsLoadFactor) {
+  complete_at_each("prescribed_shaft_2d_us.dat", {"1.0E-6", "1.0E-8"},
+                   sweep_steps({"1.0", "0.25", "0.1", "0.05", "0.02"}),
+                   [](WorkDir&, const testing::CapResult& r) {
+                     EXPECT_NEAR(r.DV(1), 0.17483, 1e-5);
+                     EXPECT_NEAR(r.DV(2), -0.5, 1e-9);
+                     EXPECT_NEAR(r.DV(3), 2.04432e-3, 1e-8);
+                   });
+}
 }  // namespace
 }  // namespace torva
