@@ -807,10 +807,15 @@ void check_factors(Checker& ck) {
     }
 }
 
-// Group reduction factors estimated from the layout (IREDFAC 1 or 3) list every individual
-// pile: at most MAXPILES in all, and the piles of a 2-D row need a spacing to stand apart.
+// The option of the group reduction factors is one of its four: another value ran as the
+// rows' own multipliers (their checks skipped) under a results-report title that says the
+// factors were estimated from the cap's movement. Factors estimated from the layout
+// (IREDFAC 1 or 3) list every individual pile: at most MAXPILES in all, and the piles of a
+// 2-D row need a spacing to stand apart.
 void check_group(Checker& ck) {
   Model& m = ck.m;
+  ck.range(m.IREDFAC, "IREDFAC", 0, 3,
+           "0 NONE, 1 ESTIMATED FROM THE LOAD, 2 THE ROWS' FACTORS, 3 ESTIMATED FROM A MOVEMENT");
   if (m.NDIM == 3 || (m.IREDFAC != 1 && m.IREDFAC != 3)) return;
   long long piles = 0;
   for (int g = 1; g <= m.NROW2; ++g) {

@@ -303,6 +303,10 @@ TEST(InputCheck, BadInputEndsTheRunWithItsStatusLineAndField) {
        "REDMOVY"},
       // Dimension and counts over their tables.
       {"NDIM 4", "1 3 0 0 0 1 0", "1 4 0 0 0 1 0", "1 4 0 0 0 1 0", C, "NDIM"},
+      {"reduction factors option 4", "1 3 0 0 0 1 0 0 0 0", "1 3 0 0 0 1 0 4 0 0", "1 3 0 0 0 1 0 4 0 0", C,
+       "IREDFAC"},
+      {"reduction factors option -1", "1 3 0 0 0 1 0 0 0 0", "1 3 0 0 0 1 0 -1 0 0", "1 3 0 0 0 1 0 -1 0 0", C,
+       "IREDFAC"},
       {"101 load cases", "LOAD CASES\n1 0", "LOAD CASES\n101 0", "101 0 0 0 0", C, "NLC"},
       {"101 concentrated loads", "0\n25*1\n1\n100000.0", "0\n25*1\n101\n100000.0",
        "101\n100000.0", C, "NCONC(1)"},
