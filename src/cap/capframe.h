@@ -102,14 +102,13 @@ template <int n>
 class CapMovement {
  public:
   using Vec = Arr1<double, n>;
-  CapMovement() { clear(); }
-  const Vec& DV() const { return dv_; }
-  const Vec& UDV() const { return udv_; }
-  void clear() {
+  CapMovement() {
     dv_.fill(0.0);
     udv_.fill(0.0);
     dvconv_.fill(0.0);
   }
+  const Vec& DV() const { return dv_; }
+  const Vec& UDV() const { return udv_; }
   // A new load step: no increment yet.
   void begin_step() { udv_.fill(0.0); }
   // An increment taken by the iteration.

@@ -99,6 +99,14 @@ inline void put_point(Model& m, const PyNode& nd, int i, double ply, double plp,
   }
 }
 
+// A secant modulus that already carries the row's p-multiplier, taken with its y-multiplier
+// and the node's factors along depth; a factor of 1 leaves the value as it is.
+[[gnu::always_inline]] inline double with_y_factors(double es, double ymult, const PyNode& nd) {
+  if (ymult != 1.0) es /= ymult;
+  if (nd.modset) es *= nd.pf / nd.yf;
+  return es;
+}
+
 // Frame step 13: the unfactored curve value at y and the secant modulus with the row's
 // group factors and the factors along depth; below SMALL the criterion's Es0 and y x Es0.
 // With the model's SMALL and the row's PMULT, YMULT given. Always inlined: it is the body
@@ -110,9 +118,7 @@ template <class C>
   if (y >= small) {
     pc = c.curve(y);
     // pc x PMULT / y / YMULT; a factor of 1 leaves the value as it is.
-    es = (pmult == 1.0 ? pc : pc * pmult) / y;
-    if (ymult != 1.0) es /= ymult;
-    if (nd.modset) es *= nd.pf / nd.yf;
+    es = with_y_factors((pmult == 1.0 ? pc : pc * pmult) / y, ymult, nd);
   } else {
     es = c.es0();
     pc = y * es;

@@ -89,11 +89,8 @@ struct WeakRock : PyCrit<WeakRock> {
     }
     if (y < yA) {
       pc = es0() * y;
-      es = es0();
-      const double pmult = m.PMULT(nd.gf), ymult = m.YMULT(nd.gf);
-      if (pmult != 1.0) es *= pmult;
-      if (ymult != 1.0) es /= ymult;
-      if (nd.modset) es *= nd.pf / nd.yf;
+      const double pmult = m.PMULT(nd.gf);
+      es = with_y_factors(pmult == 1.0 ? es0() : es0() * pmult, m.YMULT(nd.gf), nd);
       return;
     }
     frame_resist(m, *this, nd, y, pc, es);
