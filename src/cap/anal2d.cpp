@@ -166,7 +166,10 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
         S.rows(i) += std::fabs(S.FPASV(i));
       }
     }
-    for (int i = 1; i <= 3; ++i) S.DFV(i) = S.load(i) - S.RV(i);
+    for (int i = 1; i <= 3; ++i) {
+      S.carried(i) = S.RV(i) - S.FPASV(i);
+      S.DFV(i) = S.load(i) - S.RV(i);
+    }
     S.phi = scaled_residual(S.DFV.data(), 3, 2, noise.L);
     return true;
   }
@@ -345,31 +348,42 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     ENDLINE(m.PLOTDATA);
   }
 
-  // Output pass: every pile row stores its results for the converged cap displacement.
-  void output_pass() {
+  // Output pass: every pile row stores its results for the converged cap displacement; p
+  // the state printed: the pile-head forces of the pass at the origin (a row's piles
+  // together) with the cap's passive force. A row that fails here leaves no results: its
+  // error is the run's.
+  bool output_pass(Printed<3>& p) {
     if (m.IPRTOPT > 0)
       for (TextFile* f : {&m.REPORT, &m.SUMMARY}) f->nl().nl().nl().X(5).A(kTableM).nl();
-    if (!open_scratch(m, m.PILESCR, R_PILESCR, status)) return;
+    if (!open_scratch(m, m.PILESCR, R_PILESCR, status)) return false;
     Vec3 rv;
     FVEC2D(m, rv, DV, status);
     m.PILESCR.close();
-    if (status != 0) return;  // a row that fails here leaves no results: the run's error
+    if (status != 0) return false;
     m.IPROPTE = m.IPRTOPT;
     m.INODSTE = m.NPRSTEP;
-    // The printed state: the pile-head forces of the pass at the origin (a row's piles
-    // together), with the cap's passive force, against the load of Table L.
-    Vec3 res, rows, closure, fp;
+    Vec3 fp;
     fp.fill(0.0);
-    ROWMAGS2D(m, rows, closure);
+    ROWMAGS2D(m, p.rows, p.closure);
     if (passive_block(m)) pasvconv.load(DV(2), fp, band);
     for (int i = 1; i <= 3; ++i) {
-      res(i) = loadconv(i) + fp(i) - rv(i);
-      rows(i) += std::fabs(fp(i));
+      p.carried(i) = rv(i) - fp(i);
+      p.rows(i) += std::fabs(fp(i));
     }
     ENVEWR2D(m, 0, 0, status);
     if (m.MODSTF == 0) ++m.NRESLT;
-    if (status == 0) balance_outcome(res, rows, closure);
+    return status == 0;
   }
+  void output_done() {}
+
+  // Forces and moment at the origin moved to the point of definition: the forces as they
+  // are, the moment less their moment about the point.
+  Vec3 to_point(const Vec3& v) const {
+    Vec3 r = v;
+    r(3) = v(3) - PTXYZ(1) * v(2) + PTXYZ(2) * v(1);
+    return r;
+  }
+  bool load_given(int i) const { return PTCOND(i) != 0; }
 };
 static_assert(CapAnalysis<Cap2d, State2d, 3, 2>);
 

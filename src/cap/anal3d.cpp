@@ -179,7 +179,10 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
         S.rows(i) += std::fabs(S.FCAP(i));
       }
     }
-    for (int i = 1; i <= 6; ++i) S.DFV(i) = -(applied(i) + S.RV(i));
+    for (int i = 1; i <= 6; ++i) {
+      S.carried(i) = -S.RV(i);
+      S.DFV(i) = S.carried(i) - applied(i);
+    }
     m.ICAPPY = 0;
     S.phi = scaled_residual(S.DFV.data(), 6, 3, noise.L);
     return true;
@@ -389,10 +392,12 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     ENDLINE(m.PLOTDATA);
   }
 
-  // Output pass: every pile row stores its results for the converged cap displacement.
-  void output_pass() {
+  // Output pass: every pile row stores its results for the converged cap displacement; p
+  // the state printed: the pile-head forces of the pass at the origin with the cap's own
+  // reaction. A row that fails in the pass leaves stale results: its error is the run's.
+  bool output_pass(Printed<6>& p) {
     if (m.IPRTOPT > 0) table_m_heading(m);
-    if (!open_scratch(m, m.PILESCR, R_PILESCR, status)) return;
+    if (!open_scratch(m, m.PILESCR, R_PILESCR, status)) return false;
     int st = 0;
     Vec6 rv;
     FVEC(m, rv, DV, st);
@@ -400,28 +405,40 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     m.IPROPTE = m.IPRTOPT;
     m.INODSTE = m.NPRSTEP;
     if (st != 0) {
-      // A row that fails in the output pass leaves stale results: report it as the run's error.
       status = st;
       m.IOPASS = 0;
-      return;
+      return false;
     }
-    // The printed state: the pile-head forces of the pass at the origin, with the cap's own
-    // reaction, against the load of Table L.
-    Vec6 res, rows, closure;
-    ROWMAGS(m, rows, closure);
+    ROWMAGS(m, p.rows, p.closure);
     for (int i = 1; i <= 6; ++i) {
-      res(i) = loads(i) + rv(i) + FCAPCONV(i);
-      rows(i) += std::fabs(FCAPCONV(i));
+      p.carried(i) = -(rv(i) + FCAPCONV(i));
+      p.rows(i) += std::fabs(FCAPCONV(i));
     }
     ENVEWR(m, 0, 0, status);
     if (m.MODSTF == 0) ++m.NRESLT;
-    if (status == 0) balance_outcome(res, rows, closure);
+    if (status == 0) return true;
+    m.IOPASS = 0;
+    return false;
+  }
+  void output_done() {
     if (m.IOPASS == 1) {
       // The first word of the title marks the end of an analysis for the host.
       for (int k = 1; k <= 4; ++k) m.TITLE1[k] = m.ENDWRD[k];
     }
     m.IOPASS = 0;
   }
+
+  // Forces and moments at the origin moved to the point of definition: the forces as they
+  // are, each moment less the moment of the forces about the point.
+  Vec6 to_point(const Vec6& v) const {
+    Mat6 G;
+    PTMAP(PTXYZ, G);
+    Vec6 r = v;
+    for (int j = 4; j <= 6; ++j)
+      for (int i = 1; i <= 3; ++i) r(j) -= G(i, j) * v(i);
+    return r;
+  }
+  bool load_given(int i) const { return PTCOND(i) != 0; }
 };
 static_assert(CapAnalysis<Cap3d, State3d, 6, 3>);
 

@@ -38,7 +38,15 @@
 //   void iterations_line();                      the count of iterations on the results report
 //   void plot_envelope();                        the plot records and the cap envelopes
 //   void cap_tables();                           the tables of the cap's own reaction
-//   void output_pass();                          the heading of Table M and the output pass
+//   bool output_pass(Printed<n>& p);             the heading of Table M and the output pass,
+//                                                p the state it prints (false: the run's
+//                                                error ends the analysis)
+//   void output_done();                          after the check of the printed state
+// and for a case given at a point of definition:
+//   Vec to_point(const Vec& v);                  forces and moments at the origin moved to
+//                                                the point
+//   bool load_given(int i);                      whether freedom i of the point is loaded
+//                                                (not prescribed)
 // and may redefine take() (what the analysis keeps of cur, the state an iteration starts
 // from), trace_load() (the load the trace shows as FV: the step's load), lose(),
 // after_step() and steps_done(), empty in the frame. The concept
@@ -75,14 +83,24 @@ enum class Go {
   kAgain,      // the pile solutions close finer now: the state is evaluated again
 };
 
-// The state at a cap displacement: the pile-row sum RV, the residual DFV, the sums of the
-// rows' force magnitudes and of what their closures leave in them, the residual's size, and
-// whether every pile solution closed.
+// The state at a cap displacement: the pile-row sum RV, what the piles and the cap's own soil
+// carry at the origin (in the sense of the load; the residual DFV is the difference of the
+// two, with the sign each analysis's tangent takes), the sums of the rows' force magnitudes and of what their closures leave in them, the
+// residual's size, and whether every pile solution closed.
 template <int n>
 struct CapState {
-  Arr1<double, n> RV, DFV, rows, closure;
+  Arr1<double, n> RV, carried, DFV, rows, closure;
   double phi = 0.0;
   bool closed = true;
+};
+
+// A state as it is reported: the load it is given (the load reached; for a case given at a
+// point, the given point loads moved to the origin), what the piles and the cap's own soil
+// carry there, and the sums of the rows' force magnitudes and of what their pile closures
+// leave in them.
+template <int n>
+struct Printed {
+  Arr1<double, n> given, carried, rows, closure;
 };
 
 // The convergence measures of a vector of cap movements, by the model's size.
@@ -140,7 +158,8 @@ struct CapFrame;
 template <class A, class State, int n, int nt>
 concept CapAnalysis =
     std::derived_from<State, CapState<n>> && std::derived_from<A, CapFrame<A, State, n, nt>> &&
-    requires(A a, const Arr1<double, n>& D, Arr1<double, n>& F, State& S, TextFile& f, int& status) {
+    requires(A a, const Arr1<double, n>& D, Arr1<double, n>& F, State& S, TextFile& f, int& status,
+             Printed<n>& p) {
       { A::kFloor } -> std::convertible_to<double>;
       { A::kLateFloor } -> std::convertible_to<double>;
       { A::kTraceW } -> std::convertible_to<int>;
@@ -167,7 +186,10 @@ concept CapAnalysis =
       { a.iterations_line() } -> std::same_as<void>;
       { a.plot_envelope() } -> std::same_as<void>;
       { a.cap_tables() } -> std::same_as<void>;
-      { a.output_pass() } -> std::same_as<void>;
+      { a.output_pass(p) } -> std::same_as<bool>;
+      { a.output_done() } -> std::same_as<void>;
+      { a.to_point(D) } -> std::same_as<Arr1<double, n>>;
+      { a.load_given(status) } -> std::same_as<bool>;
     };
 
 template <class A, class State, int n, int nt>
@@ -196,6 +218,9 @@ struct CapFrame {
   // search measures against), the line search, the norms of the previous iteration, the
   // iterations within the noise band of the closures.
   State cur, from;
+  // The state of the last converged step (a flexibility level and an estimation point
+  // report it).
+  State kept;
   bool evaluated = false;
   LineSearch search;
   CapNorms prev{};
@@ -228,6 +253,8 @@ struct CapFrame {
   A& self() { return static_cast<A&>(*this); }
 
   // Defaults of the parts.
+  Vec to_point(const Vec& v) const { return v; }
+  bool load_given(int) const { return true; }
   void take() {}
   const Vec& trace_load() const { return applied; }
   void lose() {}
@@ -354,6 +381,7 @@ struct CapFrame {
       if (g == Go::kConverged) {
         ICONVG = 1;
         tolconv = pile_tolerance(m);
+        kept = cur;
         move.accept();
         self().keep();
         done = stepper.accept();
@@ -680,8 +708,11 @@ struct CapFrame {
   // failed after it left its own): the soil movement at its load factor, and what settle()
   // sets. Then the warnings on the piles, the outcome of an analysis without a solution, the
   // load reached (the last converged factor of the case load: a step that failed after
-  // earlier ones had converged leaves the load it attempted), and the records of a
-  // flexibility level, of an estimation point, or the full output.
+  // earlier ones had converged leaves the load it attempted), and the state reported: a
+  // flexibility level's and an estimation point's is the last converged one, the full
+  // output's the one its output pass prints. Every path ends in the one check of that state
+  // (balance_of), then writes what depends on it: a level's records, a point's tangent and
+  // pile states.
   void close(Vec& FVLAST, Vec& DVLAST) {
     const double tconv = stepper.TCONV;
     // The pile solutions of the results close as those of the state reported, in the soil
@@ -699,60 +730,94 @@ struct CapFrame {
     if (failed_outcome(m, KSTEP == 1 && ICONVG == -1, n, tconv)) return;
     Vec& F = self().reached();
     for (int i = 1; i <= n; ++i) F(i) = tconv * FV0(i);
-    if (m.MODSTF == 2) {
-      // A flexibility level: its records, no tables; complete, or the part of the level's
-      // load reached (its records are the load reached).
-      ESTRECPOINT(m, m.IPSTF >= 1 && m.IPSTF <= n ? F(m.IPSTF) : 0.0, DV.data(), n);
-      solved_outcome(m, tconv);
-      return;
-    }
+    const bool level = m.MODSTF == 2, point = !level && m.IESTON == 1 && m.ICONV > 0;
     if (m.IESTON == 1) {
       FVLAST = F;
       DVLAST = DV;
-      if (m.ICONV > 0) {
-        // The point is finished: the cap tangent and the pile states of the final solution
-        // for the estimation.
-        if (!target_check(m, self().target())) return;
-        state_matrix(m.STATEFILE, SSRAW, n);
-        if (self().state_pass()) solved_outcome(m, tconv);
-        return;
-      }
     }
-    full_output();
-  }
-
-  // After the output pass: the printed state against the load it names. res is its
-  // residual (the pile-head forces of the output pass at the origin, the cap's own
-  // reaction, the load reached), rows the magnitudes summed into it. Complete (or the part
-  // of the load reached) when within the equilibrium band of that load; otherwise the
-  // analysis is reported out of balance (outcome 2), naming TOLPILE and a value that would
-  // serve where the pile closures leave more than a tenth of the band.
-  void balance_outcome(const Vec& res, const Vec& rows, const Vec& closure) {
-    const double tconv = stepper.TCONV;
-    const Vec F = self().reached();
-    const double f = force_scale(F);
-    const EquilibriumBand b = equilibrium_band(m, F.data(), f, n, nt, noise.L);
-    double over[2] = {0.0, 0.0};
-    if (within_band(res.data(), rows.data(), b, n, nt, over, alternative(rows).data())) {
-      solved_outcome(m, tconv);
+    // The point is finished when its target is met (or cannot be nearer).
+    if (point && !target_check(m, self().target())) return;
+    Printed<n> p;
+    p.given = F;
+    if (level || point) {
+      p.carried = kept.carried;
+      p.rows = kept.rows;
+      p.closure = kept.closure;
+    } else if (!full_output(p)) {
       return;
     }
-    double share = 0.0;
-    for (int i = 1; i <= n; ++i) share = std::max(share, closure(i) / (i <= nt ? b.force : b.moment));
+    const Balance bal = balance_of(p);
+    if (level) {
+      // A flexibility level: its records, no tables (the records are the load reached).
+      ESTRECPOINT(m, m.IPSTF >= 1 && m.IPSTF <= n ? F(m.IPSTF) : 0.0, DV.data(), n, bal.in);
+      report_balance(bal);
+    } else if (point) {
+      // The cap tangent and the pile states of the point's solution for the estimation; the
+      // outcome once they are written.
+      m.POINTOUT = bal.in ? 0 : 1;
+      state_matrix(m.STATEFILE, SSRAW, n, bal.in);
+      if (self().state_pass()) report_balance(bal);
+    } else {
+      report_balance(bal);
+      self().output_done();
+    }
+  }
+
+  // The one test of a state reported complete: an analysis, a partial result, a flexibility
+  // level and an estimation point alike. Its residual is the given load less what the piles
+  // and the cap's own soil carry at the origin. A load case is in balance when that residual
+  // lies within the equilibrium band of the load (at every freedom); a case given at a point
+  // when it does at the point's freedoms whose load is given (0 where 0 is given), the
+  // band's force scale from what the point carries (its given loads and the reactions at its
+  // prescribed freedoms). Out of the band, the forces and moments out of it, and a TOLPILE
+  // that would serve where the pile closures leave more than a tenth of the band.
+  struct Balance {
+    bool in = false;
+    double over[2] = {0.0, 0.0};
+    EquilibriumBand band;
     double serve = 0.0;
+  };
+  Balance balance_of(const Printed<n>& p) {
+    Balance r;
+    Vec res;
+    for (int i = 1; i <= n; ++i) res(i) = p.given(i) - p.carried(i);
+    Vec scale = p.given;
+    double f = 0.0;
+    if (point_case) {
+      res = self().to_point(res);
+      for (int i = 1; i <= n; ++i)
+        if (!self().load_given(i)) res(i) = 0.0;
+      scale = self().to_point(p.carried);
+      f = balance_force_scale(m, scale.data(), nullptr, n, nt, noise.L);
+    } else {
+      f = force_scale(p.given);
+    }
+    r.band = equilibrium_band(m, scale.data(), f, n, nt, noise.L);
+    r.in = within_band(res.data(), p.rows.data(), r.band, n, nt, r.over, alternative(p.rows).data());
+    if (r.in) return r;
+    double share = 0.0;
+    for (int i = 1; i <= n; ++i) share = std::max(share, p.closure(i) / (i <= nt ? r.band.force : r.band.moment));
     if (share >= 0.1) {
       const double t = pile_tolerance(m) / std::max(10.0 * share, 10.0);
-      serve = std::pow(10.0, std::floor(std::log10(t)));
+      r.serve = std::pow(10.0, std::floor(std::log10(t)));
     }
-    unbalanced_outcome(m, tconv, over, b, serve);
+    return r;
+  }
+  // The outcome of the check: complete (or the part of the load reached), or out of balance
+  // (outcome 2) with its words.
+  void report_balance(const Balance& b) {
+    if (b.in)
+      solved_outcome(m, stepper.TCONV);
+    else
+      unbalanced_outcome(m, stepper.TCONV, b.over, b.band, b.serve);
   }
 
   // The full output at the last converged load factor: Table L with the tables of the point
   // of definition, the count of iterations, the summary block at the origin, the plot and
   // envelope records, the warnings of a partial load and of a coarse pile tolerance, the
   // tables of the cap's own reaction, and the output pass in which every pile row stores its
-  // results (Table M).
-  void full_output() {
+  // results (Table M); p receives the state it prints. False when the run's error ends it.
+  bool full_output(Printed<n>& p) {
     const double tconv = stepper.TCONV;
     self().report_start();
     m.SUMSCR.nl().X(5).A(kTableL).nl();
@@ -772,7 +837,7 @@ struct CapFrame {
     finer_tolerance_check(m, tolconv);
     m.IOPASS = 1;
     self().cap_tables();
-    self().output_pass();
+    return self().output_pass(p);
   }
 };
 

@@ -116,10 +116,13 @@ void solved_outcome(Model& m, double tconv);
 void summary_origin(Model& m, const char* faxes, const char* maxes, const double* FV,
                     const double* DV);
 
-// The cap tangent at the origin on the pile-state file of an estimation point.
+// The cap tangent at the origin on the pile-state file of an estimation point; marked when
+// the point's state does not balance its load.
 template <class Mat>
-void state_matrix(TextFile& f, const Mat& S, int n) {
-  f.X(5).A("* EQV. STIFFNESS MATRIX AT ORIGIN *").nl();
+void state_matrix(TextFile& f, const Mat& S, int n, bool balanced) {
+  f.X(5).A("* EQV. STIFFNESS MATRIX AT ORIGIN *");
+  if (!balanced) f.A(" STATE OUT OF BALANCE");
+  f.nl();
   for (int i = 1; i <= n; ++i) {
     WRTBLANK(f, 5);
     for (int j = 1; j <= n; ++j) WRTREAL(f, 19, 5, S(i, j));

@@ -201,6 +201,7 @@ bool flexibility(CaseRun& r) {
     CLRLOAD(m);
     m.MODSTF = 2;
     int skip = 0;
+    for (int s = 1; s <= MAXNV; ++s) m.LEVELOUT(p, s) = 0;
     CAPDOFHD(m, 2, p, m.NDIM, r.NV, r.ndof, by_dof(m, P0), skip);
     if (skip == 1) continue;
     m.ESTREC2.open_write(m.fname(R_ESTREC2));
@@ -279,6 +280,7 @@ Vec6 start_level(CaseRun& r, const Levels& lv, int p, double& f) {
   const int NL = r.NL;
   start_point(m, p);
   m.MODSTF = 0;
+  m.POINTOUT = 0;
   Vec6 R;
   case_load(m, r.c, R, r.pt, true);
   if (p == 1) {

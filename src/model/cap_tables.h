@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/input_tables.h"
 #include "model/limits.h"
 #include "model/messages.h"
 #include "model/table.h"
@@ -49,6 +50,14 @@ struct CAPPASVST {
   double GSDMEAN;
 };
 
-struct CapTables : TGTITR, CAP2DWORK, CAP3DWORK, CAPPASVST {};
+// The states of a stiffness estimation that do not balance their load: LEVELOUT(d, s) 1
+// for level s of the flexibility of degree of freedom d, POINTOUT 1 for the stiffness point
+// being estimated. Their tables mark them.
+struct ESTBAL {
+  Arr2<int, 6, MAXNV> LEVELOUT;
+  int POINTOUT;
+};
+
+struct CapTables : TGTITR, CAP2DWORK, CAP3DWORK, CAPPASVST, ESTBAL {};
 
 }  // namespace torva

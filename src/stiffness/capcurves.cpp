@@ -74,6 +74,8 @@ void CAPCURVES(Model& m, int mode, int point, int n, int ndim, int ndof, int& io
         }
         ENDLINE(r);
       }
+      if (N <= MAXNV && d >= 1 && d <= 6 && m.LEVELOUT(d, N) == 1)
+        r.X(10).A("** STATE OUT OF BALANCE: IT DOES NOT CARRY THIS LOAD **").nl();
     } else {
       no_convergence(r, N);
     }

@@ -135,6 +135,18 @@ void CAPSTFOUT(Model& m, int itab, int idiag, int n, int ndof, int ld, const Arr
       for (int r = 1; r <= ndof; ++r)
         for (TextFile* f : {&m.REPORT, &m.SUMMARY}) table(*f, A, ndof, 0, r);
     }
+    // The levels whose state did not balance its load.
+    std::string off;
+    for (int i = 1; i <= ndof; ++i)
+      if (k <= MAXNV && m.LEVELOUT(i, k) == 1) {
+        if (!off.empty()) off += ", ";
+        off += char('0' + i);
+      }
+    if (!off.empty())
+      for (TextFile* f : {&m.SUMMARY, &m.REPORT}) {
+        f->nl().X(5).A("** WARNING **  ").A("THE STATES OF DOF ").A(off).A(" AT THIS LEVEL DO NOT BALANCE").nl();
+        f->X(5).A("               ").A("THEIR LOADS: THIS TABLE IS NOT THE FOUNDATION'S").nl();
+      }
     if (count > 0) {
       for (TextFile* f : {&m.SUMMARY, &m.REPORT}) {
         f->nl();

@@ -181,6 +181,11 @@ void CAPTSTF(Model& m, int& status, int iaxial, int nl, int ipoint, double facto
   CAPORIGIN(m, nl, m.NDIM, ipoint, factor, m.DCOMP, m.DTARG, capload, capdisp);
   m.REPORT.nl().X(10).A("* EQUIVALENT STIFFNESS MATRIX AT ORIGIN *").nl();
   m.SUMMARY.nl().X(10).A("* EQV. STIFFNESS MATRIX AT ORIGIN *").nl();
+  if (m.POINTOUT == 1)
+    for (TextFile* f : {&m.REPORT, &m.SUMMARY}) {
+      f->X(5).A("** WARNING **  ").A("THE STATE OF THIS POINT DOES NOT BALANCE ITS LOAD:").nl();
+      f->X(5).A("               ").A("THIS IS NOT THE FOUNDATION'S STIFFNESS AT THE POINT").nl();
+    }
   for (TextFile* f : {&m.REPORT, &m.SUMMARY}) {
     f->X(2).A("  DOF");
     for (int i = 1; i <= c; ++i) f->I(i, 11).X(4);

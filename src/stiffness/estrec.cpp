@@ -13,7 +13,8 @@ void WRTESTREC(TextFile& f, int n, const double* v, int count) {
   f.nl();
 }
 
-void ESTRECPOINT(Model& m, double q, const double* dv, int ndof) {
+void ESTRECPOINT(Model& m, double q, const double* dv, int ndof, bool balanced) {
+  if (m.IPSTF >= 1 && m.IPSTF <= 6 && m.ISTEP >= 1 && m.ISTEP <= MAXNV) m.LEVELOUT(m.IPSTF, m.ISTEP) = balanced ? 0 : 1;
   double v[7] = {q, 0, 0, 0, 0, 0, 0};
   double s[6] = {0, 0, 0, 0, 0, 0};
   for (int j = 0; j < ndof && j < 6; ++j) {

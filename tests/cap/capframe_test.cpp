@@ -49,7 +49,12 @@ Outcome check(double lateral, bool moving, const double (&r)[3], const double (&
   int st = 0;
   Probe p(*m, st, loads);
   p.rest = v3(0.0, 2000.0, 0.0);
-  p.balance_outcome(res, rows, closure);
+  Printed<3> printed;
+  printed.given = loads;
+  for (int i = 1; i <= 3; ++i) printed.carried(i) = loads(i) - res(i);
+  printed.rows = rows;
+  printed.closure = closure;
+  p.report_balance(p.balance_of(printed));
   return {m->CASELOG.take_text(), m->REPORT.take_text(), m->RUNLOG.take_text()};
 }
 
