@@ -133,7 +133,8 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
   Cap2d(Model& model, int k, int& st, const Vec3& loads, const Vec3& ptload, const Vec3& ptdisp,
         const Arr1<double, 3>& ptxyz, const Flags3& ptcond)
       : CapFrame(model, k, st, loads), PTLOAD(ptload), PTDISP(ptdisp), PTXYZ(ptxyz), PTCOND(ptcond),
-        hs{tangent_step(model), tangent_step(model), PSTIF_STEP_R}, band(passive_band(model)) {
+        hs{difference_steps(model).t, difference_steps(model).t, difference_steps(model).r},
+        band(passive_band(model)) {
     HELDCONV.fill(0.0);
     loadconv.fill(0.0);
     DFUV.fill(0.0);
@@ -170,7 +171,11 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
       S.carried(i) = S.RV(i) - S.FPASV(i);
       S.DFV(i) = S.load(i) - S.RV(i);
     }
-    S.phi = scaled_residual(S.DFV.data(), 3, 2, noise.L);
+    return true;
+  }
+  // The model at the state at D, for the tangent: the cap's deflection of user curves.
+  bool stand_at(const Vec3& D) {
+    if (passive_block(m)) m.CAPUH = passive_deflection(m, D(2), 0.0);
     return true;
   }
 
@@ -384,6 +389,19 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     return r;
   }
   bool load_given(int i) const { return PTCOND(i) != 0; }
+  // The part of an increment that moves the point's prescribed freedoms: the point's motion
+  // of the increment at those freedoms (none at its loaded ones), taken back to the origin.
+  Vec3 constraint_part(const Vec3& inc) const {
+    const double x = PTXYZ(1), y = PTXYZ(2);
+    const double moved[3] = {inc(1) - y * inc(3), inc(2) + x * inc(3), inc(3)};
+    double d[3];
+    for (int k = 0; k < 3; ++k) d[k] = PTCOND(k + 1) == 0 ? moved[k] : 0.0;
+    Vec3 c;
+    c(3) = d[2];
+    c(1) = d[0] + y * c(3);
+    c(2) = d[1] - x * c(3);
+    return c;
+  }
 };
 static_assert(CapAnalysis<Cap2d, State2d, 3, 2>);
 

@@ -163,14 +163,18 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     if (m.IREDFAC > 0) {
       REDUPD3D(m, D, direction_load, status);
       if (status != 0) return false;
+      note_direction(D);
     }
+    // The cap's deflection at which user p-y curves give the cap-level pressure of the
+    // passive block: this state's own, so that the row sum leaves the block of D.
+    if (passive_block(m)) m.CAPUH = passive_deflection(m, D(2), D(3));
     if (!captured_sum(m, status, [&] { FVEC(m, S.RV, D, status); })) return false;
     S.closed = m.ISTATE != 1;
     ROWMAGS(m, S.rows, S.closure);
     S.FCAP.fill(0.0);
     if (S.closed && cap_reaction) {
       if (m.ICAPSPR == 0)
-        CAPPASV(m, S.FCAP, D, status);
+        PASSIVE3D(m, S.FCAP, D);
       else
         CAPREAC(m, S.FCAP, D, status);
       if (status != 0) return false;
@@ -184,13 +188,44 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
       S.DFV(i) = S.carried(i) - applied(i);
     }
     m.ICAPPY = 0;
-    S.phi = scaled_residual(S.DFV.data(), 6, 3, noise.L);
+    return true;
+  }
+  // The model at the state at D, for the tangent: the reduction factors of its movement and
+  // the cap's deflection of user curves.
+  bool stand_at(const Vec6& D) {
+    if (m.IREDFAC > 0) {
+      REDUPD3D(m, D, direction_load, status);
+      if (status != 0) return false;
+    }
+    if (passive_block(m)) m.CAPUH = passive_deflection(m, D(2), D(3));
     return true;
   }
 
   void begin_step() {
     for (int i = 1; i <= 6; ++i) PTDISPS(i) = stepper.TCUR * PTDISP0(i);
     UDUV.fill(0.0);
+    turns = 0;
+    direction = 0;
+  }
+
+  // The direction the group factors estimated from the cap's movement (IREDFAC 1) take at a
+  // state (the quadrant of its sideways movement, 0 where it has none), and how often it
+  // turned between the states of the attempt: under a twist it can turn from one state to
+  // the next, and the rows' springs with it.
+  int direction = 0, turns = 0;
+  void note_direction(const Vec6& D) {
+    if (m.IREDFAC != 1) return;
+    const int d = sideways_direction(m, D) ? 1 + (D(2) < 0.0 ? 1 : 0) + (D(3) < 0.0 ? 2 : 0) : 0;
+    if (direction != 0 && d != 0 && d != direction) ++turns;
+    if (d != 0) direction = d;
+  }
+  // What keeps the analysis from its full load or its band, where found: the estimated
+  // group factors turning with the cap's movement.
+  const char* cause() const {
+    if (turns == 0) return nullptr;
+    return "THE GROUP FACTORS ESTIMATED FROM THE CAP'S MOVEMENT (IREDFAC 1) TURNED WITH ITS "
+           "SIDEWAYS MOVEMENT BETWEEN THE STATES OF THE LAST ATTEMPT, AND THE PILES' SPRINGS WITH "
+           "THEM: THE ROWS' OWN FACTORS (IREDFAC 2) OR A DEFINED MOVEMENT (IREDFAC 3) FIX THEM";
   }
   void progress() { prog.iteration(KSTEP, stepper.TCUR, KITER); }
   void take() {
@@ -439,6 +474,25 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     return r;
   }
   bool load_given(int i) const { return PTCOND(i) != 0; }
+  // The part of an increment that moves the point's prescribed freedoms: the point's motion
+  // of the increment at those freedoms (none at its loaded ones), taken back to the origin
+  // (the rotations as they are, each translation less the motion the rotations give it).
+  Vec6 constraint_part(const Vec6& inc) const {
+    Mat6 G;
+    PTMAP(PTXYZ, G);
+    Vec6 d, c;
+    for (int i = 1; i <= 6; ++i) {
+      double moved = 0.0;
+      for (int j = 1; j <= 6; ++j) moved += G(i, j) * inc(j);
+      d(i) = PTCOND(i) == 0 ? moved : 0.0;
+    }
+    for (int j = 4; j <= 6; ++j) c(j) = d(j);
+    for (int i = 1; i <= 3; ++i) {
+      c(i) = d(i);
+      for (int j = 4; j <= 6; ++j) c(i) -= G(i, j) * c(j);
+    }
+    return c;
+  }
 };
 static_assert(CapAnalysis<Cap3d, State3d, 6, 3>);
 

@@ -1,17 +1,26 @@
 // The common frame of the 3-D and 2-D cap analyses: the load steps with their retries, the
 // Newton iterations of an attempt on the cap movements at the origin (the state and its
-// residual, the tangent, the solve, the line search, the solver trace, the norms and the
-// acceptance), and the closing part up to the full output. A mend of the iteration is made
-// here, once for both models.
+// residual, the tangent, the solve, the searches for the step, the solver trace, the norms
+// and the end by the one rule of convergence.h), and the closing part up to the one check
+// of the state reported. A mend of the iteration is made here, once for both models.
+//
+// Every state the iteration evaluates is a function of its displacement alone: it holds the
+// lines its evaluation raised, written only for the state the analysis reports (or the
+// last state of an attempt that failed, on the run log), and what the rows' tangent reads
+// besides the displacement is set for the state the tangent is taken at (stand_at). No
+// state is evaluated again to put the model back.
 //
 // An analysis is a struct that derives from CapFrame<Derived, State, n, nt> (n cap
 // movements, the first nt of them translations; State derives from CapState<n>) and
 // supplies, statically:
-//   static constexpr double kFloor, kLateFloor;  convergence floors (see cap_converged)
+//   static constexpr double kFloor, kLateFloor;  floors of the settled movement
+//                                                (movement_settled)
 //   static constexpr int kTraceW, kTraceD;       the E format of the solver trace
 //   static constexpr bool kStopAtZero;           movements an increment carries across zero
 //                                                are stopped there (see search_line)
 //   bool evaluate(const Vec& D, State& S);       the state at D (false: the analysis ends)
+//   bool stand_at(const Vec& D);                 what the rows' tangent reads besides the
+//                                                displacement, set for the state at D
 //   void begin_step();                           the step's own values (after UDV and the
 //                                                step's load `applied` are set)
 //   void progress();                             the progress line of the iteration
@@ -47,10 +56,14 @@
 //                                                the point
 //   bool load_given(int i);                      whether freedom i of the point is loaded
 //                                                (not prescribed)
-// and may redefine take() (what the analysis keeps of cur, the state an iteration starts
-// from), trace_load() (the load the trace shows as FV: the step's load), lose(),
-// after_step() and steps_done(), empty in the frame. The concept
-// CapAnalysis checks this list where an analysis is declared.
+//   Vec constraint_part(const Vec& inc);         the part of an increment that moves the
+//                                                point's prescribed freedoms
+// (the frame's defaults of these three serve a model without points of definition), and
+// may redefine take() (what the analysis keeps of cur, the state an iteration starts from),
+// cause() (what it found that keeps an analysis from its full load or its band: words for
+// the warnings, none in the frame), trace_load() (the load the trace shows as FV: the step's
+// load), lose(), after_step() and steps_done(), empty in the frame. The concept CapAnalysis checks this list where an
+// analysis is declared.
 #pragma once
 
 #include <algorithm>
@@ -92,6 +105,10 @@ struct CapState {
   Arr1<double, n> RV, carried, DFV, rows, closure;
   double phi = 0.0;
   bool closed = true;
+  // The lines its evaluation raised (held back: see CapFrame::eval), its pile state word and
+  // its counts of piles beyond their axial and torsion curves.
+  Notes notes;
+  int istate = 0, nwbear = 0, nwpull = 0, nwtors = 0;
 };
 
 // A state as it is reported: the load it is given (the load reached; for a case given at a
@@ -168,6 +185,7 @@ concept CapAnalysis =
       { A::kForceAxes } -> std::convertible_to<const char*>;
       { A::kMomentAxes } -> std::convertible_to<const char*>;
       { a.evaluate(D, S) } -> std::same_as<bool>;
+      { a.stand_at(D) } -> std::same_as<bool>;
       { a.begin_step() } -> std::same_as<void>;
       { a.progress() } -> std::same_as<void>;
       { a.tangent() } -> std::same_as<Go>;
@@ -190,6 +208,7 @@ concept CapAnalysis =
       { a.output_done() } -> std::same_as<void>;
       { a.to_point(D) } -> std::same_as<Arr1<double, n>>;
       { a.load_given(status) } -> std::same_as<bool>;
+      { a.constraint_part(D) } -> std::same_as<Arr1<double, n>>;
     };
 
 template <class A, class State, int n, int nt>
@@ -205,9 +224,8 @@ struct CapFrame {
   CapNoise noise;
   LoadStepper stepper;
   int KSTEP = 0, KITER = 0, ICONVG = 0;
-  // The case load; the step's load (the one every part reads); the increment; the unbalanced
-  // force of the attempt's first state (it measures the round-off).
-  Vec FV0, applied, DDV, push;
+  // The case load; the step's load (the one every part reads); the increment.
+  Vec FV0, applied, DDV;
   // The cap movement (see CapMovement), read by its names here.
   CapMovement<n> move;
   const Vec& DV = move.DV();
@@ -215,25 +233,29 @@ struct CapFrame {
   Mat SS, SSRAW;  // the tangent (solved), and as assembled
   // The attempt's iteration: the state at DV, whether it is evaluated, the state the
   // iteration started from (its residual, the trace's record of it, the residual the line
-  // search measures against), the line search, the norms of the previous iteration, the
-  // iterations within the noise band of the closures.
+  // search measures against), the line search and the watch of the residual.
   State cur, from;
   // The state of the last converged step (a flexibility level and an estimation point
-  // report it).
-  State kept;
+  // report it; its lines and warnings are the analysis's), and the last state of the last
+  // attempt that failed (its lines and warnings are those of an analysis without one).
+  State kept, lost;
+  // The records of piles beyond their curves of the last state evaluated, and their counts
+  // (bearing, pull-out, torsion).
+  Notes tail, newton_tail;
+  int tail_counts[3] = {0, 0, 0};
   bool evaluated = false;
   LineSearch search;
-  CapNorms prev{};
-  int noisy = 0;
+  ResidualWatch watch;
   // The force scale of the equilibrium band of the attempt's load (balance_force_scale), and
   // the pile tolerance of the last converged step.
   double fscale = 1.0, tolconv = 0.0;
-  bool loaded = false;  // the step has a load (not only a soil movement)
-  // With no load, the part of the equilibrium band within which a converged state is taken
-  // before its residual stalls.
-  static constexpr double kNoLoadPart = 0.01;
-  bool restart = false;  // the line search starts again from the next state
-  Vec newton;  // the Newton increment of the iteration, whatever part of it is taken
+  bool restart = false;  // the line search and the watch start again from the next state
+  // The iteration the attempt started from, or from which it went on with pile solutions
+  // closed finer: the limit MAXITFND counts the iterations since.
+  int KFROM = 0;
+  // The Newton increment of the iteration, whatever part of it is taken, and its part that
+  // moves a point case's prescribed freedoms to their values (taken whole).
+  Vec newton, fixed;
   bool by_differences = false;  // the iteration's tangent was taken by differences
   int alone = 0;                // the freedom whose increment was taken alone (0: none)
 
@@ -245,7 +267,7 @@ struct CapFrame {
     m.TOLPILEW = m.TOLPILE;
     noise = cap_noise(m, n == 6);
     tolconv = m.TOLPILE;
-    for (Vec* v : {&applied, &DDV, &push}) v->fill(0.0);
+    for (Vec* v : {&applied, &DDV, &newton, &fixed}) v->fill(0.0);
     SS.fill(0.0);
     SSRAW.fill(0.0);
   }
@@ -255,28 +277,94 @@ struct CapFrame {
   // Defaults of the parts.
   Vec to_point(const Vec& v) const { return v; }
   bool load_given(int) const { return true; }
+  Vec constraint_part(const Vec&) const {
+    Vec z;
+    z.fill(0.0);
+    return z;
+  }
   void take() {}
+  const char* cause() const { return nullptr; }
   const Vec& trace_load() const { return applied; }
   void lose() {}
   void after_step() {}
   void steps_done() {}
 
-  // Equilibrium of a state against the load of the step and what the rows carry (see
-  // cap_in_equilibrium); `stalled` counts the closures' share.
-  bool balanced(const Vec& D, const State& S, bool stalled = false) const {
-    return S.closed && cap_in_equilibrium(m, S.DFV.data(), applied.data(), push.data(), S.rows.data(),
-                                          stalled ? S.closure.data() : nullptr, D.data(), n, nt, noise);
+  // ---- A state and its measures ---------------------------------------------------------
+
+  // The state at D (the analysis's evaluate), with the lines its evaluation raised held in
+  // it (written for the state the analysis keeps, dropped for a trial), its pile state and
+  // warning counts, and the size of its residual. False when the evaluation ended the
+  // analysis: its lines are then written, since they say why.
+  bool eval(const Vec& D, State& S) {
+    S.notes.clear();
+    bool ok;
+    {
+      NotesScope hold(m, S.notes);
+      ok = self().evaluate(D, S);
+    }
+    S.istate = m.ISTATE;
+    S.nwbear = m.NWBEAR;
+    S.nwpull = m.NWPULL;
+    S.nwtors = m.NWTORS;
+    // The records of piles beyond their curves of the last state evaluated, trial or not:
+    // an attempt that fails goes no further because of them.
+    tail.clear();
+    for (const auto& line : S.notes)
+      if (line.first & TO_WARNSCR) tail.push_back(line);
+    tail_counts[0] = S.nwbear;
+    tail_counts[1] = S.nwpull;
+    tail_counts[2] = S.nwtors;
+    if (!ok) {
+      write_notes(m, S.notes);
+      S.notes.clear();
+      return false;
+    }
+    S.phi = scaled_residual(measure(S).res.data(), n, nt, noise.L);
+    return true;
   }
 
-  // The equilibrium band of the step's load (equilibrium_band).
-  EquilibriumBand band() const { return equilibrium_band(m, applied.data(), fscale, n, nt, noise.L); }
-  // Whether a state is within the equilibrium band: the test of the final state.
-  // `part`: the part of the band that is allowed.
-  bool tight(const State& S, double part = 1.0) const {
-    EquilibriumBand b = band();
-    b.force *= part;
-    b.moment *= part;
-    return S.closed && within_band(S.DFV.data(), S.rows.data(), b, n, nt, nullptr, alternative(S.rows).data());
+  // The residual of a state as the band measures it, and the band. A load case: the residual
+  // at the origin, the band of the load `load` with the force scale f. A case given at a
+  // point: the residual moved to the point at its freedoms whose load is given (0 at the
+  // prescribed ones), the band of what the point carries (its given loads and the reactions
+  // at its prescribed freedoms).
+  struct Measure {
+    Vec res;
+    EquilibriumBand band;
+  };
+  Measure measure(const Vec& res, const Vec& carried, const Vec& load, double f) {
+    Measure r;
+    if (!point_case) {
+      r.res = res;
+      r.band = equilibrium_band(m, load.data(), f, n, nt, noise.L);
+      return r;
+    }
+    r.res = self().to_point(res);
+    for (int i = 1; i <= n; ++i)
+      if (!self().load_given(i)) r.res(i) = 0.0;
+    const Vec at = self().to_point(carried);
+    r.band = equilibrium_band(m, at.data(), balance_force_scale(m, at.data(), nullptr, n, nt, noise.L), n, nt,
+                              noise.L);
+    return r;
+  }
+  Measure measure(const State& S) { return measure(S.DFV, S.carried, applied, fscale); }
+  // Whether a state lies within the equilibrium band of the step's load, or within the part
+  // `part` of it.
+  bool within(const State& S, double part = 1.0) {
+    Measure mm = measure(S);
+    mm.band.force *= part;
+    mm.band.moment *= part;
+    return S.closed && within_band(mm.res.data(), S.rows.data(), mm.band, n, nt, nullptr, alternative(S.rows).data());
+  }
+  // The band of the case's full load, for the closures' share: the step's band over its
+  // load factor. A state of a small step must be as accurate as the answer, not more: the
+  // closures leave the same forces whatever the step's load.
+  EquilibriumBand full_band() {
+    EquilibriumBand b = measure(cur).band;
+    const double t = stepper.TCUR > 0.0 ? stepper.TCUR : 1.0;
+    b.force /= t;
+    b.moment /= t;
+    return b;
   }
   // With the alternative tolerances, the forces of the cap movements they accept (TOLCAPD,
   // TOLCAPR times the lever) through the rows' secant stiffness: rows over the movements
@@ -290,38 +378,36 @@ struct CapFrame {
     for (int i = 1; i <= n; ++i) w(i) = rows(i) / d * e;
     return w;
   }
-  // Whether the last load step is being solved: its state is the one reported complete.
-  bool final_step() const { return !(stepper.TCUR < 1.0); }
 
-  // The pile solutions close a hundred times finer, when what their closures leave in the
-  // rows' forces is a part of the band that matters (a tenth of it) and the tolerance is
-  // above its floor: a millionth of TOLPILE, or 1.0E-13 of the movements that load the
-  // piles (below it the closure meets the round-off of the deflections). The noise band
-  // of the cap movements follows. False when it cannot.
-  bool finer_piles() {
-    const EquilibriumBand b = band();
-    bool matters = false;
-    for (int i = 1; i <= n; ++i)
-      matters = matters || cur.closure(i) >= 0.1 * (i <= nt ? b.force : b.moment);
-    const double t = pile_tolerance(m);
+  // Whether the pile solutions can close finer: a hundredth of their tolerance stays above
+  // its floor, a millionth of TOLPILE and 1.0E-13 of the movements that load the piles
+  // (below it the closure meets the round-off of the deflections).
+  bool can_refine() const {
     const double floor =
         std::max(1.0e-6 * m.TOLPILE, 1.0e-13 * pile_movement_scale(m, DV.data(), n, nt, noise.L));
-    if (!matters || !(0.01 * t >= floor)) return false;
-    m.TOLPILEW = 0.01 * t;
+    return 0.01 * pile_tolerance(m) >= floor;
+  }
+  // The pile solutions close a hundred times finer; the noise band of the cap movements
+  // follows.
+  void finer_piles() {
+    m.TOLPILEW = 0.01 * pile_tolerance(m);
     noise = cap_noise(m, n == 6);
     finer_line(m);
-    return true;
   }
 
   // The force the soil's movement puts on the piles held at rest: the pile-row sum with the
-  // cap at the origin, its warnings captured and let go, and the state of the iteration kept.
+  // cap at the origin, its lines held and dropped, and the state of the iteration kept.
   void rest_force(Vec& F) {
     const int io = m.IOPASS, is = m.ISTATE, nb = m.NWBEAR, np = m.NWPULL, nw = m.NWTORS;
     m.IOPASS = 0;
     Vec zero;
     zero.fill(0.0);
     int st = 0;
-    if (!captured_sum(m, st, [&] { self().row_sum(F, zero, st); })) F.fill(0.0);
+    Notes dropped;
+    {
+      NotesScope hold(m, dropped);
+      if (!captured_sum(m, st, [&] { self().row_sum(F, zero, st); })) F.fill(0.0);
+    }
     m.IOPASS = io;
     m.ISTATE = is;
     m.NWBEAR = nb;
@@ -347,17 +433,13 @@ struct CapFrame {
     return false;
   }
 
-  // The force scale of the attempt, from the step's load.
-  void set_scale() {
-    loaded = given(applied);
-    fscale = force_scale(applied);
-  }
-
   // The heading of an iteration on the solver trace.
   void trace_head() {
     m.SOLVTRACE.nl();
     m.SOLVTRACE.X(1).I(KITER, 11).nl();
   }
+
+  // ---- The load steps ---------------------------------------------------------------------
 
   // The whole analysis: the load steps, then the closing part.
   void run(Vec& FVLAST, Vec& DVLAST) {
@@ -382,57 +464,70 @@ struct CapFrame {
         ICONVG = 1;
         tolconv = pile_tolerance(m);
         kept = cur;
+        m.ISTATE = kept.istate;
         move.accept();
         self().keep();
         done = stepper.accept();
       } else {
         // A failed attempt: retry halfway between the last converged factor and the one that
-        // failed, with half the increment, until the increment falls below the minimum.
+        // failed, with half the increment, until the increment falls below the minimum. Its
+        // last state's lines go to the run log (its trials' are dropped).
+        // The last state: the one the attempt stood at, with the records of piles beyond their
+        // curves of the last state it evaluated, which say why it went no further.
+        lost = cur;
+        lost.notes.erase(std::remove_if(lost.notes.begin(), lost.notes.end(),
+                                        [](const auto& l) { return (l.first & TO_WARNSCR) != 0; }),
+                         lost.notes.end());
+        lost.notes.insert(lost.notes.end(), tail.begin(), tail.end());
+        lost.nwbear = tail_counts[0];
+        lost.nwpull = tail_counts[1];
+        lost.nwtors = tail_counts[2];
+        m.ISTATE = end_istate;
+        write_notes(m, lost.notes, TO_RUNLOG);
         self().lose();
         move.fall_back();
         ICONVG = -1;
         done = attempt_failed(m, stepper, KSTEP);
+        if (done)
+          if (const char* c = self().cause()) cause_lines(m, c);
       }
       self().after_step();
     }
     return true;
   }
 
-  // One attempt of a load step: its iterations until it converges or fails.
+  // ---- One attempt of a load step -----------------------------------------------------------
+
+  // The force scale of the attempt, from the step's load.
+  void set_scale() { fscale = force_scale(applied); }
+
+  // One attempt of a load step: its iterations until they end (attempt_end).
   Go attempt() {
     KITER = 0;
     // The soil movement of the step acts in every state of its iterations.
     m.TCURSM = stepper.TCUR;
-    // Each attempt starts from the case's pile tolerance: a finer one is taken only where
-    // the attempt's own states need it.
-    if (pile_tolerance(m) != m.TOLPILE) {
-      m.TOLPILEW = m.TOLPILE;
-      noise = cap_noise(m, n == 6);
-    }
+    // The pile solutions close as finely as the analysis's states have needed so far (a
+    // finer tolerance, once needed, serves the later steps too).
     set_scale();
-    prev = CapNorms{};
-    noisy = 0;
     cur = State{};
     evaluated = false;
     search = LineSearch{};
-    restart = false;
+    restart = true;
     for (;;) {
-      Go g = iteration();
+      const Go g = iteration();
       if (g == Go::kAgain) {
-        // The state at DV evaluated again with the finer closures; the line search and the
-        // noise count start again from it.
+        // The state at DV is evaluated again with the finer closures; the line search and
+        // the watch of the residual start again from it.
         evaluated = false;
         restart = true;
-        noisy = 0;
-        prev = CapNorms{};
-        if (KITER > m.MAXITFND) return Go::kFailed;
-        g = Go::kNext;
+        continue;
       }
       if (g != Go::kNext) return g;
     }
   }
 
-  // One Newton iteration from the state at DV.
+  // One Newton iteration from the state at DV: the tangent, the increment, the search for
+  // the step, and the end (judge).
   Go iteration() {
     ++KITER;
     self().progress();
@@ -440,36 +535,128 @@ struct CapFrame {
       status = ST_STOP;
       return Go::kEnded;
     }
-    if (!evaluated && !self().evaluate(DV, cur)) return Go::kEnded;
+    if (!evaluated && !eval(DV, cur)) return Go::kEnded;
     evaluated = false;
-    if (KITER == 1) push = cur.DFV;
-    if (KITER == 1 || restart) {
+    if (restart) {
       search.start(cur.phi, nt, noise.L);
+      if (KITER > 1) watch.start(cur.phi);
+      KFROM = KITER - 1;
       restart = false;
     }
-    if (!cur.closed) return Go::kFailed;
+    if (!cur.closed) return ended(AttemptEnd::kPilesOpen);
     from = cur;
     self().take();
-    if (const Go g = self().tangent(); g != Go::kNext) return g;
-    // Solve for the increment.
+    if (const Go g = tangent_at_DV(); g != Go::kNext) return g;
     SSRAW = SS;
     trace_matrix(m.SOLVTRACE, "SS  ", 1, SS, n, A::kTraceW, A::kTraceD);
     if (KITER == 1) symmetrize(SS, n);
     if (!self().solve()) {
       singular_warning(m);
       m.ISTATE = 2;
-      return Go::kFailed;
+      return ended(AttemptEnd::kSingular);
     }
+    newton = DDV;
+    fixed = point_case ? self().constraint_part(DDV) : constraint_zero();
     double lam = 1.0;
     bool stopped = false;
-    newton = DDV;
     by_differences = false;
     alone = 0;
-    if (const Go g = line_search(lam, stopped); g != Go::kNext) return g;
+    const SearchEnd end = line_search(lam, stopped);
+    if (end == SearchEnd::kEnded) return Go::kEnded;
+    if (end == SearchEnd::kFailed) {
+      // No step lowers the residual of the state at DV, which stands.
+      line_search_failed(m, KITER, lam);
+      return judge(true);
+    }
     move.advance(DDV);
     trace_step();
-    return converged(lam, stopped);
+    evaluated = true;
+    CapNorms nn{};
+    cap_norm(newton, nn.IncDsp, nn.IncRot);
+    cap_norm(UDV, nn.TotDsp, nn.TotRot);
+    cap_max(newton, nn.MaxDsp, nn.MaxRot);
+    relative_errors(nn);
+    iteration_lines(m, KITER, nn);
+    if (by_differences) difference_line(m);
+    if (alone != 0) alone_line(m, alone);
+    if (stopped)
+      line_search_stopped(m);
+    else if (lam != 1.0)
+      line_search_line(m, lam);
+    settled = KITER > 1 && movement_settled(m, nn, KITER, A::kFloor, A::kLateFloor, noise);
+    return judge(false);
   }
+  bool settled = false;  // the last iteration's movement has settled
+  static Vec sum(const Vec& a, const Vec& b) {
+    Vec c;
+    for (int i = 1; i <= n; ++i) c(i) = a(i) + b(i);
+    return c;
+  }
+  static Vec constraint_zero() {
+    Vec z;
+    z.fill(0.0);
+    return z;
+  }
+
+  // The tangent at DV, the model set to the state at DV first (what the rows' tangent reads
+  // besides the displacement: the reduction factors, the cap's deflection of user curves).
+  // The lines its pile solutions raise are held: written when the tangent ends the analysis,
+  // to the run log when a pile solution did not close, dropped otherwise.
+  Go tangent_at_DV() {
+    Notes notes;
+    Go g;
+    {
+      NotesScope hold(m, notes);
+      g = self().stand_at(DV) ? self().tangent() : Go::kEnded;
+    }
+    if (g == Go::kEnded)
+      write_notes(m, notes);
+    else if (g == Go::kFailed)
+      write_notes(m, notes, TO_RUNLOG);
+    if (g == Go::kFailed) return ended(AttemptEnd::kPilesOpen);
+    return g;
+  }
+
+  // The end of an iteration, by the one rule (attempt_end): `no_descent` when no search found
+  // a step, cur the state at DV; otherwise cur the state the step reached.
+  Go judge(bool no_descent) {
+    // The watch of the residual starts from the first state the attempt reaches (a case given
+    // at a point stands, before its first increment, where its loaded freedoms carry
+    // nothing), or from the state it goes on from with finer pile solutions.
+    if (KITER == 1)
+      watch.start(cur.phi);
+    else if (!no_descent)
+      watch.note(cur.phi);
+    Judgement j;
+    j.within = within(cur);
+    j.tight = within(cur, kTight);
+    j.fine = closures_fine(cur.closure.data(), full_band(), n, nt, alternative(cur.rows).data());
+    j.settled = !no_descent && settled;
+    j.stalled = watch.stalled();
+    j.no_descent = no_descent;
+    j.can_refine = can_refine();
+    j.kiter = KITER - KFROM;
+    j.maxit = m.MAXITFND;
+    const AttemptEnd e = attempt_end(j);
+    if (e == AttemptEnd::kConverged) return Go::kConverged;
+    if (e == AttemptEnd::kFinerPiles) {
+      finer_piles();
+      return Go::kAgain;
+    }
+    if (e == AttemptEnd::kGoOn) return Go::kNext;
+    return ended(e);
+  }
+
+  // An attempt that fails, with its reason on the run log.
+  Go ended(AttemptEnd e) {
+    if (const char* w = end_words(e)) m.RUNLOG.X(19).A("- ATTEMPT FAILS: ").A(w).nl();
+    m.RUNLOG.flush();
+    end_istate = e == AttemptEnd::kPilesOpen ? 1 : e == AttemptEnd::kSingular ? 2 : 0;
+    return Go::kFailed;
+  }
+  int end_istate = 0;  // the pile state word of the analysis after a failed attempt
+
+  // ---- The search for the step --------------------------------------------------------------
 
   // Whether the increment carries movement i across zero to a larger one of the other sign.
   bool crosses_zero(int i) const {
@@ -479,135 +666,104 @@ struct CapFrame {
   // The increment is taken only as far as it reduces the residual: where the rows'
   // response steepens towards a movement (curves without an initial slope about a change of
   // sign of the deflection, or the piles moving with a moving soil) a full Newton step
-  // overshoots to the other side, and the iterations would cycle. The trials: the full
-  // increment; then (kStopAtZero), where it carries a movement across zero to a larger one
-  // of the other sign, the increment with that movement stopped at zero (the rows' tangent
-  // spans a step far wider than such a movement, and is too soft about zero); then halves
-  // of the full increment. The state at the trial taken is the next iteration's.
-  Go line_search(double& lam, bool& stopped) {
-    if (point_case) return point_increment();
+  // overshoots to the other side, and the iterations would cycle. A case given at a point
+  // takes the part of the increment that moves its prescribed freedoms whole and searches
+  // along the rest, its residual measured at its loaded freedoms. The trials: the full
+  // increment; then (kStopAtZero, a load case), where it carries a movement across zero to a
+  // larger one of the other sign, the increment with that movement stopped at zero (the
+  // rows' tangent spans a step far wider than such a movement, and is too soft about zero);
+  // then halves of the full increment. Where no fraction leads, past the attempt's first
+  // iteration, the other searches (search_otherwise). A full increment that gains little is
+  // extended (extend_line). The state at the trial taken is the next iteration's.
+  SearchEnd line_search(double& lam, bool& stopped) {
+    for (int i = 1; i <= n; ++i) DDV(i) -= fixed(i);
     Vec stop = DDV;
     bool crosses = false;
     if constexpr (A::kStopAtZero)
-      for (int i = 1; i <= n; ++i)
-        if (crosses_zero(i)) {
-          stop(i) = -DV(i);
-          crosses = true;
-        }
+      if (!point_case)
+        for (int i = 1; i <= n; ++i)
+          if (crosses_zero(i)) {
+            stop(i) = -DV(i);
+            crosses = true;
+          }
     SearchEnd end = search_along(crosses ? &stop : nullptr, lam, stopped);
-    if (end == SearchEnd::kEnded) return Go::kEnded;
     if (end == SearchEnd::kFailed && KITER > 1 && cur.closed) {
+      // Where nothing leads, the records of piles beyond their curves are those of the last
+      // trial along the Newton increment, not of the other searches' trials.
+      std::swap(tail, newton_tail);
+      const int counts[3] = {tail_counts[0], tail_counts[1], tail_counts[2]};
       end = search_otherwise(lam, stopped);
-      if (end == SearchEnd::kEnded) return Go::kEnded;
+      if (end == SearchEnd::kFailed) {
+        std::swap(tail, newton_tail);
+        for (int k = 0; k < 3; ++k) tail_counts[k] = counts[k];
+      }
     }
-    if (end == SearchEnd::kFailed) return no_fraction(lam);
-    if (!stopped && lam == 1.0 && KITER > LineSearch::kLeeway && cur.closed && LineSearch::gains_little(cur.phi, from.phi) &&
-        extend_line<n>(search, DV, DDV, [this](const Vec& D, State& S) { return self().evaluate(D, S); }, cur, lam) ==
-            SearchEnd::kEnded)
-      return Go::kEnded;
-    evaluated = true;
-    return Go::kNext;
+    if (end != SearchEnd::kTaken) return end;
+    if (!stopped && lam == 1.0 && KITER > LineSearch::kLeeway && cur.closed &&
+        LineSearch::gains_little(cur.phi, from.phi))
+      return extend_line<n>(search, DV, fixed, DDV, [this](const Vec& D, State& S) { return eval(D, S); }, cur,
+                            lam);
+    return end;
   }
 
-  // A prescribed displacement's residual holds the reactions at the prescribed freedoms,
-  // which the line search does not measure: there a movement that the increment carries
-  // across zero to a larger one of the other sign is set back to zero, where the rows'
-  // response is centred (kStopAtZero). The state the increment reaches is evaluated, as for
-  // a load case: the state accepted, whose reactions are the loads Table L reports at the
-  // displacement it reports (the next iteration starts from it).
-  Go point_increment() {
-    if constexpr (A::kStopAtZero)
-      for (int i = 1; i <= n; ++i)
-        if (crosses_zero(i)) DDV(i) = -DV(i);
-    Vec D = DV;
-    for (int i = 1; i <= n; ++i) D(i) += DDV(i);
-    if (!self().evaluate(D, cur)) return Go::kEnded;
-    evaluated = true;
-    return Go::kNext;
-  }
-
-  // The line search along DDV from DV (search_line), `stop_at` the increment with the
-  // movements it carries across zero stopped there.
+  // The line search along DDV beyond `fixed` from DV (search_line), `stop_at` the increment
+  // with the movements it carries across zero stopped there.
   SearchEnd search_along(const Vec* stop_at, double& lam, bool& stopped) {
     return search_line<n>(
-        search, KITER, DV, DDV, stop_at, [this](const Vec& D, State& S) { return self().evaluate(D, S); },
-        [this](const Vec& D, const State& S) { return balanced(D, S); }, cur, lam, stopped);
+        search, KITER, DV, fixed, DDV, stop_at, [this](const Vec& D, State& S) { return eval(D, S); },
+        [this](const State& S) { return within(S); }, cur, lam, stopped);
   }
 
   // No fraction of the Newton increment DDV reduces the residual, past the attempt's first
   // iteration: the increment from a tangent taken by differences of the response
-  // (difference_tangent), at each of its steps until one leads; where none does, each
-  // freedom's part of the Newton increment alone, the freedom with the largest residual
-  // first (moments over the lever): about the cusps the rows' response to two movements at
-  // once can raise the residual of one freedom faster than it lowers the other's (a
-  // translation and the rotation its pile heads' moments call for), while one movement
-  // alone still leads. Where nothing leads, the model is left as the first search left it
-  // (the warnings of a failed attempt are those of its last trial along the Newton
-  // increment).
+  // (difference_tangent), at each of its steps until one leads; where none does, for a load
+  // case each freedom's part of the Newton increment alone, the freedom with the largest
+  // residual first (moments over the lever): about the cusps the rows' response to two
+  // movements at once can raise the residual of one freedom faster than it lowers the
+  // other's (a translation and the rotation its pile heads' moments call for), while one
+  // movement alone still leads.
   SearchEnd search_otherwise(double& lam, bool& stopped) {
-    const Vec first = DDV;
+    const Vec first = DDV, first_fixed = fixed;
     const double lam_first = lam;
     SearchEnd end = SearchEnd::kFailed;
     for (const double scale : kDifferenceSteps) {
-      DDV = first;
-      const Go g = difference_tangent(scale);
+      const Go g = difference_tangent(sum(first, first_fixed), scale);
       if (g == Go::kEnded) return SearchEnd::kEnded;
       if (g != Go::kNext) break;
       newton = DDV;
+      fixed = point_case ? self().constraint_part(DDV) : constraint_zero();
+      for (int i = 1; i <= n; ++i) DDV(i) -= fixed(i);
       end = search_along(nullptr, lam, stopped);
       if (end != SearchEnd::kFailed) return end;
     }
     by_differences = false;
-    for (const int i : freedoms_by_residual(cur.DFV)) {
-      if (first(i) == 0.0) continue;
-      DDV.fill(0.0);
-      DDV(i) = first(i);
-      newton = first;  // the distance to equilibrium the rows' tangent sees
-      end = search_along(nullptr, lam, stopped);
-      if (end == SearchEnd::kTaken) alone = i;
-      if (end != SearchEnd::kFailed) return end;
-    }
+    fixed = first_fixed;
+    if (!point_case)
+      for (const int i : freedoms_by_residual(cur.DFV)) {
+        if (first(i) == 0.0) continue;
+        DDV.fill(0.0);
+        DDV(i) = first(i);
+        newton = first;  // the distance to equilibrium the rows' tangent sees
+        end = search_along(nullptr, lam, stopped);
+        if (end == SearchEnd::kTaken) alone = i;
+        if (end != SearchEnd::kFailed) return end;
+      }
     DDV = first;
-    newton = first;
+    newton = sum(first, first_fixed);
     lam = lam_first;
-    Vec D = DV;
-    for (int i = 1; i <= n; ++i) D(i) += lam * DDV(i);
-    State S;
-    return self().evaluate(D, S) ? SearchEnd::kFailed : SearchEnd::kEnded;
-  }
-
-  // No part of the increment reduces the residual: the iteration has reached the noise of
-  // the pile closures. The state it stands at is accepted when it is in equilibrium within
-  // what the closures leave in the forces, the final state also within the equilibrium
-  // band; with no load, within the band alone. Otherwise the pile solutions close finer,
-  // where that can change the forces, and the iteration goes on from the state; where they
-  // cannot, a final state in equilibrium within the closures is taken (the check of the
-  // output pass reports it out of balance), and the attempt fails.
-  Go no_fraction(double lam) {
-    line_search_failed(m, KITER, lam);
-    if (KITER > 1 && cur.closed) {
-      const bool within = balanced(DV, cur, true), tight_now = tight(cur);
-      if (within && (!final_step() || tight_now)) return Go::kConverged;
-      if (!loaded && tight_now) return Go::kConverged;
-      if (finer_piles()) return Go::kAgain;
-      return within ? Go::kConverged : Go::kFailed;
-    }
-    return cur.closed && finer_piles() ? Go::kAgain : Go::kFailed;
+    return SearchEnd::kFailed;
   }
 
   // The increment solved again from a tangent taken by differences of the response over
-  // `scale` times the Newton increment (see tangent_by_differences). kNext with the new
-  // increment in DDV and cur evaluated again at DV; kFailed when a state does not close, the
+  // `scale` times the Newton increment `inc` (see tangent_by_differences), from the state at
+  // DV. kNext with the new increment in DDV; kFailed when a state does not close, the
   // increment is zero or the tangent singular.
-  static constexpr double kDifferenceSteps[3] = {1.0e-3, 0.1, 1.0};
-  Go difference_tangent(double scale) {
+  Go difference_tangent(const Vec& inc, double scale) {
     Mat K;
     const DifferenceEnd end = tangent_by_differences<n, State>(
-        DV, DDV, scale, nt, noise.L, [this](const Vec& D, State& S) { return self().evaluate(D, S); }, K);
+        DV, cur.DFV, inc, scale, nt, noise.L, [this](const Vec& D, State& S) { return eval(D, S); }, K);
     if (end == DifferenceEnd::kEnded) return Go::kEnded;
     if (end == DifferenceEnd::kFailed) return Go::kFailed;
-    // The model keeps what the last evaluation left: the state at DV is evaluated again.
-    if (!self().evaluate(DV, cur)) return Go::kEnded;
     SS = K;
     SSRAW = K;
     // The increment is solved from this residual, and the trace shows it.
@@ -639,70 +795,6 @@ struct CapFrame {
     for (int k = 0; k < 6; ++k) trace_vec(m.SOLVTRACE, lab[k], val[k], n, A::kTraceW, A::kTraceD);
   }
 
-  // The convergence measures of the Newton increment (the distance to equilibrium the
-  // tangent sees, also where the line search took part of it) and the acceptance.
-  // Accepted when converged and in equilibrium; or, once the increments have kept within the
-  // noise band of the pile closures (they follow its jitter), in equilibrium as
-  // noise_balanced measures it. The state accepted is the one the increment reached,
-  // evaluated by the line search. A prescribed displacement's residual is not measured:
-  // converged, or stalled.
-  Go converged(double lam, bool stopped) {
-    CapNorms nn{};
-    cap_norm(newton, nn.IncDsp, nn.IncRot);
-    cap_norm(UDV, nn.TotDsp, nn.TotRot);
-    cap_max(newton, nn.MaxDsp, nn.MaxRot);
-    iteration_lines(m, KITER, nn);
-    if (by_differences) difference_line(m);
-    if (alone != 0) alone_line(m, alone);
-    if (stopped)
-      line_search_stopped(m);
-    else if (lam != 1.0)
-      line_search_line(m, lam);
-    const CapNorms last = prev;
-    prev = nn;
-    if (KITER == 1) return Go::kNext;
-    const double f = A::kFloor, lf = A::kLateFloor;
-    const bool converged_now = cap_converged(m, nn, KITER, f, lf, noise);
-    if (cap_in_noise(m, nn, last, KITER, f, lf, noise)) ++noisy;
-    if (point_case)
-      return cur.closed && (converged_now || cap_stalled(m, nn, last, KITER, f, lf, noise)) ? Go::kConverged
-             : KITER > m.MAXITFND                                           ? Go::kFailed
-                                                                            : Go::kNext;
-    const bool base = (converged_now && balanced(DV, cur)) || (noisy >= kNoisy && noise_balanced());
-    // The state of the final step is the one reported: accepted by the ordinary rules and
-    // within the equilibrium band. With no load, a state within the band is accepted at any
-    // step once the movements pass the ordinary convergence test with the residual within a
-    // tenth of the band (kNoLoadPart), or the increments keep
-    // within the noise band and no longer reduce the residual: with the piles carried by the
-    // soil the rows carry next to nothing and the ordinary band has no scale left, while the
-    // residual still falls by a few percent an iteration (hundreds of iterations a step at
-    // the cusps). A state the
-    // band refuses has the pile solutions close finer where that can help: at the final step
-    // once the ordinary rules or the increments would take it, at an earlier one once the
-    // iteration has stalled in the noise band. At the iteration limit of the final step, a
-    // state the ordinary rules accept is taken (and reported out of balance).
-    const bool last_step = final_step();
-    const bool tight_now = tight(cur);
-    const bool stalled = !(cur.phi < kStalled * from.phi);
-    if (base && (!last_step || tight_now)) return Go::kConverged;
-    if (!loaded && tight_now && ((noisy >= kNoisy && stalled) || (converged_now && tight(cur, kNoLoadPart))))
-      return Go::kConverged;
-    const bool refine = last_step ? base || converged_now || noisy >= kNoisy : noisy >= kNoisy && stalled;
-    if (!tight_now && refine && finer_piles()) return Go::kAgain;
-    if (last_step && KITER > m.MAXITFND && base) return Go::kConverged;
-    if (KITER > m.MAXITFND) return Go::kFailed;
-    return Go::kNext;
-  }
-
-  // Whether a state whose increments keep within the noise band is in equilibrium: without
-  // the closures' share, or with it once the iteration no longer reduces the residual or
-  // has no iteration left (see kStalled).
-  bool noise_balanced() const {
-    if (balanced(DV, cur)) return true;
-    const bool stalled = !(cur.phi < kStalled * from.phi);
-    return (stalled || KITER > m.MAXITFND) && balanced(DV, cur, true);
-  }
-
   // The closing part: DV is the displacement of the last converged step. What the pile
   // solutions read besides the displacement is set back to that state (an attempt that
   // failed after it left its own): the soil movement at its load factor, and what settle()
@@ -722,6 +814,8 @@ struct CapFrame {
     m.TCURSM = tconv;
     if (!self().settle()) return;
     self().steps_done();
+    show();
+    if (status != 0) return;
     const int records = self().pile_warnings();
     if (m.ISTATE == 3) {
       replay_warnings(m, records);
@@ -763,53 +857,55 @@ struct CapFrame {
     }
   }
 
+  // The lines and the warnings that go with the answer: those of the state reported when
+  // the analysis reached its full load; below it, those of the last state of the last attempt
+  // that failed, which say why it went no further (its lines for the run log were written
+  // when it failed). Their lines are written, their records of piles beyond their curves go
+  // to the warning scratch file (pile_warnings replays them), and their counts are the
+  // analysis's. A converged step's state is reported whatever ended the attempts after it (a
+  // singular tangent past the capacity, a pile solution that did not close): its pile state
+  // word is the analysis's.
+  void show() {
+    const bool full = stepper.TCONV >= 1.0;
+    const State& S = full ? kept : lost;
+    if (stepper.TCONV > 0.0) m.ISTATE = kept.istate;
+    write_notes(m, S.notes, ~unsigned(TO_WARNSCR) & (full ? ~0u : ~unsigned(TO_RUNLOG)));
+    if (!open_scratch(m, m.WARNSCR, R_WARNSCR, status)) return;
+    write_notes(m, S.notes, TO_WARNSCR);
+    m.WARNSCR.close();
+    m.NWBEAR = S.nwbear;
+    m.NWPULL = S.nwpull;
+    m.NWTORS = S.nwtors;
+  }
+
   // The one test of a state reported complete: an analysis, a partial result, a flexibility
   // level and an estimation point alike. Its residual is the given load less what the piles
   // and the cap's own soil carry at the origin. A load case is in balance when that residual
   // lies within the equilibrium band of the load (at every freedom); a case given at a point
   // when it does at the point's freedoms whose load is given (0 where 0 is given), the
   // band's force scale from what the point carries (its given loads and the reactions at its
-  // prescribed freedoms). Out of the band, the forces and moments out of it, and a TOLPILE
-  // that would serve where the pile closures leave more than a tenth of the band.
+  // prescribed freedoms). Out of the band: the forces and moments out of it.
   struct Balance {
     bool in = false;
     double over[2] = {0.0, 0.0};
     EquilibriumBand band;
-    double serve = 0.0;
   };
   Balance balance_of(const Printed<n>& p) {
     Balance r;
     Vec res;
     for (int i = 1; i <= n; ++i) res(i) = p.given(i) - p.carried(i);
-    Vec scale = p.given;
-    double f = 0.0;
-    if (point_case) {
-      res = self().to_point(res);
-      for (int i = 1; i <= n; ++i)
-        if (!self().load_given(i)) res(i) = 0.0;
-      scale = self().to_point(p.carried);
-      f = balance_force_scale(m, scale.data(), nullptr, n, nt, noise.L);
-    } else {
-      f = force_scale(p.given);
-    }
-    r.band = equilibrium_band(m, scale.data(), f, n, nt, noise.L);
-    r.in = within_band(res.data(), p.rows.data(), r.band, n, nt, r.over, alternative(p.rows).data());
-    if (r.in) return r;
-    double share = 0.0;
-    for (int i = 1; i <= n; ++i) share = std::max(share, p.closure(i) / (i <= nt ? r.band.force : r.band.moment));
-    if (share >= 0.1) {
-      const double t = pile_tolerance(m) / std::max(10.0 * share, 10.0);
-      r.serve = std::pow(10.0, std::floor(std::log10(t)));
-    }
+    const Measure mm = measure(res, p.carried, p.given, point_case ? 0.0 : force_scale(p.given));
+    r.band = mm.band;
+    r.in = within_band(mm.res.data(), p.rows.data(), r.band, n, nt, r.over, alternative(p.rows).data());
     return r;
   }
   // The outcome of the check: complete (or the part of the load reached), or out of balance
-  // (outcome 2) with its words.
+  // (outcome 2) with its words and the cause the analysis found, if any (cause()).
   void report_balance(const Balance& b) {
     if (b.in)
       solved_outcome(m, stepper.TCONV);
     else
-      unbalanced_outcome(m, stepper.TCONV, b.over, b.band, b.serve);
+      unbalanced_outcome(m, stepper.TCONV, b.over, b.band, self().cause());
   }
 
   // The full output at the last converged load factor: Table L with the tables of the point

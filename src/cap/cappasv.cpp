@@ -71,13 +71,8 @@ void CAPMEANS(Model& m) {
   m.CAPPMEAN = w / n;
 }
 
-void CAPPASV(Model& m, Vec6& F, const Vec6& U, int& status) {
-  // The cap deflection at which the user p-y curves give the cap-level pressure, that of U
-  // itself, so that the force belongs to U alone (not to the evaluation before it).
+void PASSIVE3D(Model& m, Vec6& F, const Vec6& U) {
   const double a = passive_level(m);
-  m.CAPUH = passive_deflection(m, U(2), U(3));
-  Vec6 scratch;
-  FVEC(m, scratch, U, status);
   CAPMEANS(m);
   double R = 0.0, M = 0.0;
   PASVBLOCK(m.CAPPMEAN, m.GSDMEAN, m.CAPTHK, a, R, M);
@@ -86,15 +81,23 @@ void CAPPASV(Model& m, Vec6& F, const Vec6& U, int& status) {
   PASVLOAD(R, M, U(2) - sy, U(3) - sz, F, passive_band(m));
 }
 
+void CAPPASV(Model& m, Vec6& F, const Vec6& U, int& status) {
+  // The cap deflection at which the user p-y curves give the cap-level pressure, that of U
+  // itself, so that the force belongs to U alone (not to the evaluation before it).
+  m.CAPUH = passive_deflection(m, U(2), U(3));
+  Vec6 scratch;
+  FVEC(m, scratch, U, status);
+  PASSIVE3D(m, F, U);
+}
+
 void CAPPASVK(Model& m, Mat6& K, const Vec6& U, int& status) {
-  const double ht = m.IUNITS == 2 ? PSTIF_STEP_T_SI : PSTIF_STEP_T;
+  const DifferenceSteps s = difference_steps(m);
   double h[7];
-  for (int j = 1; j <= 6; ++j) h[j] = j <= 3 ? ht : PSTIF_STEP_R;
-  Vec6 Fp[7], Fm[7], V = U, scratch;
+  for (int j = 1; j <= 6; ++j) h[j] = j <= 3 ? s.t : s.r;
+  Vec6 Fp[7], Fm[7], V = U;
   for (int side = 0; side < 2; ++side)
     for (int j = 1; j <= 6; ++j) {
       V(j) = side == 0 ? U(j) + h[j] : U(j) - h[j];
-      FVEC(m, scratch, V, status);
       CAPPASV(m, side == 0 ? Fp[j] : Fm[j], V, status);
       V(j) = U(j);
     }

@@ -53,17 +53,21 @@ double passive_deflection(const Model& m, double uy, double uz);
 // iterations resolve.
 double passive_band(const Model& m);
 
-// F: the passive force at the cap origin for the cap displacement U. Sets the cap
-// deflection CAPUH of U, at which the pile solutions evaluate the cap-level reaction of
-// user p-y curves, and runs the pile-row force sum at U (its sum is discarded) so that
-// every row's ground-surface depth and cap-level reaction belong to U; then stores their
-// means GSDMEAN and CAPPMEAN. Below passive_band of sideways movement the force is partly
-// mobilised.
+// F: the passive force at the cap origin for the cap displacement U, from the rows'
+// ground-surface depths and cap-level reactions as the last pile-row sum left them (their
+// means GSDMEAN and CAPPMEAN are stored). Below passive_band of sideways movement the force
+// is partly mobilised.
+void PASSIVE3D(Model& m, Vec6& F, const Vec6& U);
+
+// The same at U with the rows summed there first: sets the cap deflection CAPUH of U, at
+// which the pile solutions evaluate the cap-level reaction of user p-y curves, and runs the
+// pile-row force sum at U (its sum is discarded) so that every row's ground-surface depth
+// and cap-level reaction belong to U.
 void CAPPASV(Model& m, Vec6& F, const Vec6& U, int& status);
 
 // K(i, j): change of the passive force i per unit cap displacement j, by central
-// differences (all forward steps, then all backward steps, each after a force sum at the
-// perturbed displacement). The steps are those of the pile-head stiffness.
+// differences (all forward steps, then all backward steps) over the steps of every
+// difference tangent (difference_steps), each at its own row sum (CAPPASV).
 void CAPPASVK(Model& m, Mat6& K, const Vec6& U, int& status);
 
 }  // namespace torva

@@ -2,10 +2,14 @@
 #include "cap/capreac.h"
 
 #include <cmath>
+#include <string>
 
 #include "cap/fvec.h"
+#include "io/fmt.h"
+#include "model/messages.h"
 #include "pile/loads.h"
 #include "pile/node.h"
+#include "pile/pilestif.h"
 #include "pile/ptrans.h"
 #include "soil/nosoil.h"
 #include "soil_py/pycurve.h"
@@ -41,9 +45,13 @@ bool cap_layout(Model& m, int g, int n, double h) {
   return true;
 }
 
-// A trace record: a label and two values.
-void trace2(TextFile& f, const char* label, double a, double b) {
-  f.X(1).A(label).E(a, 24, 15).E(b, 24, 15).nl();
+// A trace record of the cap's springs on the results report: a label and two values.
+void trace2(Model& m, const char* label, double a, double b) {
+  std::string l = " ";
+  l += label;
+  put_E(l, a, 24, 15);
+  put_E(l, b, 24, 15);
+  emit(m, TO_REPORT, l);
 }
 
 }  // namespace
@@ -131,16 +139,22 @@ void CAPLAT(Model& m, double y, double thz, double z, double thy, double& Ry, do
       return;
     }
   }
-  TextFile& f = m.REPORT;
-  f.nl().free("REACTIONS CAP");
+  // The trace of the springs goes through emit: a cap iteration keeps the lines of the
+  // state it accepts and drops those of its trial states.
+  emit(m, TO_REPORT, "");
+  emit(m, TO_REPORT, " REACTIONS CAP");
   double FY = 0.0, FZ = 0.0, MA = 0.0, MB = 0.0, lever = 0.0;
   for (int n = 1; n <= N + 1; ++n) {
     const double py = Es(n) * yn(n), pz = Es(n) * zn(n);
-    f.I(n + 3, 12).E(Es(n), 24, 15).E(h, 24, 15).nl();
-    trace2(f, "DISP  ", yn(n), zn(n));
-    trace2(f, "RES   ", py, pz);
-    trace2(f, "FORCE ", FY, FZ);
-    trace2(f, "MOMENT", MA, MB);
+    std::string l;
+    put_I(l, n + 3, 12);
+    put_E(l, Es(n), 24, 15);
+    put_E(l, h, 24, 15);
+    emit(m, TO_REPORT, l);
+    trace2(m, "DISP  ", yn(n), zn(n));
+    trace2(m, "RES   ", py, pz);
+    trace2(m, "FORCE ", FY, FZ);
+    trace2(m, "MOMENT", MA, MB);
     // Trapezoidal weights; the end nodes' halves act at a quarter segment from the ends.
     const bool end = n == 1 || n == N + 1;
     const double w = end ? 0.5 * h : h;
@@ -158,8 +172,8 @@ void CAPLAT(Model& m, double y, double thz, double z, double thy, double& Ry, do
     MA += w * py * x;
     MB -= w * pz * x;
   }
-  trace2(f, "FORCE ", FY, FZ);
-  trace2(f, "MOMENT", MA, MB);
+  trace2(m, "FORCE ", FY, FZ);
+  trace2(m, "MOMENT", MA, MB);
   Ry = -FY;
   Rz = -FZ;
   Mz = -MA;
@@ -167,18 +181,19 @@ void CAPLAT(Model& m, double y, double thz, double z, double thy, double& Ry, do
 }
 
 void STIFFCD(Model& m, Mat6& K, const Vec6& U0, int& status) {
+  // The cap's springs do not depend on the pile rows: no row sum is needed for them.
+  const DifferenceSteps s = difference_steps(m);
   Vec6 U = U0;
-  Vec6 Rp[7], Rm[7], scratch;
+  Vec6 Rp[7], Rm[7];
   for (int side = 0; side < 2; ++side)
     for (int j = 1; j <= 6; ++j) {
-      const double d = j <= 3 ? 1.0e-7 : 1.0e-13;
+      const double d = j <= 3 ? s.t : s.r;
       U(j) = side == 0 ? U0(j) + d : U0(j) - d;
-      FVEC(m, scratch, U, status);
       CAPREAC(m, side == 0 ? Rp[j] : Rm[j], U, status);
       U(j) = U0(j);
     }
   for (int j = 1; j <= 6; ++j) {
-    const double d = j <= 3 ? 1.0e-7 : 1.0e-13;
+    const double d = j <= 3 ? s.t : s.r;
     for (int i = 1; i <= 6; ++i) K(i, j) = (Rp[j](i) - Rm[j](i)) / d * 0.5;
   }
 }

@@ -27,14 +27,15 @@ void CAPPILE(Model& m, Vec6& f, const Vec6& u, int& status);
 
 // The lateral reactions Ry, Rz and the moments about the head Mz (about local z) and My
 // (about local y) of the rigid pseudo pile for its head displacements y, z and rotations
-// thz, thy in local axes. Writes its trace records to the results report.
+// thz, thy in local axes. Its trace records are lines for the results report (emit: a cap
+// iteration writes those of the state it keeps).
 void CAPLAT(Model& m, double y, double thz, double z, double thy, double& Ry, double& Rz,
             double& Mz, double& My, int& status);
 
-// K: the tangent of the cap's soil reaction by central differences, each evaluation after
-// a pile-row force sum at the perturbed displacement (all forward steps, then all backward
-// steps). Steps of 1.0E-7 in translation and 1.0E-13 in rotation in every unit system.
-// The perturbations are taken on a copy of U.
+// K: the tangent of the cap's soil reaction by central differences (all forward steps,
+// then all backward steps) over the steps of every difference tangent (difference_steps:
+// the curves' linear range, alike in either unit system). The perturbations are taken on a
+// copy of U.
 void STIFFCD(Model& m, Mat6& K, const Vec6& U, int& status);
 
 }  // namespace torva

@@ -40,9 +40,7 @@ void step_line(Model& m, int kstep, double tcur, double dtcur) {
   m.RUNLOG.flush();
 }
 
-void iteration_lines(Model& m, int kiter, CapNorms& n) {
-  n.ErrDsp = n.TotDsp == 0.0 ? n.IncDsp : n.IncDsp / n.TotDsp;
-  n.ErrRot = n.TotRot == 0.0 ? n.IncRot : n.IncRot / n.TotRot;
+void iteration_lines(Model& m, int kiter, const CapNorms& n) {
   TextFile& r = m.RUNLOG;
   r.X(5).A("ITERATION ").I(kiter, 4).nl();
   r.X(19).A("- ErrDsp ").E(n.ErrDsp, 13, 5).A(", IncDsp ").E(n.IncDsp, 13, 5);
@@ -189,8 +187,8 @@ void finer_tolerance_check(Model& m, double used) {
   while (!label.empty() && label.front() == ' ') label.remove_prefix(1);
   const std::string u = std::string(" ").append(label);
   for (TextFile* f : {&m.REPORT, &m.RUNLOG}) {
-    f->nl().X(5).A(kWarning).A("TOLPILE =").E(m.TOLPILE, 10, 2).A(u).A(" LEAVES THE CAP OUT OF BALANCE:").nl();
-    f->X(20).A("ITS PILE SOLUTIONS WERE CLOSED WITHIN").E(used, 10, 2).A(u).A(" FOR THIS ANSWER;").nl();
+    f->nl().X(5).A(kWarning).A("TOLPILE =").E(m.TOLPILE, 10, 2).A(u).A(" IS TOO COARSE FOR THIS ANSWER:").nl();
+    f->X(20).A("ITS PILE SOLUTIONS WERE CLOSED WITHIN").E(used, 10, 2).A(u).A(" FOR IT;").nl();
     f->X(20).A("GIVE TOLPILE").E(used, 10, 2).A(u).A(" OR LESS").nl();
   }
   m.RUNLOG.flush();
@@ -198,25 +196,23 @@ void finer_tolerance_check(Model& m, double used) {
   put_I(b, m.ICOMB > 0 ? m.ICOMB : m.ICASE, 5);
   b.append(": TOLPILE");
   put_E(b, m.TOLPILE, 10, 2);
-  b.append(u).append(" LEAVES THE CAP OUT OF BALANCE; GIVE");
+  b.append(u).append(" IS TOO COARSE FOR THE ANSWER; GIVE");
   put_E(b, used, 10, 2);
   b.append(u).append(" OR LESS");
   m.COARSETOL.push_back(b);
 }
 
 void unbalanced_outcome(Model& m, double tconv, const double over[2], const EquilibriumBand& b,
-                        double serve) {
+                        const char* cause) {
   std::string_view fl = m.UFOR3.view(), ll = m.ULEN2.view();
   while (!fl.empty() && fl.front() == ' ') fl.remove_prefix(1);
   while (!ll.empty() && ll.front() == ' ') ll.remove_prefix(1);
-  const std::string fu = std::string(" ").append(fl), mu = std::string(" ").append(ll).append("-").append(fl),
-                    lu = std::string(" ").append(ll);
+  const std::string fu = std::string(" ").append(fl), mu = std::string(" ").append(ll).append("-").append(fl);
   for (TextFile* f : {&m.REPORT, &m.SUMMARY, &m.RUNLOG}) {
     f->nl().X(5).A(kWarning).A("THE SOLUTION DOES NOT BALANCE ITS LOAD: IT IS NOT COMPLETE").nl();
     f->X(20).A("FORCES OUT OF BALANCE").E(over[0], 11, 3).A(fu).A(", ALLOWED").E(b.force, 11, 3).A(fu).nl();
     f->X(20).A("MOMENTS OUT OF BALANCE").E(over[1], 11, 3).A(mu).A(", ALLOWED").E(b.moment, 11, 3).A(mu).nl();
-    if (serve > 0.0)
-      f->X(20).A("THE PILE SOLUTIONS LEAVE IT: GIVE TOLPILE").E(serve, 10, 2).A(lu).A(" OR LESS").nl();
+    if (cause) cause_text(*f, cause);
   }
   m.RUNLOG.flush();
   m.CASELOG.A("    2 SOLUTION OUT OF BALANCE AT ").F(100.0 * tconv, 8, 2).A(" % OF THE TOTAL LOAD").nl();
@@ -226,6 +222,25 @@ void unbalanced_outcome(Model& m, double tconv, const double over[2], const Equi
   put_E(t, over[1], 11, 3);
   t.append(mu);
   note_incomplete(m, t, tconv);
+}
+
+void cause_text(TextFile& f, std::string_view cause) {
+  // Lines of at most 60 characters, broken at blanks, under the warning's words.
+  while (!cause.empty()) {
+    std::size_t cut = cause.size() <= 60 ? cause.size() : cause.rfind(' ', 60);
+    if (cut == std::string_view::npos || cut == 0) cut = std::min<std::size_t>(60, cause.size());
+    f.X(20).A(cause.substr(0, cut)).nl();
+    cause.remove_prefix(cut);
+    while (!cause.empty() && cause.front() == ' ') cause.remove_prefix(1);
+  }
+}
+
+void cause_lines(Model& m, std::string_view cause) {
+  for (TextFile* f : {&m.REPORT, &m.RUNLOG}) {
+    f->nl().X(5).A(kWarning).A("WHAT KEPT THE CAP FROM CONVERGING:").nl();
+    cause_text(*f, cause);
+  }
+  m.RUNLOG.flush();
 }
 
 void partial_load_warning(Model& m, double tconv) {

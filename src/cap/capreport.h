@@ -24,9 +24,9 @@ std::string progress_head(const Model& m, int kind);
 // The run-log line at the start of a load step.
 void step_line(Model& m, int kstep, double tcur, double dtcur);
 
-// Sets the relative errors and writes the iteration's lines on the run log (the largest
+// The iteration's lines on the run log: its norms and relative errors (the largest
 // components too with the alternative tolerance, IALTTOL 1).
-void iteration_lines(Model& m, int kiter, CapNorms& n);
+void iteration_lines(Model& m, int kiter, const CapNorms& n);
 // The run-log line of pile solutions set to close finer (to pile_tolerance).
 void finer_line(Model& m);
 // The run-log line of an increment cut by the line search to the fraction lam.
@@ -57,15 +57,15 @@ void trace_matrix(TextFile& f, const char* label, int iw, const Mat& A, int n, i
 // with the file-open status naming the file (the run log gives the name). True when open.
 [[nodiscard]] bool open_scratch(Model& m, TextFile& f, FileRole r, int& status);
 
-// Runs the pile-row force sum `sum` with the pile warnings captured on the warning scratch
-// file (IWFILE 1 while it runs). False when the file cannot be opened or the sum sets the
+// Runs the pile-row force sum `sum` with the pile warnings recorded (IWFILE 1 while it
+// runs): their records are lines for the warning scratch file, which the caller holds with
+// the state (NotesScope) and writes for the state it keeps. False when the sum sets the
 // status word.
 template <class Sum>
 [[nodiscard]] bool captured_sum(Model& m, int& status, Sum&& sum) {
-  if (!open_scratch(m, m.WARNSCR, R_WARNSCR, status)) return false;
+  TORVA_ASSERT(m.NOTES != nullptr, "a recorded row sum holds its lines");
   m.IWFILE = 1;
   sum();
-  m.WARNSCR.close();
   m.IWFILE = 0;
   return status == 0;
 }
@@ -89,19 +89,23 @@ void replay_warnings(Model& m, int nrec);
 // estimation point marked as failed, and the analysis noted for the end of the run log with
 // the load factor it reached. False, with nothing written, otherwise.
 bool failed_outcome(Model& m, bool never_converged, int ndof, double reached);
-// After a solved analysis whose pile solutions had to close finer than TOLPILE for the cap
-// to balance (`used`, the tolerance of the state reported): the warning on the results
-// report and the run log that TOLPILE leaves the cap out of balance, naming the tolerance
-// that served, and the analysis noted for the end of the run log.
+// After a solved analysis whose pile solutions had to close finer than TOLPILE for its
+// answer (`used`, the tolerance of the state reported; see closures_fine): the warning on
+// the results report and the run log that TOLPILE is too coarse for the answer, naming the
+// tolerance that served, and the analysis noted for the end of the run log.
 void finer_tolerance_check(Model& m, double used);
 
 // A solved state whose printed forces do not carry its load: the warning on the results
 // and summary reports and the run log (the forces and moments out of balance, what the
-// band allows, and, where the pile closures are the cause, TOLPILE and a value that would
-// serve), and the outcome on the case list ("SOLUTION OUT OF BALANCE") with the note for
-// the end of the run log.
+// band allows, and the cause the analysis found, when it found one), and the outcome on the
+// case list ("SOLUTION OUT OF BALANCE") with the note for the end of the run log.
 void unbalanced_outcome(Model& m, double tconv, const double over[2], const EquilibriumBand& b,
-                        double serve);
+                        const char* cause);
+// A cause's words under a warning, in lines of at most 60 characters, 20 blanks in.
+void cause_text(TextFile& f, std::string_view cause);
+// After the load steps were exhausted: the cause the analysis found, on the results report
+// and the run log.
+void cause_lines(Model& m, std::string_view cause);
 
 // Below the full load (tconv < 1), the warning on the results and summary reports that the
 // results are for part of the load; nothing at the full load.

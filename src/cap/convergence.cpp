@@ -1,4 +1,4 @@
-// The convergence tests of the cap iterations and the equilibrium band.
+// The end of a cap iteration and the equilibrium band.
 #include "cap/convergence.h"
 
 #include <algorithm>
@@ -8,11 +8,13 @@
 
 namespace torva {
 
-namespace {
+void relative_errors(CapNorms& n) {
+  n.ErrDsp = n.TotDsp == 0.0 ? n.IncDsp : n.IncDsp / n.TotDsp;
+  n.ErrRot = n.TotRot == 0.0 ? n.IncRot : n.IncRot / n.TotRot;
+}
 
-// The ordinary tests of cap_converged, displacements (cd) and rotations (cr) apart.
-void converged_parts(const Model& m, const CapNorms& n, int kiter, double floor, double late_floor,
-                     const CapNoise& noise, bool& cd, bool& cr) {
+bool movement_settled(const Model& m, const CapNorms& n, int kiter, double floor, double late_floor,
+                      const CapNoise& noise) {
   const auto small = [&](double inc, double tot) {
     return inc <= floor || tot <= floor || (kiter > 40 && (inc <= late_floor || tot <= late_floor));
   };
@@ -20,20 +22,12 @@ void converged_parts(const Model& m, const CapNorms& n, int kiter, double floor,
   // a single pile carried by a moving soil) has no total of its own to measure its
   // increment against: it is measured against the other part's total, the rotation through
   // the lever.
-  cd = m.TOLCAP >= n.ErrDsp || small(n.IncDsp, n.TotDsp) ||
-       (n.TotDsp <= noise.dsp && n.IncDsp <= m.TOLCAP * noise.L * n.TotRot) ||
-       (m.IALTTOL == 1 && n.MaxDsp <= m.TOLCAPD);
-  cr = m.TOLCAP >= n.ErrRot || small(n.IncRot, n.TotRot) ||
-       (n.TotRot <= noise.rot && noise.L * n.IncRot <= m.TOLCAP * n.TotDsp) ||
-       (m.IALTTOL == 1 && n.MaxRot <= m.TOLCAPR);
-}
-
-}  // namespace
-
-bool cap_converged(const Model& m, const CapNorms& n, int kiter, double floor, double late_floor,
-                   const CapNoise& noise) {
-  bool cd = false, cr = false;
-  converged_parts(m, n, kiter, floor, late_floor, noise, cd, cr);
+  const bool cd = m.TOLCAP >= n.ErrDsp || small(n.IncDsp, n.TotDsp) ||
+                  (n.TotDsp <= noise.dsp && n.IncDsp <= m.TOLCAP * noise.L * n.TotRot) ||
+                  (m.IALTTOL == 1 && n.MaxDsp <= m.TOLCAPD);
+  const bool cr = m.TOLCAP >= n.ErrRot || small(n.IncRot, n.TotRot) ||
+                  (n.TotRot <= noise.rot && noise.L * n.IncRot <= m.TOLCAP * n.TotDsp) ||
+                  (m.IALTTOL == 1 && n.MaxRot <= m.TOLCAPR);
   return cd && cr;
 }
 
@@ -48,28 +42,52 @@ CapNoise cap_noise(const Model& m, bool three_d) {
   return c;
 }
 
-bool cap_stalled(const Model& m, const CapNorms& n, const CapNorms& prev, int kiter, double floor,
-                 double late_floor, const CapNoise& noise) {
-  bool cd = false, cr = false;
-  converged_parts(m, n, kiter, floor, late_floor, noise, cd, cr);
-  // Jitter neither shrinks nor grows: an increment larger than the one before is still on
-  // its way (a cap that moves less than the noise band, held at rest by part of its
-  // passive resistance, takes increments within the band from the start).
-  const auto stalled = [](double inc, double last, double band) {
-    return inc <= band && inc > 0.5 * last && inc <= last;
-  };
-  const bool sd = stalled(n.IncDsp, prev.IncDsp, noise.dsp);
-  const bool sr = stalled(n.IncRot, prev.IncRot, noise.rot);
-  return (cd || sd) && (cr || sr) && !(cd && cr);
+bool closures_fine(const double* closure, const EquilibriumBand& b, int ndof, int nt, const double* wider) {
+  for (int i = 0; i < ndof; ++i)
+    if (!(closure[i] <= kFine * ((i < nt ? b.force : b.moment) + (wider ? wider[i] : 0.0)))) return false;
+  return true;
 }
 
-bool cap_in_noise(const Model& m, const CapNorms& n, const CapNorms& prev, int kiter, double floor,
-                  double late_floor, const CapNoise& noise) {
-  bool cd = false, cr = false;
-  converged_parts(m, n, kiter, floor, late_floor, noise, cd, cr);
-  // An iteration with an increment a quarter of the previous one or less is converging.
-  const bool converging = n.IncDsp < 0.25 * prev.IncDsp || n.IncRot < 0.25 * prev.IncRot;
-  return (cd || n.IncDsp <= noise.dsp) && (cr || n.IncRot <= noise.rot) && !converging;
+void ResidualWatch::start(double phi) {
+  count_ = 1;
+  best_[0] = phi;
+}
+
+void ResidualWatch::note(double phi) {
+  // best_[k % (kPatience + 1)]: the best residual up to the k-th noted one.
+  const double best = std::min(phi, best_[(count_ - 1) % (kPatience + 1)]);
+  best_[count_ % (kPatience + 1)] = best;
+  ++count_;
+}
+
+bool ResidualWatch::stalled() const {
+  if (count_ <= kPatience) return false;
+  const double now = best_[(count_ - 1) % (kPatience + 1)];
+  const double before = best_[count_ % (kPatience + 1)];  // kPatience residuals earlier
+  return !(now < kFall * before);
+}
+
+AttemptEnd attempt_end(const Judgement& j) {
+  const bool stuck = j.stalled || j.no_descent;
+  if ((j.tight && j.settled) || (j.within && stuck))
+    return j.fine || !j.can_refine ? AttemptEnd::kConverged : AttemptEnd::kFinerPiles;
+  if (stuck) {
+    if (!j.fine && j.can_refine) return AttemptEnd::kFinerPiles;
+    return j.no_descent ? AttemptEnd::kNoDescent : AttemptEnd::kStalled;
+  }
+  if (j.kiter > j.maxit) return AttemptEnd::kIterationLimit;
+  return AttemptEnd::kGoOn;
+}
+
+const char* end_words(AttemptEnd e) {
+  switch (e) {
+    case AttemptEnd::kStalled: return "THE RESIDUAL HAS STOPPED FALLING OUTSIDE THE EQUILIBRIUM BAND";
+    case AttemptEnd::kNoDescent: return "NO STEP LOWERS THE RESIDUAL OUTSIDE THE EQUILIBRIUM BAND";
+    case AttemptEnd::kIterationLimit: return "THE ITERATION LIMIT (MAXITFND) IS REACHED";
+    case AttemptEnd::kPilesOpen: return "A PILE SOLUTION DID NOT CLOSE";
+    case AttemptEnd::kSingular: return "THE TANGENT IS SINGULAR";
+    default: return nullptr;
+  }
 }
 
 double pile_movement_scale(const Model& m, const double* D, int ndof, int nt, double lever) {
@@ -79,39 +97,6 @@ double pile_movement_scale(const Model& m, const double* D, int ndof, int nt, do
   for (int i = 1; i <= m.NSMPT; ++i)
     sm = std::max(sm, m.NDIM == 2 ? std::fabs(movement_y(m, i)) : std::hypot(movement_y(m, i), movement_z(m, i)));
   return std::sqrt(t) + lever * std::sqrt(r) + sm;
-}
-
-bool cap_in_equilibrium(const Model& m, const double* res, const double* load, const double* push,
-                        const double* rows, const double* closure, const double* D, int ndof, int nt,
-                        const CapNoise& noise) {
-  const double disp = pile_movement_scale(m, D, ndof, nt, noise.L);
-  // The force and the moment scales of the state: the largest force (moment) applied or
-  // carried by the rows with the cap's own reaction, the moments at least the forces times
-  // the lever. The round-off of the sums, a fraction kRoundOff of the largest of these and
-  // of the step's first unbalanced force (moments over the lever), is accepted whatever
-  // loads are zero: a moment alone, or a soil movement alone, whose piles at rest in the
-  // moving soil carry nothing.
-  constexpr double kRoundOff = 1.0e-10;
-  double fmax = 0.0, mmax = 0.0, first = 0.0;
-  for (int i = 0; i < ndof; ++i) {
-    double& top = i < nt ? fmax : mmax;
-    top = std::max({top, std::fabs(load[i]), rows[i]});
-    first = std::max(first, std::fabs(push[i]) / (i < nt ? 1.0 : noise.L));
-  }
-  mmax = std::max(mmax, fmax * noise.L);
-  const double round = kRoundOff * std::max({fmax, mmax / noise.L, first});
-  // The movement error the pile closures leave (the noise band), and with the alternative
-  // tolerances the movements they accept, through the rows' secant stiffness.
-  double e = noise.dsp;
-  if (m.IALTTOL == 1) e += std::fabs(m.TOLCAPD) + std::fabs(m.TOLCAPR) * noise.L;
-  const double d = std::max(disp, noise.dsp);
-  for (int i = 0; i < ndof; ++i) {
-    const double tol =
-        m.TOLCAP * (i < nt ? fmax : mmax) + rows[i] / d * e + (closure ? closure[i] : 0.0) +
-        round * (i < nt ? 1.0 : noise.L);
-    if (!(std::fabs(res[i]) <= tol)) return false;
-  }
-  return true;
 }
 
 double scaled_residual(const double* res, int ndof, int nt, double lever) {

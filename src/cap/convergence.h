@@ -1,23 +1,27 @@
-// The convergence tests of the cap iterations and the equilibrium band: the norms of an
-// iteration and the noise band the pile closures leave in the cap movements, whether an
-// iteration has converged, stalled or keeps within the noise band, the equilibrium of a
-// state within its force tolerance (the iteration's test, with the closures' share) and the
-// equilibrium band of the state reported, with the sizes they measure by (the movements that
-// load the piles, the residual's size for the line search, the force scale of the model).
-// The 2-D and the 3-D analyses take them alike, through the frame (capframe.h).
+// The end of a cap iteration and the equilibrium band. One rule ends an attempt of a load
+// step (attempt_end), from the measures of the state it stands at: whether its residual lies
+// within the equilibrium band of the step's load (within_band, the test the state reported
+// must pass), whether what the pile closures leave in the rows' forces is fine for that band
+// (closures_fine), whether the cap movement has settled (movement_settled) and whether the
+// residual has stopped falling (ResidualWatch). Each way an attempt ends is a named reason
+// (AttemptEnd). The 2-D and the 3-D analyses take them alike, through the frame
+// (capframe.h).
 #pragma once
 
 #include "model/model.h"
 
 namespace torva {
 
-// The norms of one iteration: of the increment, of the step's total, the largest
-// component of the increment, and the relative errors (the increment itself when the total
-// is zero), displacements and rotations apart.
+// The norms of one iteration: of the Newton increment, of the step's total movement, the
+// largest component of the increment, and the relative errors (the increment itself when
+// the total is zero), displacements and rotations apart.
 struct CapNorms {
   double IncDsp, IncRot, TotDsp, TotRot, MaxDsp, MaxRot;
   double ErrDsp = 0.0, ErrRot = 0.0;
 };
+// The relative errors of the norms n.
+void relative_errors(CapNorms& n);
+
 // What the closure of the pile solutions leaves in the cap movements. A pile solution
 // closes when two successive deflected shapes agree within TOLPILE at every node, so the
 // pile-head forces of one cap movement carry an error of the soil springs times TOLPILE,
@@ -30,73 +34,18 @@ struct CapNoise {
 };
 CapNoise cap_noise(const Model& m, bool three_d);
 
-// Whether iteration kiter has converged, displacements and rotations each: the relative
-// error within TOLCAP, the increment or the step's total below `floor` (after 40 iterations
-// below `late_floor`), with IALTTOL 1 the largest component of the increment within TOLCAPD
-// or TOLCAPR; or, for a part whose total lies within the noise band (a zero rotation), the
-// increment within TOLCAP of the other part's total (rotations through the lever).
-bool cap_converged(const Model& m, const CapNorms& n, int kiter, double floor, double late_floor,
-                   const CapNoise& noise);
+// Whether the cap movement has settled at iteration kiter: displacements and rotations each
+// with the Newton increment within TOLCAP of the step's total movement (relative error),
+// below `floor` (after 40 iterations below `late_floor`), or with IALTTOL 1 its largest
+// component within TOLCAPD or TOLCAPR; a part whose total lies within the noise band of the
+// pile closures (a zero rotation) has its increment measured against the other part's total
+// instead (rotations through the lever). Increments that only follow the closures' jitter
+// do not settle: the residual then stops falling (ResidualWatch).
+bool movement_settled(const Model& m, const CapNorms& n, int kiter, double floor, double late_floor,
+                      const CapNoise& noise);
 
-// Whether an iteration that cap_converged refuses has reached what the pile closure
-// allows: displacements and rotations each pass cap_converged's test or have an increment
-// within the noise band that neither shrank to half the previous iteration's nor grew (the
-// iteration has stopped converging and only follows the closure's jitter). The test of a
-// prescribed displacement's iterations, whose residual is not measured.
-bool cap_stalled(const Model& m, const CapNorms& n, const CapNorms& prev, int kiter, double floor,
-                 double late_floor, const CapNoise& noise);
-
-// Whether an iteration's increments lie within what the pile closure allows: displacements
-// and rotations each pass cap_converged's test or have an increment within the noise band,
-// and neither is a quarter of the previous iteration's or less (still converging).
-// Once kNoisy iterations of an attempt have (the jitter of the closures cycles, and need not
-// shrink or grow in turn), a state is measured against the equilibrium band with the
-// closures' share counted; before, and for a converged state, without it. The closures'
-// share is counted only for an iteration that no longer reduces the residual (the state it
-// reached keeps more than kStalled of the residual it started from) or that is the last one
-// allowed (MAXITFND): at the cusp of curves without an initial slope the share, the secant
-// modulus times the pile tolerance, is far wider than what the closures leave, and a state
-// taken while the iteration still gains on the residual can hold kips between the rows and
-// the cap's soil that the next iterations remove.
-inline constexpr int kNoisy = 2;
-inline constexpr double kStalled = 0.9;
-bool cap_in_noise(const Model& m, const CapNorms& n, const CapNorms& prev, int kiter, double floor,
-                  double late_floor, const CapNoise& noise);
-
-// Equilibrium of the cap within its force tolerance: res is the ndof residual of the load
-// against the pile-head forces and the cap's own reaction (translations then rotations, nt
-// of them), load the load applied, push the unbalanced force of the step's first state,
-// rows the sums over the pile rows (and the cap's own reaction) of the magnitudes of their
-// forces, closure the sums of what the rows' pile closures leave in them (null: not
-// counted, for a state that has not stalled at what the closures allow), D the cap
-// displacement. Forces within TOLCAP of the largest force applied or carried by the rows,
-// moments within TOLCAP of the largest moment so, or of the largest force times the lever;
-// with them what the closure of the pile solutions leaves in each sum: the closures' own
-// share (`closure`), and the noise band (widened by TOLCAPD and TOLCAPR times the lever when
-// the alternative tolerances are on) through the rows' secant stiffness, rows over the
-// movements that load them (pile_movement_scale, at least the noise band); and a round-off
-// floor of 1.0E-10 of the largest of these scales and of the push, so that a moment alone,
-// or piles carried along by a moving soil, are accepted at the round-off of their sums. A
-// secant, not the tangent: where curves without an initial slope meet a change of sign the
-// tangent can be stiffer than the rows' response by orders and would let a real imbalance
-// pass. The step's push measures round-off only: piles at rest in a moving soil with no
-// load on the cap carry nothing, and are in equilibrium when they carry nothing.
-bool cap_in_equilibrium(const Model& m, const double* res, const double* load, const double* push,
-                        const double* rows, const double* closure, const double* D, int ndof, int nt,
-                        const CapNoise& noise);
-
-// The size of the movements that load the piles at the cap displacement D (ndof freedoms,
-// nt translations first): the length of the cap's translation, its rotation times the
-// lever, and the largest free-field soil movement of the step (the piles of a cap at rest
-// in moving soil carry the soil's load).
-double pile_movement_scale(const Model& m, const double* D, int ndof, int nt, double lever);
-
-// The size of a residual for the line search of the cap iterations: the Euclidean norm of
-// its forces and of its moments over the group's lever.
-double scaled_residual(const double* res, int ndof, int nt, double lever);
-
-// The equilibrium band of a cap state, the test an analysis must pass to be reported
-// complete. f is the force scale of the model: the largest load applied (a moment over the
+// The equilibrium band of a cap state, the test a state must pass to be converged and to be
+// reported complete. f is the force scale: the largest load applied (a moment over the
 // lever); with no load, the largest force the soil's movement puts on the piles held at
 // rest (a moment over the lever), which does not vanish where the piles move with the soil;
 // with neither, one pound (4.448E-3 kN). A force is in balance within TOLCAP f, a moment
@@ -115,5 +64,84 @@ EquilibriumBand equilibrium_band(const Model& m, const double* load, double f, i
 bool within_band(const double* res, const double* rows, const EquilibriumBand& b, int ndof, int nt,
                  double* over = nullptr, const double* wider = nullptr);
 
+// Whether what the pile closures leave in the rows' forces (`closure`, the sums over the
+// rows) is fine for the answer: within kFine of the band of the case's full load at every
+// freedom, so that the closures move the answer by no more than the band does. A state whose
+// closures leave more can lie in the band by its closures' error and be off by much more in
+// its movement (a small load on stiff piles: a movement a few pile tolerances long, taken
+// 19 % too large): its pile solutions close finer.
+inline constexpr double kFine = 1.0;
+// `wider` (null: none) widens each freedom's band, as within_band's does.
+bool closures_fine(const double* closure, const EquilibriumBand& b, int ndof, int nt,
+                   const double* wider = nullptr);
+
+// The part of the band within which a state whose movement has settled is converged: a
+// hundredth, so that the answer is not taken at the edge of the band where the next
+// iteration would still change it by more than the band's worth (at the cusps of curves
+// without an initial slope, 2 lb and 40 in-lb on a pile carried by a moving soil where the
+// next iteration leaves none).
+inline constexpr double kTight = 0.01;
+
+// The size of the movements that load the piles at the cap displacement D (ndof freedoms,
+// nt translations first): the length of the cap's translation, its rotation times the
+// lever, and the largest free-field soil movement of the step (the piles of a cap at rest
+// in moving soil carry the soil's load).
+double pile_movement_scale(const Model& m, const double* D, int ndof, int nt, double lever);
+
+// The size of a residual for the line search of the cap iterations: the Euclidean norm of
+// its forces and of its moments over the group's lever.
+double scaled_residual(const double* res, int ndof, int nt, double lever);
+
+// The residual of an attempt, iteration by iteration: it has stalled when the best residual
+// of the last kPatience iterations is not below kFall times the best one before them (it
+// has stopped falling, or cycles). A crawl that takes a few percent off an iteration is not
+// stalled; a cycle between two states, or a residual held by the pile closures' jitter, is.
+class ResidualWatch {
+ public:
+  static constexpr int kPatience = 5;
+  static constexpr double kFall = 0.9;
+  // A new attempt (or the same with finer pile solutions) from the residual phi.
+  void start(double phi);
+  // The residual of the state an iteration reached.
+  void note(double phi);
+  bool stalled() const;
+
+ private:
+  double best_[kPatience + 1] = {};
+  int count_ = 0;
+};
+
+// How an attempt of a load step ends (or that it goes on): the named reasons.
+enum class AttemptEnd {
+  kGoOn,            // none of the ends below: the next iteration
+  kConverged,       // in the band, the closures fine for it, the movement settled
+  kFinerPiles,      // the closures' share keeps the state from a trustworthy band: the pile
+                    // solutions close finer and the iteration goes on
+  kStalled,         // the residual has stopped falling outside the band
+  kNoDescent,       // no search finds a step that lowers the residual, outside the band
+  kIterationLimit,  // MAXITFND iterations without an end above (counted from the attempt's
+                    // start, or from the last time its pile solutions closed finer)
+  kPilesOpen,       // a pile solution did not close
+  kSingular,        // the tangent is singular
+};
+// What the measures of a state say (see attempt_end).
+struct Judgement {
+  bool within = false;      // the residual lies within the band (the pile solutions closed)
+  bool tight = false;       // ... within kTight of it
+  bool fine = false;        // the closures' share is fine for the band
+  bool settled = false;     // the movement has settled
+  bool stalled = false;     // the residual has stopped falling
+  bool no_descent = false;  // no search lowers the residual
+  bool can_refine = false;  // the pile solutions can close finer (above their floor)
+  int kiter = 0, maxit = 0;  // the iterations counted for the limit, and the limit
+};
+// The one rule of an attempt's end: converged, with the closures fine for the answer (or as
+// fine as they go), when the movement has settled with the residual within a hundredth of
+// the band (kTight), or when the residual can fall no further within the band; where the
+// closures are not fine, they close finer first; stalled or without descent outside the
+// band, failed; and failed past MAXITFND.
+AttemptEnd attempt_end(const Judgement& j);
+// The run-log words of an end that fails the attempt (null for the others).
+const char* end_words(AttemptEnd e);
 
 }  // namespace torva

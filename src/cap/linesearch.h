@@ -16,10 +16,10 @@ namespace torva {
 // The line search of the cap iterations: a Newton increment is taken in full when the
 // residual at its end is below the residual at its start (by 1e-4 of the fraction taken),
 // or within the first kLeeway increments of an attempt below the residual of the attempt's
-// start, or is in equilibrium; otherwise halved, at most `kMaxCuts` times. When no fraction
-// passes, the increment does not lead towards equilibrium: the frame solves it again from a
-// tangent taken by differences of the response, and failing that the attempt fails (the load
-// step is halved). The first increments from a new load may raise the residual on their way,
+// start, or lies within the equilibrium band; otherwise halved, at most `kMaxCuts` times.
+// When no fraction passes, the increment does not lead towards equilibrium: the frame solves
+// it again from a tangent taken by differences of the response, and failing that the
+// iteration has no descent (an end of attempt_end). The first increments from a new load may raise the residual on their way,
 // as a tangent taken at the last load can; later ones may not, so that a cycle or an
 // oscillation about a cusp is cut. An increment that turns back on the one taken before it
 // (their product, rotations through the lever, is negative) has crossed the valley it
@@ -70,9 +70,9 @@ class LineSearch {
   }
   // Whether the fraction lam, ending at a state whose piles closed (`closed`) with the
   // residual phi, is taken.
-  bool accept(double phi, double lam, bool closed, bool in_equilibrium) const {
+  bool accept(double phi, double lam, bool closed, bool within_band) const {
     const double ref = n_ < kLeeway ? std::max(last_, start_) : last_;
-    return closed && (in_equilibrium || phi <= (1.0 - 1.0e-4 * lam) * ref);
+    return closed && (within_band || phi <= (1.0 - 1.0e-4 * lam) * ref);
   }
 
  private:
@@ -88,21 +88,24 @@ enum class SearchEnd {
   kEnded,   // an evaluation ended the analysis (its status is set)
 };
 
-// The line search along the Newton increment DDV from the cap displacement DV (n freedoms).
-// The trials: the full increment; then, when `stop` is given, the increment *stop (with the
-// movements it carries across zero stopped there), counted as a full one; then halves of the
-// full increment, down to 2^-kMaxCuts. `evaluate(D, S)` evaluates the state S at D (false
-// when that ends the analysis); `balanced(D, S)` tells whether S is in equilibrium. The first
-// increment of an attempt (kiter 1) is taken in full, as the plain Newton iteration takes it,
-// when no trial passes: a tangent taken at rest, where curves without an initial slope have
-// their cusp, can point off, and the iterations from the state it reaches have a tangent of
-// the response. On kTaken, DDV becomes the increment taken, `cur` its state (recorded in
-// `search`), `lam` the fraction and `stopped` whether it was the stopped increment; on
-// kFailed, `lam` is the last fraction tried, and the model holds what the last trial's
-// evaluation left.
-template <int n, class Vec, class State, class Evaluate, class Balanced>
-SearchEnd search_line(LineSearch& search, int kiter, const Vec& DV, Vec& DDV,
-                      const std::type_identity_t<Vec>* stop, Evaluate&& evaluate, Balanced&& balanced,
+// The line search along the Newton increment DDV from the cap displacement DV (n freedoms),
+// beyond the part `fixed` of the increment that is taken whole (a case given at a point:
+// the part that moves the prescribed freedoms of the point to their values; zero for a load
+// case). The trials: the full increment; then, when `stop` is given, the increment *stop
+// (with the movements it carries across zero stopped there), counted as a full one; then
+// halves of the full increment, down to 2^-kMaxCuts. `evaluate(D, S)` evaluates the state S
+// at D (false when that ends the analysis); `within(S)` tells whether S lies within the
+// equilibrium band. The first increment of an attempt (kiter 1) is taken in full, as the
+// plain Newton iteration takes it, when no trial passes: a tangent taken at rest, where
+// curves without an initial slope have their cusp, can point off, and the iterations from
+// the state it reaches have a tangent of the response. On kTaken, DDV becomes the increment
+// taken (fixed and the part of DDV), `cur` its state (recorded in `search`), `lam` the
+// fraction and `stopped` whether it was the stopped increment; on kFailed, `lam` is the last
+// fraction tried and `cur` is as it was. Every state is evaluated once: the best trial is
+// kept whole, not evaluated again.
+template <int n, class Vec, class State, class Evaluate, class Within>
+SearchEnd search_line(LineSearch& search, int kiter, const Vec& DV, const Vec& fixed, Vec& DDV,
+                      const std::type_identity_t<Vec>* stop, Evaluate&& evaluate, Within&& within,
                       State& cur, double& lam, bool& stopped) {
   Vec taken;
   State trial;
@@ -110,11 +113,10 @@ SearchEnd search_line(LineSearch& search, int kiter, const Vec& DV, Vec& DDV,
     Vec Dt;
     for (int i = 1; i <= n; ++i) {
       taken(i) = stopped ? (*stop)(i) : lam * DDV(i);
-      Dt(i) = DV(i) + taken(i);
+      Dt(i) = DV(i) + fixed(i) + taken(i);
     }
     if (!evaluate(Dt, trial)) return SearchEnd::kEnded;
-    if (accept_any ||
-        search.accept(trial.phi, stopped ? 1.0 : lam, trial.closed, trial.closed && balanced(Dt, trial)))
+    if (accept_any || search.accept(trial.phi, stopped ? 1.0 : lam, trial.closed, within(trial)))
       return SearchEnd::kTaken;
     return SearchEnd::kFailed;
   };
@@ -135,24 +137,28 @@ SearchEnd search_line(LineSearch& search, int kiter, const Vec& DV, Vec& DDV,
   SearchEnd end = search_all();
   if (end == SearchEnd::kTaken && !stopped && search.reverses(DDV.data(), n)) {
     // Halves of the fraction taken of an increment that turns back, while they reduce the
-    // residual further.
-    // The model keeps what the last evaluation left (the rows' cap-level reactions, the
-    // reduction factors): a best state that was not the last one evaluated is evaluated
-    // again, so that the next iteration starts from it.
-    double best_lam = lam, best_phi = trial.phi;
+    // residual further; the best state is kept.
+    double best_lam = lam;
+    State best = trial;
+    Vec best_taken = taken;
     const auto along = [&](const State& S) {
       double g = 0.0;
       for (int i = 1; i <= n; ++i) g += DDV(i) * S.DFV(i);
       return g;
+    };
+    const auto keep_if_better = [&] {
+      if (!(trial.phi < best.phi)) return;
+      best_lam = lam;
+      best = trial;
+      best_taken = taken;
     };
     double la = 0.0, ga = along(cur), lb = lam, gb = along(trial);
     for (int k = 0; k < LineSearch::kMaxCuts && lam > 1.0 / (1 << LineSearch::kMaxCuts); ++k) {
       lam *= 0.5;
       end = attempt(true);
       if (end == SearchEnd::kEnded) return end;
-      if (!trial.closed || !(trial.phi < best_phi)) break;
-      best_lam = lam;
-      best_phi = trial.phi;
+      if (!trial.closed || !(trial.phi < best.phi)) break;
+      keep_if_better();
     }
     if (cur.closed && ga * gb < 0.0) {
       // The residual along the increment changes sign between the state it starts from and
@@ -164,10 +170,7 @@ SearchEnd search_line(LineSearch& search, int kiter, const Vec& DV, Vec& DDV,
         end = attempt(true);
         if (end == SearchEnd::kEnded) return end;
         if (!trial.closed) break;
-        if (trial.phi < best_phi) {
-          best_lam = lam;
-          best_phi = trial.phi;
-        }
+        keep_if_better();
         const double g = along(trial);
         if (g == 0.0) break;
         if ((g > 0.0) == (ga > 0.0)) {
@@ -184,15 +187,13 @@ SearchEnd search_line(LineSearch& search, int kiter, const Vec& DV, Vec& DDV,
         if (lb - la <= 1.0e-3 * best_lam) break;
       }
     }
-    if (lam != best_lam) {
-      lam = best_lam;
-      end = attempt(true);
-      if (end == SearchEnd::kEnded) return end;
-    }
+    lam = best_lam;
+    trial = best;
+    taken = best_taken;
     end = SearchEnd::kTaken;
   }
   if (end == SearchEnd::kTaken) {
-    DDV = taken;
+    for (int i = 1; i <= n; ++i) DDV(i) = fixed(i) + taken(i);
     cur = trial;
     search.taken(cur.phi, DDV.data(), n);
   }
@@ -203,32 +204,28 @@ SearchEnd search_line(LineSearch& search, int kiter, const Vec& DV, Vec& DDV,
 // falls short of the valley: where the residual grows as a low power of the distance from it
 // (a quarter power at the cusps of stiff clay), a step that covers half the distance removes
 // a sixth of the residual, and the iterations creep on for hundreds. Doubles of the increment
-// are tried, up to kMaxExtend times it, while each reduces the residual of the last; the best
-// is taken: DDV, its state `cur` (evaluated again when a later trial was the last, so that the
-// model holds what its evaluation leaves), `lam` the multiple, recorded in `search`. kEnded
-// when an evaluation ended the analysis, otherwise kTaken.
+// beyond its part `fixed` are tried, up to kMaxExtend times it, while each reduces the
+// residual of the last; the best is taken: DDV, its state `cur`, `lam` the multiple,
+// recorded in `search`. kEnded when an evaluation ended the analysis, otherwise kTaken.
 template <int n, class Vec, class State, class Evaluate>
-SearchEnd extend_line(LineSearch& search, const Vec& DV, Vec& DDV, Evaluate&& evaluate, State& cur, double& lam) {
-  const Vec base = DDV;
+SearchEnd extend_line(LineSearch& search, const Vec& DV, const Vec& fixed, Vec& DDV, Evaluate&& evaluate,
+                      State& cur, double& lam) {
+  Vec base;
+  for (int i = 1; i <= n; ++i) base(i) = DDV(i) - fixed(i);
   State S;
   double best = 1.0;
   for (double f = 2.0; f <= LineSearch::kMaxExtend; f *= 2.0) {
     Vec D = DV;
-    for (int i = 1; i <= n; ++i) D(i) += f * base(i);
+    for (int i = 1; i <= n; ++i) D(i) += fixed(i) + f * base(i);
     if (!evaluate(D, S)) return SearchEnd::kEnded;
     if (!S.closed || !(S.phi < cur.phi)) break;
     best = f;
     cur = S;
   }
   if (best != 1.0) {
-    for (int i = 1; i <= n; ++i) DDV(i) = best * base(i);
+    for (int i = 1; i <= n; ++i) DDV(i) = fixed(i) + best * base(i);
     search.taken(cur.phi, DDV.data(), n);
     lam = best;
-  }
-  if (best != LineSearch::kMaxExtend) {
-    Vec D = DV;
-    for (int i = 1; i <= n; ++i) D(i) += DDV(i);
-    if (!evaluate(D, cur)) return SearchEnd::kEnded;
   }
   return SearchEnd::kTaken;
 }

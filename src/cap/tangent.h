@@ -35,33 +35,37 @@ enum class DifferenceEnd {
 
 // The tangent of the residual at the cap displacement DV (n freedoms, nt translations first)
 // taken from the response itself, by forward differences: K(i, j) = -(r_i(DV + h_j e_j) -
-// r_i(DV)) / h_j, the sign of the rows' tangent, with h_j `scale` times the size of the
-// increment `inc` (its largest component, rotations through `lever`), over the lever for a
-// rotation. `evaluate(D, S)` evaluates the state S at D, its residual in S.DFV (false when
-// that ends the analysis). Where no part of the Newton increment reduces the residual, about
-// the cusps of curves without an initial slope, the rows' tangents (and the cap soil's, by
-// differences over fixed steps) can be softer than the response by several times, and miss
-// the coupling of the two lateral directions that the resultant of a pile's deflection brings
-// about a cusp: a step of a thousandth of the increment gives the response's own tangent
-// where it is smooth at that scale, a tenth or the whole its secant across the cusps the
-// increment spans. The model is left as the last evaluation left it.
+// r_i(DV)) / h_j, the sign of the rows' tangent, with r(DV) the residual `base` of the state
+// at DV (already evaluated) and h_j `scale` times the size of the increment `inc` (its
+// largest component, rotations through `lever`), over the lever for a rotation: steps from
+// the movement the iteration is making, the same for one foundation in any units.
+// `evaluate(D, S)` evaluates the state S at D, its residual in S.DFV (false when that ends
+// the analysis). Where no part of the Newton increment reduces the residual, about the cusps
+// of curves without an initial slope, the rows' tangents (and the cap soil's, by differences
+// over the curves' linear range) can be softer than the response by several times, and miss
+// the coupling of the two lateral directions that the resultant of a pile's deflection
+// brings about a cusp: a step of a thousandth of the increment gives the response's own
+// tangent where it is smooth at that scale, a tenth or the whole its secant across the cusps
+// the increment spans.
+// The steps of the tangent by differences, in the order the iteration tries them: a
+// thousandth, a tenth and the whole of the increment.
+inline constexpr double kDifferenceSteps[3] = {1.0e-3, 0.1, 1.0};
+
 template <int n, class State, class Vec, class Evaluate, class Mat>
-DifferenceEnd tangent_by_differences(const Vec& DV, const Vec& inc, double scale, int nt, double lever,
-                                     Evaluate&& evaluate, Mat& K) {
+DifferenceEnd tangent_by_differences(const Vec& DV, const Vec& base, const Vec& inc, double scale, int nt,
+                                     double lever, Evaluate&& evaluate, Mat& K) {
   double size = 0.0;
   for (int i = 1; i <= n; ++i) size = std::max(size, std::fabs(inc(i)) * (i > nt ? lever : 1.0));
   if (!(size > 0.0)) return DifferenceEnd::kFailed;
   const double h = scale * size;
-  State base, S;
-  if (!evaluate(DV, base)) return DifferenceEnd::kEnded;
-  if (!base.closed) return DifferenceEnd::kFailed;
+  State S;
   for (int j = 1; j <= n; ++j) {
     Vec D = DV;
     const double dj = j > nt ? h / lever : h;
     D(j) += dj;
     if (!evaluate(D, S)) return DifferenceEnd::kEnded;
     if (!S.closed) return DifferenceEnd::kFailed;
-    for (int i = 1; i <= n; ++i) K(i, j) = -(S.DFV(i) - base.DFV(i)) / dj;
+    for (int i = 1; i <= n; ++i) K(i, j) = -(S.DFV(i) - base(i)) / dj;
   }
   return DifferenceEnd::kTaken;
 }

@@ -34,7 +34,7 @@ void WRTIMEX(Model& m);
 // log when there are any: the heading with their count, then one line per analysis.
 inline constexpr std::string_view kIncompleteHead = "     ANALYSES NOT COMPLETED IN FULL :";
 // The heading of the list of analyses whose answer the pile tolerance sets, before that one.
-inline constexpr std::string_view kCoarseTolHead = "     PILE TOLERANCE TOO COARSE TO BALANCE THE CAP :";
+inline constexpr std::string_view kCoarseTolHead = "     PILE TOLERANCE TOO COARSE FOR THE ANSWER :";
 
 // What a host's last words need of the run that ended, from the run's own record (never from
 // a file that a full disk or a size limit may have cut), as lines that each end in '\n'; the

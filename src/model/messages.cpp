@@ -18,6 +18,10 @@ CaptureScope::~CaptureScope() { tl_capture = prev_; }
 RowCapture* active_capture() { return tl_capture; }
 
 static void write_to(Model& m, unsigned dest, std::string_view line) {
+  if (m.NOTES) {
+    m.NOTES->emplace_back(dest, std::string(line));
+    return;
+  }
   if (dest & TO_REPORT) m.REPORT.line(line);
   if (dest & TO_RUNLOG) m.RUNLOG.line(line);
   // A warning is the line that heads it.
@@ -26,6 +30,14 @@ static void write_to(Model& m, unsigned dest, std::string_view line) {
   if (dest & TO_WARNSCR) m.WARNSCR.line(line);
   if (dest & TO_ECHO) m.ECHO.line(line);
   if (dest & TO_SUMMARY) m.SUMMARY.line(line);
+}
+
+NotesScope::NotesScope(Model& m, Notes& notes) : m_(m), prev_(m.NOTES) { m.NOTES = &notes; }
+NotesScope::~NotesScope() { m_.NOTES = prev_; }
+
+void write_notes(Model& m, const Notes& notes, unsigned only) {
+  for (const auto& [dest, line] : notes)
+    if (dest & only) write_to(m, dest & only, line);
 }
 
 void emit(Model& m, unsigned dest, std::string_view line) {

@@ -29,6 +29,9 @@ enum MsgDest : unsigned {
   TO_SUMMARY = 32u,
 };
 
+// Lines held back instead of written, each with the files it is for (MsgDest bits).
+using Notes = std::vector<std::pair<unsigned, std::string>>;
+
 // What one row raised inside a parallel loop: its lines, its status and its state word.
 struct RowCapture {
   std::vector<std::pair<unsigned, std::string>> lines;
@@ -107,6 +110,25 @@ void file_failed(Model& m, int& status, int code, const std::string& path, int e
 // inside a row loop, otherwise straight into the model's counter.
 enum WarnCount { WC_BEAR, WC_PULL, WC_TORS };
 void count_warning(Model& m, WarnCount which);
+
+// While a NotesScope lives, every line that `emit` (or a row's replay after a loop) would
+// write to a file goes to its list instead, for the caller to write or drop: the states a
+// cap iteration evaluates on its way keep their lines, and those of the states it does not
+// keep leave no trace in the reports.
+class NotesScope {
+ public:
+  NotesScope(Model& m, Notes& notes);
+  ~NotesScope();
+  NotesScope(const NotesScope&) = delete;
+  NotesScope& operator=(const NotesScope&) = delete;
+
+ private:
+  Model& m_;
+  Notes* prev_;
+};
+
+// Writes held lines to their files, those for the files `only` (MsgDest bits) alone.
+void write_notes(Model& m, const Notes& notes, unsigned only = ~0u);
 
 // Writes the captured lines of one row to their files, in the order they were raised,
 // and adds the row's warning counts to the model's counters. The message of a failed

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/limits.h"
+#include "model/messages.h"
 #include "model/table.h"
 
 #include "io/recfile.h"
@@ -113,6 +114,7 @@ struct TITLE {
 struct RunTables : TIMING, NTHR, FILENAMES, FILESET, UNITLBL, COLLAB, CONSTS, TITLE {
   int METHOD;
   int NWARNLOG = 0;  // warnings written to the run log so far (see emit)
+  Notes* NOTES = nullptr;  // where emitted lines are held back instead of written (NotesScope)
   std::string ERRFILE;    // the file a failed open or write named, for the end-of-run message
   std::string ERRREASON;  // why that file failed (the system's reason), for the same message
   // Every other file that could not be written in full ("path: REASON"), for the same message.

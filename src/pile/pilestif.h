@@ -9,11 +9,16 @@
 
 namespace torva {
 
-// Translation and rotation steps of the differences: 1.0E-7 inch of translation (in
-// metres when IUNITS = 2) and 1.0E-11 radian, single-precision constants widened.
-inline constexpr double PSTIF_STEP_T = TANSTEP_3D;
-inline constexpr double PSTIF_STEP_T_SI = TANSTEP_3D_SI;
+// The steps of every tangent taken by central differences (the pile heads, the cap's
+// passive block and its soil springs): a translation of the curves' linear range
+// (py_linear_step: 1.0E-7 in, 2.54E-9 m with SI units, so that one foundation is
+// differenced alike in either unit system) and a rotation of 1.0E-11 rad, single-precision
+// constants widened.
 inline constexpr double PSTIF_STEP_R = double(1.0e-7f) * double(1.0e-4f);
+struct DifferenceSteps {
+  double t, r;
+};
+inline DifferenceSteps difference_steps(const Model& m) { return {py_linear_step(m), PSTIF_STEP_R}; }
 
 // True when a central difference is swamped by the closure error of the pile solutions:
 // the forward and the backward difference of a freedom's own force (fp - f0 and f0 - fm)
@@ -39,7 +44,7 @@ inline bool tangent_swamped(double fp, double f0, double fm) {
 // (0 when all succeeded); a failed evaluation contributes what eval left in F.
 template <int n, class Vec, class Mat, class Eval>
 int head_tangent(const Model& m, int nt, Mat& K, const Vec& U, Eval&& eval) {
-  const double ht = (m.IUNITS == 2) ? PSTIF_STEP_T_SI : PSTIF_STEP_T;
+  const double ht = difference_steps(m).t;
   // The wider steps of a swamped column: a translation of 100 pile tolerances, over which
   // the closure error is about a hundredth of the difference, and a rotation in the same
   // ratio to it as the steps above.

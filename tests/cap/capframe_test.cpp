@@ -1,8 +1,9 @@
-// The check of the cap frame that a state reported complete balances its load: a state the
-// iteration took out of the equilibrium band is reported out of balance (outcome 2), never
-// as complete.
+// The check of the cap frame that a state reported complete balances its load: a state out
+// of the equilibrium band is reported out of balance (outcome 2), never as complete, on the
+// full output and on the paths of a flexibility level and an estimation point alike.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "cap/capframe.h"
@@ -24,17 +25,30 @@ struct Probe : CapFrame<Probe, CapState<3>, 3, 2> {
   }
   Vec3& reached() { return F; }
   void rest_force(Vec3& r) { r = rest; }
+  // The parts the closing part calls (the full output is not reached on these paths).
+  static constexpr const char* kForceAxes = "XY";
+  static constexpr const char* kMomentAxes = "Z";
+  bool settle() { return true; }
+  int pile_warnings() { return 0; }
+  double target() const { return 0.0; }
+  bool state_pass() { return true; }
+  void report_start() {}
+  void point_report() {}
+  void origin_table(TextFile&) {}
+  void iterations_line() {}
+  void plot_envelope() {}
+  void cap_tables() {}
+  bool output_pass(Printed<3>&) { return false; }
+  void output_done() {}
 };
 
 struct Outcome {
   std::string cas, report, log;
 };
 
-// The outcome of a state whose residual is res under the load (lateral, lb) with the soil
-// moving 0.5 in or not; the piles' forces at rest in that soil are 2,000 lb.
-Outcome check(double lateral, bool moving, const double (&r)[3], const double (&c)[3]) {
-  const Vec3 res = v3(r[0], r[1], r[2]), closure = v3(c[0], c[1], c[2]);
-  testing::WorkDir dir;
+// A model of a case in US units with TOLCAP 1E-4 and the step of the full load, its reports
+// in memory.
+std::unique_ptr<Model> checked_model() {
   auto m = new_model();
   m->UFOR3 = "LBS";
   m->ULEN2 = "IN";
@@ -42,9 +56,19 @@ Outcome check(double lateral, bool moving, const double (&r)[3], const double (&
   m->TOLPILE = 1.0e-6;
   m->FACINC = 1.0;
   m->ICASE = 1;
+  for (TextFile* f : {&m->CASELOG, &m->REPORT, &m->SUMMARY, &m->RUNLOG, &m->ESTREC1, &m->ESTREC2, &m->STATEFILE})
+    f->open_memory();
+  return m;
+}
+
+// The outcome of a state whose residual is res under the load (lateral, lb) with the soil
+// moving 0.5 in or not; the piles' forces at rest in that soil are 2,000 lb.
+Outcome check(double lateral, bool moving, const double (&r)[3], const double (&c)[3]) {
+  const Vec3 res = v3(r[0], r[1], r[2]), closure = v3(c[0], c[1], c[2]);
+  testing::WorkDir dir;
+  auto m = checked_model();
   m->NSMPT = moving ? 2 : 0;
   m->SMY0(1) = m->SMY0(2) = moving ? 0.5 : 0.0;
-  for (TextFile* f : {&m->CASELOG, &m->REPORT, &m->SUMMARY, &m->RUNLOG}) f->open_memory();
   const Vec3 loads = v3(0.0, lateral, 0.0), rows = v3(0.0, 2000.0, 0.0);
   int st = 0;
   Probe p(*m, st, loads);
@@ -65,21 +89,21 @@ TEST(BalanceCheck, AStateOutOfTheBandIsNotReportedComplete) {
     bool moving;
     double res[3], closure[3];
     bool complete;
-    const char* serve;  // the TOLPILE named, or none
   };
   const Case cases[] = {
       // 300 lb: the band is 0.03 lb, the moment band 0.03 lb x the 12 in lever.
-      {"300 lb, in band", 300.0, false, {0.0, 0.029, 0.35}, {0.0, 0.0, 0.0}, true, nullptr},
-      {"300 lb, 266.8 lb out", 300.0, false, {0.0, 266.8, 0.0}, {0.0, 0.0, 0.0}, false, nullptr},
-      {"300 lb, moment out", 300.0, false, {0.0, 0.0, 0.37}, {0.0, 0.0, 0.0}, false, nullptr},
+      {"300 lb, in band", 300.0, false, {0.0, 0.029, 0.35}, {0.0, 0.0, 0.0}, true},
+      {"300 lb, 266.8 lb out", 300.0, false, {0.0, 266.8, 0.0}, {0.0, 0.0, 0.0}, false},
+      {"300 lb, moment out", 300.0, false, {0.0, 0.0, 0.37}, {0.0, 0.0, 0.0}, false},
       // No load in moving soil: the band is TOLCAP of the 2,000 lb on the piles at rest.
-      {"soil alone, in band", 0.0, true, {0.0, 0.19, 0.0}, {0.0, 0.0, 0.0}, true, nullptr},
-      {"soil alone, out", 0.0, true, {0.0, 0.21, 0.0}, {0.0, 0.0, 0.0}, false, nullptr},
-      // The pile closures leave 17 bands: TOLPILE is named with a value that leaves a tenth of
-      // one (1E-6 / 167, down to a power of ten).
-      {"closures", 300.0, false, {0.0, 1.0, 0.0}, {0.0, 0.5, 0.0}, false, "GIVE TOLPILE  0.10E-08 IN OR LESS"},
+      {"soil alone, in band", 0.0, true, {0.0, 0.19, 0.0}, {0.0, 0.0, 0.0}, true},
+      {"soil alone, out", 0.0, true, {0.0, 0.21, 0.0}, {0.0, 0.0, 0.0}, false},
+      // The pile closures leave 17 bands: out of balance, and TOLPILE is not named, since no
+      // finer tolerance was seen to lower the imbalance (the iteration closes the piles finer
+      // itself where their share is not fine).
+      {"closures", 300.0, false, {0.0, 1.0, 0.0}, {0.0, 0.5, 0.0}, false},
       // Nothing loads the model: one pound is the scale.
-      {"nothing, in band", 0.0, false, {0.0, 1.0e-5, 0.0}, {0.0, 0.0, 0.0}, true, nullptr},
+      {"nothing, in band", 0.0, false, {0.0, 1.0e-5, 0.0}, {0.0, 0.0, 0.0}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -93,11 +117,50 @@ TEST(BalanceCheck, AStateOutOfTheBandIsNotReportedComplete) {
     for (const std::string& t : {o.report, o.log})
       EXPECT_NE(t.find("** WARNING **  THE SOLUTION DOES NOT BALANCE ITS LOAD: IT IS NOT COMPLETE"),
                 std::string::npos);
-    EXPECT_EQ(o.report.find("GIVE TOLPILE") != std::string::npos, c.serve != nullptr) << o.report;
-    if (c.serve) {
-      EXPECT_NE(o.report.find(c.serve), std::string::npos) << o.report;
-    }
+    EXPECT_EQ(o.report.find("TOLPILE"), std::string::npos) << o.report;
   }
+}
+
+// A flexibility level and an estimation point report the state of their last converged
+// step: one out of the band is outcome 2 with its words, the level marked in its records'
+// table (LEVELOUT) and the point's tangent marked on the pile-state file (POINTOUT); one
+// within it is complete, unmarked. The check is the full output's (balance_of).
+TEST(BalanceCheck, ALevelOrAPointIsCheckedAsTheFullOutputIs) {
+  for (const bool point : {false, true})
+    for (const double r : {0.029, 266.8}) {
+      SCOPED_TRACE(std::string(point ? "estimation point" : "flexibility level") + ", residual " + std::to_string(r));
+      testing::WorkDir dir;
+      auto m = checked_model();
+      m->MODSTF = point ? 0 : 2;
+      m->IESTON = point ? 1 : 0;
+      m->ICONV = point ? 3 : 0;
+      m->IPSTF = 2;
+      m->ISTEP = 1;
+      m->LEVELOUT(2, 1) = m->POINTOUT = -1;
+      m->FNAME[R_WARNSCR] = (dir.path() / "case.wrn").string();
+      int st = 0;
+      const Vec3 loads = v3(0.0, 300.0, 0.0);
+      Probe p(*m, st, loads);
+      p.kept.carried = v3(0.0, 300.0 - r, 0.0);
+      p.kept.rows = v3(0.0, 300.0, 0.0);
+      p.kept.closure = v3(0.0, 0.0, 0.0);
+      Vec3 FVLAST, DVLAST;
+      p.close(FVLAST, DVLAST);
+      ASSERT_EQ(st, 0);
+      const bool in = r < 0.03;
+      EXPECT_EQ(m->CASELOG.take_text(),
+                in ? "    1 ANALYSIS COMPLETED\n" : "    2 SOLUTION OUT OF BALANCE AT   100.00 % OF THE TOTAL LOAD\n");
+      EXPECT_EQ(m->REPORT.take_text().find("THE SOLUTION DOES NOT BALANCE ITS LOAD") != std::string::npos, !in);
+      if (point) {
+        EXPECT_EQ(m->POINTOUT, in ? 0 : 1);
+        EXPECT_EQ(m->STATEFILE.take_text().rfind(in ? "     * EQV. STIFFNESS MATRIX AT ORIGIN *\n"
+                                                     : "     * EQV. STIFFNESS MATRIX AT ORIGIN * STATE OUT OF BALANCE\n",
+                                                  0),
+                  0u);
+      } else {
+        EXPECT_EQ(m->LEVELOUT(2, 1), in ? 0 : 1);
+      }
+    }
 }
 
 }  // namespace

@@ -30,12 +30,17 @@ double lever_of(const Model& m) {
 }
 
 // A 2 x 2 group of 16 in pipes on cap springs in stiff clay, turned 2E-3 rad about X at the
-// origin, every other freedom loaded with 0. Table L of a point case gives what the piles
-// and the cap's springs carry at the origin: at the five loaded freedoms it must be 0 within
-// the band, whose force scale is the reaction torque over the lever. On the SI twin at a
-// step of 0.25 the iteration took a state carrying 12.8 kN along Z as complete, the check
-// measuring it against its own reaction; 0.1 and 0.05 stopped part way carrying the same.
-TEST(PointCase, ATwistIsCompleteOnlyWithItsLoadedFreedomsInTheBand) {
+// origin, every other freedom loaded with 0, in SI units and in US units. Table L of a point
+// case gives what the piles and the cap's springs carry at the origin: at the five loaded
+// freedoms it must be 0 within the band, whose force scale is the reaction torque over the
+// lever. On the SI twin at a step of 0.25 the iteration took a state carrying 12.8 kN along
+// Z as complete, the check measuring it against its own reaction; 0.1 and 0.05 stopped part
+// way carrying the same. The iteration now measures a point case's residual at its loaded
+// freedoms, as the check does: every step completes with one answer, the same in both
+// unit systems (the torque within TOLCAP).
+TEST(PointCase, ATwistIsCompleteWithItsLoadedFreedomsInTheBandAtEveryStep) {
+  const double lb_in_per_kn_m = 1000.0 / 4.448222 / 0.0254;
+  double first_torque = 0.0;
   for (const char* file : {"twist_capsprings_pipes_si.dat", "twist_capsprings_pipes_us.dat"})
     for (const char* step : {"1.0", "0.5", "0.25", "0.1", "0.05"}) {
       SCOPED_TRACE(std::string(file) + ", step " + step);
@@ -43,58 +48,120 @@ TEST(PointCase, ATwistIsCompleteOnlyWithItsLoadedFreedomsInTheBand) {
       ASSERT_EQ(run_input(dir, with_step(read_cap_data(file), step, "")), 0);
       const std::vector<std::string> o = outcomes(dir.read("case.cas"));
       ASSERT_EQ(o.size(), 1u);
-      if (o[0] != "    1 ANALYSIS COMPLETED") {
-        EXPECT_EQ(o[0].rfind("    2 SOLUTION OUT OF BALANCE AT", 0), 0u) << o[0];
-        continue;
-      }
+      EXPECT_EQ(o[0], "    1 ANALYSIS COMPLETED");
       const std::vector<testing::CapResult> r = testing::cap_results(dir.read("case.pld"));
       ASSERT_EQ(r.size(), 1u);
       const Model& m = *current_model();
       const double L = lever_of(m), torque = std::fabs(r[0].P(4));
-      EXPECT_GT(torque, 0.0);
       EXPECT_NEAR(r[0].DV(4), 2.0e-3, 1e-12);
       const double f = torque / L;
       for (int i : {1, 2, 3, 5, 6})
         EXPECT_LE(std::fabs(r[0].P(i)), 1.0e-4 * (i <= 3 ? f : std::max(torque, f * L)) * 1.0001) << i;
+      const double us_torque = m.IUNITS == 2 ? torque * lb_in_per_kn_m : torque;
+      if (first_torque == 0.0) first_torque = us_torque;
+      EXPECT_NEAR(us_torque, first_torque, 1.0e-4 * first_torque);
     }
 }
 
-// The 3-D twin of the bent (two HP14 in stiff clay) with MAXITFND 6: the same state that a
-// plain analysis of 150 lb reports out of balance was reported complete as a flexibility
-// level (0.166 lb and 2.25 in-lb out against a band of 0.015 lb and 0.54 in-lb) and, with
-// MAXITFND 5, as an estimation point whose tangent was printed as its stiffness.
+// A pair of HP14 piles battered 15 degrees outward in stiff clay without free water under
+// 150 kips down, 0.5 in along Y prescribed at a point 10 ft above the origin; and a pair
+// battered 10 degrees with 0.002 rad prescribed there and 10 kips along Y. At a step of 1.0
+// the first diverged (an increment of 1,412 in), landed on the step's start and was taken,
+// 150,000 lb out of balance; the second stopped at 10 % at steps of 0.1 and below, cycling
+// between two states. A point case takes the part of its increment that moves the
+// prescribed freedoms whole and searches along the rest, its residual measured at its loaded
+// freedoms: every step completes with the one answer.
+TEST(PointCase, TwoDimensionalPointCasesCompleteWithOneAnswerAtEveryStep) {
+  std::string rotation = read_cap_data("battered_pair_point_2d_us.dat");
+  rotation = replace(rotation, "1 0 1 1 1 1\n0.0 150000.0 0.5 0.0 0.0 0.0", "1 1 0 1 1 1\n0.0 150000.0 0.0 10000.0 0.002 0.0");
+  rotation = replace(rotation, "0.0 -3.0 -15.0 -3.0", "0.0 -3.0 -10.0 -3.0");
+  rotation = replace(rotation, "0.0 3.0 15.0 -3.0", "0.0 3.0 10.0 -3.0");
+  rotation = replace(rotation, "60 40.0 1\n0.0 40.0 1", "60 60.0 1\n0.0 60.0 1");
+  struct Model2 {
+    const char* what;
+    std::string text;
+  };
+  for (const Model2& c : {Model2{"0.5 in along Y", read_cap_data("battered_pair_point_2d_us.dat")},
+                          Model2{"0.002 rad with 10 kips", rotation}}) {
+    std::vector<testing::CapResult> answers;
+    for (const char* step : {"1.0", "0.5", "0.25", "0.2", "0.1"}) {
+      SCOPED_TRACE(std::string(c.what) + ", step " + step);
+      WorkDir dir;
+      ASSERT_EQ(run_input(dir, with_step(c.text, step, "")), 0);
+      const std::vector<std::string> o = outcomes(dir.read("case.cas"));
+      ASSERT_EQ(o.size(), 1u);
+      EXPECT_EQ(o[0], "    1 ANALYSIS COMPLETED");
+      const std::vector<testing::CapResult> r = testing::cap_results(dir.read("case.pld"));
+      ASSERT_EQ(r.size(), 1u);
+      answers.push_back(r[0]);
+      for (int i = 1; i <= 3; ++i)
+        EXPECT_NEAR(r[0].DV(i), answers[0].DV(i), 1.0e-6 * std::fabs(answers[0].DV(i))) << i;
+    }
+  }
+}
+
+// A torque alone on a 3 x 3 group in sand with the group factors estimated from the cap's
+// movement (IREDFAC 1): the factors turn with the sideways movement of the twisting cap and
+// the analysis cannot converge. Its warning names that cause and what fixes it, not TOLPILE
+// (the advice once named a tolerance the run had already used, and following it ended with
+// nothing); with the rows' own factors (IREDFAC 2) the case completes.
+TEST(Advice, NamesTheCauseItFoundNotTolpile) {
+  const std::string t = read_cap_data("torque_group3x3_sand_us.dat");
+  {
+    WorkDir dir;
+    ASSERT_EQ(run_input(dir, t), 0);
+    const std::vector<std::string> o = outcomes(dir.read("case.cas"));
+    ASSERT_EQ(o.size(), 1u);
+    EXPECT_NE(o[0], "    1 ANALYSIS COMPLETED");
+    const std::string out = dir.read("case.out");
+    EXPECT_NE(out.find("** WARNING **  WHAT KEPT THE CAP FROM CONVERGING:\n"
+                       "                    THE GROUP FACTORS ESTIMATED FROM THE CAP'S MOVEMENT (IREDFAC\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("GIVE TOLPILE"), std::string::npos);
+  }
+  WorkDir dir;
+  ASSERT_EQ(run_input(dir, replace(t, "CONTROL RECORD\n1 3 0 0 0 0 0 1 0", "CONTROL RECORD\n1 3 0 0 0 0 0 2 0")), 0);
+  const std::vector<std::string> o = outcomes(dir.read("case.cas"));
+  ASSERT_EQ(o.size(), 1u);
+  EXPECT_EQ(o[0], "    1 ANALYSIS COMPLETED");
+  EXPECT_EQ(dir.read("case.out").find("WHAT KEPT THE CAP"), std::string::npos);
+}
+
+// The 3-D twin of the bent (two HP14 in stiff clay) with MAXITFND 5 and 6, too few for its
+// cusp: 150 lb along Y as a plain analysis, as the first flexibility level of 300 lb (levels
+// 0.5 and 1.0) and as the first point of its stiffness by load levels. The level and the
+// point are analysed and reported as the plain analysis of their load is, by one rule: the
+// level was "ANALYSIS COMPLETED" 0.166 lb and 2.25 in-lb out of a band of 0.015 lb and
+// 0.54 in-lb where the plain analysis was out of balance, and the point's tangent was
+// printed as its stiffness.
 std::string bent_3d(const char* maxit, const char* estimation) {
   std::string t = replace(read_cap_data("embedded_clay_bent_3d_us.dat"), "0 0 0 1 1 100 500",
                           std::string("0 0 0 1 1 ") + maxit + " 500");
+  if (std::string(estimation) == "0") return replace(t, "0.0 300.0 0.0 0.0", "0.0 150.0 0.0 0.0");
   t = replace(t, "300 LB LATERAL\n0 0 0 0 0 0 0 0", std::string("300 LB LATERAL\n0 ") + estimation + " 1 0 0 0 0 0");
   return replace(t, "0.0 300.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n0\n0\n",
                  "0.0 300.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n0\n2\n0.5\n1.0\n");
 }
 
-// A flexibility level (the case's load along each freedom at levels 0.5 and 1.0) and a point
-// of the stiffness by load levels: the outcome that follows the level's or the point's
-// heading on the case list is out of balance, and its table says so.
-TEST(Estimation, AStateOutOfBalanceIsReportedAndMarkedSo) {
-  struct Case {
-    const char *maxit, *estimation, *heading, *mark;
-  };
-  const Case cases[] = {
-      {"6", "1", "      DOF :     2 POINT :     1\n", "** STATE OUT OF BALANCE: IT DOES NOT CARRY THIS LOAD **"},
-      {"6", "1", "      DOF :     2 POINT :     1\n", "** WARNING **  THE STATES OF DOF 2 AT THIS LEVEL DO NOT BALANCE"},
-      {"5", "11", "      STIFFNESS ESTIMATION, POINT :    1/   2",
-       "* EQUIVALENT STIFFNESS MATRIX AT ORIGIN *\n     ** WARNING **  THE STATE OF THIS POINT DOES NOT BALANCE ITS LOAD:"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.mark);
-    WorkDir dir;
-    ASSERT_EQ(run_input(dir, bent_3d(c.maxit, c.estimation)), 0);
-    const std::string cas = dir.read("case.cas"), out = dir.read("case.out");
-    const auto at = cas.find(c.heading);
-    ASSERT_NE(at, std::string::npos);
-    const std::vector<std::string> o = outcomes(cas.substr(at));
-    ASSERT_FALSE(o.empty());
-    EXPECT_EQ(o[0].rfind("    2 SOLUTION OUT OF BALANCE AT ", 0), 0u) << cas.substr(at, 300);
-    EXPECT_NE(out.find(c.mark), std::string::npos);
+// The outcome of the analysis that follows `heading` on the case list of a run of `text`.
+std::string outcome_after(const std::string& text, const std::string& heading) {
+  WorkDir dir;
+  EXPECT_EQ(run_input(dir, text), 0);
+  const std::string cas = dir.read("case.cas");
+  const auto at = cas.find(heading);
+  EXPECT_NE(at, std::string::npos) << heading;
+  const std::vector<std::string> o = outcomes(cas.substr(at == std::string::npos ? 0 : at));
+  return o.empty() ? std::string() : o[0];
+}
+
+TEST(Estimation, ALevelAndAPointAreReportedAsThePlainAnalysisOfTheirLoad) {
+  for (const char* maxit : {"5", "6"}) {
+    SCOPED_TRACE(std::string("MAXITFND ") + maxit);
+    const std::string plain = outcome_after(bent_3d(maxit, "0"), "LOAD CASE :     1");
+    EXPECT_NE(plain, "    1 ANALYSIS COMPLETED");
+    EXPECT_EQ(outcome_after(bent_3d(maxit, "1"), "      DOF :     2 POINT :     1\n"), plain);
+    EXPECT_EQ(outcome_after(bent_3d(maxit, "11"), "      STIFFNESS ESTIMATION, POINT :    1/   2"), plain);
   }
 }
 

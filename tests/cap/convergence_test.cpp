@@ -516,30 +516,33 @@ INSTANTIATE_TEST_SUITE_P(
     case_name);
 
 // ----------------------------------------------------------------------------------------
-// A pile tolerance too coarse for the cap to balance: the 2 x 2 group on cap springs in stiff
-// clay moving 0.5 in under 300 kips down, at TOLPILE 1.0E-6 in, stalls out of the equilibrium
-// band until its pile solutions close within 1.0E-8 in. The run log and the results report
-// say so after the analysis, naming TOLPILE and the tolerance that served, and the run log's
-// last lines list it; a fine tolerance gets no such word.
-TEST(CoarsePileTolerance, IsWarnedOfWhereItLeavesTheCapOutOfBalance) {
-  std::string t = read_cap_data("moving_cap_springs_us.dat");
-  t = replace(t, "1 1\n-3.0 117.0", "1 3\n-3.0 117.0");
-  t = replace(t, "50.0 400.0 0.0 0.0 0.0 0.02", "115.0 3600.0 0.0 0.0 0.0 0.005");
-  t = replace(t, "55.0 1200.0 0.0 0.0 0.0 0.01", "115.0 5100.0 0.0 0.0 0.0 0.005");
-  for (const char* tol : {"1.0E-6", "1.0E-9"}) {
+// A pile tolerance too coarse for the answer: a 2 x 2 group of 750 mm bored piles under 1 kN
+// along Y moves 3.1E-8 m, about a pile tolerance (2.5E-8 m); its pile solutions closed
+// within it leave forces off by more than the band, and the answer was taken 19 % too
+// large (3.67E-8 m), complete and without a word. The pile solutions now close finer until
+// what they leave is fine for the band, the answer is the one of pile solutions closed
+// within 2.5E-14 m (within 1E-5 of it), and the run log and the results report say so after
+// the analysis, naming TOLPILE and the tolerance that served; the run log's last lines list
+// it. A fine tolerance gets no such word.
+TEST(CoarsePileTolerance, ClosesThePilesFinerForASmallAnswerAndSaysSo) {
+  const double converged = 3.08414e-8;  // m, the pile solutions closed within 2.5E-14 m
+  for (const char* tol : {"2.5E-8", "2.5E-14"}) {
     SCOPED_TRACE(tol);
     WorkDir dir;
-    run_complete(dir, replace(t, "1.0E-6 1.0E-8 1.0 0.01", std::string("1.0E-4 ") + tol + " 1.0 0.01"));
+    const std::vector<testing::CapResult> r =
+        run_complete(dir, with_step(read_cap_data("small_load_bored_2x2_si.dat"), "1.0", tol));
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_NEAR(r[0].DV(2), converged, 1.0e-5 * converged);
     const std::string log = dir.read("case.log"), out = dir.read("case.out");
-    const bool coarse = std::string(tol) == "1.0E-6";
+    const bool coarse = std::string(tol) == "2.5E-8";
     for (const std::string& f : {log, out}) {
-      EXPECT_EQ(f.find("** WARNING **  TOLPILE =  0.10E-05 IN LEAVES THE CAP OUT OF BALANCE:\n"
-                       "                    ITS PILE SOLUTIONS WERE CLOSED WITHIN  0.10E-07 IN FOR THIS ANSWER;\n"
-                       "                    GIVE TOLPILE  0.10E-07 IN OR LESS\n") != std::string::npos,
+      EXPECT_EQ(f.find("** WARNING **  TOLPILE =  0.25E-07 M IS TOO COARSE FOR THIS ANSWER:\n"
+                       "                    ITS PILE SOLUTIONS WERE CLOSED WITHIN  0.25E-13 M FOR IT;\n"
+                       "                    GIVE TOLPILE  0.25E-13 M OR LESS\n") != std::string::npos,
                 coarse);
     }
-    EXPECT_EQ(log.find("     PILE TOLERANCE TOO COARSE TO BALANCE THE CAP :    1\n     LOAD CASE      1: "
-                       "TOLPILE  0.10E-05 IN LEAVES THE CAP OUT OF BALANCE; GIVE  0.10E-07 IN OR LESS\n") !=
+    EXPECT_EQ(log.find("     PILE TOLERANCE TOO COARSE FOR THE ANSWER :    1\n     LOAD CASE      1: "
+                       "TOLPILE  0.25E-07 M IS TOO COARSE FOR THE ANSWER; GIVE  0.25E-13 M OR LESS\n") !=
                   std::string::npos,
               coarse)
         << log.substr(log.size() - 400);

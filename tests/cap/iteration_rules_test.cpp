@@ -1,9 +1,10 @@
 // The rules of the cap iterations, called directly on small made-up residuals and norms: the
 // line search's acceptance (sufficient decrease, the leeway of an attempt's first increments,
 // an increment that turns back, the search about a cusp, the doubles of a full increment that
-// gains little), the tangent by differences of the response, the convergence floors at their
-// iteration limits, the noise band of the pile closures, and the equilibrium tests with and
-// without a load.
+// gains little), the tangent by differences of the response, and the end of an attempt: the
+// settled movement with its floors and the noise band of the pile closures, the equilibrium
+// band with and without a load, the closures fine for it, the watch of the residual, and the
+// one rule that names how an attempt ends.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -102,21 +103,22 @@ TEST(IterationRules, SearchAboutACuspFindsTheValley) {
     S.phi = std::fabs(S.DFV(1));
     return true;
   };
-  const auto balanced = [](const Vec&, const State&) { return false; };
+  const auto within = [](const State&) { return false; };
   auto m = new_model();
   LineSearch search;
   search.start(1.0, 1, 1.0);
   const double up[1] = {0.5};
   for (int k = 0; k < LineSearch::kLeeway; ++k) search.taken(1.0, up, 1);
-  Vec DV, DDV;
+  Vec DV, DDV, fixed;
   DV(1) = 1.0;
   DDV(1) = -1.6;
+  fixed(1) = 0.0;
   State cur;
   evaluate(DV, cur);
   double lam = 0.0;
   bool stopped = false;
   const SearchEnd end =
-      search_line<1>(search, 4, DV, DDV, nullptr, evaluate, balanced, cur, lam, stopped);
+      search_line<1>(search, 4, DV, fixed, DDV, nullptr, evaluate, within, cur, lam, stopped);
   ASSERT_EQ(end, SearchEnd::kTaken);
   EXPECT_FALSE(stopped);
   EXPECT_LT(cur.phi, 0.2);  // |x| below 2e-3; the full step left 0.88, its half 0.67
@@ -135,15 +137,17 @@ struct SmallState {
 
 // The cusp r(x) = -sign(x) |x|^0.25 again: a full increment that covers 46 % of the distance
 // to the valley leaves 86 % of the residual. Its double lands at 8 % of the distance (53 %
-// of the residual), its quadruple across the valley at 84 % (96 %): the double is taken, and
-// the model is left as the double's evaluation left it. An increment whose double rises is
-// kept as it is.
+// of the residual), its quadruple across the valley at 84 % (96 %): the double is taken, its
+// state kept as it was evaluated (two evaluations, none again). An increment whose double
+// rises is kept as it is; one whose double leaves a pile solution open, too. Doubles go on
+// up to eight times the increment (kMaxExtend): on a residual r = -x from 1, an increment of
+// a sixteenth is taken eight times.
 TEST(IterationRules, AFullIncrementThatGainsLittleIsDoubled) {
   using Vec = Arr1<double, 1>;
   using State = SmallState<1>;
-  double last = 0.0;  // where the last evaluation was made
+  int evaluations = 0;
   const auto cusp = [&](const Vec& D, State& S) {
-    last = D(1);
+    ++evaluations;
     S.DFV(1) = -std::copysign(std::pow(std::fabs(D(1)), 0.25), D(1));
     S.phi = std::fabs(S.DFV(1));
     return true;
@@ -153,48 +157,80 @@ TEST(IterationRules, AFullIncrementThatGainsLittleIsDoubled) {
     v(1) = x;
     return v;
   };
-  const Vec DV = at(1.0);
+  const Vec DV = at(1.0), none = at(0.0);
   Vec DDV = at(-0.46);
   State cur;
   cusp(at(0.54), cur);
+  evaluations = 0;
   EXPECT_TRUE(LineSearch::gains_little(cur.phi, 1.0));
   LineSearch search;
   search.start(1.0, 1, 1.0);
   double lam = 1.0;
-  ASSERT_EQ(extend_line<1>(search, DV, DDV, cusp, cur, lam), SearchEnd::kTaken);
+  ASSERT_EQ(extend_line<1>(search, DV, none, DDV, cusp, cur, lam), SearchEnd::kTaken);
   EXPECT_DOUBLE_EQ(lam, 2.0);
   EXPECT_DOUBLE_EQ(DDV(1), -0.92);
   EXPECT_NEAR(cur.phi, std::pow(0.08, 0.25), 1e-12);
   EXPECT_DOUBLE_EQ(search.last(), cur.phi);
-  EXPECT_DOUBLE_EQ(last, DV(1) + DDV(1));
+  EXPECT_EQ(evaluations, 2);
   // r(x) = -x from 1 with an increment of -0.9: the double reaches -0.8, higher than 0.1.
   const auto linear = [&](const Vec& D, State& S) {
-    last = D(1);
+    ++evaluations;
     S.DFV(1) = -D(1);
     S.phi = std::fabs(D(1));
+    S.closed = true;
     return true;
   };
   DDV(1) = -0.9;
   linear(at(0.1), cur);
   EXPECT_FALSE(LineSearch::gains_little(cur.phi, 1.0));
   lam = 1.0;
-  ASSERT_EQ(extend_line<1>(search, DV, DDV, linear, cur, lam), SearchEnd::kTaken);
+  ASSERT_EQ(extend_line<1>(search, DV, none, DDV, linear, cur, lam), SearchEnd::kTaken);
   EXPECT_DOUBLE_EQ(lam, 1.0);
   EXPECT_DOUBLE_EQ(DDV(1), -0.9);
   EXPECT_NEAR(cur.phi, 0.1, 1e-15);
-  EXPECT_NEAR(last, 0.1, 1e-15);
+  // A sixteenth of the way: doubles up to eight times (the last lands at half the way).
+  DDV(1) = -1.0 / 16.0;
+  linear(at(1.0 - 1.0 / 16.0), cur);
+  lam = 1.0;
+  ASSERT_EQ(extend_line<1>(search, DV, none, DDV, linear, cur, lam), SearchEnd::kTaken);
+  EXPECT_DOUBLE_EQ(lam, LineSearch::kMaxExtend);
+  EXPECT_DOUBLE_EQ(lam, 8.0);
+  EXPECT_DOUBLE_EQ(DDV(1), -0.5);
+  // A double whose pile solutions do not close is not taken, however low its residual.
+  const auto open = [&](const Vec& D, State& S) {
+    linear(D, S);
+    S.closed = D(1) > 0.5;
+    return true;
+  };
+  DDV(1) = -0.3;
+  open(at(0.7), cur);
+  lam = 1.0;
+  ASSERT_EQ(extend_line<1>(search, DV, none, DDV, open, cur, lam), SearchEnd::kTaken);
+  EXPECT_DOUBLE_EQ(lam, 1.0);
+  EXPECT_DOUBLE_EQ(DDV(1), -0.3);
+  // The part of a point case's increment that is taken whole is not doubled.
+  DDV(1) = -0.2;
+  const Vec fixed = at(-0.1);
+  linear(at(0.8), cur);
+  lam = 1.0;
+  ASSERT_EQ(extend_line<1>(search, DV, fixed, DDV, linear, cur, lam), SearchEnd::kTaken);
+  EXPECT_DOUBLE_EQ(lam, 8.0);
+  EXPECT_DOUBLE_EQ(DDV(1), -0.1 - 0.8);
 }
 
 // The tangent by differences is the response's own, with the rows' sign: on a linear
 // residual r = b - A D (a translation and a rotation, lever 10) it is A at every step; on
-// the cusp at x = 1e-4, a thousandth of an increment of 4e-4 gives the local tangent
-// 0.25 x^-0.75 = 250, the whole increment the secant to x = 5e-4. No increment, or a state
-// whose piles did not close, gives none.
+// the cusp at x = 1e-4, the first of the frame's steps (a thousandth of an increment of
+// 4e-4) gives the local tangent 0.25 x^-0.75 = 250, the whole increment the secant to
+// x = 5e-4. The state at DV is not evaluated again: its residual is given. No increment, or
+// a state whose piles did not close, gives none.
 TEST(IterationRules, TangentByDifferencesIsTheResponsesOwn) {
   using Vec2 = Arr1<double, 2>;
   using Mat2 = Arr2<double, 2, 2>;
   const double A[2][2] = {{4.0, 1.0}, {2.0, 3.0}};
+  int evaluations = 0;
   const auto linear = [&](const Vec2& D, SmallState<2>& S) {
+    ++evaluations;
     for (int i = 1; i <= 2; ++i) S.DFV(i) = 5.0 - A[i - 1][0] * D(1) - A[i - 1][1] * D(2);
     return true;
   };
@@ -203,9 +239,14 @@ TEST(IterationRules, TangentByDifferencesIsTheResponsesOwn) {
   DV(2) = -0.01;
   inc(1) = 0.02;
   inc(2) = 0.005;
-  for (const double scale : {1.0e-3, 0.1, 1.0}) {
+  SmallState<2> base;
+  linear(DV, base);
+  for (const double scale : kDifferenceSteps) {
     Mat2 K;
-    ASSERT_EQ((tangent_by_differences<2, SmallState<2>>(DV, inc, scale, 1, 10.0, linear, K)), DifferenceEnd::kTaken);
+    evaluations = 0;
+    ASSERT_EQ((tangent_by_differences<2, SmallState<2>>(DV, base.DFV, inc, scale, 1, 10.0, linear, K)),
+              DifferenceEnd::kTaken);
+    EXPECT_EQ(evaluations, 2);
     for (int i = 1; i <= 2; ++i)
       for (int j = 1; j <= 2; ++j) EXPECT_NEAR(K(i, j), A[i - 1][j - 1], 1e-7) << scale << " " << i << j;
   }
@@ -218,27 +259,32 @@ TEST(IterationRules, TangentByDifferencesIsTheResponsesOwn) {
   Vec1 x, step;
   x(1) = 1.0e-4;
   step(1) = 4.0e-4;
+  SmallState<1> at;
+  cusp(x, at);
   Mat1 K;
-  ASSERT_EQ((tangent_by_differences<1, SmallState<1>>(x, step, 1.0e-3, 1, 1.0, cusp, K)), DifferenceEnd::kTaken);
+  ASSERT_EQ((tangent_by_differences<1, SmallState<1>>(x, at.DFV, step, kDifferenceSteps[0], 1, 1.0, cusp, K)),
+            DifferenceEnd::kTaken);
   EXPECT_NEAR(K(1, 1), 250.0, 0.5);
-  ASSERT_EQ((tangent_by_differences<1, SmallState<1>>(x, step, 1.0, 1, 1.0, cusp, K)), DifferenceEnd::kTaken);
+  ASSERT_EQ((tangent_by_differences<1, SmallState<1>>(x, at.DFV, step, kDifferenceSteps[2], 1, 1.0, cusp, K)),
+            DifferenceEnd::kTaken);
   EXPECT_NEAR(K(1, 1), (std::pow(5.0e-4, 0.25) - 0.1) / 4.0e-4, 1e-9);
   // The same cusp as a rotation (no translation, a lever of 10): its step is the increment's
   // size through the lever, over the lever again.
   x(1) = 1.0e-5;
   step(1) = 4.0e-5;
-  ASSERT_EQ((tangent_by_differences<1, SmallState<1>>(x, step, 1.0, 0, 10.0, cusp, K)), DifferenceEnd::kTaken);
+  cusp(x, at);
+  ASSERT_EQ((tangent_by_differences<1, SmallState<1>>(x, at.DFV, step, 1.0, 0, 10.0, cusp, K)), DifferenceEnd::kTaken);
   EXPECT_NEAR(K(1, 1), (std::pow(5.0e-5, 0.25) - std::pow(1.0e-5, 0.25)) / 4.0e-5, 1e-8);
   x(1) = 1.0e-4;
-  step(1) = 4.0e-4;
+  cusp(x, at);
   step(1) = 0.0;
-  EXPECT_EQ((tangent_by_differences<1, SmallState<1>>(x, step, 1.0, 1, 1.0, cusp, K)), DifferenceEnd::kFailed);
+  EXPECT_EQ((tangent_by_differences<1, SmallState<1>>(x, at.DFV, step, 1.0, 1, 1.0, cusp, K)), DifferenceEnd::kFailed);
   step(1) = 4.0e-4;
   const auto open = [](const Vec1&, SmallState<1>& S) {
     S.closed = false;
     return true;
   };
-  EXPECT_EQ((tangent_by_differences<1, SmallState<1>>(x, step, 1.0, 1, 1.0, open, K)), DifferenceEnd::kFailed);
+  EXPECT_EQ((tangent_by_differences<1, SmallState<1>>(x, at.DFV, step, 1.0, 1, 1.0, open, K)), DifferenceEnd::kFailed);
 }
 
 // A model with the tolerances of a case (US units, 2-D rows at Y -30 and 40 in).
@@ -280,16 +326,17 @@ TEST(IterationRules, NoiseBandOfThePileClosures) {
   EXPECT_DOUBLE_EQ(cap_noise(*m, false).L, 0.3048);
 }
 
-// The floors of cap_converged: an increment or a total below `floor` converges at any
-// iteration, one below `late_floor` only after 40 iterations.
-TEST(IterationRules, ConvergenceFloorsAtTheirIterationLimits) {
+// The floors of the settled movement: an increment or a total below `floor` settles at any
+// iteration, one below `late_floor` only after 40 iterations; the relative error within
+// TOLCAP; with the alternative tolerances the largest component within TOLCAPD.
+TEST(IterationRules, SettledMovementAndItsFloors) {
   auto m = tolerances(0.01, 1.0e-5);
   const CapNoise quiet{0.0, 0.0, 40.0};
   const double floor = 1.0e-12, late = 1.0e-8;
   struct Case {
     CapNorms n;
     int kiter;
-    bool converged;
+    bool settled;
   };
   const Case cases[] = {
       {norms(5.0e-9, 1.0e-8, 0.0, 1.0), 40, false},   // below the late floor, not late yet
@@ -303,44 +350,30 @@ TEST(IterationRules, ConvergenceFloorsAtTheirIterationLimits) {
       {norms(2.0e-2, 1.0, 0.0, 1.0), 2, false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(cap_converged(*m, c.n, c.kiter, floor, late, quiet), c.converged)
+    EXPECT_EQ(movement_settled(*m, c.n, c.kiter, floor, late, quiet), c.settled)
         << "IncDsp " << c.n.IncDsp << " IncRot " << c.n.IncRot << " iteration " << c.kiter;
-  // With no late floor (the 2-D analysis) the late iterations converge no sooner.
-  EXPECT_FALSE(cap_converged(*m, norms(5.0e-9, 1.0e-8, 0.0, 1.0), 41, 1.0e-10, 0.0, quiet));
+  // With no late floor (the 2-D analysis) the late iterations settle no sooner.
+  EXPECT_FALSE(movement_settled(*m, norms(5.0e-9, 1.0e-8, 0.0, 1.0), 41, 1.0e-10, 0.0, quiet));
   // The alternative tolerance: the largest component of the increment within TOLCAPD.
   m->IALTTOL = 1;
   m->TOLCAPD = 1.0e-3;
-  EXPECT_TRUE(cap_converged(*m, norms(0.5e-3, 1.0e-3, 0.0, 1.0), 2, floor, late, quiet));
-  EXPECT_FALSE(cap_converged(*m, norms(2.0e-3, 4.0e-3, 0.0, 1.0), 2, floor, late, quiet));
+  EXPECT_TRUE(movement_settled(*m, norms(0.5e-3, 1.0e-3, 0.0, 1.0), 2, floor, late, quiet));
+  EXPECT_FALSE(movement_settled(*m, norms(2.0e-3, 4.0e-3, 0.0, 1.0), 2, floor, late, quiet));
 }
 
-// A rotation in noise: a single pile carried by a moving soil turns by no more than what the
-// closures leave, so its relative error means nothing; its increment is measured against the
-// translation through the lever.
+// A rotation within the noise band of the pile closures, whose relative error means nothing
+// (a single pile carried by a moving soil), is measured against the translation through the
+// lever; an increment that only follows the closures' jitter has not settled.
 TEST(IterationRules, RotationInTheNoiseBand) {
   auto m = tolerances(0.01, 1.0e-5);
-  const CapNoise noise = cap_noise(*m, false);  // rot 2.5e-6, L 40
-  const double tot_d = 0.5, lim = m->TOLCAP * tot_d / noise.L;  // increments up to 1.25e-4
-  const double inc_r = 0.5 * lim;
-  EXPECT_TRUE(cap_converged(*m, norms(1.0e-4, tot_d, inc_r, 2.0e-6), 5, 0.0, 0.0, noise));
-  EXPECT_FALSE(cap_converged(*m, norms(1.0e-4, tot_d, 2.0 * lim, 2.0e-6), 5, 0.0, 0.0, noise));
-  EXPECT_FALSE(cap_converged(*m, norms(1.0e-4, tot_d, inc_r, 3.0e-6), 5, 0.0, 0.0, noise))
+  const CapNoise noise{1.0e-4, 1.0e-7, 40.0};
+  const double tot_d = 0.5, lim = m->TOLCAP * tot_d / noise.L;  // rotations up to 1.25e-4
+  EXPECT_TRUE(movement_settled(*m, norms(1.0e-6, tot_d, 0.5 * lim, 0.9e-7), 5, 0.0, 0.0, noise));
+  EXPECT_FALSE(movement_settled(*m, norms(1.0e-6, tot_d, 2.0 * lim, 0.9e-7), 5, 0.0, 0.0, noise));
+  EXPECT_FALSE(movement_settled(*m, norms(1.0e-6, tot_d, 0.5 * lim, 1.1e-7), 5, 0.0, 0.0, noise))
       << "a rotation above the band has a total of its own";
-  // A rotation in the noise band that the translation no longer measures (a total of 1E-3
-  // in, an increment of 1E-6 in): stalled while it neither halves nor grows, in noise while
-  // neither part falls to a quarter.
-  const CapNorms prev = norms(1.0e-6, 1.0e-3, 2.0e-6, 2.0e-6);
-  const CapNorms now = norms(1.0e-6, 1.0e-3, 1.5e-6, 2.0e-6);
-  EXPECT_FALSE(cap_converged(*m, now, 5, 0.0, 0.0, noise));
-  EXPECT_TRUE(cap_stalled(*m, now, prev, 5, 0.0, 0.0, noise));
-  EXPECT_TRUE(cap_in_noise(*m, now, prev, 5, 0.0, 0.0, noise));
-  const CapNorms halved = norms(1.0e-6, 1.0e-3, 0.9e-6, 2.0e-6);
-  const CapNorms grown = norms(1.0e-6, 1.0e-3, 2.1e-6, 2.0e-6);
-  const CapNorms quartered = norms(0.2e-6, 1.0e-3, 1.5e-6, 2.0e-6);
-  EXPECT_FALSE(cap_stalled(*m, halved, prev, 5, 0.0, 0.0, noise));
-  EXPECT_FALSE(cap_stalled(*m, grown, prev, 5, 0.0, 0.0, noise));
-  EXPECT_TRUE(cap_in_noise(*m, halved, prev, 5, 0.0, 0.0, noise));
-  EXPECT_FALSE(cap_in_noise(*m, quartered, prev, 5, 0.0, 0.0, noise));
+  // A translation increment within the noise band but 9 % of its total has not settled.
+  EXPECT_FALSE(movement_settled(*m, norms(0.9e-4, 1.0e-3, 0.0, 1.0), 5, 0.0, 0.0, noise));
 }
 
 // The equilibrium band of the state reported: the force scale from the load (a moment over
@@ -385,43 +418,106 @@ TEST(IterationRules, EquilibriumBandWithAndWithoutLoad) {
   EXPECT_FALSE(within_band(beyond, rows, u, 3, 2));
 }
 
-// The equilibrium test of the iterations: TOLCAP of the largest force applied or carried,
-// what the noise band of the closures leaves through the rows' secant stiffness, the
-// closures' own share where it is counted, and the round-off of the step's first push.
-TEST(IterationRules, IterationEquilibriumWithAndWithoutLoad) {
-  auto m = tolerances(0.01, 1.0e-5);
-  const CapNoise noise = cap_noise(*m, false);  // dsp 1E-4, L 40
-  const double none[3] = {0.0, 0.0, 0.0};
-  // A load of 1000 lb carried by the rows at a movement of 0.1 in: 10 lb of TOLCAP and
-  // 1000 / 0.1 x 1E-4 = 1 lb of the noise band (moments 400 and 40 in-lb).
-  const double load[3] = {1000.0, 0.0, 0.0}, rows[3] = {1000.0, 0.0, 1000.0 * 40.0}, D[3] = {0.1, 0.0, 0.0};
-  const auto eq = [&](double r0, double r2, const double* closure) {
-    const double res[3] = {r0, 0.0, r2};
-    return cap_in_equilibrium(*m, res, load, load, rows, closure, D, 3, 2, noise);
+// The closures are fine for the band when what they leave in the rows' forces is within it
+// (kFine) at every freedom; a settled state is converged within a hundredth of the band.
+TEST(IterationRules, ClosuresFineForTheBand) {
+  const EquilibriumBand b{5.0, 200.0};
+  EXPECT_DOUBLE_EQ(kFine, 1.0);
+  EXPECT_DOUBLE_EQ(kTight, 0.01);
+  const double fine[3] = {4.9, 0.0, 199.0}, force[3] = {5.1, 0.0, 0.0}, moment[3] = {0.0, 0.0, 201.0};
+  EXPECT_TRUE(closures_fine(fine, b, 3, 2));
+  EXPECT_FALSE(closures_fine(force, b, 3, 2));
+  EXPECT_FALSE(closures_fine(moment, b, 3, 2));
+}
+
+// The watch of the residual: stalled once the best of the last five residuals is not below
+// nine tenths of the best before them. A crawl that takes 3 % off an iteration, or a fall
+// that resumes, goes on; a cycle between two states, or a residual held, stalls.
+TEST(IterationRules, TheResidualStallsWhenItStopsFalling) {
+  EXPECT_EQ(ResidualWatch::kPatience, 5);
+  EXPECT_DOUBLE_EQ(ResidualWatch::kFall, 0.9);
+  ResidualWatch crawl;
+  crawl.start(1.0);
+  double phi = 1.0;
+  for (int k = 0; k < 30; ++k) {
+    phi *= 0.97;
+    crawl.note(phi);
+    EXPECT_FALSE(crawl.stalled()) << k;
+  }
+  ResidualWatch cycle;
+  cycle.start(1.0);
+  const double two[2] = {0.5, 0.6};
+  for (int k = 0; k < 5; ++k) {
+    cycle.note(two[k % 2]);
+    EXPECT_FALSE(cycle.stalled()) << k;  // the fall from 1.0 to 0.5 is within the last five
+  }
+  cycle.note(0.6);
+  EXPECT_TRUE(cycle.stalled());
+  // A residual that held for four iterations and then fell by a tenth goes on.
+  ResidualWatch held;
+  held.start(1.0);
+  for (int k = 0; k < 4; ++k) held.note(1.0);
+  held.note(0.89);
+  EXPECT_FALSE(held.stalled());
+  ResidualWatch just;
+  just.start(1.0);
+  for (int k = 0; k < 4; ++k) just.note(1.0);
+  just.note(0.91);
+  EXPECT_TRUE(just.stalled());
+}
+
+// The one rule of an attempt's end, case by case: converged with the closures fine (or at
+// their floor) when the movement has settled within a hundredth of the band, or when the
+// residual can fall no further within the band; the closures closed finer where they are
+// not fine; stalled or without descent outside the band, failed; and failed past MAXITFND,
+// not before.
+TEST(IterationRules, TheOneRuleOfAnAttemptsEnd) {
+  struct Case {
+    const char* what;
+    bool within, tight, fine, settled, stalled, no_descent, can_refine;
+    int kiter;
+    AttemptEnd end;
   };
-  EXPECT_TRUE(eq(10.99, 0.0, nullptr));
-  EXPECT_FALSE(eq(11.01, 0.0, nullptr));
-  EXPECT_TRUE(eq(0.0, 439.0, nullptr));
-  EXPECT_FALSE(eq(0.0, 441.0, nullptr));
-  const double closure[3] = {0.5, 0.0, 0.0};
-  EXPECT_TRUE(eq(11.4, 0.0, closure));
-  // Rows that carry no moment: moments within TOLCAP of the largest force times the lever.
-  const double forces[3] = {1000.0, 0.0, 0.0}, moment_in[3] = {0.0, 0.0, 399.0},
-               moment_out[3] = {0.0, 0.0, 401.0};
-  EXPECT_TRUE(cap_in_equilibrium(*m, moment_in, load, load, forces, nullptr, D, 3, 2, noise));
-  EXPECT_FALSE(cap_in_equilibrium(*m, moment_out, load, load, forces, nullptr, D, 3, 2, noise));
-  // No load and nothing carried (piles at rest in a moving soil): the round-off of the push
-  // the step started from, 1E-10 of it, moments through the lever.
-  const double push[3] = {50.0, 0.0, 0.0};
-  const auto rest = [&](double r0, double r2) {
-    const double res[3] = {r0, 0.0, r2};
-    return cap_in_equilibrium(*m, res, none, push, none, nullptr, none, 3, 2, noise);
+  const int maxit = 100;
+  const Case cases[] = {
+      {"a hundredth of the band, settled, fine", true, true, true, true, false, false, true, 3, AttemptEnd::kConverged},
+      {"in the band, settled", true, false, true, true, false, false, true, 3, AttemptEnd::kGoOn},
+      {"a hundredth of the band, not settled yet", true, true, true, false, false, false, true, 3, AttemptEnd::kGoOn},
+      {"in the band, the residual stalled", true, false, true, false, true, false, true, 9, AttemptEnd::kConverged},
+      {"in the band, no descent", true, false, true, false, false, true, true, 9, AttemptEnd::kConverged},
+      {"settled, closures coarse", true, true, false, true, false, false, true, 3, AttemptEnd::kFinerPiles},
+      {"settled, closures at their floor", true, true, false, true, false, false, false, 3, AttemptEnd::kConverged},
+      {"settled out of the band", false, false, true, true, false, false, true, 3, AttemptEnd::kGoOn},
+      {"stalled out of the band, closures fine", false, false, true, false, true, false, true, 9, AttemptEnd::kStalled},
+      {"stalled out of the band, closures coarse", false, false, false, false, true, false, true, 9,
+       AttemptEnd::kFinerPiles},
+      {"stalled, closures coarse at their floor", false, false, false, false, true, false, false, 9,
+       AttemptEnd::kStalled},
+      {"no descent out of the band", false, false, true, false, false, true, true, 9, AttemptEnd::kNoDescent},
+      {"no descent, closures coarse", false, false, false, false, false, true, true, 9, AttemptEnd::kFinerPiles},
+      {"at the limit", false, false, true, false, false, false, true, maxit, AttemptEnd::kGoOn},
+      {"past the limit", false, false, true, false, false, false, true, maxit + 1, AttemptEnd::kIterationLimit},
+      {"converged past the limit", true, true, true, true, false, false, true, maxit + 1, AttemptEnd::kConverged},
   };
-  EXPECT_TRUE(rest(4.9e-9, 0.0));
-  EXPECT_FALSE(rest(5.1e-9, 0.0));
-  EXPECT_TRUE(rest(0.0, 1.9e-7));
-  EXPECT_FALSE(rest(0.0, 2.1e-7));
-  EXPECT_TRUE(rest(0.0, 0.0));
+  for (const Case& c : cases) {
+    Judgement j;
+    j.within = c.within;
+    j.tight = c.tight;
+    j.fine = c.fine;
+    j.settled = c.settled;
+    j.stalled = c.stalled;
+    j.no_descent = c.no_descent;
+    j.can_refine = c.can_refine;
+    j.kiter = c.kiter;
+    j.maxit = maxit;
+    EXPECT_EQ(attempt_end(j), c.end) << c.what;
+  }
+  // Every end that fails an attempt has its words on the run log; the others none.
+  for (const AttemptEnd e : {AttemptEnd::kStalled, AttemptEnd::kNoDescent, AttemptEnd::kIterationLimit,
+                             AttemptEnd::kPilesOpen, AttemptEnd::kSingular})
+    EXPECT_NE(end_words(e), nullptr);
+  for (const AttemptEnd e : {AttemptEnd::kGoOn, AttemptEnd::kConverged, AttemptEnd::kFinerPiles})
+    EXPECT_EQ(end_words(e), nullptr);
 }
 
 }  // namespace

@@ -589,7 +589,7 @@ TEST(Host, AnAnalysisBelowItsFullLoadEndsTheRunLogAndTheExitCode) {
   d.write("job.dat", overloaded_group());
   const HostRun r = run_host(d.path(), {"job.dat"});
   const std::string log = d.read("job.log");
-  expect_one_incomplete(r, log, "LOAD CASE      1: SOLUTION BELOW THE TOTAL LOAD, LOAD REACHED   15.62 %");
+  expect_one_incomplete(r, log, "LOAD CASE      1: SOLUTION BELOW THE TOTAL LOAD, LOAD REACHED   12.50 %");
   // The engine's own status stays that of a completed run; the host's last words give one
   // number for the outcome, its exit code's.
   EXPECT_NE(log.find("     ANALYSIS COMPLETED\n"), std::string::npos);
@@ -1264,25 +1264,18 @@ TEST(Host, AHangupThatTheHostWasStartedToIgnoreDoesNotStopTheRun) {
 
 // The model's warnings (here a ground that is not the top of the first soil layer) are
 // counted in the host's last words, as the input warnings are, with where they are listed.
-// A pile tolerance too coarse for the cap to balance (the 2 x 2 group on cap springs in
-// stiff clay moving 0.5 in under 300 kips down, at TOLPILE 1.0E-6 in): the last words name
-// the analysis, TOLPILE and the tolerance that served, as the run log's last lines do; a fine
-// tolerance gets no such word, and the run's exit code stays that of a completed run.
+// A pile tolerance too coarse for the answer (a 2 x 2 group of bored piles under 1 kN, at
+// TOLPILE 2.5E-8 m, a movement of about one tolerance): the last words name the analysis,
+// TOLPILE and the tolerance that served, as the run log's last lines do; a fine tolerance
+// gets no such word, and the run's exit code stays that of a completed run.
 TEST(Host, APileToleranceTooCoarseIsInTheLastWords) {
-  std::ifstream in(std::string(TORVA_SOURCE_DIR) + "/tests/cap/moving_cap_springs_us.dat");
+  std::ifstream in(std::string(TORVA_SOURCE_DIR) + "/tests/cap/small_load_bored_2x2_si.dat");
   std::ostringstream text;
   text << in.rdbuf();
-  std::string t = text.str();
-  const auto swap = [&t](const std::string& a, const std::string& b) {
-    ASSERT_NE(t.find(a), std::string::npos) << a;
-    t.replace(t.find(a), a.size(), b);
-  };
-  swap("1 1\n-3.0 117.0", "1 3\n-3.0 117.0");
-  swap("50.0 400.0 0.0 0.0 0.0 0.02", "115.0 3600.0 0.0 0.0 0.0 0.005");
-  swap("55.0 1200.0 0.0 0.0 0.0 0.01", "115.0 5100.0 0.0 0.0 0.0 0.005");
-  const std::string from = "\n1.0E-6 1.0E-8 1.0 0.01\n";
+  const std::string t = text.str();
+  const std::string from = "\n1.0E-4 2.5E-8 1.0 0.01\n";
   ASSERT_NE(t.find(from), std::string::npos);
-  for (const char* tol : {"1.0E-6", "1.0E-9"}) {
+  for (const char* tol : {"2.5E-8", "2.5E-14"}) {
     SCOPED_TRACE(tol);
     WorkDir d;
     std::string s = t;
@@ -1292,17 +1285,17 @@ TEST(Host, APileToleranceTooCoarseIsInTheLastWords) {
     EXPECT_EQ(r.code, 0) << r.out;
     const std::string words = "torva: the pile tolerance TOLPILE is too coarse: ";
     const std::size_t at = r.out.find(words + "LOAD CASE      1: TOLPILE ");
-    if (std::string(tol) == "1.0E-9") {
+    if (std::string(tol) == "2.5E-14") {
       EXPECT_EQ(at, std::string::npos) << r.out;
       continue;
     }
     ASSERT_NE(at, std::string::npos) << r.out;
     const std::size_t from_at = at + words.size();
     const std::string line = r.out.substr(from_at, r.out.find('\n', at) - from_at);
-    EXPECT_NE(line.find(" 0.10E-05 IN LEAVES THE CAP OUT OF BALANCE; GIVE  0.10E-07 IN OR LESS"), std::string::npos)
+    EXPECT_NE(line.find(" 0.25E-07 M IS TOO COARSE FOR THE ANSWER; GIVE  0.25E-13 M OR LESS"), std::string::npos)
         << line;
     const std::string log = d.read("job.log");
-    EXPECT_NE(log.find("     PILE TOLERANCE TOO COARSE TO BALANCE THE CAP :    1\n     " + line), std::string::npos)
+    EXPECT_NE(log.find("     PILE TOLERANCE TOO COARSE FOR THE ANSWER :    1\n     " + line), std::string::npos)
         << log;
   }
 }

@@ -24,10 +24,16 @@ class Pilestif : public testing::PileHead {
   }
 };
 
-TEST(PilestifSteps, SinglePrecisionStepsWidened) {
-  EXPECT_EQ(PSTIF_STEP_T, 1.0000000116860974e-07);
-  EXPECT_EQ(PSTIF_STEP_T_SI, 2.539999998986295e-09);
-  EXPECT_EQ(PSTIF_STEP_R, 9.999999864239723e-12);
+// One rule of the steps for every difference tangent, the same length in either unit
+// system: 1.0E-7 in and 2.54E-9 m (single-precision constants widened), 1.0E-11 rad.
+TEST(PilestifSteps, OneStepRuleAlikeInEveryUnitSystem) {
+  auto m = new_model();
+  m->IUNITS = 1;
+  EXPECT_EQ(difference_steps(*m).t, 1.0000000116860974e-07);
+  EXPECT_EQ(difference_steps(*m).r, 9.999999864239723e-12);
+  m->IUNITS = 2;
+  EXPECT_EQ(difference_steps(*m).t, 2.539999998986295e-09);
+  EXPECT_EQ(difference_steps(*m).r, 9.999999864239723e-12);
 }
 
 TEST_F(Pilestif, LongElasticPileClosedForm) {
