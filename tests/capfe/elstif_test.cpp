@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "capfe/feinput.h"
 #include "capfe/loadvec.h"
@@ -112,6 +114,62 @@ TEST_F(ElementTest, RigidMotionsGiveNoInternalForce) {
     ASSERT_TRUE(ELSTIF(*r));
     for (int i = 1; i <= m->NEVAB; ++i) EXPECT_NEAR(r->ELVEC(i, 1), 0.0, 1e-10) << nn << " " << i;
   }
+}
+
+// Zero eigenvalues (below 1E-9 of the largest) of a symmetric matrix of order n (row by
+// row), by Jacobi rotations.
+int zero_eigenvalues(std::vector<double> a, int n) {
+  for (int sweep = 0; sweep < 50; ++sweep) {
+    double off = 0.0;
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j)
+        if (i != j) off += a[std::size_t(i * n + j)] * a[std::size_t(i * n + j)];
+    if (off < 1e-28) break;
+    for (int p = 0; p < n; ++p)
+      for (int q = p + 1; q < n; ++q) {
+        const double apq = a[std::size_t(p * n + q)];
+        if (apq == 0.0) continue;
+        const double th = 0.5 * std::atan2(2.0 * apq, a[std::size_t(q * n + q)] - a[std::size_t(p * n + p)]);
+        const double c = std::cos(th), s = std::sin(th);
+        auto turn = [&](std::size_t i, std::size_t j) {
+          const double x = a[i], y = a[j];
+          a[i] = c * x - s * y;
+          a[j] = s * x + c * y;
+        };
+        for (int k = 0; k < n; ++k) turn(std::size_t(k * n + p), std::size_t(k * n + q));  // columns p, q
+        for (int k = 0; k < n; ++k) turn(std::size_t(p * n + k), std::size_t(q * n + k));  // rows p, q
+      }
+  }
+  double big = 0.0;
+  for (int i = 0; i < n; ++i) big = std::max(big, std::abs(a[std::size_t(i * n + i)]));
+  int zero = 0;
+  for (int i = 0; i < n; ++i) zero += std::abs(a[std::size_t(i * n + i)]) < 1e-9 * big;
+  return zero;
+}
+
+// The rules the input check lets through are those whose stiffness has the six rigid-body
+// modes alone: one element (whose stiffness a 4-node element with one point, or a 9-node
+// element with two, leaves hourglass modes in), and two elements side by side, in which the
+// 8-node element's two modes of its own with two points are held.
+TEST_F(ElementTest, GaussRulesThatServeLeaveOnlyTheRigidBodyModes) {
+  for (int nn : {4, 8, 9})
+    for (int ng : {1, 2, 3})
+      for (int ne : {1, 2}) {
+        SCOPED_TRACE(::testing::Message() << nn << " nodes, " << ng << " points, " << ne << " elements");
+        setup(nn, ng, 2.0 * ne, 3.0, ne, 1);
+        ASSERT_TRUE(ELSTIF(*r));
+        const int n = 6 * m->NPOIN;
+        std::vector<double> k(std::size_t(n * n), 0.0);
+        for (int e = 1; e <= ne; ++e)
+          for (int i = 0; i < 6 * nn; ++i)
+            for (int j = 0; j < 6 * nn; ++j) {
+              const int gi = 6 * (r->LNODS(i / 6 + 1, e) - 1) + i % 6, gj = 6 * (r->LNODS(j / 6 + 1, e) - 1) + j % 6;
+              k[std::size_t(gi * n + gj)] += r->elmat(e, i + 1, j + 1);
+            }
+        const int zero = zero_eigenvalues(k, n);
+        EXPECT_GE(zero, 6);
+        EXPECT_EQ(gauss_rule_serves(nn, ng, ne), zero == 6) << zero << " zero-energy modes";
+      }
 }
 
 TEST_F(ElementTest, PileAtANodeAndPointAndNodalSprings) {

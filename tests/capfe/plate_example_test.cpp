@@ -287,6 +287,14 @@ TEST(PlateExample, PlateModelsThatDoNotFitTheRunAreRefusedByName) {
        {},
        0,
        {"    1 ANALYSIS COMPLETED"}},
+      {"8-node elements with one Gauss point",
+       {{kCounts, "\n65 16 1 8 1 0 0 0 0 0 1 0 0 0 4 1\n"}},
+       {},
+       ST_FEMODEL,
+       {kRefused + "     LINE 2, SECTION: PLATE MODEL\n     FIELD NGAUS: FOUND 1, ALLOWED 2 OR 3 FOR 8-NODE ELEMENTS "
+                   "(NNODE 8): WITH NGAUS 1 THE PLATE'S STIFFNESS HAS ZERO-ENERGY MODES BEYOND THE RIGID-BODY "
+                   "ONES, WHICH GIVE A WRONG ANSWER OR NONE (NGAUS 2 OR 3 SERVES 4-NODE ELEMENTS AND 8-NODE "
+                   "ELEMENTS IN A MESH OF TWO OR MORE, 3 ONE 8-NODE ELEMENT ALONE AND 9-NODE ELEMENTS)\n"}},
       {"an element turned clockwise",
        {{"\n1 1 1 1 3 17 15 2 11 16 10\n", "\n1 1 1 1 15 17 3 10 16 11 2\n"}},
        {},

@@ -1,5 +1,5 @@
-// Plate models for the tests of the plate program: a rectangular mesh of 8-node (or
-// 4-node) elements numbered counter-clockwise, written in the model-file format, and a
+// Plate models for the tests of the plate program: a rectangular mesh of 8-node (or 4- or
+// 9-node) elements numbered counter-clockwise, written in the model-file format, and a
 // runner that solves it in a temporary working directory.
 #pragma once
 
@@ -54,6 +54,7 @@ struct PlateMesh {
           const int i0 = 2 * c - 2, j0 = 2 * r - 2;
           elem.push_back({at[{i0, j0}], at[{i0 + 2, j0}], at[{i0 + 2, j0 + 2}], at[{i0, j0 + 2}],
                           at[{i0 + 1, j0}], at[{i0 + 2, j0 + 1}], at[{i0 + 1, j0 + 2}], at[{i0, j0 + 1}]});
+          if (nnode == 9) elem.back().push_back(at[{i0 + 1, j0 + 1}]);
         }
       }
   }
