@@ -214,6 +214,40 @@ TEST_F(ElementTest, PileAtANodeAndPointAndNodalSprings) {
     }
 }
 
+// A pile inside an element pushes every node a by N_a F(sum of N_b u_b): its tangent is the
+// block N_a N_b K of every pair of nodes, so that on linear piles the element's force is its
+// matrix times the displacement, wherever the pile stands. The tangent on each node's own
+// block alone (N_a K) gave the corners of the 8-node element a negative stiffness at its
+// centre (-0.25 K) and forces that the matrix did not give.
+TEST_F(ElementTest, PileInsideTheElementTakesTheTangentOfItsForce) {
+  const double at[3][2] = {{0.0, 0.0}, {0.3, -0.6}, {1.0, -1.0}};  // centre, inside, corner 2
+  for (int nn : {4, 8, 9})
+    for (const auto& st : at) {
+      SCOPED_TRACE(::testing::Message() << nn << " nodes, pile at s, t = " << st[0] << ", " << st[1]);
+      setup(nn, nn == 4 ? 2 : 3, 2.0, 3.0);
+      m->ISPRING = 1;
+      m->NCTSTI = 1;
+      m->NROW = 1;
+      r->PIXY.resize(2, 1);
+      r->PIEL = {1};
+      r->PIXY(1, 1) = st[0];
+      r->PIXY(2, 1) = st[1];
+      for (int v = 0; v < 6 * m->NPOIN; ++v) r->ASDIS[std::size_t(v)] = 1e-3 * std::sin(1.0 + 0.7 * v);
+      ASSERT_TRUE(ELSTIF(*r));
+      double big = 0.0;
+      for (int a = 1; a <= m->NEVAB; ++a) {
+        double ku = 0.0;
+        for (int b = 1; b <= m->NEVAB; ++b) {
+          const int n = r->LNODS((b - 1) / 6 + 1, 1);
+          ku += r->elmat(1, a, b) * r->ASDIS[std::size_t(6 * (n - 1) + (b - 1) % 6)];
+        }
+        big = std::max(big, std::abs(ku));
+        EXPECT_NEAR(r->ELVEC(a, 1), -ku, 1e-9) << "variable " << a;
+      }
+      EXPECT_GT(big, 1e-3);
+    }
+}
+
 TEST_F(ElementTest, UniformPressureAddsUpToLoadTimesArea) {
   for (int nn : {4, 8, 9})
     for (int ng : {1, 2, 3}) {
