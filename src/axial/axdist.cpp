@@ -185,7 +185,7 @@ double dist_pass(const Model& m, int g, int t, double a, bool negate, const AXWO
   const double h = L / nseg, hv = Lv / nseg;
   NodeArr P{}, W{};
   stalled += AXMARCH(w, nseg, h, m.HEADDEP(g) + Lv, hv, L, double(3.1416f) * m.SDIAM(t, 1),
-                     1.0, QWREAD(w.TIPW, w.TIPQ, a), a, P, W);
+                     1.0, QWREAD(w.TIPW, w.TIPQ, a, w.TIPLAW), a, P, W);
   const double sg = negate ? -1.0 : 1.0;
   for (int jj = 1; jj <= nseg + 1; ++jj) {
     AXMOV(nseg + 5 - jj) = sg * W(jj);

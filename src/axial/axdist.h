@@ -33,6 +33,7 @@ struct AXWORK {
   Arr1<double, 2 * MAXSECT> SECZ;        // section top and bottom below the head
   Arr1<double, 2 * MAXSECT> SECAE;       // AE (or GJ) at those depths
   QWArr TIPW, TIPQ;                      // tip q-w curve
+  QWLaw TIPLAW;                          // its law beyond the last point (QWREAD)
   double TIPK;                           // tip capacity of the q-w curve
   double TIPX;                           // tip coordinate X
   int TIPCODE;                           // soil code at the tip, after the clay override

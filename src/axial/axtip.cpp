@@ -128,7 +128,7 @@ void AXTIPAT(Model& m, int g, int t, double xt, int code, double A, double Dl, b
       return;
     }
   }
-  QWTIP(m, kind, k, K, m.SDIAM(t, 1), Dl, E50, phiDeg, w.TIPW, w.TIPQ);
+  w.TIPLAW = QWTIP(m, kind, k, K, m.SDIAM(t, 1), Dl, E50, phiDeg, w.TIPW, w.TIPQ);
 }
 
 }  // namespace torva

@@ -256,7 +256,7 @@ int LSMARCH(const Model& m, const AXWORK& w, int t, int g, int j, double& tw, do
   const int nseg = m.NSEG(t);
   const double L = m.PILELEN(t), D = m.SDIAM(t, 1);
   tw = tip_move(m, j, D);
-  qt = QWREAD(w.TIPW, w.TIPQ, tw);
+  qt = QWREAD(w.TIPW, w.TIPQ, tw, w.TIPLAW);
   return AXMARCH(w, nseg, L / nseg, w.TIPX, (w.TIPX - m.HEADDEP(g)) / nseg, L,
                  double(3.1416f) * D, 1.0, qt, tw, P, W);
 }

@@ -75,7 +75,7 @@ void plot_block(Model& m, int g, bool torsion, int& status) {
         su[j] = prev ? cu[j] : w->TIPW(j + 1);
         const double fc = prev ? cf[j] : 0.0;
         sf[j] = fc;
-        f[j] = fc + QWREAD(w->TIPW, w->TIPQ, su[j]);
+        f[j] = fc + QWREAD(w->TIPW, w->TIPQ, su[j], w->TIPLAW);
       }
       CDMIRROR(m, su, sf, f, NTZPT);
       return;

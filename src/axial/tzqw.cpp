@@ -1,6 +1,7 @@
 // Normalised t-z and q-w curve shapes, their choice by soil code and pile kind, and their readers.
 #include "axial/tzqw.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/criteria.h"
@@ -131,8 +132,18 @@ double QWEXPONENT(double phiDeg) {
   return double(0.25f);
 }
 
-void QWTIP(const Model& m, int kind, int code, double K, double D, double Dl, double E50,
-           double phiTip, QWArr& W, QWArr& Q) {
+namespace {
+
+// The driven-pile sand tip curve at the tip movement w: a power law of w over 5 per cent of
+// the diameter up to the capacity K, and K beyond.
+double sand_tip(const QWLaw& law, double w) {
+  return law.K * std::min(1.0, std::pow(w / law.w5, law.e));
+}
+
+}  // namespace
+
+QWLaw QWTIP(const Model& m, int kind, int code, double K, double D, double Dl, double E50,
+            double phiTip, QWArr& W, QWArr& Q) {
   const QwTip rule = criterion(code).qw;
   const bool sand = rule == QwTip::Sand;
   if (kind == DRILLED) {
@@ -141,26 +152,23 @@ void QWTIP(const Model& m, int kind, int code, double K, double D, double Dl, do
       W(j) = D * double(kWrDrilled[j - 1]);
       Q(j) = K * double(qr[j - 1]);
     }
-    return;
+    return {};
   }
   if (sand) {
-    // Power law of the tip movement over 5 per cent of the diameter; it keeps rising past
-    // the capacity K at larger movements.
     const float* w = m.IUNITS == 2 ? kWDrivenSandM : kWDrivenSandIn;
-    const double e = QWEXPONENT(phiTip);
-    const double w5 = double(0.05f) * D;
+    const QWLaw law{K, double(0.05f) * D, QWEXPONENT(phiTip)};
     for (int j = 1; j <= NTZPT; ++j) {
       W(j) = double(w[j - 1]);
-      Q(j) = j == 1 ? 0.0 : K * std::pow(W(j) / w5, e);
+      Q(j) = j == 1 ? 0.0 : sand_tip(law, W(j));
     }
-    return;
+    return law;
   }
   if (rule == QwTip::UserCurves) {
     for (int j = 1; j <= NTZPT; ++j) {
       W(j) = D * double(kWrDrivenUser[j - 1]);
       Q(j) = K * double(kQrDrivenUser[j - 1]);
     }
-    return;
+    return {};
   }
   // Clay: q = 0.5 K sqrt(w / w50) up to the capacity at wf = 4 w50, flat beyond.
   const double w50 = 2.0 * Dl * E50;
@@ -172,6 +180,7 @@ void QWTIP(const Model& m, int kind, int code, double K, double D, double Dl, do
   for (int j = 1; j <= 9; ++j) Q(j) = 0.5 * K * std::sqrt(W(j) / w50);
   Q(9) = K;
   Q(10) = K;
+  return {};
 }
 
 double TZREAD(const TZTab& T, const TZTab& Z, int n, double u) {
@@ -186,8 +195,9 @@ double TZREAD(const TZTab& T, const TZTab& Z, int n, double u) {
   return T(n, NTZPT);
 }
 
-double QWREAD(const QWArr& W, const QWArr& Q, double w) {
+double QWREAD(const QWArr& W, const QWArr& Q, double w, const QWLaw& law) {
   if (w <= 0.0) return 0.0;
+  if (law.w5 > 0.0 && w > W(NTZPT)) return sand_tip(law, w);
   int j = 2;
   while (j < NTZPT && !(w < W(j))) ++j;
   const double dw = W(j) - W(j - 1);

@@ -47,20 +47,29 @@ void TZSHAPE(const Model& m, int code, int kind, int n, double D, TZTab& T, TZTa
 // Exponent of the driven-pile tip curve in sand by the friction angle (degrees) at the tip.
 double QWEXPONENT(double phiDeg);
 
+// The law a tip curve follows beyond its last point where it has one: the driven-pile sand
+// curve, K (w / w5)^e up to w5 = 5 % of the diameter and K beyond. w5 = 0 for the other
+// rules, which continue along the line through their last two points.
+struct QWLaw {
+  double K = 0.0, w5 = 0.0, e = 0.0;
+};
+
 // Tip q-w curve of ten points for the pile kind and the q-w rule of the tip code's criterion
 // (the code after the clay override; a code without a criterion takes the sand rules):
 // K the tip capacity (a force), D the diameter at the top of the first section, Dl the
 // diameter of the E50 rule, E50 the strain at half strength at the tip, phiTip the friction
-// angle (degrees) that selects the exponent of the driven-pile sand rule. The caller
-// refuses a zero E50 or K before the driven clay rule (its w50 rule divides by both).
-void QWTIP(const Model& m, int kind, int code, double K, double D, double Dl, double E50,
-           double phiTip, QWArr& W, QWArr& Q);
+// angle (degrees) that selects the exponent of the driven-pile sand rule. Returns the law
+// of the curve beyond its last point, for QWREAD. The caller refuses a zero E50 or K before
+// the driven clay rule (its w50 rule divides by both).
+QWLaw QWTIP(const Model& m, int kind, int code, double K, double D, double Dl, double E50,
+            double phiTip, QWArr& W, QWArr& Q);
 
 // Reads curve n of a t-z table at the movement u: linear between the bracketing points,
 // 0 at or below the first point, the last value at or beyond the last point.
 double TZREAD(const TZTab& T, const TZTab& Z, int n, double u);
 // Reads a q-w curve at the tip movement w: linear between the bracketing points, 0 at
-// w <= 0, and beyond the last point along the line through the last two points.
-double QWREAD(const QWArr& W, const QWArr& Q, double w);
+// w <= 0, and beyond the last point by the curve's law when it has one (that QWTIP
+// returned), otherwise along the line through the last two points.
+double QWREAD(const QWArr& W, const QWArr& Q, double w, const QWLaw& law = {});
 
 }  // namespace torva

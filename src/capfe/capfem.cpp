@@ -302,7 +302,7 @@ void run_plate_program(PlateRun& r) {
     FileLines src(fedata);
     FreeReader rd(src);
     rd.section("PLATE MODEL");
-    if (read_controls(r, rd) && check_cap_controls(r, rd) && FEINPUT(r, rd, src)) {
+    if (read_controls(r, rd) && check_cap_controls(r, rd) && check_gauss_rule(r, rd) && FEINPUT(r, rd, src)) {
       fedata.close();
       m.DTCUR = m.DT;
       m.TCUR = m.TINI + m.DT;

@@ -370,11 +370,19 @@ bool ELSTIF(PlateRun& r) {
         mul6(kg, wk, tax, true);
         for (int i = 1; i <= 6; ++i) trace_row(r.FETRACE, "SS2  ", i, wk);
         for (int i = 1; i <= 6; ++i) trace_row(r.FETRACE, "SS   ", i, kg);
-        for (int k = 1; k <= nn; ++k)
-          for (int i = 0; i < 6; ++i)
-            for (int j = 0; j < 6; ++j)
-              if (std::abs(kg[i + j * 6]) >= FE_TINY)
-                ke[6 * (k - 1) + i][6 * (k - 1) + j] += -w.SHPVAL(k) * kg[i + j * 6];
+        // The pile's force N_a F(sum of N_b u_b) on node a moves with every node b of the
+        // element: the tangent is the block N_a N_b K of each pair of nodes. At a node (N
+        // one there and zero at the others) it is that node's own block alone; inside an
+        // element the pairs couple, and no block is taken alone (the corner functions of an
+        // 8-node element are negative inside it: -0.25 at its centre).
+        for (int a = 1; a <= nn; ++a)
+          for (int b = 1; b <= nn; ++b) {
+            const double nab = w.SHPVAL(a) * w.SHPVAL(b);
+            for (int i = 0; i < 6; ++i)
+              for (int j = 0; j < 6; ++j)
+                if (std::abs(kg[i + j * 6]) >= FE_TINY)
+                  ke[6 * (a - 1) + i][6 * (b - 1) + j] += -nab * kg[i + j * 6];
+          }
         r.piles.force(m, q, fp, upile, pstat);
         if (pstat != 0) {
           r.fail(pstat);

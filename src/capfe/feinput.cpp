@@ -114,6 +114,22 @@ bool check_cap_controls(PlateRun& r, const FreeReader& rd) {
   return true;
 }
 
+bool check_gauss_rule(PlateRun& r, const FreeReader& rd) {
+  const Model& m = r.m;
+  const int nn = m.NNODE, ng = m.NGAUS;
+  if ((nn != 4 && nn != 8 && nn != 9) || !in(ng, 1, 3) || gauss_rule_serves(nn, ng, m.NELEM)) return true;
+  const bool alone = nn == 8 && ng == 2;  // a plate of one 8-node element
+  std::string allowed = alone ? "3 FOR A PLATE OF ONE 8-NODE ELEMENT (NNODE 8, NELEM 1)"
+                              : std::string(nn == 9 ? "3" : "2 OR 3") + " FOR " + std::to_string(nn) +
+                                    "-NODE ELEMENTS (NNODE " + std::to_string(nn) + ")";
+  allowed += ": WITH NGAUS " + std::to_string(ng) +
+             " THE PLATE'S STIFFNESS HAS ZERO-ENERGY MODES BEYOND THE RIGID-BODY ONES, WHICH GIVE A WRONG ANSWER "
+             "OR NONE (NGAUS 2 OR 3 SERVES 4-NODE ELEMENTS AND 8-NODE ELEMENTS IN A MESH OF TWO OR MORE, 3 ONE "
+             "8-NODE ELEMENT ALONE AND 9-NODE ELEMENTS)";
+  refuse_record(r, rd.make_invalid("NGAUS", std::to_string(ng), allowed));
+  return false;
+}
+
 bool check_cap_piles(PlateRun& r, const FreeReader& rd) {
   const Model& m = r.m;
   if (!r.piles_are_rows || m.NCTSTI <= 0 || m.NPOIN <= 0) return true;

@@ -17,6 +17,10 @@ void refuse_record(PlateRun& r, const ReadError& e);
 // The plate as the cap of the run: its pile switch on, and one pile record per pile row
 // (record 1 of the control records read). False, with the model refused, otherwise.
 bool check_cap_controls(PlateRun& r, const FreeReader& rd);
+// The Gauss rule NGAUS must serve the element type NNODE (gauss_rule_serves): a rule that
+// leaves the plate zero-energy modes is refused, naming the rules that serve. Element types
+// and rules the plate program does not have are left to CHECK1.
+bool check_gauss_rule(PlateRun& r, const FreeReader& rd);
 // Each pile record at the head of its pile row (X = the row's Z, Y = its Y), within a
 // thousandth of the plate's larger plan dimension. Runs before the points are located.
 bool check_cap_piles(PlateRun& r, const FreeReader& rd);

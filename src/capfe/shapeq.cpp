@@ -126,6 +126,15 @@ void gauss_rule(int ngaus, double pt[3], double wt[3]) {
   }
 }
 
+bool gauss_rule_serves(int nnode, int ngaus, int nelem) {
+  switch (nnode) {
+    case 4: return ngaus == 2 || ngaus == 3;
+    case 8: return ngaus == 3 || (ngaus == 2 && nelem >= 2);
+    case 9: return ngaus == 3;
+    default: return false;
+  }
+}
+
 void GAUSSLEG(FEWORK& w, int ngaus) {
   double pt[3], wt[3];
   gauss_rule(ngaus, pt, wt);

@@ -18,6 +18,14 @@ void GAUSSLEG(FEWORK& w, int ngaus);
 // The same rule (1, 2 or 3 points; any other count gives zeros) into pt and wt.
 void gauss_rule(int ngaus, double pt[3], double wt[3]);
 
+// Whether the Gauss rule of ngaus points per direction serves elements of nnode nodes in a
+// plate of nelem elements: the plate's stiffness then has no zero-energy modes beyond the
+// rigid-body ones. One point leaves every element type such modes (hourglass modes), as
+// two points leave the 9-node element; two points leave the 8-node element two modes of its
+// own, which the elements of a mesh hold in one another, so they serve a plate of two
+// elements or more. False for an element type or a rule the plate program does not have.
+bool gauss_rule_serves(int nnode, int ngaus, int nelem);
+
 // Number of the Gauss point (i along s, j along t) of an element: (i-1) NGAUS + j.
 inline int gauss_no(int i, int j, int ngaus) { return (i - 1) * ngaus + j; }
 

@@ -1,6 +1,7 @@
 // Silt: the sand wedge and flow resistances (overburden at the curve depth) plus a
 // cohesion part min(3 + g x/c + 0.5 x/D, 9) c D, on the four-piece curve of sand with
-// pu = A Pu_phi + Puc and pm = 1.5 (Pu_phi + Puc).
+// pu = A Pu_phi + Puc and pm = 1.5 (Pu_phi + Puc). pm usually lies above pu: the straight
+// line from ym to yu then falls from pm to pu (the curve stays continuous at yu).
 #include "soil_py/pywedge.h"
 
 namespace torva {
@@ -13,7 +14,7 @@ struct Silt : PyCrit<Silt> {
   Wedge w;
   double gam = 0, c = 0, k = 0, kx = 0, A = 0, B = 0, puphi = 0, puc = 0, pu = 0, pm = 0;
   double ym = 0, yu = 0, sl = 0, n = 0, Cs = 0, yk = 0, pprev = 0;
-  bool lines = false;  // the parabola is not defined: the initial line and the plateau
+  bool lines = false;  // no parabola (pm = pu, or not defined): the initial line and pu
   explicit Silt(Model& mm) : PyCrit(mm) {}
 
   void begin_pass() { pprev = 0.0; }
@@ -65,10 +66,14 @@ struct Silt : PyCrit<Silt> {
     ym = D / 60.0;
     yu = 3.0 * D / 80.0;
     yk = 2.0 * D;
-    lines = false;
-    if (xe > 0.0) {
-      sl = (pm - pu) / (yu - ym);
-      n = pm / (sl * ym);
+    // The straight line from pm at ym to pu at yu, rising or falling as pu lies above or
+    // below pm; the parabola below ym takes its exponent from the line's steepness, so that
+    // it rises with y either way (with pm above pu, the usual case, that is pm / (m ym)
+    // with m the slope from pu to pm).
+    sl = (pu - pm) / (yu - ym);
+    lines = !(pm != pu);
+    if (xe > 0.0 && !lines) {
+      n = pm / (std::abs(sl) * ym);
       Cs = pm / std::pow(ym, 1.0 / n);
       yk = std::pow(Cs / kx, n / (n - 1.0));
       lines = !std::isfinite(n) || !std::isfinite(Cs) || !std::isfinite(yk);
@@ -77,16 +82,12 @@ struct Silt : PyCrit<Silt> {
   double curve(double y) const {
     if (lines) return std::min(kx * y, pu);
     double p;
-    if (y > yk) {
-      if (y > yu)
-        p = pu;
-      else if (y > ym)
-        p = pm + sl * (y - ym);
-      else
-        p = Cs * std::pow(y, 1.0 / n);
-    } else {
+    if (y >= ym)
+      p = y < yu ? pm + sl * (y - ym) : pu;
+    else if (y > yk)
+      p = Cs * std::pow(y, 1.0 / n);
+    else
       p = kx * y;
-    }
     return std::min(p, kx * y);
   }
   double es0() const { return kx; }

@@ -19,17 +19,23 @@ using testing::PileSoil;
 
 const double kTipIn[9] = {0.0001, 0.001, 0.005, 0.01, 0.05, 0.1, 0.5, 1.0, 2.0};
 
+// The bearing side of row 1's load-settlement curve (curve 1): its nine head loads and
+// movements, and its status.
+int bearing_side(Model& m, CurveArr& load, CurveArr& move) {
+  int status = 0, n = 0;
+  LSCURVE(m, 1, 2, 1, 1, status, n, load, move);
+  EXPECT_EQ(n, status == 0 ? 9 : 0);
+  return status;
+}
+
 TEST(LsCurve, NegligibleSideFrictionGivesTipMovementPlusShortening) {
   PileSoil p;
   p.side = 1e-9;  // given in the profile, so not estimated
   p.tip = 100.0;
   auto mp = make_pile(p);
   Model& m = *mp;
-  int status = 0, n = 0;
   CurveArr load{}, move{};
-  LSCURVE(m, 1, 2, 1, 1, status, n, load, move);
-  ASSERT_EQ(status, 0);
-  ASSERT_EQ(n, 9);
+  ASSERT_EQ(bearing_side(m, load, move), 0);
   const double AE = p.area * p.emod;
   for (int j = 1; j <= 9; ++j) {
     const double tw = double(float(kTipIn[j - 1]));
@@ -175,7 +181,30 @@ TEST(LsCurve, DrivenSandTipExponentFollowsTheFrictionAngleAtTheTip) {
   AXTIPQW(m, 1, 1, false, true, status, w);
   ASSERT_EQ(status, 0);
   const double K = 100.0 * p.area;
-  EXPECT_NEAR(w.TIPQ(10), K * std::pow(5.0 / (double(0.05f) * p.diam), 0.25), 1e-6 * K);
+  EXPECT_NEAR(w.TIPQ(8), K * std::pow(double(0.4f) / (double(0.05f) * p.diam), 0.25), 1e-6 * K);
+}
+
+// A driven 24 in pipe in sand (35 degrees) on a side friction of 5 psi along its 50 ft and a
+// tip resistance of 800 psi: side capacity 5 pi D L = 226,195 lb, tip capacity
+// K = 800 A = 361,912 lb. The tip curve reaches K at 0.05 D = 1.2 in and its points from
+// 0.8 in on are K's: the curve's last point (2 in at the tip, read linearly between the
+// tip curve's points at 0.8 and 5 in) stays within side plus tip capacity. The tip curve
+// rose to 1.61 K at 5 in, and the curve passed that sum by 3.8 %.
+TEST(LsCurve, DrivenPileInSandStaysWithinSidePlusTipCapacity) {
+  PileSoil p;
+  p.code[0] = 4;
+  p.phi = 35.0 / 57.296;
+  p.coh = 0.0;
+  p.tip = 800.0;
+  auto mp = make_pile(p);
+  Model& m = *mp;
+  CurveArr load{}, move{};
+  ASSERT_EQ(bearing_side(m, load, move), 0);
+  const double K = p.tip * p.area, side = p.side * double(3.1416f) * p.diam * p.len;
+  const double w8 = double(0.8f), q8 = K * std::pow(w8 / (double(0.05f) * p.diam), double(0.333f));
+  EXPECT_NEAR(m.LSV4(1, 19), q8 + (2.0 - w8) / (5.0 - w8) * (K - q8), 1e-9 * K);
+  EXPECT_LE(load(9), side + K);
+  EXPECT_GT(load(9), 0.9 * (side + K));
 }
 
 struct TipCase {

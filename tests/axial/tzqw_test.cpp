@@ -116,20 +116,34 @@ INSTANTIATE_TEST_SUITE_P(
                       SelCase{12, 2, 0, "DSCLAY"}, SelCase{5, 2, 30, "DSSAND"},
                       SelCase{5, 2, 0, "DSCLAY"}, SelCase{5, 2, 1, "DSCLAY"}));
 
-TEST_F(TzQw, DrivenSandTipRisesPastCapacity) {
+// The driven-pile sand tip curve is K (w / 0.05 D)^e up to w = 0.05 D and the capacity K
+// beyond, at its points and where it is read past its last point (5 in, 0.127 m). It rose
+// on past K: 2.89 K at 5 in for a 12 in pile, and further along its last segment.
+TEST_F(TzQw, DrivenSandTipReachesCapacityAtFivePercentOfDiameterAndStaysThere) {
   m.IUNITS = 1;
   QWArr W{}, Q{};
-  QWTIP(m, DRIVEN, 4, 1000.0, 12.0, 12.0, 0.0, 30.0, W, Q);
-  EXPECT_DOUBLE_EQ(Q(1), 0.0);
-  EXPECT_NEAR(Q(10), 1000.0 * std::sqrt(5.0 / 0.6), 1e-3);  // 2.89 K
-  QWTIP(m, DRIVEN, 4, 1000.0, 12.0, 12.0, 0.0, 35.0, W, Q);
-  EXPECT_NEAR(Q(10), 1000.0 * std::pow(5.0 / 0.6, double(0.333f)), 1e-3);
-  QWTIP(m, DRIVEN, 8, 1000.0, 12.0, 12.0, 0.0, 40.0, W, Q);
-  EXPECT_NEAR(Q(10), 1000.0 * std::pow(5.0 / 0.6, 0.25), 1e-3);
+  for (const double deg : {30.0, 35.0, 40.0}) {
+    const double e = deg <= 31.0 ? 0.5 : deg <= 38.0 ? double(0.333f) : 0.25;
+    QWLaw law = QWTIP(m, DRIVEN, deg < 40.0 ? 4 : 8, 1000.0, 12.0, 12.0, 0.0, deg, W, Q);
+    const double w5 = double(0.05f) * 12.0;  // 0.6 in
+    EXPECT_DOUBLE_EQ(Q(1), 0.0);
+    EXPECT_NEAR(Q(5), 1000.0 * std::pow(double(0.05f) / w5, e), 1e-9) << deg;
+    EXPECT_NEAR(Q(8), 1000.0 * std::pow(double(0.4f) / w5, e), 1e-9) << deg;
+    EXPECT_DOUBLE_EQ(Q(9), 1000.0) << deg;
+    EXPECT_DOUBLE_EQ(Q(10), 1000.0) << deg;  // at 5 in
+    EXPECT_DOUBLE_EQ(QWREAD(W, Q, 50.0, law), 1000.0) << deg;
+  }
+  // A 120 in pile reaches K at 6 in, past the last point: read there by the same law.
+  QWLaw law = QWTIP(m, DRIVEN, 4, 1000.0, 120.0, 120.0, 0.0, 30.0, W, Q);
+  const double w5 = double(0.05f) * 120.0;
+  EXPECT_NEAR(Q(10), 1000.0 * std::sqrt(5.0 / w5), 1e-9);
+  EXPECT_NEAR(QWREAD(W, Q, 5.5, law), 1000.0 * std::sqrt(5.5 / w5), 1e-9);
+  EXPECT_DOUBLE_EQ(QWREAD(W, Q, 7.0, law), 1000.0);
   m.IUNITS = 2;
   QWTIP(m, DRIVEN, 4, 1000.0, 0.3, 0.3, 0.0, 30.0, W, Q);
   EXPECT_NEAR(W(10), 0.127, 1e-7);
-  EXPECT_NEAR(Q(10), 1000.0 * std::sqrt(0.127 / 0.015), 1e-2);
+  EXPECT_NEAR(Q(6), 1000.0 * std::sqrt(double(0.00254f) / (double(0.05f) * 0.3)), 1e-9);
+  EXPECT_DOUBLE_EQ(Q(10), 1000.0);
 }
 
 TEST_F(TzQw, DrivenClayTipReachesCapacityAtFourW50) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "capfe/feinput.h"
 #include "capfe/loadvec.h"
@@ -114,6 +116,62 @@ TEST_F(ElementTest, RigidMotionsGiveNoInternalForce) {
   }
 }
 
+// Zero eigenvalues (below 1E-9 of the largest) of a symmetric matrix of order n (row by
+// row), by Jacobi rotations.
+int zero_eigenvalues(std::vector<double> a, int n) {
+  for (int sweep = 0; sweep < 50; ++sweep) {
+    double off = 0.0;
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j)
+        if (i != j) off += a[std::size_t(i * n + j)] * a[std::size_t(i * n + j)];
+    if (off < 1e-28) break;
+    for (int p = 0; p < n; ++p)
+      for (int q = p + 1; q < n; ++q) {
+        const double apq = a[std::size_t(p * n + q)];
+        if (apq == 0.0) continue;
+        const double th = 0.5 * std::atan2(2.0 * apq, a[std::size_t(q * n + q)] - a[std::size_t(p * n + p)]);
+        const double c = std::cos(th), s = std::sin(th);
+        auto turn = [&](std::size_t i, std::size_t j) {
+          const double x = a[i], y = a[j];
+          a[i] = c * x - s * y;
+          a[j] = s * x + c * y;
+        };
+        for (int k = 0; k < n; ++k) turn(std::size_t(k * n + p), std::size_t(k * n + q));  // columns p, q
+        for (int k = 0; k < n; ++k) turn(std::size_t(p * n + k), std::size_t(q * n + k));  // rows p, q
+      }
+  }
+  double big = 0.0;
+  for (int i = 0; i < n; ++i) big = std::max(big, std::abs(a[std::size_t(i * n + i)]));
+  int zero = 0;
+  for (int i = 0; i < n; ++i) zero += std::abs(a[std::size_t(i * n + i)]) < 1e-9 * big;
+  return zero;
+}
+
+// The rules the input check lets through are those whose stiffness has the six rigid-body
+// modes alone: one element (whose stiffness a 4-node element with one point, or a 9-node
+// element with two, leaves hourglass modes in), and two elements side by side, in which the
+// 8-node element's two modes of its own with two points are held.
+TEST_F(ElementTest, GaussRulesThatServeLeaveOnlyTheRigidBodyModes) {
+  for (int nn : {4, 8, 9})
+    for (int ng : {1, 2, 3})
+      for (int ne : {1, 2}) {
+        SCOPED_TRACE(::testing::Message() << nn << " nodes, " << ng << " points, " << ne << " elements");
+        setup(nn, ng, 2.0 * ne, 3.0, ne, 1);
+        ASSERT_TRUE(ELSTIF(*r));
+        const int n = 6 * m->NPOIN;
+        std::vector<double> k(std::size_t(n * n), 0.0);
+        for (int e = 1; e <= ne; ++e)
+          for (int i = 0; i < 6 * nn; ++i)
+            for (int j = 0; j < 6 * nn; ++j) {
+              const int gi = 6 * (r->LNODS(i / 6 + 1, e) - 1) + i % 6, gj = 6 * (r->LNODS(j / 6 + 1, e) - 1) + j % 6;
+              k[std::size_t(gi * n + gj)] += r->elmat(e, i + 1, j + 1);
+            }
+        const int zero = zero_eigenvalues(k, n);
+        EXPECT_GE(zero, 6);
+        EXPECT_EQ(gauss_rule_serves(nn, ng, ne), zero == 6) << zero << " zero-energy modes";
+      }
+}
+
 TEST_F(ElementTest, PileAtANodeAndPointAndNodalSprings) {
   setup(8, 2, 2.0, 2.0);
   m->ISPRING = 1;
@@ -153,6 +211,40 @@ TEST_F(ElementTest, PileAtANodeAndPointAndNodalSprings) {
   for (int i = 1; i <= 48; ++i)
     if (i <= 12 || i > 18) {
       EXPECT_NEAR(diff(i, i), i == 1 ? 7.0 : (i == 9 ? 2.0 : 0.0), 1e-9) << i;
+    }
+}
+
+// A pile inside an element pushes every node a by N_a F(sum of N_b u_b): its tangent is the
+// block N_a N_b K of every pair of nodes, so that on linear piles the element's force is its
+// matrix times the displacement, wherever the pile stands. The tangent on each node's own
+// block alone (N_a K) gave the corners of the 8-node element a negative stiffness at its
+// centre (-0.25 K) and forces that the matrix did not give.
+TEST_F(ElementTest, PileInsideTheElementTakesTheTangentOfItsForce) {
+  const double at[3][2] = {{0.0, 0.0}, {0.3, -0.6}, {1.0, -1.0}};  // centre, inside, corner 2
+  for (int nn : {4, 8, 9})
+    for (const auto& st : at) {
+      SCOPED_TRACE(::testing::Message() << nn << " nodes, pile at s, t = " << st[0] << ", " << st[1]);
+      setup(nn, nn == 4 ? 2 : 3, 2.0, 3.0);
+      m->ISPRING = 1;
+      m->NCTSTI = 1;
+      m->NROW = 1;
+      r->PIXY.resize(2, 1);
+      r->PIEL = {1};
+      r->PIXY(1, 1) = st[0];
+      r->PIXY(2, 1) = st[1];
+      for (int v = 0; v < 6 * m->NPOIN; ++v) r->ASDIS[std::size_t(v)] = 1e-3 * std::sin(1.0 + 0.7 * v);
+      ASSERT_TRUE(ELSTIF(*r));
+      double big = 0.0;
+      for (int a = 1; a <= m->NEVAB; ++a) {
+        double ku = 0.0;
+        for (int b = 1; b <= m->NEVAB; ++b) {
+          const int n = r->LNODS((b - 1) / 6 + 1, 1);
+          ku += r->elmat(1, a, b) * r->ASDIS[std::size_t(6 * (n - 1) + (b - 1) % 6)];
+        }
+        big = std::max(big, std::abs(ku));
+        EXPECT_NEAR(r->ELVEC(a, 1), -ku, 1e-9) << "variable " << a;
+      }
+      EXPECT_GT(big, 1e-3);
     }
 }
 

@@ -88,6 +88,53 @@ TEST(PlateChecks, BrokenModelsAreRefusedWithTheirDiagnosis) {
   }
 }
 
+// An element type and Gauss rule that leave the plate's stiffness zero-energy modes beyond
+// the rigid-body ones are refused at the check of the control record, naming NGAUS, the
+// element type and the rules that serve. They ran: 4-node elements with one point to an
+// hourglass answer reported complete, 9-node elements with two points to no convergence,
+// 8-node elements with one point to a zero pivot (status 48).
+TEST(PlateChecks, GaussRulesThatLeaveZeroEnergyModesAreRefusedNamingTheRulesThatServe) {
+  const struct {
+    int nnode, ngaus, nx;
+    const char* found;  // the refusal after "NGAUS FOUND " (its start), none when the rule serves
+  } cases[] = {
+      {4, 1, 2, "1, ALLOWED 2 OR 3 FOR 4-NODE ELEMENTS (NNODE 4): WITH NGAUS 1 THE PLATE'S STIFFNESS "
+                "HAS ZERO-ENERGY MODES BEYOND THE RIGID-BODY ONES, WHICH GIVE A WRONG ANSWER OR NONE (NGAUS 2 OR 3 "
+                "SERVES 4-NODE ELEMENTS AND 8-NODE ELEMENTS IN A MESH OF TWO OR MORE, 3 ONE 8-NODE ELEMENT ALONE "
+                "AND 9-NODE ELEMENTS)"},
+      {9, 2, 2, "2, ALLOWED 3 FOR 9-NODE ELEMENTS (NNODE 9): WITH NGAUS 2 THE PLATE'S STIFFNESS"},
+      {9, 1, 2, "1, ALLOWED 3 FOR 9-NODE ELEMENTS (NNODE 9):"},
+      {8, 1, 2, "1, ALLOWED 2 OR 3 FOR 8-NODE ELEMENTS (NNODE 8):"},
+      {8, 2, 1, "2, ALLOWED 3 FOR A PLATE OF ONE 8-NODE ELEMENT (NNODE 8, NELEM 1): WITH NGAUS 2"},
+      {4, 2, 2, nullptr},
+      {4, 3, 1, nullptr},
+      {8, 2, 2, nullptr},
+      {8, 3, 1, nullptr},
+      {9, 3, 1, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.nnode << " nodes, NGAUS " << c.ngaus << ", " << c.nx << " elements");
+    PlateModel pm;
+    pm.mesh.nnode = c.nnode;
+    pm.mesh.ngaus = c.ngaus;
+    pm.mesh.nx = c.nx;
+    pm.mesh.ny = 1;
+    pm.mesh.build();
+    const int all[6] = {1, 1, 1, 1, 1, 1};
+    for (int n = 1; n <= pm.mesh.npoin(); ++n) pm.restrain(n, all);
+    PlateRunner run;
+    run.solve(pm.text());
+    if (c.found == nullptr) {
+      EXPECT_EQ(run.run->status, 0) << run.listing();
+      continue;
+    }
+    EXPECT_EQ(run.run->status, ST_FEMODEL);
+    EXPECT_NE(run.listing().find(std::string(" *** PLATE MODEL FILE, LINE      2: NGAUS FOUND ") + c.found), std::string::npos)
+        << run.listing();
+    EXPECT_NE(run.run->why.find(std::string("LINE 2, FIELD NGAUS: FOUND ") + c.found), std::string::npos) << run.run->why;
+  }
+}
+
 TEST(PlateChecks, PostDisasterListingShowsTheUnreadLinesPadded) {
   PlateRunner run;
   run.solve(replaced(base_model().text(), " 8 2 13", " 8 0 13"));

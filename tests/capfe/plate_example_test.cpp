@@ -247,6 +247,69 @@ struct ModelCase {
   std::vector<std::string> says;  // lines of the run log (its end for a refused model)
 };
 
+// The example's cap 12 in thick on n x n 8-node elements, in a plate model file of the
+// example's load, stepping and piles: with n = 2 the piles stand at the element centres, with
+// n = 4 and 8 at corner nodes.
+struct ThinCapRun {
+  WorkDir dir;
+  int status = -1;
+  std::string outcomes;
+  std::vector<Head> disp, force;
+  explicit ThinCapRun(int n) {
+    testing::PlateModel pm;
+    pm.mesh.nx = pm.mesh.ny = n;
+    pm.mesh.a = pm.mesh.b = 108.0;
+    pm.mesh.x0 = pm.mesh.y0 = -54.0;
+    pm.mesh.build();
+    pm.e = 3.6e6;
+    pm.nu = 0.2;
+    pm.t = 12.0;
+    pm.dt = 0.25;
+    pm.dtmin = 0.01;
+    pm.maxiter = 50;
+    pm.ispring = 1;
+    pm.pntload.push_back("0.0 0.0 0.0 40000.0 -400000.0 0.0 0.0 0.0");
+    for (const char* xy : {"-27.0 -27.0", "-27.0 27.0", "27.0 -27.0", "27.0 27.0"}) pm.piles.push_back(xy);
+    dir.copy_input(kExample);
+    dir.write("case.fem", pm.text());
+    dir.write_names();
+    dir.write("case.mph", "");
+    status = run_itorva(3);
+    outcomes = dir.read("case.cas");
+    const std::string listing = dir.read("case.fel");
+    disp = pile_table(listing, "PILE HEAD DISPLACEMENTS");
+    force = pile_table(listing, "PILE HEAD FORCES ON THE CAP");
+  }
+};
+
+// A pile's tangent enters the plate as the blocks N_a N_b K of every pair of nodes of its
+// element. On each node's own block alone, weighted by its shape function, the corners of an
+// 8-node element took a negative stiffness (-0.25 K at its centre): the 12 in cap on 2 x 2
+// elements ended "NO CONVERGENCE ON PILE CAP" at 0.00 % of its load, the increment growing to
+// 1E+19 in. It converges, and its pile loads and settlements lie within 2 % and 3 % of those
+// of 4 x 4 elements whose nodes sit at the piles, the plate's discretisation (4 x 4 lies
+// within 1 % of 8 x 8); the pile loads balance the 400 kips.
+TEST(PlateExample, ThinCapWithThePilesInsideItsElementsConverges) {
+  const ThinCapRun inside(2), at_nodes(4), finer(8);
+  for (const ThinCapRun* r : {&inside, &at_nodes, &finer}) {
+    ASSERT_EQ(r->status, 0) << r->dir.read("case.log");
+    EXPECT_NE(r->outcomes.find("1 ANALYSIS COMPLETED"), std::string::npos) << r->outcomes;
+    ASSERT_EQ(r->force.size(), 4u);
+    ASSERT_EQ(r->disp.size(), 4u);
+    double v = 0.0;
+    for (const Head& f : r->force) v += f[0];
+    EXPECT_NEAR(v, -kLoad[0], 1e-3 * kLoad[0]);
+  }
+  for (std::size_t p = 0; p < 4; ++p) {
+    SCOPED_TRACE("pile " + std::to_string(p + 1));
+    const double f4 = at_nodes.force[p][0], u4 = at_nodes.disp[p][0];
+    EXPECT_NEAR(inside.force[p][0], f4, 0.02 * std::abs(f4));
+    EXPECT_NEAR(inside.disp[p][0], u4, 0.03 * std::abs(u4));
+    EXPECT_NEAR(finer.force[p][0], f4, 0.01 * std::abs(f4));
+    EXPECT_NEAR(finer.disp[p][0], u4, 0.01 * std::abs(u4));
+  }
+}
+
 // The plate model as the cap of the run: its pile records are the input's pile rows, one
 // each, in row order, at the row's head (x = the row's Z, y = its Y, within a thousandth
 // of the plate's size); a refusal names the file, the line, the record and the row, and
@@ -287,6 +350,14 @@ TEST(PlateExample, PlateModelsThatDoNotFitTheRunAreRefusedByName) {
        {},
        0,
        {"    1 ANALYSIS COMPLETED"}},
+      {"8-node elements with one Gauss point",
+       {{kCounts, "\n65 16 1 8 1 0 0 0 0 0 1 0 0 0 4 1\n"}},
+       {},
+       ST_FEMODEL,
+       {kRefused + "     LINE 2, SECTION: PLATE MODEL\n     FIELD NGAUS: FOUND 1, ALLOWED 2 OR 3 FOR 8-NODE ELEMENTS "
+                   "(NNODE 8): WITH NGAUS 1 THE PLATE'S STIFFNESS HAS ZERO-ENERGY MODES BEYOND THE RIGID-BODY "
+                   "ONES, WHICH GIVE A WRONG ANSWER OR NONE (NGAUS 2 OR 3 SERVES 4-NODE ELEMENTS AND 8-NODE "
+                   "ELEMENTS IN A MESH OF TWO OR MORE, 3 ONE 8-NODE ELEMENT ALONE AND 9-NODE ELEMENTS)\n"}},
       {"an element turned clockwise",
        {{"\n1 1 1 1 3 17 15 2 11 16 10\n", "\n1 1 1 1 15 17 3 10 16 11 2\n"}},
        {},

@@ -213,6 +213,7 @@ TEST(PlatePiles, PileFailureStopsThePlateRunWithItsStatus) {
 TEST(PlateSteps, ResultsFileOfOneStepAndOfNoStep) {
   PlateModel pm;
   pm.mesh.nx = pm.mesh.ny = 1;
+  pm.mesh.ngaus = 3;  // the rule that serves a plate of one 8-node element
   pm.mesh.build();
   const int all[6] = {1, 1, 1, 1, 1, 1};
   for (int n = 1; n <= pm.mesh.npoin(); ++n) pm.restrain(n, all);

@@ -1,5 +1,5 @@
-// Plate models for the tests of the plate program: a rectangular mesh of 8-node (or
-// 4-node) elements numbered counter-clockwise, written in the model-file format, and a
+// Plate models for the tests of the plate program: a rectangular mesh of 8-node (or 4- or
+// 9-node) elements numbered counter-clockwise, written in the model-file format, and a
 // runner that solves it in a temporary working directory.
 #pragma once
 
@@ -33,6 +33,7 @@ inline std::string edited(std::string text, const std::vector<std::pair<std::str
 struct PlateMesh {
   int nx = 2, ny = 2, nnode = 8, ngaus = 2;
   double a = 1.0, b = 1.0;                 // plan size along x and y
+  double x0 = 0.0, y0 = 0.0;               // the corner of the plate with the least x and y
   std::vector<double> x, y;                // node coordinates (1-based via n-1)
   std::vector<std::vector<int>> elem;      // node numbers of each element
   std::map<std::pair<int, int>, int> at;   // grid position -> node number
@@ -42,8 +43,8 @@ struct PlateMesh {
     for (int j = 0; j <= gy; ++j)
       for (int i = 0; i <= gx; ++i) {
         if (nnode == 8 && i % 2 == 1 && j % 2 == 1) continue;
-        x.push_back(a * i / gx);
-        y.push_back(b * j / gy);
+        x.push_back(x0 + a * i / gx);
+        y.push_back(y0 + b * j / gy);
         at[{i, j}] = int(x.size());
       }
     for (int r = 1; r <= ny; ++r)
@@ -54,6 +55,7 @@ struct PlateMesh {
           const int i0 = 2 * c - 2, j0 = 2 * r - 2;
           elem.push_back({at[{i0, j0}], at[{i0 + 2, j0}], at[{i0 + 2, j0 + 2}], at[{i0, j0 + 2}],
                           at[{i0 + 1, j0}], at[{i0 + 2, j0 + 1}], at[{i0 + 1, j0 + 2}], at[{i0, j0 + 1}]});
+          if (nnode == 9) elem.back().push_back(at[{i0 + 1, j0 + 1}]);
         }
       }
   }

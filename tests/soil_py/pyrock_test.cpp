@@ -125,6 +125,38 @@ TEST(PySilt, FrictionAndCohesionParts) {
   EXPECT_NEAR(-s1.p(6), f32(0.88f) * puphi + 9 * 24, 2e-5 * puphi);
 }
 
+// A 24 in pile in silt of c = 200 psf, phi = 30 degrees, 60 pcf, nodes every foot: at 1, 4
+// and 20 ft (nodes 2, 5, 21) pm lies above pu, and the straight line from ym to yu falls from
+// pm to pu (it rose to 2 pm - pu and dropped there to pu: 9,830.59 to 4,133.93 lb/in at
+// 20 ft). Below ym the parabola keeps the exponent of the line's slope, pm / (m ym).
+TEST(PySilt, LineJoinsPmToPuAndTheCurveIsContinuousThroughYu) {
+  const double D = 24.0, ym = D / 60.0, yu = 3.0 * D / 80.0;
+  for (const double gam : {60.0 / 1728.0, 120.0 / 1728.0}) {
+    PyModel pm(40, 480.0, D);
+    SoilPt s;
+    s.c = 200.0 / 144.0;
+    s.phi_deg = 30.0;
+    s.gam = gam;
+    pm.layer(0.0, 600.0, 7, s);
+    auto p_at = [&](double y, int n) {
+      pm.eval(y);
+      EXPECT_EQ(pm.status, 0);
+      return -pm.p(n);
+    };
+    for (const int n : {2, 5, 21}) {
+      SCOPED_TRACE("gamma " + std::to_string(gam * 1728.0) + " pcf, node " + std::to_string(n));
+      const double pmv = p_at(ym, n), puv = p_at(2.0 * yu, n);
+      EXPECT_NEAR(p_at(yu * (1.0 - 1e-9), n), puv, 1e-6 * puv) << "the line ends at pu";
+      EXPECT_NEAR(p_at(yu * (1.0 + 1e-9), n), puv, 1e-6 * puv);
+      EXPECT_NEAR(p_at(0.5 * (ym + yu), n), 0.5 * (pmv + puv), 1e-9 * pmv);
+      // Below ym: Cs y^(1/n) with n = pm / (|pm - pu| / (yu - ym) ym), rising with y.
+      const double expo = std::abs(pmv - puv) / (yu - ym) * ym / pmv;
+      EXPECT_NEAR(p_at(0.75 * ym, n), pmv * std::pow(0.75, expo), 1e-9 * pmv);
+      EXPECT_LT(p_at(0.75 * ym, n), pmv);
+    }
+  }
+}
+
 TEST(PySilt, ZeroFrictionAngle) {
   PyModel first = silt(1.0, 0.0);  // at a layer's first node: the slope test
   pytest::PyFiles f1(first.m);

@@ -9,8 +9,8 @@ from .families import FAMILY_SETS
 
 def generate(outdir, count=320, seed=1, families_set='default'):
     """Writes the corpus of a family set of FAMILY_SETS: 'default' the hand-written families
-    and the sampled models up to count (drawn with seed); 'issue42' and 'issue48' the
-    families of an issue alone (count and seed not used)."""
+    and the sampled models up to count (drawn with seed); 'issue42', 'issue48' and
+    'issue58' the families of an issue alone (count and seed not used)."""
     os.makedirs(outdir, exist_ok=True)
     make_set, _ = FAMILY_SETS[families_set]
     items = make_set(count, seed)
@@ -19,13 +19,16 @@ def generate(outdir, count=320, seed=1, families_set='default'):
         raise ValueError('two models of one name: %s' % sorted(
             {x for x in stems if stems.count(x) > 1}))
     for name in os.listdir(outdir):
-        if name.endswith('.dat'):
+        if name.endswith('.dat') or name.endswith('.fem'):
             os.remove(os.path.join(outdir, name))
     manifest = {}
     for stem, plan in items:
         text = plan['text'] if 'text' in plan else build(plan).text()
         with open(os.path.join(outdir, stem + '.dat'), 'w') as f:
             f.write(text)
+        if 'fem' in plan:   # the plate model file of a flexible cap, beside its input
+            with open(os.path.join(outdir, stem + '.fem'), 'w') as f:
+                f.write(plan['fem'])
         manifest[stem] = plan['tags'] if 'tags' in plan else plan_tags(stem, plan)
     head = dict(seed=seed, count=len(manifest), files=manifest)
     if families_set != 'default':

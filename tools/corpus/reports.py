@@ -1,5 +1,6 @@
 """Reading a run's reports: the control record of the input, the outcome list (.cas), Tables L
-and M and the cap tables of the results report (.out), the pile heads of the input echo."""
+and M and the cap tables of the results report (.out), the pile heads of the input echo, and
+the pile heads of a plate cap's listing (.fel)."""
 import re
 
 
@@ -243,3 +244,22 @@ def parse_echo(text, ndim):
         heads = {g: (x, y, z, npile.get(g, 1)) for g, (x, y, z, _) in heads.items()}
     springs = 'USING EQUIVALENT LATERAL SPRING' in text
     return heads, lf, springs
+
+
+def parse_plate_heads(text):
+    """The pile heads of a plate cap's listing: the six displacements of every pile (pile-row
+    axes X down, Y, Z, then the rotations) of its last table "PILE HEAD DISPLACEMENTS", in pile
+    order ([] when it has none)."""
+    lines = text.splitlines()
+    at = [i for i, ln in enumerate(lines) if 'PILE HEAD DISPLACEMENTS' in ln]
+    heads = []
+    if at:
+        for ln in lines[at[-1] + 1:]:
+            n = numbers(ln)
+            if n is None:
+                if heads:
+                    break
+                continue
+            if len(n) == 7:
+                heads.append(n[1:])
+    return heads

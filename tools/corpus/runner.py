@@ -12,7 +12,8 @@ import sys
 import time
 
 from .equilibrium import balance
-from .reports import control_record, parse_cas, parse_echo, parse_out, read_control
+from .reports import (control_record, parse_cas, parse_echo, parse_out, parse_plate_heads,
+                      read_control)
 
 
 VOLATILE = re.compile(r'Date:|Time:|Execution Time|processing\s*:')
@@ -103,6 +104,14 @@ def run_one(host, datpath, folder, timeout):
         analyses[key] = a
     for heading, (code, text) in final.items():
         analyses.setdefault(heading, dict(disp=None, load=None, outcome=code, text=text))
+    if os.path.exists(fem) and final:
+        # A plate cap has no Table L: its pile heads stand for the cap's displacements, those
+        # of the last analysis (the plate program's listing holds the last one's).
+        heading = list(final)[-1]
+        code, text = final[heading]
+        for q, h in enumerate(parse_plate_heads(read('.fel')), 1):
+            analyses['%s / PLATE PILE %d' % (heading, q)] = dict(disp=h, load=None,
+                                                                 outcome=code, text=text)
     problems = [ln.strip() for ln in read('.log').splitlines() if INPUT_PROBLEM.search(ln)]
     digests = {}
     for name in sorted(os.listdir(folder)):
