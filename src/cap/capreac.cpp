@@ -28,7 +28,7 @@ bool cap_layout(Model& m, int g, int n, double h) {
   for (int L = 1; L <= nl; ++L) m.NODE1(g, L) = m.NODE2(g, L) = 0;
   m.CAPXTOP = m.CORX(g);
   m.DEPN(g, 1) = m.DEPAX(g, 1) = m.CORX(g);
-  const bool springs = m.IPYUSER != 1;  // user p-y curves: depths only, no springs
+  const bool springs = py_from_soil(m, g);  // a user p-y set: depths only (the cap has none)
   const double bottom = nl >= 1 ? m.LBOT(nl) : -HUGE_VAL;  // no layers: refused before
   int L = 1;
   for (int k = 1; k <= n + 1; ++k) {
@@ -84,7 +84,7 @@ void CAPPILE(Model& m, Vec6& f, const Vec6& u, int& status) {
     return;
   }
   const double h = m.CAPTHKP / n;
-  if (m.IPYUSER != 1 && m.NLAYER < 1) {  // soil springs without soil
+  if (py_from_soil(m, g) && m.NLAYER < 1) {  // soil springs without soil
     NOSOILMSG(m, g, NEED_PY);
     status = ST_NOSOIL;
     return;
@@ -129,7 +129,7 @@ void CAPLAT(Model& m, double y, double thz, double z, double thy, double& Ry, do
     r(n) = std::sqrt(zn(n) * zn(n) + yn(n) * yn(n));
     Es(n) = zero(n) = psm(n) = p(n) = 0.0;
   }
-  if (m.IPYUSER != 1) {  // with user p-y curves the pseudo pile has no springs
+  if (py_from_soil(m, g)) {  // the layers' springs, as for a pile row without a user set
     int st = 0;
     m.ICAPPY = 1;
     PYCURVE(m, m.PTYPE(g), st, g, g, r, Es, zero, zero, psm, p);

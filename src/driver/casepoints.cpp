@@ -2,8 +2,12 @@
 #include "driver/casepoints.h"
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 #include <string>
 
+#include "cap/convergence.h"
+#include "io/fmt.h"
 #include "io/writers.h"
 #include "pile/loads.h"
 #include "stiffness/capcurves.h"
@@ -17,10 +21,16 @@ namespace torva {
 
 namespace {
 
-void warn(Model& m, const std::string& line1, const std::string& line2) {
-  for (TextFile* f : {&m.REPORT, &m.RUNLOG}) {
-    f->nl().X(5).A("** WARNING **  ").A(line1).nl();
-    if (!line2.empty()) f->X(5).A("               ").A(line2).nl();
+// A warning of one or more lines on the results report and the run log (and the summary).
+void warn(Model& m, std::initializer_list<std::string> lines, bool summary = false) {
+  for (TextFile* f : {&m.REPORT, &m.SUMMARY, &m.RUNLOG}) {
+    if (f == &m.SUMMARY && !summary) continue;
+    f->nl().X(5).A("** WARNING **  ");
+    for (const std::string& l : lines) {
+      if (l.empty()) continue;
+      if (&l != lines.begin()) f->X(5).A("               ");
+      f->A(l).nl();
+    }
   }
   m.RUNLOG.flush();
 }
@@ -110,6 +120,7 @@ struct CaseRun {
   int NV = 0;        // the case's estimation values
   int NL = 0;        // its load levels
   int rec2open = 0;  // the record file of the point is open
+  double seed_move = 0.0;  // the cap movement of the analysis that seeds every point's history
 };
 
 // An analysis that set the status ends the case: the point's record file and the matrix log
@@ -253,7 +264,7 @@ bool read_levels(CaseRun& r, Levels& lv) {
     // The input check refuses a limit below 2; the value is bounded before it is made whole.
     const double limit = m.STFLEV(NL + 10);
     if (limit >= MAXTGTITER + 1.0) {
-      warn(m, "TARGET ITERATIONS LIMITED TO " + std::to_string(MAXTGTITER) + " PER POINT", "");
+      warn(m, {"TARGET ITERATIONS LIMITED TO " + std::to_string(MAXTGTITER) + " PER POINT"});
       lv.maxit = MAXTGTITER;
     } else {
       lv.maxit = limit >= 1.0 ? static_cast<int>(limit) : 1;
@@ -313,12 +324,35 @@ Vec6 start_level(CaseRun& r, const Levels& lv, int p, double& f) {
   return P0;
 }
 
-// Adds the analysis just run to the point's history of load factors and target deflections;
-// the first analysis of the estimation is also the seed of the points after it.
-void record_history(Model& m) {
+// The size of the cap movement DV at the origin as the cap iteration resolves it: the length
+// of its translation and of its rotation times the group's lever.
+double cap_move(const Model& m, const Vec6& DV) {
+  const double t = std::sqrt(DV(1) * DV(1) + DV(2) * DV(2) + DV(3) * DV(3));
+  const double r = std::sqrt(DV(4) * DV(4) + DV(5) * DV(5) + DV(6) * DV(6));
+  return std::hypot(t, r * cap_noise(m, m.NDIM != 2).L);
+}
+
+// The smallest change of the target displacement that the analyses of a point resolve when
+// the cap moves by up to `move` (cap_move): each analysis converges the cap movement to
+// TOLCAP of its size (with IALTTOL 1, to TOLCAPD and TOLCAPR times the lever), and the pile
+// closures leave 10 TOLPILE in it; two displacements differ by both their errors. A
+// rotation takes it over the group's lever.
+double target_resolution(const Model& m, double move) {
+  const CapNoise noise = cap_noise(m, m.NDIM != 2);
+  double e = m.TOLCAP * move + noise.dsp;
+  if (m.IALTTOL == 1) e += std::fabs(m.TOLCAPD) + std::fabs(m.TOLCAPR) * noise.L;
+  return target_is_translation(m.NDIM, m.IDOFT) ? 2.0 * e : 2.0 * e / noise.L;
+}
+
+// Adds the analysis just run, whose cap moved by `move`, to the point's history of load
+// factors and target deflections; the first analysis of the estimation is also the seed of
+// the points after it.
+void record_history(CaseRun& r, double move) {
+  Model& m = r.m;
   if (m.NHIST == 0) {
     m.DLAST = m.DCOMP;
     m.FLAST = m.FACNXT;
+    r.seed_move = move;
   }
   ++m.NHIST;
   m.DHIST(m.NHIST) = m.DCOMP;
@@ -332,26 +366,73 @@ bool level_analysis(CaseRun& r, int p, const Vec6& P0) {
   stiffness_line(m.CASELOG, 6, "ITER : ", m.NHIST, 5, m.FACNXT);
   m.ICONV = 3;
   if (!analyse_point(r, P0)) return false;
-  if (m.ICONV > 0) record_history(m);
+  if (m.ICONV > 0) record_history(r, cap_move(m, r.DVLAST));
   CAPCURVES(m, m.MODSTF, p, 1, m.NDIM, r.ndof, r.rec2open);
   return true;
 }
 
+// Ends the target iteration of point p, which the history cannot take to its target
+// (`step`): the warning names the degree of freedom, its displacements at the two load
+// factors the step was taken from, the target and what to change, on the results report,
+// the summary and the run log; the case log notes it, and so does the run's list of the
+// analyses not completed in full. The point gets no stiffness.
+void target_not_reached(CaseRun& r, int p, const TargetStep& step) {
+  Model& m = r.m;
+  const std::string dof(target_dof_name(m.NDIM, m.IDOFT));
+  std::string_view label = m.ULEN2.trimmed();
+  while (!label.empty() && label.front() == ' ') label.remove_prefix(1);
+  const std::string unit = target_is_translation(m.NDIM, m.IDOFT) ? " " + std::string(label) : " RAD";
+  std::string why, change;
+  switch (step.next) {
+    case TargetNext::unmoved:
+      why = "THE LOAD DOES NOT MOVE " + dof;
+      change = "TARGET A DEGREE OF FREEDOM THAT THE LOAD MOVES, OR GIVE A LOAD THAT MOVES " + dof;
+      break;
+    case TargetNext::reversed:
+      why = "THE LOAD MOVES " + dof + " AWAY FROM ITS TARGET";
+      change = "GIVE A TARGET ON THE SIDE THE LOAD MOVES IT TO, OR REVERSE THE LOAD";
+      break;
+    default:
+      why = dof + " DOES NOT CHANGE WITH THE LOAD FACTOR";
+      break;
+  }
+  std::string head = "TARGET NOT REACHED AT POINT";
+  put_I(head, p, 5);
+  head += ": " + why;
+  std::string values = dof + ":";
+  for (int i : {step.a, step.b}) {
+    if (i == step.b) values += ",";
+    put_E(values, m.DHIST(i), 12, 4);
+    values += unit + " AT LOAD FACTOR";
+    put_F(values, m.FHIST(i), 9, 4);
+  }
+  std::string target = "TARGET";
+  put_E(target, m.DTARG, 12, 4);
+  target += unit + ": NO STIFFNESS FOR THE POINT";
+  warn(m, {head, values, target, change}, true);
+  m.CASELOG.X(6).A("STIFFNESS ESTIMATION, POINT :").I(p, 4).A(" TARGET NOT REACHED: ").A(why).nl();
+  std::string b = "     LOAD CASE  ";
+  put_I(b, r.c, 5);
+  m.INCOMPLETE.push_back(b + ", STIFFNESS ESTIMATION: " + head);
+  m.ICONV = -1;
+}
+
 // A target point: analyses at load factors that the history of the point finds towards the
 // target deflection, at most lv.maxit of them; the last completes the pile states, also when
-// one analysis only is allowed. A target that does not change with the load factor ends the
-// point without a stiffness.
+// one analysis only is allowed. A target the history cannot reach (the load does not move
+// its degree of freedom, or moves it away from the target) ends the point without a
+// stiffness before any load beyond the case is analysed.
 bool target_iterations(CaseRun& r, const Levels& lv, int p, const Vec6& P0) {
   Model& m = r.m;
+  double move = m.NHIST == 1 ? r.seed_move : 0.0;  // the largest cap movement of the history
   for (int s = 1; s <= lv.maxit; ++s) {
     m.ISTEP = s;
     m.FACNXT = 1.0;
     Vec6 P = P0;
     if (m.NHIST != 1) {
-      if (!TGTFACT(m)) {
-        warn(m, "TARGET DEFLECTION DOES NOT CHANGE WITH THE LOAD FACTOR,",
-             "NO STIFFNESS FOR POINT " + std::to_string(p));
-        m.ICONV = -1;
+      const TargetStep step = TGTFACT(m, target_resolution(m, move));
+      if (step.next != TargetNext::factor) {
+        target_not_reached(r, p, step);
         break;
       }
       m.ISCALE1 = code_of(m.STFLEV(r.NL + 12));
@@ -369,7 +450,8 @@ bool target_iterations(CaseRun& r, const Levels& lv, int p, const Vec6& P0) {
     m.ICONV = s < lv.maxit ? 2 : 1;
     if (!analyse_point(r, P)) return false;
     if (m.ICONV <= 0) break;
-    record_history(m);
+    move = std::max(move, cap_move(m, r.DVLAST));
+    record_history(r, move);
   }
   CAPCURVES(m, m.MODSTF, p, lv.maxit, m.NDIM, r.ndof, r.rec2open);
   return true;
@@ -382,7 +464,7 @@ bool point_stiffness(CaseRun& r, const Levels& lv, int p, double f) {
   if (m.ICONV >= 0) {
     std::string why;
     if (!RDPILEST(m, why)) {
-      warn(m, "NO PILE STATES FOR POINT " + std::to_string(p) + ",", why);
+      warn(m, {"NO PILE STATES FOR POINT " + std::to_string(p) + ",", why});
       m.ICONV = -1;
     }
   }

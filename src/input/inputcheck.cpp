@@ -337,6 +337,31 @@ void node_depths(const Model& m, int g, int t, double* dn) {
   for (int k = 1; k <= n; ++k) dn[k] = dn[k - 1] + hv;
 }
 
+// The layers of user p-y curves whose curves a pile of `nodes` nodes at the vertical
+// coordinates dn (internal units, from the head down) reads, as the pile node layout
+// assigns the layers: crossed(L, first, last) for each, with the nodes (1..nodes) where it
+// begins and ends; a layer that holds only the tip is not evaluated. None when a node lies
+// below the deepest layer: the analysis refuses that pile.
+template <class Crossed>
+void user_curve_layers(const Model& m, int nodes, const double* dn, Crossed&& crossed) {
+  const int nl = std::min(m.NLAYIN, MAXLAYIN);
+  if (nl < 1 || dn[nodes - 1] > TOIN(m, m.LBOTI(nl))) return;
+  static_assert(MAXLAYIN <= MAXLAYER);
+  int first[MAXLAYIN + 1] = {}, last[MAXLAYIN + 1] = {};
+  layer_nodes(
+      nodes, nl, [&](int k) { return dn[k - 1]; }, [&](int L) { return TOIN(m, m.LTOPI(L)); },
+      [&](int L) { return TOIN(m, m.LBOTI(L)); },
+      [&](int L, int f, int l) {
+        first[L] = f;
+        last[L] = l;
+      });
+  for (int L = 1; L <= nl; ++L) {
+    if (criterion(m.LSOILI(L)).soil != SoilClass::UserCurves || first[L] == 0) continue;
+    if (first[L] == nodes && last[L] == nodes) continue;  // the tip alone: not evaluated
+    crossed(L, first[L], last[L]);
+  }
+}
+
 // User p-y curves must reach every node that reads them. A row on user curves (IPYUSER 1 and
 // a set above 0) reads its set at the head's X plus the distance along the pile, down to the
 // tip; a row on generated curves reads its user set (the negative of PYSETG) in every layer
@@ -347,7 +372,6 @@ void check_py_reach(Checker& ck) {
   Model& m = ck.m;
   const bool three = m.NDIM == 3;
   const int nrow = std::min(three ? m.NROW3 : m.NROW2, MAXROW);
-  const int nl = std::min(m.NLAYIN, MAXLAYIN);
   const double tol = m.TOLDEP;
   // A set reaches down to X (internal units): a set of one curve reaches every depth.
   auto reaches = [&](int s, double x) {
@@ -376,24 +400,10 @@ void check_py_reach(Checker& ck) {
                       depth_text(m, TOFT(m, tip)));
       continue;
     }
-    // The layers the nodes take, as the pile node layout assigns them; a pile below the
-    // deepest layer is refused by the analysis.
     double dn[MAXSEG + 1];
     node_depths(m, g, t, dn);
-    if (nl < 1 || dn[nodes - 1] > TOIN(m, m.LBOTI(nl))) continue;
-    static_assert(MAXLAYIN <= MAXLAYER);
-    int first[MAXLAYIN + 1] = {}, last[MAXLAYIN + 1] = {};
-    layer_nodes(
-        nodes, nl, [&](int k) { return dn[k - 1]; }, [&](int L) { return TOIN(m, m.LTOPI(L)); },
-        [&](int L) { return TOIN(m, m.LBOTI(L)); },
-        [&](int L, int f, int l) {
-          first[L] = f;
-          last[L] = l;
-        });
-    for (int L = 1; L <= nl; ++L) {
-      if (criterion(m.LSOILI(L)).soil != SoilClass::UserCurves || first[L] == 0) continue;
-      if (first[L] == nodes && last[L] == nodes) continue;  // the tip alone: not evaluated
-      const double top = TOFT(m, dn[first[L] - 1]), bottom = TOFT(m, dn[last[L] - 1]);
+    user_curve_layers(m, nodes, dn, [&](int L, int first, int last) {
+      const double top = TOFT(m, dn[first - 1]), bottom = TOFT(m, dn[last - 1]);
       const std::string crossing = "THE PILE OF THE ROW CROSSES LAYER " + std::to_string(L) +
                                    " (USER P-Y CURVES) FROM X = " + depth_text(m, top) +
                                    " TO " + depth_text(m, bottom);
@@ -401,10 +411,32 @@ void check_py_reach(Checker& ck) {
         ck.refuse(fid, "0", m.NSETPY < 1 ? "A USER P-Y SET, NONE GIVEN: " + crossing
                                          : "A USER P-Y SET, " + range_text(-m.NSETPY, m.NSETPY) +
                                                " BUT NOT 0: " + crossing);
-      else if (!reaches(s, dn[last[L] - 1]))
+      else if (!reaches(s, dn[last - 1]))
         ck.refuse(fid, found(set, s),
                   "A SET WHOSE CURVES REACH X = " + depth_text(m, bottom) + ": " + crossing);
-    }
+    });
+  }
+  // The soil springs of an embedded cap (3-D) are generated from the layers they lie in,
+  // whatever IPYUSER: the cap has no user p-y set, so a layer of user p-y curves gives its
+  // springs no curves, as it gives none to a row without a set. Its nodes run from the cap's
+  // top (the highest head less the thickness) through the thickness in NCAPINC increments.
+  if (three && nrow >= 1 && m.ICAPOPT > 1 && m.ICAPSPR == 1 && m.NCAPINC >= 1 &&
+      m.NCAPINC <= MAXNODE - 2) {
+    double xmin = m.ROWR3(1, 8);
+    for (int g = 2; g <= nrow; ++g) xmin = std::min(xmin, m.ROWR3(g, 8));
+    const double thk = TOIN(m, m.CAPTHK), h = thk / m.NCAPINC;
+    double dc[MAXNODE];
+    dc[0] = TOIN(m, xmin) - thk;
+    for (int k = 1; k <= m.NCAPINC; ++k) dc[k] = dc[k - 1] + h;
+    // The layout adds the increments one by one, as the analysis does; the message names the
+    // depths without their round-off.
+    const auto at = [&](int k) { return depth_text(m, TOFT(m, dc[0] + (k - 1) * h)); };
+    user_curve_layers(m, m.NCAPINC + 1, dc, [&](int L, int first, int last) {
+      ck.refuse(Fid("ICAPSPR"), "1",
+                "0 (EQUIVALENT LATERAL LOAD), OR A GENERATED CRITERION FOR LAYER " + std::to_string(L) +
+                    ": THE SOIL SPRINGS OF THE CAP CROSS IT (USER P-Y CURVES) FROM X = " + at(first) +
+                    " TO " + at(last) + ", AND THE CAP HAS NO USER P-Y SET");
+    });
   }
 }
 

@@ -202,7 +202,6 @@ bool LLP2D(Model& m, int g, double yt, double st, double P, double& V, double& M
     s.M(mm) = -s.EI(mm) * (s.y(mm - 1) - 2.0 * s.y(mm) + s.y(mm + 1)) / h2;
   }
   s.M(N) = 0.0;  // the tip carries no moment
-  s.F(4) = s.Pax(4) * s.th(4) - (s.M(5) - s.M(4)) / h;
   for (int mm = 5; mm <= N; ++mm)
     s.F(mm) = s.Pax(mm) * s.th(mm) - (s.M(mm + 1) - s.M(mm - 1)) / (2.0 * h);
   // Head force: the soil reactions less the loads, both with half weight at the head and
@@ -218,6 +217,9 @@ bool LLP2D(Model& m, int g, double yt, double st, double P, double& V, double& M
   }
   V = h * sum;
   M = s.M(4);
+  // The shear at the head is the head's own lateral force; a one-sided difference of the
+  // moments there misses the head node's share of the soil reaction.
+  s.F(4) = V;
   closure_error(N, h, s.Es, s.y, s.yold, s.cv, s.cm);
 
   // Stress and capacity ratios; a section without area or inertia adds no stress.

@@ -63,8 +63,13 @@ void LLP3DRES(Model& m, int g, double P, double Tq, double Vy, double Vz, double
     mZ(mm) = -s.EIy(mm) * (s.z(mm - 1) - 2.0 * s.z(mm) + s.z(mm + 1)) / h2;
   }
   mY(N) = mZ(N) = 0.0;  // the tip carries no moment
-  fY(4) = s.Pax(4) * thy(4) - (mY(5) - mY(4)) / h;
-  fZ(4) = s.Pax(4) * thz(4) - (mZ(5) - mZ(4)) / h;
+  // At the head, the head's own lateral forces (the soil reactions less the loads, summed
+  // over the pile). A difference of the moments there, one-sided, misses the head node's
+  // share of the soil reaction: a 1.2 m shaft with its head 1 m into weak rock showed 196
+  // of its 400 kN at 40 increments. Below the head, the moments' central difference with
+  // the axial force times the slope.
+  fY(4) = Vy;
+  fZ(4) = Vz;
   for (int mm = 5; mm <= N; ++mm) {
     fY(mm) = s.Pax(mm) * thy(mm) - (mY(mm + 1) - mY(mm - 1)) / (2.0 * h);
     fZ(mm) = s.Pax(mm) * thz(mm) - (mZ(mm + 1) - mZ(mm - 1)) / (2.0 * h);

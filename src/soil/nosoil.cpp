@@ -31,8 +31,10 @@ void NOSOILCHK(Model& m, int& status) {
     if (ls_from_soil(m, g)) need(g, NEED_LS);
     if (tr_from_soil(m, g)) need(g, NEED_TR);
   }
-  // The soil springs of an embedded cap come from the soil unless user p-y curves are on.
-  if (m.ICAPOPT > 1 && m.ICAPSPR == 1 && m.IPYUSER != 1) need(m.NROW + 1, NEED_PY);
+  // The soil springs of an embedded cap (3-D only) come from the soil layers, as the
+  // curves of every row without a user p-y set do: the pseudo row has no set.
+  if (m.NDIM == 3 && m.ICAPOPT > 1 && m.ICAPSPR == 1 && py_from_soil(m, m.NROW + 1))
+    need(m.NROW + 1, NEED_PY);
   if (missing) status = ST_NOSOIL;
 }
 

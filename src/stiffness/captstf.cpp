@@ -77,6 +77,15 @@ void row_at_origin_2d(const Model& m, int g, int iaxial, int& status, std::array
 
 }  // namespace
 
+std::string_view target_dof_name(int ndim, int d) {
+  static constexpr std::string_view kName[7] = {"",           "DISPLACEMENT X", "DISPLACEMENT Y", "DISPLACEMENT Z",
+                                                "ROTATION X", "ROTATION Y",     "ROTATION Z"};
+  if (d < 1 || d > 6) return kName[0];
+  return ndim == 2 && d == 3 ? kName[6] : kName[d];
+}
+
+bool target_is_translation(int ndim, int d) { return d >= 1 && d <= 3 && !(ndim == 2 && d == 3); }
+
 void TGTLINE(Model& m, TextFile& f, int nl, int ndim, double dcomp, double dtarg) {
   if (m.STFLEV(nl + 1) == 0.0) return;
   const int d = static_cast<int>(m.STFLEV(nl + 2));
@@ -88,17 +97,10 @@ void TGTLINE(Model& m, TextFile& f, int nl, int ndim, double dcomp, double dtarg
     ENDLINE(f);
     return;
   }
-  static constexpr const char* kText[7] = {"",
-                                           "  DISPLACEMENT X,",
-                                           "  DISPLACEMENT Y,",
-                                           "  DISPLACEMENT Z,",
-                                           "      ROTATION X,",
-                                           "      ROTATION Y,",
-                                           "      ROTATION Z,"};
-  const bool rot2d = ndim == 2 && d == 3;
-  const bool translation = d <= 3 && !rot2d;
+  const std::string_view name = target_dof_name(ndim, d);
+  const bool translation = target_is_translation(ndim, d);
   WRTBLANK(f, 5);
-  f.A(rot2d ? "      ROTATION Z," : kText[d]);
+  f.X(16 - int(name.size())).A(name).A(",");
   f.A("  TARGET =");
   WRTREAL(f, 13, 5, dtarg);
   if (translation) f.X(1).A(l2);

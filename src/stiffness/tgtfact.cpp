@@ -1,22 +1,23 @@
 // The load factor of the next analysis towards a target deflection.
 #include "stiffness/tgtfact.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "io/textfile.h"
 
 namespace torva {
 
-bool TGTFACT(Model& m) {
+TargetStep TGTFACT(Model& m, double resolution) {
   const int n = m.NHIST;
   if (n <= 0) {
     m.FACNXT = 0.0;
-    return true;
+    return {};
   }
   if (n == 1) {
     const double d1 = m.DHIST(1), f1 = m.FHIST(1);
     m.FACNXT = std::fabs(d1) <= 1.0e-4 ? 1.0 : m.DTARG * f1 / d1;
-    return true;
+    return {};
   }
   // Keep the history in ascending order of load factor: the newest pair goes in front of
   // the first older pair with a larger factor.
@@ -32,25 +33,38 @@ bool TGTFACT(Model& m) {
       break;
     }
   }
-  int a = 1, b = 2;
+  TargetStep step;
+  step.a = 1;
+  step.b = 2;
   if (m.DHIST(1) >= m.DTARG) {
-    a = 1;
-    b = 2;
+    // the first two pairs
   } else if (m.DTARG >= m.DHIST(n)) {
-    a = n - 1;
-    b = n;
+    step.a = n - 1;
+    step.b = n;
   } else {
     for (int c = 2; c <= n; ++c)
       if (m.DHIST(c) >= m.DTARG) {
-        a = c - 1;
-        b = c;
+        step.a = c - 1;
+        step.b = c;
         break;
       }
   }
-  const double dd = m.DHIST(b) - m.DHIST(a);
-  if (dd == 0.0) return false;
-  m.FACNXT = m.FHIST(a) + (m.DTARG - m.DHIST(a)) * (m.FHIST(b) - m.FHIST(a)) / dd;
-  return true;
+  double lo = m.DHIST(1), hi = m.DHIST(1);
+  for (int i = 2; i <= n; ++i) {
+    lo = std::min(lo, m.DHIST(i));
+    hi = std::max(hi, m.DHIST(i));
+  }
+  const double dd = m.DHIST(step.b) - m.DHIST(step.a);
+  if (hi - lo <= resolution) {
+    step.next = TargetNext::unmoved;
+  } else if (dd == 0.0) {
+    step.next = TargetNext::flat;
+  } else {
+    const double f = m.FHIST(step.a) + (m.DTARG - m.DHIST(step.a)) * (m.FHIST(step.b) - m.FHIST(step.a)) / dd;
+    if (f < 0.0) step.next = TargetNext::reversed;
+    else m.FACNXT = f;
+  }
+  return step;
 }
 
 bool target_check(Model& m, double dcomp) {

@@ -5,14 +5,33 @@
 
 namespace torva {
 
+// What the history of a target point gives for its next analysis.
+enum class TargetNext {
+  factor,    // FACNXT is the next load factor
+  unmoved,   // the load does not move the target's degree of freedom: every displacement of
+             // the history lies within the resolution of the others
+  flat,      // the two displacements about the target are equal: no factor between them
+  reversed,  // the load moves the degree of freedom away from its target: only a load
+             // reversed (a factor below 0) would reach it
+};
+
+// The next step of a target point and the two entries of the history it was taken from
+// (a, b: 0 for a history of fewer than two pairs).
+struct TargetStep {
+  TargetNext next = TargetNext::factor;
+  int a = 0, b = 0;
+};
+
 // Sets FACNXT from the history of (displacement, load factor) pairs: 0 for an empty
 // history; with one pair DTARG x F1 / D1 (1 when |D1| <= 1e-4); with more pairs the newest
 // pair is first moved to its place in ascending order of load factor, and the factor is
 // interpolated (or extrapolated) linearly in displacement on the pair of entries around
-// DTARG. Returns false, leaving FACNXT unchanged, when the two bracketing displacements are
-// equal: the target displacement does not respond to the load factor and no next factor
-// can be found.
-bool TGTFACT(Model& m);
+// DTARG. `resolution` is the smallest change of the target displacement that the analyses
+// resolve. No factor is set (FACNXT unchanged) when the displacements of the whole history
+// lie within `resolution` of one another (unmoved), when the two bracketing displacements
+// are equal (flat), or when the factor found is below 0 (reversed): the history's first
+// factor is 0, so a factor below it reverses the load.
+TargetStep TGTFACT(Model& m, double resolution);
 
 // The target check of a point of the stiffness estimation after a converged cap analysis
 // (ICONV > 0): DCOMP := dcomp, the displacement of the target degree of freedom, against

@@ -84,6 +84,15 @@ std::string cap_on_springs(int ncapinc) {
   return replace(t, "1 12\n-0.01 70.0\n", "1 12\n-3.01 70.0\n");
 }
 
+// The text with user p-y curves on (IPYUSER 1) and a set that no row takes (every row's
+// set is 0): the rows and the cap keep the curves of the soil layers.
+std::string with_unused_user_curves(const std::string& text) {
+  return replace(replace(text, "CONTROL RECORD\n1 3 2 0 0 ", "CONTROL RECORD\n1 3 2 0 1 "),
+                 "ROWS WITH GENERATED LOAD-SETTLEMENT CURVES\n",
+                 "USER P-Y CURVES\n1\n1 1\n0.0\n2\n0.0 0.0\n1000.0 1.0\n"
+                 "ROWS WITH GENERATED LOAD-SETTLEMENT CURVES\n");
+}
+
 Vec6 unit(int k, double v) {
   Vec6 U;
   U.fill(0.0);
@@ -93,30 +102,33 @@ Vec6 unit(int k, double v) {
 
 // A translation y of the cap loads the pseudo pile uniformly: R = -Es y T along Y, and
 // about Z the moment of that load at the cap's mid-depth X = -T/2 (the levers of the
-// end halves make the sum exact for any segment count). Likewise along Z.
+// end halves make the sum exact for any segment count). Likewise along Z. User p-y curves
+// that no row takes leave the springs as they are.
 TEST(CapSprings, TranslationGivesTheUniformSpringLoad) {
-  for (int n : {1, 4, 105}) {
-    WorkDir dir;
-    ASSERT_EQ(run_input(dir, cap_on_springs(n)), 0) << n;
-    Model& m = *current_model();
-    const double Es = 100.0 * 120.0, T = 36.0, y = 0.1;
-    int st = 0;
-    Vec6 R;
-    CAPREAC(m, R, unit(2, y), st);
-    ASSERT_EQ(st, 0);
-    EXPECT_NEAR(R(2), -Es * y * T, 1e-9 * Es * y * T) << n;
-    EXPECT_NEAR(R(6), Es * y * T * T / 2.0, 1e-9 * Es * y * T * T) << n;
-    for (int i : {1, 3, 4, 5}) EXPECT_NEAR(R(i), 0.0, 1e-9) << n << " " << i;
-    CAPREAC(m, R, unit(3, y), st);
-    EXPECT_NEAR(R(3), -Es * y * T, 1e-9 * Es * y * T) << n;
-    EXPECT_NEAR(R(5), -Es * y * T * T / 2.0, 1e-9 * Es * y * T * T) << n;
-    // The tangent is the springs' stiffness.
-    Vec6 U = unit(2, y);
-    Mat6 K;
-    STIFFCD(m, K, U, st);
-    EXPECT_EQ(U(2), y);
-    EXPECT_NEAR(K(2, 2), -Es * T, 1e-5 * Es * T) << n;
-  }
+  for (int n : {1, 4, 105})
+    for (bool user : {false, true}) {
+      SCOPED_TRACE(user ? "user p-y curves of no row" : "no user p-y curves");
+      WorkDir dir;
+      ASSERT_EQ(run_input(dir, user ? with_unused_user_curves(cap_on_springs(n)) : cap_on_springs(n)), 0) << n;
+      Model& m = *current_model();
+      const double Es = 100.0 * 120.0, T = 36.0, y = 0.1;
+      int st = 0;
+      Vec6 R;
+      CAPREAC(m, R, unit(2, y), st);
+      ASSERT_EQ(st, 0);
+      EXPECT_NEAR(R(2), -Es * y * T, 1e-9 * Es * y * T) << n;
+      EXPECT_NEAR(R(6), Es * y * T * T / 2.0, 1e-9 * Es * y * T * T) << n;
+      for (int i : {1, 3, 4, 5}) EXPECT_NEAR(R(i), 0.0, 1e-9) << n << " " << i;
+      CAPREAC(m, R, unit(3, y), st);
+      EXPECT_NEAR(R(3), -Es * y * T, 1e-9 * Es * y * T) << n;
+      EXPECT_NEAR(R(5), -Es * y * T * T / 2.0, 1e-9 * Es * y * T * T) << n;
+      // The tangent is the springs' stiffness.
+      Vec6 U = unit(2, y);
+      Mat6 K;
+      STIFFCD(m, K, U, st);
+      EXPECT_EQ(U(2), y);
+      EXPECT_NEAR(K(2, 2), -Es * T, 1e-5 * Es * T) << n;
+    }
 }
 
 // A cap wholly above the ground has no springs; a cap reaching below the deepest layer
@@ -237,6 +249,29 @@ TEST(CapPassive, OptionTwoAsALoadIsOptionOne) {
   for (const std::string* f : {&b.echo, &b.out, &b.log}) EXPECT_NE(f->find(warning), std::string::npos) << *f;
   EXPECT_EQ(b.out.find("* PASSIVE RESISTANCE IN PILE CAP *"), std::string::npos);
   EXPECT_EQ(model_warnings(b.log), model_warnings(a.log) + 1);
+}
+
+// User p-y curves that no row takes (IPYUSER 1, every row's set 0) leave the cap's springs
+// on the soil layers, as they leave the rows: the pseudo pile has no user set. Every result
+// is that of the run without the curves, the load on the cap's springs with it.
+TEST(CapSprings, UserCurvesOfNoRowLeaveTheSpringsOnTheLayers) {
+  const std::string plain = cap_on_springs(4);
+  const RunFiles a = run_text(plain), b = run_text(with_unused_user_curves(plain));
+  ASSERT_EQ(a.status, 0);
+  ASSERT_EQ(b.status, 0) << b.log;
+  const auto cap = [](const std::string& pld) {
+    const auto at = pld.find("* DISPLACEMENT OF PILE CAP AT ORIGIN *");
+    return pld.substr(at, pld.find("* TABLE M *") - at);
+  };
+  EXPECT_EQ(cap(b.pld), cap(a.pld));
+  const auto results = [](const std::string& pld) { return pld.substr(pld.find("** COMPUTATION RESULTS **")); };
+  EXPECT_TRUE(results(b.pld) == results(a.pld));
+  const auto springs = [](const std::string& out) {
+    const auto at = out.find("* LOAD ON THE SOIL SPRINGS OF PILE CAP *");
+    EXPECT_NE(at, std::string::npos);
+    return at == std::string::npos ? std::string() : out.substr(at, 600);
+  };
+  EXPECT_EQ(springs(b.out), springs(a.out));
 }
 
 // The segment count of the cap springs is refused outside 1 to 105 before any analysis.

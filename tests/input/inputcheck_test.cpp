@@ -997,6 +997,14 @@ TEST(InputCheck, ValuesWithoutMeaningRefusedSlipsWarnedMeaningsTaken) {
        {{layer1, "1 5\n-3.0 10.0\n"}, {"2 2 1 0 1 1 1", "2 2 1 -1 1 1 1"},
         {"50.0\n3\n0.0 0.0\n800.0", "5.0\n3\n0.0 0.0\n800.0"}},
        refused, C, "2 2 1 -1 1 1 1", "PYSETG(1)", "ALLOWED A SET WHOSE CURVES REACH X = 9.75 FT"},
+      // The soil springs of an embedded cap, which has no user set, in a layer of user curves
+      // (the rows take their sets there): the springs would have no curves.
+      {"cap springs in a layer of user curves", all,
+       {{layer1, "1 5\n-3.0 10.0\n"}, {"2 2 1 0 1 1 1", "2 2 1 -1 1 1 1"}}, refused, C, "1 0 10 0.0",
+       "ICAPSPR",
+       "FOUND 1, ALLOWED 0 (EQUIVALENT LATERAL LOAD), OR A GENERATED CRITERION FOR LAYER 1: THE SOIL "
+       "SPRINGS OF THE CAP CROSS IT (USER P-Y CURVES) FROM X = -3 FT TO 0 FT, AND THE CAP HAS NO USER "
+       "P-Y SET"},
       // 16. Curves given for a section of type 10: it is nonlinear, its stiffness the user's.
       {"curves of a type-10 section", all, {{"2 0.0 0.0 30.0 0.0", "10 0.0 0.0 30.0 0.0"}, kType10Sets},
        reported, 0, "", "", "CROSS SECTION 2 NOT USED: A SECTION OF TYPE 10"},

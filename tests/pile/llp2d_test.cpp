@@ -233,6 +233,7 @@ TEST_F(Llp2d, ResultsPassStoresTheReturnedValues) {
     for (int q : {3, 4, 7, 8, 10, 11, 13, 14, 16, 17, 21, 23}) EXPECT_EQ(m->PRNODE(1, j, q), 0.0);
   }
   EXPECT_DOUBLE_EQ(m->PRNODE(1, 4, 9), -r.M) << "stored as +EI y''";
+  EXPECT_EQ(m->PRNODE(1, 4, 12), r.V) << "the head's line shows the head's lateral force";
   m->ICOMB = 1;
   m->RFBEND = 0.5;
   solve(0.5, 0.0, P, ua);

@@ -4,8 +4,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
+
+#include "cap/example_fixture.h"
 
 #include "model/messages.h"
 #include "pile/llp3d.h"
@@ -79,6 +85,10 @@ TEST_F(Results, NonlinearPileStoresItsHeadValues) {
   EXPECT_EQ(m->PRNODE(1, N, 9), 0.0) << "no moment at the tip";
   EXPECT_EQ(m->PRNODE(1, 4, 18), 500.0) << "no axial distribution: the head force";
   EXPECT_DOUBLE_EQ(m->PRNODE(1, 4, 6), 1.5);
+  // The shear of the head's line is the head's own lateral force.
+  EXPECT_EQ(m->PRNODE(1, 4, 12), r.Vy);
+  EXPECT_EQ(m->PRNODE(1, 4, 13), r.Vz);
+  EXPECT_DOUBLE_EQ(m->PRNODE(1, 4, 14), std::hypot(r.Vy, r.Vz));
   // The head shear is the nodal sum of the stored soil reactions (half weight at ends).
   double sum = 0;
   for (int j = 4; j <= N; ++j) sum += (j == 4 || j == N ? 0.5 : 1.0) * m->PRNODE(1, j, 15);
@@ -89,6 +99,35 @@ TEST_F(Results, NonlinearPileStoresItsHeadValues) {
   EXPECT_EQ(m->PRNODE(1, 4, 24), 0.0) << "no capacity ratios for a load case";
   EXPECT_EQ(m->EMNTOP(1, 21), r.Vy);
   EXPECT_EQ(m->EMXTOP(1, 21), r.Vy);
+}
+
+// A 1.2 m drilled shaft with its head 1 m into weak rock, alone under its cap with 400 kN
+// along Y, and its 2-D twin: the shear in the head's line of the results is the head's
+// lateral force, 400 kN, at 40, 80 and 100 increments. A one-sided difference of the
+// moments there showed 196, 293 and 314 kN, missing the head node's share of the rock's
+// reaction.
+TEST(HeadShear, ShaftInWeakRockShowsItsHeadForceAtEveryIncrement) {
+  std::ifstream in(std::filesystem::path(TORVA_SOURCE_DIR) / "tests" / "pile" / "shaft_weak_rock_si.dat");
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string three = text.str();
+  // The 2-D twin: the row in its 2-D form, no torque-rotation curves.
+  std::string two = testing::replace(three, "CONTROL RECORD\n2 3 ", "CONTROL RECORD\n2 2 ");
+  two = testing::replace(two, "2 2 1 0 0 0 0 0 1 1\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n0.0 0.0 0.0 0.0 90.0 0.0 -1.0\n",
+                         "2 1 1 0 0 0 1\n0.0 0.0 1.0 1.0 1.0\n0.0 0.0 0.0 -1.0\n");
+  two = testing::replace(two, "ROWS WITH GENERATED TORQUE-ROTATION CURVES\n1\n1\n", "");
+  for (int dim : {3, 2})
+    for (const char* n : {"40", "80", "100"}) {
+      SCOPED_TRACE(std::to_string(dim) + "-D, " + n + " increments");
+      testing::WorkDir dir;
+      ASSERT_EQ(testing::run_input(dir, testing::replace(dim == 3 ? three : two, "\n40 12.0 2\n",
+                                                         std::string("\n") + n + " 12.0 2\n")),
+                0);
+      const Model& m = *current_model();
+      const double head = m.PRTOP(1, dim == 3 ? 21 : 18);  // the lateral force in local axes
+      EXPECT_NEAR(head, 400.0, 0.04);
+      EXPECT_EQ(m.PRNODE(1, 4, 12), head);
+    }
 }
 
 // Capacity ratios for a combination, and a section without area or inertia.

@@ -266,8 +266,9 @@ TEST_F(NoSoil, RowNeedingACurveFromTheSoilStopsTheRun) {
 }
 
 // The check before the analyses names every row and the cap that need soil, and nothing
-// when all curves come from the input or when the model has soil layers. The cap's own
-// layout refuses soil springs without soil as well.
+// when all curves come from the input or when the model has soil layers. The cap's soil
+// springs need the layers with user p-y curves on as well (the cap has no user set), and
+// not in 2-D, which has none. The cap's own layout refuses soil springs without soil.
 TEST(NoSoilCheck, EveryRowAndTheCapThatNeedSoil) {
   auto m = new_model();
   m->NDIM = 3;
@@ -279,16 +280,18 @@ TEST(NoSoilCheck, EveryRowAndTheCapThatNeedSoil) {
   m->LSNO(1) = m->LSNO(2) = m->TRNO(1) = m->TRNO(2) = 1;
   m->TRNO(2) = 0;
   struct Case {
-    int ipyuser, nlayer, status;
+    int ndim, ipyuser, nlayer, status;
     std::vector<std::string> whats;  // the second line of each message, in order
   } cases[] = {
-      {0, 0, ST_NOSOIL,
+      {3, 0, 0, ST_NOSOIL,
        {"PILE-GROUP ROW    1", "PILE-GROUP ROW    2", "PILE-GROUP ROW    2", "THE PILE CAP"}},
-      {1, 0, ST_NOSOIL, {"PILE-GROUP ROW    2"}},
-      {0, 1, 0, {}},
+      {3, 1, 0, ST_NOSOIL, {"PILE-GROUP ROW    2", "THE PILE CAP"}},
+      {2, 1, 0, 0, {}},
+      {3, 0, 1, 0, {}},
   };
   m->PYSETG(1) = m->PYSETG(2) = 1;
   for (const Case& c : cases) {
+    m->NDIM = c.ndim;
     m->IPYUSER = c.ipyuser;
     m->NLAYER = c.nlayer;
     RowCapture cap;
@@ -303,6 +306,7 @@ TEST(NoSoilCheck, EveryRowAndTheCapThatNeedSoil) {
       EXPECT_EQ(cap.lines[10 * i + 3].second, "     NO SOIL LAYERS ARE DEFINED, BUT " + c.whats[i]);
   }
   // The cap's soil springs, reached without the check.
+  m->NDIM = 3;
   m->IPYUSER = 0;
   m->NLAYER = 0;
   Vec6 f, u;

@@ -41,6 +41,8 @@ struct ExampleCase {
 };
 const ExampleCase kSinglePile{"single_pile_elastic_us.dat", "LATERAL LOAD 10 KIPS ALONG Y AT THE PILE HEAD",
                               "0.0 10000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"};
+const ExampleCase kGroup{"group2x2_sand_us.dat", "DEAD LOAD 400 KIPS PLUS LATERAL 40 KIPS ALONG Y",
+                         "400000.0 40000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"};
 const ExampleCase kBent{"bent_2d_stiff_clay_us.dat", "DECK DEAD LOAD 240 KIPS, MOORING PULL 36 KIPS",
                         "240000.0 36000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"};
 
@@ -147,6 +149,59 @@ TEST(EstimationSequence, TargetDeflectionPointsReachTheirTargets) {
   EXPECT_EQ(reached, 2) << "one per point";
   EXPECT_EQ(missed + reached, int(ends.size()));
   EXPECT_GE(missed, 2);
+}
+
+// A target on a degree of freedom that the case's load (400 kips down and 40 kips along Y on
+// the symmetric 2 x 2 group) does not move, or moves away from the target, ends the point's
+// iteration after its analyses at load factors 0 and 1: the warning names the degree of
+// freedom and what to change, the point gets no stiffness, and the run lists it among the
+// analyses not completed in full. No load beyond the case is analysed: the round-off left in
+// Z once gave a factor of -2.5E17 (a pull of 1E22 lb), a target of the other sign -3.2.
+TEST(EstimationSequence, TargetTheLoadCannotReachEndsThePoint) {
+  struct Case {
+    const char* name;
+    int dof;
+    double target;
+    int scaling;  // 0 the whole load scaled, 1 the target's own component
+    const char* why;
+  };
+  const Case cases[] = {
+      {"Z, the whole load scaled", 3, 0.2, 0, "THE LOAD DOES NOT MOVE DISPLACEMENT Z"},
+      {"Z, its own load scaled", 3, 0.2, 1, "THE LOAD DOES NOT MOVE DISPLACEMENT Z"},
+      {"rotation about X", 4, 1.0e-3, 0, "THE LOAD DOES NOT MOVE ROTATION X"},
+      {"rotation about Y", 5, 1.0e-3, 0, "THE LOAD DOES NOT MOVE ROTATION Y"},
+      {"Y of the other sign, its own load scaled", 2, -0.2, 1, "THE LOAD MOVES DISPLACEMENT Y AWAY FROM ITS TARGET"},
+      {"Y of the other sign, the whole load scaled", 2, -0.2, 0,
+       "THE LOAD MOVES DISPLACEMENT Y AWAY FROM ITS TARGET"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Levels 0.5 and 1.0; mode 1, the target, 1 %, 8 iterations, no axial terms.
+    std::vector<double> v = {0.5, 1.0, 1, double(c.dof), 0, 0, 0, 0, 0, 0, 1.0, 8, 0, double(c.scaling)};
+    v[std::size_t(3 + c.dof)] = c.target;
+    WorkDir dir;
+    ASSERT_EQ(run(dir, with_estimation(11, 0, v, kGroup)), 0);
+    const std::string log = dir.read("case.log"), out = dir.read("case.out");
+    for (const char* point : {"    1", "    2"})
+      EXPECT_NE(log.find(std::string("** WARNING **  TARGET NOT REACHED AT POINT") + point + ": " + c.why),
+                std::string::npos)
+          << point << "\n" << log;
+    // The analyses of the points: factors 0 and 1 at the first, 1 at the second.
+    std::istringstream in(log);
+    std::vector<std::string> factors;
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("     STIFFNESS ESTIMATION, ITER :", 0) == 0) factors.push_back(line.substr(line.size() - 12));
+    EXPECT_EQ(factors, (std::vector<std::string>{"     0.00000", "     1.00000", "     1.00000"}));
+    EXPECT_EQ(count(dir.read("case.pld"), "       -1   N:"), 2);
+    EXPECT_EQ(out.find("* EQUIVALENT STIFFNESS MATRIX AT ORIGIN *"), std::string::npos);
+    const std::string listed = std::string("\n     ANALYSES NOT COMPLETED IN FULL :    2\n") +
+                               "     LOAD CASE      1, STIFFNESS ESTIMATION: TARGET NOT REACHED AT POINT    1: " +
+                               c.why + "\n" +
+                               "     LOAD CASE      1, STIFFNESS ESTIMATION: TARGET NOT REACHED AT POINT    2: " +
+                               c.why + "\n";
+    EXPECT_NE(log.find(listed), std::string::npos) << log;
+    EXPECT_NE(log.find("ANALYSIS DUE TO TOTAL LOAD"), std::string::npos) << "the case goes on to its full load";
+  }
 }
 
 // Stiffness levels 0.5, 3.0 and 0.8 of 600 kips down on a pile whose axial curve ends at
@@ -329,15 +384,13 @@ TEST(EstimationSequence, TwoDimensionalTargetOnAnOutOfPlaneDegreeIsRefused) {
 // with identical files.
 TEST(EstimationSequence, FilesDoNotDependOnTheThreadCount) {
   const torva::testing::AllThreads all_threads;
-  const ExampleCase group{"group2x2_sand_us.dat", "DEAD LOAD 400 KIPS PLUS LATERAL 40 KIPS ALONG Y",
-                          "400000.0 40000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"};
   struct Run {
     const ExampleCase* c;
     int option;
   };
   platform::set_date([] { return platform::DateTime{2026, 12, 10, 9, 30, 0}; });
   platform::set_processors([] { return 8; });
-  for (const Run& r : {Run{&group, 11}, Run{&group, 5}, Run{&kBent, 11}, Run{&kBent, 5}}) {
+  for (const Run& r : {Run{&kGroup, 11}, Run{&kGroup, 5}, Run{&kBent, 11}, Run{&kBent, 5}}) {
     SCOPED_TRACE(std::string(r.c->file) + " option " + std::to_string(r.option));
     std::map<std::string, std::string> first;
     for (const char* threads : {"1", "8"}) {

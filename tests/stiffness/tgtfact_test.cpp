@@ -8,6 +8,17 @@
 namespace torva {
 namespace {
 
+// The history (displacement, factor), newest last, and the target; FACNXT set to -99.
+void set_history(Model& m, const std::vector<std::pair<double, double>>& hist, double dtarg) {
+  m.NHIST = int(hist.size());
+  for (int i = 1; i <= m.NHIST; ++i) {
+    m.DHIST(i) = hist[std::size_t(i - 1)].first;
+    m.FHIST(i) = hist[std::size_t(i - 1)].second;
+  }
+  m.DTARG = dtarg;
+  m.FACNXT = -99.0;
+}
+
 struct Case {
   const char* name;
   std::vector<std::pair<double, double>> hist;  // (displacement, factor), newest last
@@ -27,14 +38,8 @@ TEST(Tgtfact, FactorFromHistory) {
   };
   auto m = new_model();
   for (const Case& c : cases) {
-    m->NHIST = int(c.hist.size());
-    for (int i = 1; i <= m->NHIST; ++i) {
-      m->DHIST(i) = c.hist[std::size_t(i - 1)].first;
-      m->FHIST(i) = c.hist[std::size_t(i - 1)].second;
-    }
-    m->DTARG = c.dtarg;
-    m->FACNXT = -99.0;
-    EXPECT_TRUE(TGTFACT(*m)) << c.name;
+    set_history(*m, c.hist, c.dtarg);
+    EXPECT_EQ(TGTFACT(*m, 0.0).next, TargetNext::factor) << c.name;
     EXPECT_NEAR(m->FACNXT, c.want, 1e-12) << c.name;
   }
 }
@@ -48,7 +53,7 @@ TEST(Tgtfact, HistoryKeptInFactorOrder) {
     m->DHIST(m->NHIST) = d[i];
     m->FHIST(m->NHIST) = f[i];
     m->DTARG = 2.0;
-    ASSERT_TRUE(TGTFACT(*m));
+    ASSERT_EQ(TGTFACT(*m, 0.0).next, TargetNext::factor);
   }
   const double want_f[] = {0.0, 0.2, 0.7, 1.0}, want_d[] = {0.0, 1.0, 3.0, 4.0};
   for (int i = 1; i <= 4; ++i) {
@@ -58,15 +63,42 @@ TEST(Tgtfact, HistoryKeptInFactorOrder) {
   EXPECT_NEAR(m->FACNXT, 0.2 + 1.0 * 0.5 / 2.0, 1e-12);
 }
 
-TEST(Tgtfact, UnresponsiveDisplacementGivesNoFactor) {
+// A history that cannot reach its target gives no factor, and says why and from which two
+// entries: displacements that all lie within the resolution of the analyses (the load does
+// not move the degree of freedom; round-off of 1E-18 would give a factor of 2E17), equal
+// displacements about the target, or a target on the far side of the displacement at
+// factor 0 (a reversed load). A movement just above the resolution gives its factor.
+TEST(Tgtfact, UnreachableTargetGivesNoFactor) {
+  struct Unreachable {
+    const char* name;
+    std::vector<std::pair<double, double>> hist;  // (displacement, factor), newest last
+    double dtarg, resolution;
+    TargetNext next;
+    int a, b;
+    double factor;  // FACNXT after the call (-99: unchanged)
+  };
+  const Unreachable cases[] = {
+      {"round-off only", {{0.0, 0.0}, {-8.0e-19, 1.0}}, 0.2, 3.0e-5, TargetNext::unmoved, 1, 2, -99.0},
+      {"no movement at all", {{0.5, 0.0}, {0.5, 1.0}}, 1.0, 0.0, TargetNext::unmoved, 1, 2, -99.0},
+      {"within the resolution, a later point", {{0.0, 0.0}, {2.0e-5, 1.0}, {1.0e-5, 0.5}}, 0.2, 3.0e-5,
+       TargetNext::unmoved, 2, 3, -99.0},
+      {"just above the resolution", {{0.0, 0.0}, {4.0e-5, 1.0}}, 2.0e-4, 3.0e-5, TargetNext::factor, 1, 2, 5.0},
+      {"equal about the target", {{0.0, 0.0}, {0.5, 0.5}, {0.5, 1.0}}, 0.6, 3.0e-5, TargetNext::flat, 2, 3, -99.0},
+      {"target of the other sign", {{0.0, 0.0}, {0.0289, 1.0}}, -0.2, 3.0e-5, TargetNext::reversed, 1, 2, -99.0},
+      {"moving down, target up", {{0.0, 0.0}, {-0.03, 1.0}}, 0.1, 3.0e-5, TargetNext::reversed, 1, 2, -99.0},
+      {"moving down, target down", {{0.0, 0.0}, {-0.03, 1.0}}, -0.06, 3.0e-5, TargetNext::factor, 1, 2, 2.0},
+      {"target behind the start of the load", {{0.1, 0.0}, {0.3, 1.0}}, 0.05, 3.0e-5, TargetNext::reversed, 1, 2,
+       -99.0},
+  };
   auto m = new_model();
-  m->NHIST = 2;
-  m->DHIST(1) = 0.5, m->FHIST(1) = 0.0;
-  m->DHIST(2) = 0.5, m->FHIST(2) = 1.0;
-  m->DTARG = 1.0;
-  m->FACNXT = 0.3;
-  EXPECT_FALSE(TGTFACT(*m));
-  EXPECT_EQ(m->FACNXT, 0.3);
+  for (const Unreachable& c : cases) {
+    set_history(*m, c.hist, c.dtarg);
+    const TargetStep step = TGTFACT(*m, c.resolution);
+    EXPECT_EQ(step.next, c.next) << c.name;
+    EXPECT_EQ(step.a, c.a) << c.name;
+    EXPECT_EQ(step.b, c.b) << c.name;
+    EXPECT_NEAR(m->FACNXT, c.factor, 1e-9) << c.name;
+  }
 }
 
 }  // namespace
