@@ -632,17 +632,30 @@ TEST(Host, APlateCapBelowItsFullLoadEndsWithItsOutcomeAndTheExitCode) {
   EXPECT_EQ(r.out.find("ITER ="), std::string::npos) << r.out;
 }
 
-// A plate model that the run refuses: the host says what failed, not only its code.
+// A plate model that the run refuses: the host says what failed, not only its code: the
+// missing file by its path, and the line and field of a value the file may not hold.
 TEST(Host, APlateModelRefusedIsNamedByTheHost) {
   WorkDir d;
   d.write("job.dat", example("group2x2_plate_us.dat"));
   const HostRun r = run_host(d.path(), {"job.dat"});
   EXPECT_EQ(r.code, 47) << r.out;
-  EXPECT_NE(r.out.find("torva: status 47: the plate model of the cap is missing"), std::string::npos) << r.out;
-  const std::string log = d.read("job.log");
-  EXPECT_NE(log.find("    PLATE MODEL OF THE CAP IS MISSING OR INVALID\n     MODEL FILE job.fem IS MISSING\n"),
+  const std::string missing = "MODEL FILE " + (d.path() / "job.fem").string() + " IS MISSING";
+  EXPECT_NE(r.out.find("PLATE MODEL OF THE CAP IS MISSING OR INVALID: " + missing + "\n"
+                       "torva: status 47: the plate model of the cap is missing"),
             std::string::npos)
+      << r.out;
+  const std::string log = d.read("job.log");
+  EXPECT_NE(log.find("    PLATE MODEL OF THE CAP IS MISSING OR INVALID\n     " + missing + "\n"), std::string::npos)
       << log;
+  std::string fem = example("group2x2_plate_us.fem");
+  fem.replace(fem.find("\n5 5 0.0 -54.0\n"), 16, "\n5 5 0.0 1.0E6\n");
+  d.write("job.fem", fem);
+  const HostRun far = run_host(d.path(), {"job.dat"});
+  EXPECT_EQ(far.code, 47) << far.out;
+  EXPECT_NE(far.out.find("PLATE MODEL OF THE CAP IS MISSING OR INVALID: PLATE MODEL FILE job.fem, LINE 24, FIELD "
+                         "Y OF NODE(5): FOUND 1.0E6, ALLOWED -120000 TO 120000 IN"),
+            std::string::npos)
+      << far.out;
 }
 
 TEST(Host, ACompletedRunExitsZeroAndSaysWhereItsFilesAre) {
