@@ -212,17 +212,22 @@ TEST_F(EchoReport, SpecifiedDisplacementLines3D) {
   for (const auto& l : want) EXPECT_TRUE(has(v, l)) << l;
 }
 
+// Row 2's integers are echoed as given, also those nothing checks (the set of factors along
+// depth and the user p-y set of a model that reads neither) and a count wider than its column.
 TEST_F(EchoReport, RowsTable2D) {
   m.NDIM = 2;
   m.IAXFAC = 1;
-  m.NROW2 = 1;
-  const int ri[] = {3, 4, 1, 0, 0, 2, 5};
-  for (int c = 1; c <= 7; ++c) m.ROWI2(1, c) = ri[c - 1];
+  m.NROW2 = 2;
+  const int ri[2][7] = {{3, 4, 1, 0, 0, 2, 5}, {1, 100000, 1, -2147483647, 0, -99999, 5}};
   const double rr[] = {1000.0, 36.0, 1, 1, 0.9, 24.0, -12.0, 45.0, 6.0};
-  for (int c = 1; c <= 9; ++c) m.ROWR2(1, c) = rr[c - 1];
+  for (int g = 1; g <= 2; ++g) {
+    for (int c = 1; c <= 7; ++c) m.ROWI2(g, c) = ri[g - 1][c - 1];
+    for (int c = 1; c <= 9; ++c) m.ROWR2(g, c) = rr[c - 1];
+  }
   BUILDROWS(m);
   ECHOROWS(m);
   const auto v = lines();
+  EXPECT_TRUE(has(v, "         2       PIN    100000            1 -2147483647           5 G      -99999          0.9000"));
   EXPECT_TRUE(has(v, "     * TABLE D *   ARRANGEMENT OF PILE GROUPS"));
   EXPECT_TRUE(has(v, "       GROUP   CONNECT   NO OF PILE   PILE PROP    P-Y CURVE    L-S CURVE"
                      "    R-F-L SET   FACT. AXIAL LOAD"));
