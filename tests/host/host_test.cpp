@@ -299,7 +299,7 @@ TEST(Host, RunsThatCannotStartAreRefusedBeforeAnythingIsWritten) {
          earlier_run(d);
          d.write_names("gone.dat", "job");
        },
-       {"."}, 61, "gone.dat cannot be read"},
+       {"."}, 61, "gone.dat cannot be read: No such file or directory (named on line 5 of "},
       {"a report that cannot be written",
        [](WorkDir& d) {
          earlier_run(d);
@@ -757,7 +757,8 @@ TEST(Host, TheThreadCountHonoursOmpNumThreads) {
 }
 
 // A word the command line does not take is refused, not passed over: a second input, an
-// unknown option, a word beside --help or --version, --mphi given twice.
+// unknown option, a word beside -h, --help or --version, --mphi given twice. "--" ends the
+// options: a name after it that begins with "-" is a name (here a second input).
 TEST(Host, AWrongCommandLineNamesWhatWasRefused) {
   WorkDir d;
   d.write("a.dat", "");
@@ -769,6 +770,9 @@ TEST(Host, AWrongCommandLineNamesWhatWasRefused) {
                {{"a.dat", "b.dat"}, "a.dat is given, and also b.dat"},
                {{"--mphi"}, "--mphi needs the name of a file"},
                {{"--help", "extra"}, "--help stands alone on the command line: extra is given with it"},
+               {{"-h", "a.dat"}, "-h stands alone on the command line: a.dat is given with it"},
+               {{"a.dat", "--", "-b.dat"}, "one input or folder at a time: a.dat is given, and also -b.dat"},
+               {{"-b.dat"}, "unknown option -b.dat (a name that begins with - goes after --)"},
                {{"a.dat", "--version"}, "--version stands alone on the command line: a.dat is given with it"},
                {{"--version", "x"}, "--version stands alone on the command line: x is given with it"},
                {{"--mphi", "a.mph", "--mphi", "b.mph", "a.dat"},
@@ -962,8 +966,26 @@ TEST(Host, ThreadsWaitPassivelyUnlessTheUserSaysOtherwise) {
   }
 }
 
+// After "--" a word that begins with "-" is the input: here one that is not there.
+TEST(Host, ADoubleDashEndsTheOptions) {
+  WorkDir d;
+  const HostRun r = run_host(d.path(), {"--", "-job.dat"});
+  EXPECT_EQ(r.code, 61) << r.out;
+  EXPECT_NE(r.out.find((d.path() / "-job.dat").string() + " does not exist"), std::string::npos) << r.out;
+}
+
 TEST(Host, HelpNamesTheExitCodes) {
   WorkDir d;
+  // The usage names every way the command line is taken: -h as --help, and "--".
+  for (const char* h : {"-h", "--help"}) {
+    const HostRun u = run_host(d.path(), {h});
+    EXPECT_EQ(u.code, 0);
+    EXPECT_EQ(u.out.rfind("usage: torva [--mphi FILE] [--] INPUT.dat\n       torva [--] FOLDER\n"
+                          "       torva -h | --help | --version\n",
+                          0),
+              0u)
+        << u.out;
+  }
   const HostRun r = run_host(d.path(), {"--help"});
   EXPECT_EQ(r.code, 0);
   for (const char* s : {"   0  ", "   4  ", "  60  ", "  61  ", "  41  ", "  42  ", "  62  ", "   2  ",
