@@ -62,7 +62,7 @@ void AXROWNOTE(Model& m, int g, int t, int status) {
             ", OR THE ROW A USER CURVE";
   }
   const unsigned to = TO_REPORT | TO_RUNLOG;
-  emit(m, to, "     PILE GROUP " + std::to_string(g) + ": HEAD AT X = " + at(m.HEADDEP(g)) +
+  emit(m, to, "     PILE ROW " + std::to_string(g) + ": HEAD AT X = " + at(m.HEADDEP(g)) +
                   ", TIP AT X = " + at(xt));
   emit(m, to, "     " + what);
   emit(m, to, "     " + check);

@@ -124,7 +124,7 @@ void LSREACHWARN(Model& m, int i, int g, const LSREACHR& r) {
   const unsigned to = TO_ECHO | TO_REPORT | TO_RUNLOG;
   emit(m, to, "");
   emit(m, to, "                             **** WARNING ****");
-  emit(m, to, "     GENERATED LOAD-SETTLEMENT CURVE " + std::to_string(i) + ", PILE GROUP " +
+  emit(m, to, "     GENERATED LOAD-SETTLEMENT CURVE " + std::to_string(i) + ", PILE ROW " +
                   std::to_string(g) + ": THE TIPS AT X = " + at(r.tip) + " LIE IN SOIL LAYER " + layer +
                   " (X = " + at(m.LTOP(r.layer)) + " TO " + at(m.LBOT(r.layer)) + ").");
   emit(m, to, "     ITS T-Z CURVES, TAKEN AT ITS TOP, MIDDLE AND BOTTOM, ARE READ ALONG THE PILE TOWARDS X = " +

@@ -36,7 +36,7 @@ struct Progress {
   std::string head() const { return progress_head(m, kind); }
   bool dof_form() const { return m.NPSTF != 1 && m.IPSTF != m.NPSTF; }
   std::string dof_prefix() const {
-    std::string s = " DOF:";
+    std::string s = m.IESTON == 1 ? " POINT:" : " DOF:";  // a load-level point is no degree of freedom
     put_I(s, m.IPSTF, 3);
     s += "/";
     put_I(s, m.ISTEP, 3);

@@ -15,6 +15,7 @@
 #include "capfe/shapeq.h"
 #include "capfe/stresout.h"
 #include "input/freeread.h"
+#include "io/textfile.h"
 #include "model/messages.h"
 #include "model/model.h"
 #include "model/status.h"
@@ -60,12 +61,16 @@ bool open_files(PlateRun& r, TextFile& fedata) {
   };
   if (!ok) return refuse(std::string("FILE-NAME LIST ") + FENAMES_FILE + " IS MISSING OR SHORT");
   r.model_file = name[1];
+  // A file that cannot be read is named by its path: the host shows the message as the run's
+  // last, wherever it was started.
+  const std::string model_path = shown_path(name[1]);
   std::error_code dir_ec;
-  if (std::filesystem::is_directory(name[1], dir_ec)) return refuse("MODEL FILE " + name[1] + " IS A FOLDER, NOT A FILE");
+  if (std::filesystem::is_directory(name[1], dir_ec))
+    return refuse("MODEL FILE " + model_path + " IS A FOLDER, NOT A FILE");
   if (!fedata.open_read(name[1])) {
     std::error_code ec;
     const bool missing = !name[1].empty() && !std::filesystem::exists(name[1], ec) && !ec;
-    return refuse("MODEL FILE " + name[1] + (missing ? " IS MISSING" : " CANNOT BE READ"));
+    return refuse("MODEL FILE " + model_path + (missing ? " IS MISSING" : " CANNOT BE READ"));
   }
   auto cannot_open = [&](const std::string& path, int err) {
     r.file_failed(ST_FILEOPEN, path, err);

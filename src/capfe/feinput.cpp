@@ -11,6 +11,7 @@
 #include "capfe/shapeq.h"
 #include "input/freeread.h"
 #include "input/inputcheck.h"
+#include "input/units.h"
 #include "model/messages.h"
 #include "model/model.h"
 #include "model/status.h"
@@ -31,6 +32,10 @@ constexpr int E_COUNTS = 25, E_DT = 26, E_DTMIN = 27;
 constexpr int kMaxRefused = 20;
 
 constexpr int E_MATERIAL = 28, E_BADREF = 29, E_NOELEM = 30, E_PILEROWS = 31;
+
+// How far a pile record may stand from the head of its row: 1/8 in, 3 mm with SI units
+// (coordinates rounded to a hundredth of a foot stay within it).
+constexpr double kPileTolIn = 0.125, kPileTolM = 0.003;
 
 void blank_lines(TextFile& f, int n) {
   for (int i = 0; i < n; ++i) f.nl();
@@ -133,15 +138,11 @@ bool check_gauss_rule(PlateRun& r, const FreeReader& rd) {
 bool check_cap_piles(PlateRun& r, const FreeReader& rd) {
   const Model& m = r.m;
   if (!r.piles_are_rows || m.NCTSTI <= 0 || m.NPOIN <= 0) return true;
-  // The tolerance: a thousandth of the plate's larger plan dimension.
-  double x0 = r.COORD(1, 1), x1 = x0, y0 = r.COORD(2, 1), y1 = y0;
-  for (int n = 2; n <= m.NPOIN; ++n) {
-    x0 = std::min(x0, r.COORD(1, n));
-    x1 = std::max(x1, r.COORD(1, n));
-    y0 = std::min(y0, r.COORD(2, n));
-    y1 = std::max(y1, r.COORD(2, n));
-  }
-  const double tol = 1.0e-3 * std::max(x1 - x0, y1 - y0);
+  // The tolerance is a length of its own, whatever the mesh: a thousandth of the plate's size
+  // widened with a node that a slip put far away (one at 1E6 in let a pile record stand 1000
+  // in from its row; one at 100000 in, within the bound of the coordinates, 100 in).
+  const double tol = m.IUNITS == 2 ? kPileTolM : kPileTolIn;
+  const std::string unit = " " + unit_text(m.ULEN2.view());
   int misplaced = 0;
   for (int q = 1; q <= m.NCTSTI; ++q) {
     // Plate x is the row's Z, plate y its Y.
@@ -153,7 +154,7 @@ bool check_cap_piles(PlateRun& r, const FreeReader& rd) {
     ReadError e = rd.make_invalid(Fid("X OF PILE", q), real_text(px) + ", " + real_text(py) + ", " + real_text(d) +
                                                            " FROM THE HEAD OF PILE ROW " + row,
                                   "THE HEAD OF PILE ROW " + row + " (X = ITS Z = " + real_text(hx) + ", Y = ITS Y = " +
-                                      real_text(hy) + ") WITHIN " + real_text(tol) +
+                                      real_text(hy) + ") WITHIN " + real_text(tol) + unit +
                                       ": PILE RECORD I IS PILE ROW I, IN ROW ORDER");
     e.field = "X, Y OF PILE RECORD " + row;
     if (++misplaced <= kMaxRefused) refuse_record(r, e);
@@ -452,10 +453,21 @@ bool FEINPUT(PlateRun& r, FreeReader& rd, LineSource& src) {
   blank_lines(L, 2);
   L.line("   NODAL POINT COORDINATES");
   L.A("     NODE").X(10).A("X").X(12).A("Y").nl();
+  // Every coordinate of the plate is bounded as the input's lengths are: a node or a point
+  // beyond the bound is a slip (an exponent, a unit) that the analysis would take.
+  const double bound = extent_bound(m, true);
+  const std::string allowed = extent_allowed(m, true, "A COORDINATE OF THE PLATE MODEL");
+  auto bounded = [&](double v, const Fid& f) {
+    if (!(std::abs(v) <= bound)) rd.invalid(f, rd.as_written(f, real_text(v)), allowed);
+  };
   for (;;) {
     int ip = 0, lab = 0;
     double x = 0.0, y = 0.0;
-    rd.rec().i(ip, "node number").i(lab, "node label").r(x, "X").r(y, "Y");
+    rd.rec().i(ip, "node number").i(lab, "node label");
+    const Fid fx("X OF NODE", ip), fy("Y OF NODE", ip);
+    rd.r(x, fx, true).r(y, fy, true);
+    bounded(x, fx);
+    bounded(y, fy);
     if (read_failed(r, rd)) return false;
     if (!in(ip, 1, m.NPOIN)) {
       ++nbad;
@@ -519,14 +531,17 @@ bool FEINPUT(PlateRun& r, FreeReader& rd, LineSource& src) {
     }
     return true;
   };
-  auto points = [&](int count, const char* head, Dyn2<double>& xy, std::vector<int>& els, Dyn2<double>& val,
-                    bool locate) {
+  auto points = [&](int count, const char* head, const char* xname, const char* yname, Dyn2<double>& xy,
+                    std::vector<int>& els, Dyn2<double>& val, bool locate) {
     if (count <= 0) return true;
     blank_lines(L, 2);
     L.line(head);
     L.A("     X        Y ").X(6).A("     VALUES").nl();
     for (int q = 1; q <= count; ++q) {
-      rd.rec().r(xy(1, q), "X").r(xy(2, q), "Y");
+      const Fid fx(xname, q), fy(yname, q);
+      rd.rec().r(xy(1, q), fx, true).r(xy(2, q), fy, true);
+      bounded(xy(1, q), fx);
+      bounded(xy(2, q), fy);
       for (int i = 1; i <= 6; ++i) rd.r(val(i, q), Fid("value", i));
       if (read_failed(r, rd)) return false;
       echo_point(L, xy(1, q), xy(2, q), val.col(q));
@@ -563,8 +578,12 @@ bool FEINPUT(PlateRun& r, FreeReader& rd, LineSource& src) {
         if (!in(r.LNODS(k, e), 1, m.NPOIN)) return false;
     return true;
   }();
-  if (!points(m.NCLOD, " CONCENTRATED LOADS", r.PLXY, r.PLEL, r.PLVAL, mesh_ok)) return false;
-  if (!points(m.NCSTI, " CONCENTRATED STIFFNESSES", r.PSXY, r.PSEL, r.PSVAL, mesh_ok)) return false;
+  if (!points(m.NCLOD, " CONCENTRATED LOADS", "X OF CONCENTRATED LOAD", "Y OF CONCENTRATED LOAD", r.PLXY, r.PLEL,
+              r.PLVAL, mesh_ok))
+    return false;
+  if (!points(m.NCSTI, " CONCENTRATED STIFFNESSES", "X OF CONCENTRATED STIFFNESS", "Y OF CONCENTRATED STIFFNESS",
+              r.PSXY, r.PSEL, r.PSVAL, mesh_ok))
+    return false;
   if (!edges(m.NELOD, " EDGE LOADS", r.ELINT, r.ELDVAL)) return false;
   if (!edges(m.NESTI, " EDGE STIFFNESS", r.ESINT, r.ESVAL)) return false;
   if (m.NCTSTI > 0) {
@@ -572,7 +591,9 @@ bool FEINPUT(PlateRun& r, FreeReader& rd, LineSource& src) {
     L.line(" CONCENTRATED TOTAL STIFFNESSES");
     L.line("       X          Y ");
     for (int q = 1; q <= m.NCTSTI; ++q) {
-      rd.rec().r(r.PIXY(1, q), Fid("X OF PILE", q), true).r(r.PIXY(2, q), Fid("Y OF PILE", q));
+      rd.rec().r(r.PIXY(1, q), Fid("X OF PILE", q), true).r(r.PIXY(2, q), Fid("Y OF PILE", q), true);
+      bounded(r.PIXY(1, q), Fid("X OF PILE", q));
+      bounded(r.PIXY(2, q), Fid("Y OF PILE", q));
       if (read_failed(r, rd)) return false;
       L.X(1).F(r.PIXY(1, q), 10, 4).F(r.PIXY(2, q), 10, 4).nl();
     }

@@ -131,6 +131,11 @@ bool analysis_started(Model& m, const Kind& k, int n, int count, Next next, int&
   return false;
 }
 
+// Analysis n that the input leaves out: its progress ends with that (not at "STARTED").
+void analysis_left_out(Model& m, const Kind& k, int n, int count) {
+  progress_message(m, {progress_line("- ", k, n, count, " NOT ANALYZED: THE INPUT LEAVES IT OUT"), "", ""});
+}
+
 // The title over the first analysis of the kind; its envelopes start afresh.
 void section_heading(Model& m, const Kind& k) {
   m.SUMSCR.nl().nl().X(17).A("*****").X(5).A(k.section).X(5).A("*****").nl();
@@ -201,7 +206,10 @@ bool run_cases(Model& m, Carried& s, int& status) {
     if (c == 1) section_heading(m, kCases);
     std::string type = LOADTYPENAME(m.CASINT(c, 8));
     type.resize(32, ' ');
-    if (!analysis_heading(m, kCases, c, m.CASNAME(c).view(), &type, m.CASINT(c, 22) == 1)) continue;
+    if (!analysis_heading(m, kCases, c, m.CASNAME(c).view(), &type, m.CASINT(c, 22) == 1)) {
+      analysis_left_out(m, kCases, c, m.NLC);
+      continue;
+    }
     m.SOLVTRACE.A("LOAD CASE : ").I(c, 5).nl();
     SETCURCASE(m, c);
     m.ISTFOP = m.CASINT(c, 9);
@@ -223,8 +231,10 @@ bool run_combinations(Model& m, Carried& s, int& status) {
     m.NPSTF = m.IPSTF = m.ISTEP = 1;
     m.MODSTF = m.IESTON = 0;
     if (k == 1) section_heading(m, kCombinations);
-    if (!analysis_heading(m, kCombinations, k, m.CBNAME(k).view(), nullptr, m.CBINT(k, 13) == 1))
+    if (!analysis_heading(m, kCombinations, k, m.CBNAME(k).view(), nullptr, m.CBINT(k, 13) == 1)) {
+      analysis_left_out(m, kCombinations, k, m.NCOMB);
       continue;
+    }
     SETCURCOMB(m, k);
     COMBORIG(m, k, s.loads);
     COMBLOAD(m, k);

@@ -703,6 +703,12 @@ void FINISH(Model& m, int& status) {
   // reports, then the run log. A file cut by the end of a later report (or by the progress
   // message) is named at the end of every report still whole: the reports are completed until
   // no write cuts another file.
+  // A plate model missing, refused or that cannot be solved: what failed (the file, or its
+  // line and field) is the run's last progress message, which the host shows.
+  if ((status == ST_FEMODEL || status == ST_FESOLVE) && !m.ERRTEXT.empty()) {
+    const std::string head = end_lines(m, status)[1];
+    progress_message(m, {" - " + head.substr(head.find_first_not_of(' ')) + ": " + m.ERRTEXT, ""});
+  }
   ReportEnd ends[] = {{&m.REPORT, R_REPORT, -1, {}}, {&m.SUMMARY, R_SUMMARY, -1, {}}, {&m.RUNLOG, R_RUNLOG, -1, {}}};
   std::string progress_sent;
   for (bool cut = true; cut;) {

@@ -2,6 +2,7 @@
 // the cap pseudo row.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "echo/echo.h"
 #include "input/units.h"
@@ -117,6 +118,18 @@ void build_rows_3d(Model& m) {
   m.PI = kPi;
 }
 
+// An integer of a row as given, right-aligned in `w` columns (the blanks that part it from
+// the column before included): a value that the column's own digits cannot hold (a set of
+// factors along depth of -99999 where section 19 is off, which nothing checks) is echoed
+// whole, not as asterisks; one that the whole width cannot hold either lengthens the line.
+void as_given(TextFile& f, long long v, int w) {
+  const std::string s = std::to_string(v);
+  if (int(s.size()) < w)
+    f.I(v, w);
+  else
+    f.X(1).A(s);
+}
+
 // The curve number of a row and its mark: the user curve "U", or the generated one "G".
 void curve_ref(TextFile& f, int user, int generated) {
   f.I(user != 0 ? user : generated, 5).X(1).A(user != 0 ? "U" : "G", 1);
@@ -128,11 +141,13 @@ void print_rows_2d(Model& m) {
   if (m.IAXFAC != 0) f.A("   ").A("FACT. AXIAL LOAD");
   f.nl();
   for (int g = 1; g <= m.NROW; ++g) {
-    f.X(5).I(g, 5).X(7).A(connection_text(m.CONNECTY(g)), 3).X(5);
-    f.I(static_cast<long long>(m.NPILE(g)), 5).X(8).I(m.PTYPE(g), 5).X(7).I(m.PYSETG(g), 5);
+    f.X(5).I(g, 5).X(7).A(connection_text(m.CONNECTY(g)), 3);
+    as_given(f, static_cast<long long>(m.NPILE(g)), 10);
+    as_given(f, m.PTYPE(g), 13);
+    as_given(f, m.PYSETG(g), 12);
     f.X(7);
     curve_ref(f, m.LSNO(g), m.LSGNO(g));
-    f.X(7).I(m.PMODTAB(g), 5);
+    as_given(f, m.PMODTAB(g), 12);
     if (m.IAXFAC != 0) f.X(6).F(m.AXFAC(g), 10, 4);
     f.nl();
   }
@@ -163,12 +178,14 @@ void print_rows_3d(Model& m) {
   f.nl();
   for (int g = 1; g <= m.NROW; ++g) {
     f.X(3).I(g, 5).X(3).X(4).A(connection_text(m.CONNECTY(g)), 3).X(4).X(4);
-    f.A(connection_text(m.CONNECTZ(g)), 3).X(4).X(1).I(m.PTYPE(g), 5).X(5).X(1);
-    f.I(m.PYSETG(g), 5).X(6);
+    f.A(connection_text(m.CONNECTZ(g)), 3);
+    as_given(f, m.PTYPE(g), 10);
+    as_given(f, m.PYSETG(g), 11);
+    f.X(6);
     curve_ref(f, m.LSNO(g), m.LSGNO(g));
     f.X(4);
     curve_ref(f, m.TRNO(g), m.TRGNO(g));
-    f.X(3).X(1).I(m.PMODTAB(g), 5);
+    as_given(f, m.PMODTAB(g), 9);
     if (m.IAXFAC != 0) f.X(5).X(1).F(m.AXFAC(g), 10, 4);
     f.nl();
   }

@@ -1,11 +1,16 @@
 // The cross-section echo of Table E: one block per cross section of the input, with the
 // material and reinforcement data of a nonlinear section or the geometry and moduli of an
-// elastic one (top and bottom values for a tapered section). Print only.
+// elastic one (top and bottom values for a tapered section), and a warning where a section's
+// area or moment of inertia cannot belong to its size (a unit slipped).
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "echo/echo.h"
+#include "input/freeread.h"
 #include "input/units.h"
 #include "io/writers.h"
+#include "model/messages.h"
 
 namespace torva {
 
@@ -296,11 +301,73 @@ class SectionEcho {
   }
 };
 
+// The size of cross section k, top (b = 0) or bottom (b = 18): its diameter, or, for a
+// section given by an external width and depth, the largest of the three.
+double section_size(const Model& m, int k, int b) {
+  double size = m.SPROPI(k, b + 1);
+  if (m.INONLIN(k) == 0 && m.ISHAPEI(k) >= 2 && m.ISHAPEI(k) <= 5)
+    size = std::max({size, m.SPROPI(k, b + 3), m.SPROPI(k, b + 4)});
+  const int type = m.NLINT(k, 1);
+  if (m.INONLIN(k) != 0 && (type == 1 || type == 5 || type == 6 || type == 8 || type == 9))
+    size = std::max({size, m.NLVAL(k, 1), m.NLVAL(k, 2)});
+  return size;
+}
+
+// A unit slipped in a cross section: no section fits an area above the square of its size
+// D, nor a moment of inertia above D^4 / 12 (a square of side D holds the most); a value
+// within 1 % of the bound is one rounded as written (a solid square pile's). A shaft of
+// 1.2 m written 1.2 in an SI file (mm expected), its area and inertias in mm2 and mm4, ran
+// with the p-y curves of a pile 1.2 mm wide and ended at 21.88 % of its load with no word
+// on the section. The warning names the section and the units the file gives each value in.
+constexpr double kRounding = 1.01;
+
+void warn_section_units(Model& m, int k) {
+  const bool tapered = m.INONLIN(k) == 0 && m.ITAPERI(k) > 0;
+  const std::string mm = unit_text(m.USML2.view());
+  const auto val = [&](double v, int power) {
+    return real_text(power == 1 ? TOMM(m, v) : power == 2 ? TOMM2(m, v) : TOMM4(m, v)) + " " + mm +
+           (power == 1 ? "" : std::to_string(power));
+  };
+  std::vector<std::string> lines;
+  for (int b : {0, 18}) {
+    if (b > 0 && !tapered) break;
+    const double D = section_size(m, k, b);
+    if (!(D > 0.0)) continue;  // the diameter of the section below, or refused
+    const std::string at = b > 0 ? " AT THE BOTTOM" : "";
+    const double A = m.SPROPI(k, b + 10);
+    if (A > kRounding * D * D)
+      lines.push_back("     AREA" + at + " " + val(A, 2) + " IS ABOVE D^2 = " + val(D * D, 2) + " (D = " + val(D, 1) +
+                      ", " + (D == m.SPROPI(k, b + 1) ? "ITS DIAMETER" : "ITS LARGEST DIMENSION") + ")");
+    for (int c : {11, 12}) {
+      if (c == 12 && m.NDIM != 3) continue;  // a 2-D model bends about z only
+      const double I = m.SPROPI(k, b + c);
+      if (I > kRounding * D * D * D * D / 12.0)
+        lines.push_back(std::string("     MOMENT OF INERTIA ") + (c == 11 ? "IZ" : "IY") + at + " " + val(I, 4) +
+                        " IS ABOVE D^4/12 = " + val(D * D * D * D / 12.0, 4));
+    }
+  }
+  if (lines.empty()) return;
+  std::string name(m.SNAME(k).view());
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  const std::string system = m.IUNITS == 2 ? "SI UNITS" : m.IUNITS == 1 ? "US CUSTOMARY UNITS" : "THE UNITS OF THE FILE";
+  const unsigned to = TO_ECHO | TO_REPORT | TO_RUNLOG;
+  emit(m, to, "");
+  emit(m, to, "                             **** WARNING ****");
+  emit(m, to, "     CROSS SECTION " + std::to_string(k) + " (" + name + "): NO SECTION OF ITS SIZE HAS ITS AREA OR ITS");
+  emit(m, to, "     MOMENT OF INERTIA:");
+  for (const std::string& l : lines) emit(m, to, l);
+  emit(m, to, "     CHECK THE UNITS: THE FILE GIVES THE DIAMETER AND THE DIMENSIONS IN " + mm + ", THE AREA IN " + mm +
+                  "2 AND THE MOMENTS OF INERTIA IN " + mm + "4 (" + system + ")");
+}
+
 }  // namespace
 
 void ECHOSECTIONS(Model& m) {
   m.ECHO.nl().X(5).A("* PILE CROSS SECTIONS *").nl();
-  for (int k = 1; k <= m.NSECIN; ++k) SectionEcho(m, k).print();
+  for (int k = 1; k <= m.NSECIN; ++k) {
+    SectionEcho(m, k).print();
+    warn_section_units(m, k);
+  }
 }
 
 }  // namespace torva

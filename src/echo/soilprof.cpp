@@ -493,7 +493,7 @@ void warn_ground_surfaces(Model& m) {
     if (++n > kGroundRows) continue;
     emit(m, to, "");
     emit(m, to, "                             **** WARNING ****");
-    emit(m, to, "     PILE GROUP " + std::to_string(g) + ": HEAD DEPTH + FREE LENGTH PUTS THE GROUND AT" +
+    emit(m, to, "     PILE ROW " + std::to_string(g) + ": HEAD DEPTH + FREE LENGTH PUTS THE GROUND AT" +
                     depth(ground) + ",");
     emit(m, to, "     THE TOP OF THE FIRST SOIL LAYER IS AT" + depth(top) +
                     "; THE CURVES OF THE ROW TAKE THEIR DEPTH");
@@ -501,7 +501,7 @@ void warn_ground_surfaces(Model& m) {
   }
   if (n > kGroundRows)
     emit(m, to, "     ... AND " + std::to_string(n - kGroundRows) +
-                    " MORE PILE GROUPS WHOSE GROUND IS NOT THE TOP OF THE FIRST SOIL LAYER");
+                    " MORE PILE ROWS WHOSE GROUND IS NOT THE TOP OF THE FIRST SOIL LAYER");
 }
 
 }  // namespace

@@ -16,24 +16,29 @@ CommandLine read_command_line(const std::vector<std::string>& args) {
     return c;
   };
   bool mphi_given = false;
+  bool options = true;  // "--" ends the options: every word after it is a name
   for (std::size_t i = 0; i < args.size(); ++i) {
+    if (options && args[i] == "--") {
+      options = false;
+      continue;
+    }
     // --help and --version stand alone: a word beside them is a slip the user should see.
-    if (args[i] == "--help" || args[i] == "-h" || args[i] == "--version") {
+    if (options && (args[i] == "--help" || args[i] == "-h" || args[i] == "--version")) {
       if (args.size() > 1)
         return wrong(args[i] + " stands alone on the command line: " + args[i == 0 ? 1 : 0] +
                      " is given with it");
       c.ask = args[i] == "--version" ? CommandLine::Ask::version : CommandLine::Ask::help;
       return c;
     }
-    if (args[i] == "--mphi") {
+    if (options && args[i] == "--mphi") {
       if (i + 1 >= args.size()) return wrong("--mphi needs the name of a file after it");
       if (mphi_given)
         return wrong("--mphi is given twice (" + c.mphi + " and " + args[i + 1] +
                      "): a run reads one moment-curvature listing");
       c.mphi = args[++i];
       mphi_given = true;
-    } else if (args[i].size() > 1 && args[i][0] == '-') {
-      return wrong("unknown option " + args[i]);
+    } else if (options && args[i].size() > 1 && args[i][0] == '-') {
+      return wrong("unknown option " + args[i] + " (a name that begins with - goes after --)");
     } else if (c.target.empty()) {
       c.target = args[i];
     } else {
@@ -45,9 +50,9 @@ CommandLine read_command_line(const std::vector<std::string>& args) {
 }
 
 void usage(std::ostream& o) {
-  o << "usage: torva [--mphi FILE] INPUT.dat\n"
-       "       torva FOLDER\n"
-       "       torva --help | --version\n"
+  o << "usage: torva [--mphi FILE] [--] INPUT.dat\n"
+       "       torva [--] FOLDER\n"
+       "       torva -h | --help | --version\n"
        "\n"
        "Analyses the pile foundation of an input data file.\n"
        "\n"
@@ -58,7 +63,10 @@ void usage(std::ostream& o) {
        "  --mphi FILE the moment-curvature listing to name on line 27 of \"Names.dat\"\n"
        "              (default INPUT.mph, created empty when missing); at most 256\n"
        "              characters as an absolute path.\n"
+       "  -h, --help  prints this help.\n"
        "  --version   prints the version.\n"
+       "  --          ends the options: the word after it is the input or the folder,\n"
+       "              also when it begins with - (torva -- -case.dat).\n"
        "\n"
        "Before anything is written torva checks that the input can be read, that no file\n"
        "serves the run in two roles (one name, or one file by two names), and that every\n"

@@ -10,8 +10,10 @@ namespace torva_host {
 inline constexpr const char* kVersion = "1.0";
 
 // What a command line asks for. The arguments are taken in order, and the first that
-// decides ends the reading: --help or --version (each alone on the line), or an error; a
-// word the line does not take (an option given twice, a second input) is an error.
+// decides ends the reading: -h, --help or --version (each alone on the line), or an error; a
+// word the line does not take (an option given twice, a second input) is an error. "--" ends
+// the options, as Linux programs take it: a word after it is a name, also one that begins
+// with "-".
 struct CommandLine {
   enum class Ask { run, help, version, wrong };
   Ask ask = Ask::run;

@@ -190,7 +190,8 @@ std::optional<int> hold_the_folders(const Run& run) {
 // refused after this check leaves no file that the check created.
 std::optional<int> check_the_files(Run& run) {
   const std::vector<std::string>& names = run.names;
-  if (const std::string p = unreadable(run.folder, names[0], kRole[0]); !p.empty()) return refuse(p);
+  if (const std::string p = unreadable(run.folder, names[0], kRole[0]); !p.empty())
+    return refuse(run.write_list ? p : p + " (named on line 5 of " + (run.folder / "Names.dat").string() + ")");
   std::error_code ec;
   // The plate model file is read as the input is, when the cap is a plate: one that is there
   // must be a regular file that can be read (a FIFO or a device would hold the run up or feed

@@ -193,8 +193,16 @@ Loc FreeReader::where(const Fid& f) const {
   return it == locs_.end() ? Loc{} : it->second;
 }
 
-void FreeReader::remember(const Fid& f) {
-  locs_[f.str()] = Loc{line_no_, cur_section_, in_record_ ? rec_line_ : 0};
+void FreeReader::remember(const Fid& f, const std::string& written) {
+  locs_[f.str()] = Loc{line_no_, cur_section_, in_record_ ? rec_line_ : 0, written};
+}
+
+std::string FreeReader::as_written(const Fid& f, const std::string& shown) const {
+  const auto it = locs_.find(f.str());
+  double w = 0.0, v = 0.0;
+  if (it == locs_.end() || !parse_real(it->second.written, w) || !parse_real(shown, v)) return shown;
+  // The value kept in the tables is still the one read (not one set after the reading).
+  return real_text(w) == real_text(v) ? it->second.written : shown;
 }
 
 void FreeReader::check_left_over() {
@@ -380,11 +388,15 @@ FreeReader& FreeReader::i(int& target, const Fid& f) {
   }
   int v = 0;
   if (quoted_ || !parse_int(tok, v)) {
-    fail(ReadFail::unreadable, f, shown(tok), "an integer (no decimal point)");
+    // A whole number that a 32-bit integer cannot hold is not one with a decimal point.
+    const std::size_t k = !tok.empty() && (tok[0] == '+' || tok[0] == '-') ? 1 : 0;
+    const bool whole = !quoted_ && tok.size() > k && tok.find_first_not_of("0123456789", k) == std::string::npos;
+    fail(ReadFail::unreadable, f, shown(tok),
+         whole ? "an integer from -2147483648 to 2147483647" : "an integer (no decimal point)");
     return *this;
   }
   target = v;
-  remember(f);
+  remember(f, tok);
   return *this;
 }
 
@@ -400,7 +412,7 @@ FreeReader& FreeReader::r(double& target, const Fid& f, bool keep) {
     return *this;
   }
   target = v;
-  if (keep) remember(f);
+  if (keep) remember(f, tok);
   return *this;
 }
 

@@ -74,6 +74,7 @@ struct Loc {
   int line = 0;
   int section = 0;      // the reader's section number
   int record_line = 0;  // the line where the value's record began
+  std::string written;  // the value as the file writes it (empty: an empty value)
 };
 
 enum class ReadFail { none, unreadable, end_of_file, invalid };
@@ -138,7 +139,10 @@ class FreeReader {
   // Where a field was read (line 0 when it never was).
   Loc where(const Fid& f) const;
   // Where the last value was read.
-  Loc here() const { return {line_no_, cur_section_}; }
+  Loc here() const { return {line_no_, cur_section_, 0, {}}; }
+  // A value for a message: as the file writes it when the field was read with its place
+  // kept and reads as `shown` (the value as a message shows it), otherwise `shown`.
+  std::string as_written(const Fid& f, const std::string& shown) const;
   int line_no() const { return line_no_; }
   // Ends the last record (its line is checked for values left over).
   void end();
@@ -153,7 +157,7 @@ class FreeReader {
   bool next_line(const Fid& f);
   bool plain_text(const Fid& f);
   void fail(ReadFail kind, const Fid& f, std::string found, std::string expected);
-  void remember(const Fid& f);
+  void remember(const Fid& f, const std::string& written = {});
   void check_left_over();
 
   LineSource& src_;

@@ -36,9 +36,13 @@ struct Checker {
   const FreeReader& rd;
   int refused = 0;
 
-  void refuse(const Fid& f, std::string found, std::string allowed) {
-    if (++refused <= kMaxMessages) report_input_error(m, rd.make_invalid(f, found, allowed));
+  // A value refused: `found` as a message shows it is replaced by the value as the file
+  // writes it (1.0000001, not 1).
+  void refuse(const Fid& f, const std::string& found, std::string allowed) {
+    if (++refused <= kMaxMessages) report_input_error(m, rd.make_invalid(f, rd.as_written(f, found), allowed));
   }
+  // A real of field f as the file writes it, for the text of a message.
+  std::string shown(const Fid& f, double v) const { return rd.as_written(f, real_text(v)); }
   // A value that is allowed but very likely a slip: one line on the run log, kept with the
   // reader's warnings (counted after the reading and listed in the results report).
   void warn(const Fid& f, const std::string& text) {
@@ -309,13 +313,9 @@ const ExtentKind kExtents[] = {
 
 void check_extents(Checker& ck) {
   const Model& m = ck.m;
-  const double bound = m.IUNITS == 2 ? kMaxExtentM : kMaxExtentFt;
   for (const ExtentKind& kind : kExtents) {
-    const double b = kind.working_unit ? TOIN(m, bound) : bound;
-    const std::string allowed =
-        real_text(-b) + " TO " + real_text(b) + " " +
-        unit_text(kind.working_unit ? m.ULEN2.view() : m.UDEP2.view()) + " (" + kind.what +
-        "; NO FOUNDATION REACHES FURTHER)";
+    const double b = extent_bound(m, kind.working_unit);
+    const std::string allowed = extent_allowed(m, kind.working_unit, kind.what);
     kind.each(m, [&](double v, const Fid& f) {
       if (!(std::abs(v) <= b)) ck.refuse(f, real_text(v), allowed);
     });
@@ -606,19 +606,20 @@ void check_sand_friction(Checker& ck, int L) {
   if (cr.soil != SoilClass::Sand) return;
   auto given = [&](int r) { return r <= m.NROWL(L) && m.NPROPL(L) >= 3; };
   // A negative angle is refused with the other values of the row; API sand takes an angle
-  // below 1E-10 rad as 0.
+  // below 1E-10 rad (5.72958E-09 degrees) as 0, and so does this check.
   constexpr double kZeroDeg = 1.0e-10 * 180.0 / 3.141592653589793;
   auto zero = [&](int r) { return !given(r) || (m.SOILP(L, r, 3) >= 0.0 && m.SOILP(L, r, 3) < kZeroDeg); };
   const std::string layer = "LAYER " + std::to_string(L) + ", " + std::string(cr.name);
+  const std::string least = "A FRICTION ANGLE OF " + real_text(kZeroDeg) + " DEGREES (1E-10 RAD) OR MORE (";
   if (zero(2)) {
     const bool both = zero(1);
     const std::string allowed =
-        both ? "A FRICTION ANGLE ABOVE 0 (" + layer +
+        both ? least + layer +
                    ", IS 0 AT ITS TOP AND ITS BOTTOM: ITS P-Y CURVES, SIDE FRICTION AND TIP "
-                   "RESISTANCE TAKE THEIR RESISTANCE FROM IT)"
-             : "A FRICTION ANGLE ABOVE 0 (AT THE BOTTOM OF " + layer +
+                   "RESISTANCE TAKE THEIR RESISTANCE FROM IT; A SMALLER ANGLE IS TAKEN AS 0)"
+             : least + "AT THE BOTTOM OF " + layer +
                    ": ITS P-Y CURVES, SIDE FRICTION AND TIP RESISTANCE TAKE THEIR RESISTANCE FROM "
-                   "IT)";
+                   "IT; A SMALLER ANGLE IS TAKEN AS 0)";
     const int r = both ? 1 : 2;
     if (given(r))
       ck.refuse(Fid("SOILP", L, r, 3), real_text(m.SOILP(L, r, 3)), allowed);
@@ -631,9 +632,12 @@ void check_sand_friction(Checker& ck, int L) {
                 "3 TO 10 VALUES A ROW (" + layer + ", NEEDS ITS FRICTION ANGLE, THE THIRD VALUE)");
     return;
   }
+  const double top = m.SOILP(L, 1, 3);
   if (zero(1))
     ck.warn(Fid("SOILP", L, 1, 3),
-            "FRICTION ANGLE 0 AT THE TOP OF LAYER " + std::to_string(L) + " (" +
+            "FRICTION ANGLE " +
+                (given(1) && top != 0.0 ? ck.shown(Fid("SOILP", L, 1, 3), top) + " (TAKEN AS 0)" : std::string("0")) +
+                " AT THE TOP OF LAYER " + std::to_string(L) + " (" +
                 std::string(cr.name) +
                 "): A NODE AT THE LAYER'S TOP HAS NO RESISTANCE, LATERAL OR AXIAL; IT GROWS TO " +
                 real_text(m.SOILP(L, 2, 3)) + " DEGREES AT THE BOTTOM");
@@ -720,18 +724,26 @@ constexpr double kMostLoadSteps = 1.0e6;
 // The load steps of an increment d from no load to the full load.
 double steps_of(double d) { return std::ceil((1.0 - 1.0e-9) / d); }
 
+// A count of load steps as a message shows it: whole (1000001, not 1E+06).
+std::string steps_text(double n) {
+  return n < 1.0e15 ? std::to_string(static_cast<long long>(n)) : real_text(n);
+}
+
 // The first load step `facinc` and the smallest step `facmin` of an analysis. The load is
 // applied in steps of the first factor; a failed step is retried with half its increment
 // until the increment falls below the smallest step. A first step above the full load
 // would run no step; one below the smallest (two fields swapped, a record read from the line
-// after it) would run 1 / facinc steps without a word; a pair of more than kMostLoadSteps
-// steps is one that no run can finish. A valid pair of more than kManyLoadSteps steps is
-// warned of with the count.
+// after it) would run 1 / facinc steps without a word, and a smallest step above the full
+// load is one that no first step can follow (that field is named); a pair of more than
+// kMostLoadSteps steps is one that no run can finish. A valid pair of more than
+// kManyLoadSteps steps is warned of with the count. The values are shown as the file writes
+// them.
 void check_load_steps(Checker& ck, double facinc, double facmin, const Fid& finc,
                       const Fid& fmin) {
   ck.above_zero(facinc, finc);
   ck.above_zero(facmin, fmin);
   if (!(facinc > 0.0) || !(facmin > 0.0)) return;
+  const std::string first = ck.shown(finc, facinc), smallest = ck.shown(fmin, facmin);
   if (facinc > 1.0) {
     ck.refuse(finc, real_text(facinc),
               "A VALUE ABOVE 0 AND NOT ABOVE 1.0 (THE FIRST LOAD STEP AS A PART OF THE LOAD: "
@@ -740,32 +752,42 @@ void check_load_steps(Checker& ck, double facinc, double facmin, const Fid& finc
   }
   // The steps of the first factor up to the full load.
   const double steps = steps_of(facinc);
-  if (facinc < facmin) {
-    ck.refuse(finc, real_text(facinc),
-              fmin.str() + " = " + real_text(facmin) +
-                  " OR MORE (THE FIRST LOAD STEP IS NOT BELOW THE SMALLEST ONE: " +
-                  real_text(facinc) + " WOULD RUN " + real_text(steps) +
-                  " LOAD STEPS; 1.0 APPLIES THE LOAD IN ONE STEP)");
+  if (facmin > 1.0) {
+    ck.refuse(fmin, real_text(facmin),
+              "A VALUE ABOVE 0 AND NOT ABOVE " + finc.str() + " = " + first +
+                  " (THE SMALLEST LOAD STEP AS A PART OF THE LOAD, NOT ABOVE THE FIRST ONE)");
     return;
   }
-  const std::string most = std::to_string(static_cast<long long>(kMostLoadSteps));
+  if (facinc < facmin) {
+    ck.refuse(finc, real_text(facinc),
+              fmin.str() + " = " + smallest + " OR MORE (THE FIRST LOAD STEP IS NOT BELOW THE SMALLEST ONE: " + first +
+                  " WOULD RUN " + steps_text(steps) + " LOAD STEPS; 1.0 APPLIES THE LOAD IN ONE STEP)");
+    return;
+  }
+  const std::string most = steps_text(kMostLoadSteps);
   if (steps > kMostLoadSteps) {
     ck.refuse(finc, real_text(facinc),
-              real_text(1.0 / kMostLoadSteps) + " OR MORE (" + real_text(facinc) + " WOULD RUN " +
-                  real_text(steps) + " LOAD STEPS, MORE THAN A RUN CAN FINISH: AT MOST " + most + ")");
+              "1E-6 OR MORE (" + first + " WOULD RUN " + steps_text(steps) +
+                  " LOAD STEPS, MORE THAN A RUN CAN FINISH: AT MOST " + most + ")");
     return;
   }
   if (steps_of(facmin) > kMostLoadSteps) {
     ck.refuse(fmin, real_text(facmin),
-              real_text(1.0 / kMostLoadSteps) + " OR MORE (A RUN WHOSE LOAD STEPS ARE CUT TO " +
-                  real_text(facmin) + " NEEDS UP TO " + real_text(steps_of(facmin)) +
+              "1E-6 OR MORE (A RUN WHOSE LOAD STEPS ARE CUT TO " + smallest +
+                  " NEEDS UP TO " + steps_text(steps_of(facmin)) +
                   " LOAD STEPS TO REACH THE FULL LOAD, MORE THAN A RUN CAN FINISH: AT MOST " + most + ")");
     return;
   }
   if (steps > kManyLoadSteps)
-    ck.warn(finc, real_text(facinc) + " APPLIES THE LOAD IN " + real_text(steps) +
-                      " LOAD STEPS (MORE THAN " + real_text(kManyLoadSteps) +
-                      "), EACH ITERATING THE CAP AND EVERY PILE");
+    ck.warn(finc, first + " APPLIES THE LOAD IN " + steps_text(steps) + " LOAD STEPS (MORE THAN " +
+                      steps_text(kManyLoadSteps) + "), EACH ITERATING THE CAP AND EVERY PILE");
+}
+
+void check_tolcap(Checker& ck, double tol, const Fid& f) {
+  if (!(tol >= 0.0))
+    ck.refuse(f, real_text(tol),
+              "0 OR MORE (THE RELATIVE TOLERANCE ON THE CAP MOVEMENT AND THE EQUILIBRIUM BAND OF THE "
+              "ANSWER, E.G. 1.0E-4)");
 }
 
 void check_loads(Checker& ck) {
@@ -787,7 +809,10 @@ void check_loads(Checker& ck) {
         ck.range(m.DLINT(c, n, 7), Fid("DLINT", c, n, 7), 0, m.NDC, "LOAD-VERSUS-DEPTH CURVES");
     }
     if (m.CASINT(c, 22) == 1) continue;  // not analysed
-    // A pile solution closes when two shapes differ by less than the tolerance at every node.
+    // A pile solution closes when two shapes differ by less than the tolerance at every node;
+    // a cap movement closes within TOLCAP of itself (a negative one never does: the analysis
+    // ran its iteration limit and ended without convergence).
+    check_tolcap(ck, m.CASREAL(c, 1), Fid("TOLCAP", c));
     ck.above_zero(m.CASREAL(c, 2), Fid("TOLPILE", c));
     check_load_steps(ck, m.CASREAL(c, 3), m.CASREAL(c, 4), Fid("FACINC", c), Fid("FACMIN", c));
     if (m.CASINT(c, 4) == 0 && m.CASINT(c, 5) < 1)
@@ -801,6 +826,7 @@ void check_loads(Checker& ck) {
     for (int n = 1; n <= m.CBINT(c, 8); ++n)
       ck.range(m.MEMCASE(c, n), Fid("MEMCASE", c, n), 1, m.NLC, "LOAD CASES GIVEN");
     if (m.CBINT(c, 13) == 1) continue;  // not analysed
+    check_tolcap(ck, m.CBREAL(c, 1), Fid("CBREAL", c, 1));
     ck.above_zero(m.CBREAL(c, 2), Fid("CBREAL", c, 2));
     check_load_steps(ck, m.CBREAL(c, 3), m.CBREAL(c, 4), Fid("CBREAL", c, 3), Fid("CBREAL", c, 4));
     if (m.CBINT(c, 4) == 0 && m.CBINT(c, 5) < 1)
@@ -847,7 +873,8 @@ void check_factors(Checker& ck) {
 void check_group(Checker& ck) {
   Model& m = ck.m;
   ck.range(m.IREDFAC, "IREDFAC", 0, 3,
-           "0 NONE, 1 ESTIMATED FROM THE LOAD, 2 THE ROWS' FACTORS, 3 ESTIMATED FROM A MOVEMENT");
+           "0 NONE, 1 ESTIMATED FROM A DIRECTION OF MOVEMENT (A 3-D RIGID CAP'S OWN; OTHERWISE THAT OF "
+           "THE LOAD OF LOAD CASE 1), 2 THE ROWS' FACTORS, 3 ESTIMATED FROM A DEFINED MOVEMENT");
   if (m.NDIM == 3 || (m.IREDFAC != 1 && m.IREDFAC != 3)) return;
   long long piles = 0;
   for (int g = 1; g <= m.NROW2; ++g) {
@@ -863,6 +890,18 @@ void check_group(Checker& ck) {
 }
 
 }  // namespace
+
+double extent_bound(const Model& m, bool working_unit) {
+  const double bound = m.IUNITS == 2 ? kMaxExtentM : kMaxExtentFt;
+  return working_unit ? TOIN(m, bound) : bound;
+}
+
+std::string extent_allowed(const Model& m, bool working_unit, const std::string& what) {
+  const double b = extent_bound(m, working_unit);
+  return real_text(-b) + " TO " + real_text(b) + " " +
+         unit_text(working_unit ? m.ULEN2.view() : m.UDEP2.view()) + " (" + what +
+         "; NO FOUNDATION REACHES FURTHER)";
+}
 
 void report_input_error(Model& m, const ReadError& e) {
   const std::string file = platform::split_path(m.fname(R_INPUT)).name +

@@ -26,6 +26,13 @@ void report_read_error(Model& m, const ReadError& e, const std::string& file);
 // without a section (a list of one name a line) is placed by its line alone.
 std::vector<std::string> read_error_lines(const ReadError& e, const std::string& file);
 
+// The bound of the model's lengths: every coordinate, depth and length lies within it, 10000
+// ft with US customary and generic units, 3000 m with SI units; in the working unit of
+// lengths (in, or m) with `working_unit`. `allowed` is what a message says a value of the
+// kind `what` may be.
+double extent_bound(const Model& m, bool working_unit);
+std::string extent_allowed(const Model& m, bool working_unit, const std::string& what);
+
 inline constexpr int kUserEI = 10;  // cross-section type whose EI is a user moment-curvature set
 
 // True when cross section k (as read) is nonlinear and takes generated moment-curvature

@@ -148,10 +148,10 @@ std::string group_layout_error(const Model& m) {
     const int n = piles_of(m, g);
     n_all += n;
     if (m.NDIM != 3 && n >= 2 && !(std::fabs(m.SPACING(g)) > 0.0))
-      return "PILE GROUP " + std::to_string(g) + " HAS " + std::to_string(n) +
+      return "PILE ROW " + std::to_string(g) + " HAS " + std::to_string(n) +
              " PILES AT ZERO SPACING";
     if (n >= 1 && !(row_diameter(m, g) > 0.0) && (m.IAVGDIA == 1 || g == 1))
-      return "PILE GROUP " + std::to_string(g) + " HAS A PILE DIAMETER THAT IS NOT POSITIVE";
+      return "PILE ROW " + std::to_string(g) + " HAS A PILE DIAMETER THAT IS NOT POSITIVE";
   }
   if (n_all > MAXPILES)
     return "THE MODEL HAS " + std::to_string(n_all) + " INDIVIDUAL PILES; AT MOST " +
@@ -176,7 +176,7 @@ std::string group_layout_error(const Model& m) {
                    TOLO;
         if (!same) continue;
       }
-      return "PILE GROUPS " + std::to_string(g) + " AND " + std::to_string(h) +
+      return "PILE ROWS " + std::to_string(g) + " AND " + std::to_string(h) +
              " HAVE PILES AT THE SAME POSITION";
     }
   }

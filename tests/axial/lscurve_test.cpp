@@ -261,16 +261,16 @@ TEST(LsCurve, AStatusOfARowsCurveNamesTheRowTheLayerAndWhatToCheck) {
     const char* what;
   } cases[] = {
       {"soil layers that end above the tip", [](PileSoil& p) { p.lbot[0] = 300.0; }, ST_DEPGAMMA,
-       ST_DEPBPHI, "     PILE GROUP 1: HEAD AT X = 0 FT, TIP AT X = 50 FT",
+       ST_DEPBPHI, "     PILE ROW 1: HEAD AT X = 0 FT, TIP AT X = 50 FT",
        "     THE SOIL LAYERS END AT X = 25 FT (BOTTOM OF LAYER 1), ABOVE THE TIP:"},
       {"a head far below the soil", nullptr, ST_DEPGAMMA,
-       ST_DEPBPHI, "     PILE GROUP 1: HEAD AT X = 2.14748E+09 FT, TIP AT X = 2.14748E+09 FT",
+       ST_DEPBPHI, "     PILE ROW 1: HEAD AT X = 2.14748E+09 FT, TIP AT X = 2.14748E+09 FT",
        "     THE SOIL LAYERS END AT X = 100 FT (BOTTOM OF LAYER 1), ABOVE THE TIP:"},
       {"a clay tip without cohesion or tip resistance", [](PileSoil& p) { p.coh = 0.0; }, ST_LSCOHES,
-       ST_TRCOHES, "     PILE GROUP 1: HEAD AT X = 0 FT, TIP AT X = 50 FT",
+       ST_TRCOHES, "     PILE ROW 1: HEAD AT X = 0 FT, TIP AT X = 50 FT",
        "     THE TIP LIES IN LAYER 1, WHOSE COHESION IS ZERO THERE AND NO TIP RESISTANCE IS GIVEN:"},
       {"a limestone tip without E50", [](PileSoil& p) { p.code[0] = 6; p.e50 = 0.0; }, ST_LSE50,
-       ST_TRE50, "     PILE GROUP 1: HEAD AT X = 0 FT, TIP AT X = 50 FT",
+       ST_TRE50, "     PILE ROW 1: HEAD AT X = 0 FT, TIP AT X = 50 FT",
        "     THE TIP LIES IN LAYER 1, WHOSE E50 IS ZERO THERE:"},
   };
   for (const auto& c : cases) {

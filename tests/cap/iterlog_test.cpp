@@ -137,6 +137,7 @@ TEST(CapProgress, MessageOfEachForm) {
       {"estimation point", single, 0, true, 7, 2, 3, 0,
        " DOF:  2/  3 STEP:    1 TCUR:    1.000 ITERATION:    1"},
       {"estimation point done", single, 0, false, 7, 2, 3, 0, " DOF:  2/  3 STEP:    1 COMPLETED"},
+      {"stiffness point", single, 0, true, 3, 2, 1, 1, " POINT:  2/  1 STEP:    1 TCUR:    1.000 ITERATION:    1"},
       {"2-D iteration", bent, 0, true, 1, 1, 1, 0, " STEP:    1 TCUR:    0.2500 ITERATION:    1"},
       {"2-D flexibility point", bent, 0, true, 4, 2, 3, 0,
        " DOF:  2/  3 STEP:    1 TCUR:    0.2500 ITERATION:    1"},

@@ -185,16 +185,18 @@ TEST_F(CapfeDrv, PlateAnalysisWritesHeadingsAndRunsTheModelFile) {
 }
 
 // The plate model file is the input's name with .fem: when it is not there, or a folder
-// stands in its place, the run log and the results report say so by name, and the case
+// stands in its place, the run log and the results report say so by its path, and the case
 // ends with the plate model's status.
 TEST_F(CapfeDrv, MissingPlateModelFileIsNamedInTheRunLog) {
-  expect_plate_model_refused(" **** FATAL ERROR **** PLATE MODEL OF THE CAP: MODEL FILE case.fem IS MISSING\n");
+  expect_plate_model_refused(" **** FATAL ERROR **** PLATE MODEL OF THE CAP: MODEL FILE " +
+                             (dir.path() / "case.fem").lexically_normal().string() + " IS MISSING\n");
 }
 
 TEST_F(CapfeDrv, APlateModelFileThatIsAFolderIsNamedSo) {
   std::filesystem::create_directory(dir.path() / "case.fem");
   expect_plate_model_refused(
-      " **** FATAL ERROR **** PLATE MODEL OF THE CAP: MODEL FILE case.fem IS A FOLDER, NOT A FILE\n");
+      " **** FATAL ERROR **** PLATE MODEL OF THE CAP: MODEL FILE " + (dir.path() / "case.fem").lexically_normal().string() +
+      " IS A FOLDER, NOT A FILE\n");
 }
 
 TEST_F(CapfeDrv, PlateFilesMayNotBeFilesOfTheRun) {

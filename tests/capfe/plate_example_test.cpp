@@ -334,7 +334,7 @@ TEST(PlateExample, PlateModelsThatDoNotFitTheRunAreRefusedByName) {
        {},
        ST_FEMODEL,
        {kRefused + "     LINE 89, SECTION: PLATE MODEL\n     FIELD X, Y OF PILE RECORD 3: FOUND -27, 27, 76.3675 FROM THE "
-                   "HEAD OF PILE ROW 3, ALLOWED THE HEAD OF PILE ROW 3 (X = ITS Z = 27, Y = ITS Y = -27) WITHIN 0.108: "
+                   "HEAD OF PILE ROW 3, ALLOWED THE HEAD OF PILE ROW 3 (X = ITS Z = 27, Y = ITS Y = -27) WITHIN 0.125 IN: "
                    "PILE RECORD I IS PILE ROW I, IN ROW ORDER\n"}},
       {"records out of row order", {{kRecords, "-27.0 27.0\n-27.0 -27.0\n27.0 -27.0\n27.0 27.0\n"}}, {}, ST_FEMODEL,
        {"     LINE 87, SECTION: PLATE MODEL\n     FIELD X, Y OF PILE RECORD 1:",
@@ -344,7 +344,21 @@ TEST(PlateExample, PlateModelsThatDoNotFitTheRunAreRefusedByName) {
        {},
        ST_FEMODEL,
        {"     FIELD X, Y OF PILE RECORD 4: FOUND 27, 27.2, 0.2 FROM THE HEAD OF PILE ROW 4, ALLOWED THE HEAD OF PILE "
-        "ROW 4 (X = ITS Z = 27, Y = ITS Y = 27) WITHIN 0.108:"}},
+        "ROW 4 (X = ITS Z = 27, Y = ITS Y = 27) WITHIN 0.125 IN:"}},
+      {"a node at 1E6 in", {{"\n5 5 0.0 -54.0\n", "\n5 5 0.0 1.0E6\n"}}, {}, ST_FEMODEL,
+       {kRefused + "     LINE 24, SECTION: PLATE MODEL\n     FIELD Y OF NODE(5): FOUND 1.0E6, ALLOWED -120000 TO 120000 "
+                   "IN (A COORDINATE OF THE PLATE MODEL; NO FOUNDATION REACHES FURTHER)\n"}},
+      {"a load point at -2147483648 in", {{"\n0.0 0.0 0.0 40000.0", "\n-2147483648 0.0 0.0 40000.0"}}, {}, ST_FEMODEL,
+       {"     FIELD X OF CONCENTRATED LOAD(1): FOUND -2147483648, ALLOWED -120000 TO 120000 IN"}},
+      // The tolerance of the pile records is a length of its own: a node far out (within the
+      // bound) does not widen it to a thousandth of the plate's size, 100 in.
+      {"a node far out, a record 1 in from its row",
+       {{"\n1 1 -54.0 -54.0\n", "\n1 1 -54.0 -100000.0\n"},
+        {kRecords, "-27.0 -27.0\n-27.0 27.0\n27.0 -27.0\n27.0 28.0\n"}},
+       {},
+       ST_FEMODEL,
+       {"     FIELD X, Y OF PILE RECORD 4: FOUND 27, 28, 1 FROM THE HEAD OF PILE ROW 4, ALLOWED THE HEAD OF PILE "
+        "ROW 4 (X = ITS Z = 27, Y = ITS Y = 27) WITHIN 0.125 IN:"}},
       {"a record within the tolerance of its row",
        {{kRecords, "-27.0 -27.0\n-27.0 27.0\n27.0 -27.0\n27.0 27.1\n"}},
        {},

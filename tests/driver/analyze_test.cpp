@@ -81,15 +81,15 @@ TEST(Analyze, SkippedCaseAndCombinationHaveTheirNotesAndNoAnalysis) {
   EXPECT_FALSE(has(log, "LOAD COMB.   2/  2 FINISHED"));
   EXPECT_EQ(count(log, "     Serial processing :"), 3);
   EXPECT_TRUE(has(log, "     NOTE: LOAD COMB WILL NOT BE ANALYZED\n"));
-  // The last message is the skipped combination's STARTED: it has no FINISHED.
-  EXPECT_EQ(dir.read("case.prg"), "- ANALYSIS FOR LOAD COMB.   2/  2 STARTED\n\n\n");
+  // The last message is the skipped combination's: its progress does not end at STARTED.
+  EXPECT_EQ(dir.read("case.prg"), "- ANALYSIS FOR LOAD COMB.   2/  2 NOT ANALYZED: THE INPUT LEAVES IT OUT\n\n\n");
   // Both envelopes follow their analyses.
   EXPECT_EQ(count(out, "     LOAD CASE ENV : "), 2);
   EXPECT_EQ(count(out, "     LOAD COMB. ENV : "), 2);
 }
 
 // Envelopes asked for but no analysis to take them from: none are printed. The last progress
-// message is the STARTED message of the last case or combination when that one is skipped.
+// message says that the last case or combination is not analysed when that one is skipped.
 TEST(Analyze, NoEnvelopeWithoutAResult) {
   struct Case {
     int skip2, skip3;
@@ -98,9 +98,10 @@ TEST(Analyze, NoEnvelopeWithoutAResult) {
     const char* progress;
   };
   // Case 1 is analysed in every run; combination 1 only when not skipped.
-  const Case cases[] = {{1, 1, true, true, 2, 0, "- ANALYSIS FOR LOAD COMB.   2/  2 STARTED\n\n\n"},
-                        {0, 1, false, true, 2, 2, "- ANALYSIS FOR LOAD COMB.   2/  2 STARTED\n\n\n"},
-                        {0, 1, false, false, 2, 0, "- ANALYSIS FOR LOAD CASE   3/  3 STARTED\n\n\n"}};
+  const char* left_out = " NOT ANALYZED: THE INPUT LEAVES IT OUT\n\n\n";
+  const Case cases[] = {{1, 1, true, true, 2, 0, "- ANALYSIS FOR LOAD COMB.   2/  2"},
+                        {0, 1, false, true, 2, 2, "- ANALYSIS FOR LOAD COMB.   2/  2"},
+                        {0, 1, false, false, 2, 0, "- ANALYSIS FOR LOAD CASE   3/  3"}};
   for (const Case& c : cases) {
     WorkDir dir;
     ASSERT_EQ(run(dir, three_cases(0, c.skip2, c.skip3, c.skip_comb1, c.combinations)), 0);
@@ -108,7 +109,7 @@ TEST(Analyze, NoEnvelopeWithoutAResult) {
     EXPECT_EQ(count(out, "     LOAD CASE ENV : "), c.case_env);
     EXPECT_EQ(count(out, "     LOAD COMB. ENV : "), c.comb_env);
     EXPECT_EQ(count(dir.read("case.cas"), "    1 CALCULATED AND PRINTED"), c.case_env + c.comb_env);
-    EXPECT_EQ(dir.read("case.prg"), c.progress);
+    EXPECT_EQ(dir.read("case.prg"), c.progress + std::string(left_out));
   }
 }
 

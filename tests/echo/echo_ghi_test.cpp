@@ -219,7 +219,7 @@ TEST(EchoGHI, ACurveThatDependsOnHowFarItsLayerReachesIsWarnedWithASplitThatServ
     const auto [echo, log] = echo_of(sand_layers({}, bottom));
     for (const std::string* text : {&echo, &log}) {
       const std::string b = std::to_string(int(bottom));
-      EXPECT_NE(text->find("     GENERATED LOAD-SETTLEMENT CURVE 1, PILE GROUP 1: THE TIPS AT X = 50 FT "
+      EXPECT_NE(text->find("     GENERATED LOAD-SETTLEMENT CURVE 1, PILE ROW 1: THE TIPS AT X = 50 FT "
                            "LIE IN SOIL LAYER 1 (X = 0 FT TO " + b + " FT).\n"),
                 std::string::npos);
       const std::size_t at = text->find(split);
@@ -238,7 +238,7 @@ TEST(EchoGHI, ACurveThatDependsOnHowFarItsLayerReachesIsWarnedWithASplitThatServ
     for (const double bottom : {80.0, 200.0, 2000.0}) {
       SCOPED_TRACE(std::to_string(at) + " " + std::to_string(bottom));
       const auto [echo, log] = echo_of(sand_layers({at}, bottom));
-      EXPECT_EQ(echo.find("GENERATED LOAD-SETTLEMENT CURVE 1, PILE GROUP 1"), std::string::npos);
+      EXPECT_EQ(echo.find("GENERATED LOAD-SETTLEMENT CURVE 1, PILE ROW 1"), std::string::npos);
       EXPECT_EQ(log.find("WARNING"), std::string::npos);
       curves.push_back(block_points(echo, title));
       ASSERT_EQ(curves.back().size(), 19u);

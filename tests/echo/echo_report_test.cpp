@@ -1,12 +1,14 @@
 // Layout of the echo report, Tables B to E: lines written column by column, checked
-// against hand-built expectations.
+// against hand-built expectations; the warning of a unit slipped in a cross section.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "driver/itorva.h"
 #include "echo/echo.h"
 #include "input/units.h"
 #include "support/workdir.h"
@@ -212,17 +214,22 @@ TEST_F(EchoReport, SpecifiedDisplacementLines3D) {
   for (const auto& l : want) EXPECT_TRUE(has(v, l)) << l;
 }
 
+// Row 2's integers are echoed as given, also those nothing checks (the set of factors along
+// depth and the user p-y set of a model that reads neither) and a count wider than its column.
 TEST_F(EchoReport, RowsTable2D) {
   m.NDIM = 2;
   m.IAXFAC = 1;
-  m.NROW2 = 1;
-  const int ri[] = {3, 4, 1, 0, 0, 2, 5};
-  for (int c = 1; c <= 7; ++c) m.ROWI2(1, c) = ri[c - 1];
+  m.NROW2 = 2;
+  const int ri[2][7] = {{3, 4, 1, 0, 0, 2, 5}, {1, 100000, 1, -2147483647, 0, -99999, 5}};
   const double rr[] = {1000.0, 36.0, 1, 1, 0.9, 24.0, -12.0, 45.0, 6.0};
-  for (int c = 1; c <= 9; ++c) m.ROWR2(1, c) = rr[c - 1];
+  for (int g = 1; g <= 2; ++g) {
+    for (int c = 1; c <= 7; ++c) m.ROWI2(g, c) = ri[g - 1][c - 1];
+    for (int c = 1; c <= 9; ++c) m.ROWR2(g, c) = rr[c - 1];
+  }
   BUILDROWS(m);
   ECHOROWS(m);
   const auto v = lines();
+  EXPECT_TRUE(has(v, "         2       PIN    100000            1 -2147483647           5 G      -99999          0.9000"));
   EXPECT_TRUE(has(v, "     * TABLE D *   ARRANGEMENT OF PILE GROUPS"));
   EXPECT_TRUE(has(v, "       GROUP   CONNECT   NO OF PILE   PILE PROP    P-Y CURVE    L-S CURVE"
                      "    R-F-L SET   FACT. AXIAL LOAD"));
@@ -256,6 +263,70 @@ TEST_F(EchoReport, TaperedElasticSectionRows) {
                      "      15.000      16.000 "));
   EXPECT_TRUE(has(v, "         BOT      2.0000      20.000      22.000      24.000       28.000"
                      "      30.000      32.000 "));
+}
+
+// A unit slipped in a cross section (a diameter in m or ft where the file takes mm or in,
+// the area and the moments of inertia right): no section of that size holds that area or
+// inertia. The echo warns under the section, naming it, each value against its bound and the
+// units the file takes; the run log and the results report warn too, and the host counts it
+// with the model's warnings. The examples as given draw no such warning, nor does a value
+// at the bound, rounded as written.
+TEST(EchoSections, AUnitSlippedInACrossSectionIsWarnedOf) {
+  struct Case {
+    const char* example;
+    std::string from, to;
+    std::vector<std::string> says;  // lines of the warning after its head
+  };
+  const Case cases[] = {
+      {"cap_soil_springs_si.dat", "\n750.0 0.0 0.0", "\n0.75 0.0 0.0",
+       {"     CROSS SECTION 1 (BORED PILE 750 MM): NO SECTION OF ITS SIZE HAS ITS AREA OR ITS",
+        "     MOMENT OF INERTIA:", "     AREA 441786 MM2 IS ABOVE D^2 = 0.5625 MM2 (D = 0.75 MM, ITS DIAMETER)",
+        "     MOMENT OF INERTIA IZ 1.5532E+10 MM4 IS ABOVE D^4/12 = 0.0263672 MM4",
+        "     MOMENT OF INERTIA IY 1.5532E+10 MM4 IS ABOVE D^4/12 = 0.0263672 MM4",
+        "     CHECK THE UNITS: THE FILE GIVES THE DIAMETER AND THE DIMENSIONS IN MM, THE AREA IN MM2 AND THE "
+        "MOMENTS OF INERTIA IN MM4 (SI UNITS)"}},
+      // The H pile's dimensions in ft: its size is the largest of them, the flange width.
+      {"bent_2d_stiff_clay_us.dat", "\n13.6 0.0 14.6 13.6 0.0 0.0 0.505 0.505", "\n1.13 0.0 1.22 1.13 0.0 0.0 0.042 0.042",
+       {"     CROSS SECTION 1 (HP14X73): NO SECTION OF ITS SIZE HAS ITS AREA OR ITS", "     MOMENT OF INERTIA:",
+        "     AREA 21.4 IN2 IS ABOVE D^2 = 1.4884 IN2 (D = 1.22 IN, ITS LARGEST DIMENSION)",
+        "     MOMENT OF INERTIA IZ 729 IN4 IS ABOVE D^4/12 = 0.184611 IN4",
+        "     CHECK THE UNITS: THE FILE GIVES THE DIAMETER AND THE DIMENSIONS IN IN, THE AREA IN IN2 AND THE "
+        "MOMENTS OF INERTIA IN IN4 (US CUSTOMARY UNITS)"}},
+      // A solid square of side D holds D^4/12: its inertia rounded up as written (3.6412E9
+      // against 3.64119E9 mm4 for 457.2 mm) is no slip.
+      {"cap_soil_springs_si.dat", "\n750.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n1.1667E7 441786.0 1.5532E10 1.5532E10",
+       "\n457.2 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n1.158E7 209030.0 3.6412E9 3.6412E9", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.example);
+    std::ifstream in(std::string(TORVA_SOURCE_DIR) + "/examples/" + c.example);
+    std::stringstream given;
+    given << in.rdbuf();
+    std::string slipped = given.str();
+    ASSERT_NE(slipped.find(c.from), std::string::npos);
+    slipped.replace(slipped.find(c.from), c.from.size(), c.to);
+    std::string warnings[2];
+    for (int k = 0; k < 2; ++k) {
+      testing::WorkDir dir;
+      dir.write("case.dat", k == 0 ? given.str() : slipped);
+      dir.write_names();
+      dir.write("case.mph", "");
+      ASSERT_EQ(run_itorva(3, false), 0) << dir.read("case.log");
+      const std::string echo = dir.read("case.echo"), log = dir.read("case.log"), out = dir.read("case.out");
+      const std::size_t at = log.find(kModelWarningsHead);
+      warnings[k] = at == std::string::npos ? "0" : log.substr(at + kModelWarningsHead.size(), 5);
+      std::string block = "\n                             **** WARNING ****\n";
+      for (const std::string& l : c.says) block += l + "\n";
+      if (c.says.empty()) block = "NO SECTION OF ITS SIZE";
+      for (const std::string* f : {&echo, &log, &out})
+        EXPECT_EQ(f->find(block) != std::string::npos, k == 1 && !c.says.empty()) << *f;
+      // In the echo the warning stands under its section, before the next table.
+      if (k == 1 && !c.says.empty()) {
+        EXPECT_LT(echo.find("      SECTION NAME        : "), echo.find(block));
+      }
+    }
+    EXPECT_EQ(std::stoi(warnings[1]), std::stoi(warnings[0]) + (c.says.empty() ? 0 : 1));
+  }
 }
 
 // The items of every cross-section kind, in order: the echo prints no value it should not

@@ -333,10 +333,10 @@ TEST(SoilLayerChecks, GroundOfARowAwayFromTheSoilTopIsWarnedOf) {
       {"bent_2d_stiff_clay_us.dat", "", "", {}},
       {"single_pile_elastic_us.dat", "0.0 0.0 0.0 0.0 90.0 0.0 -0.01\n",
        "0.0 0.0 0.0 0.0 90.0 0.0 2.0\n",
-       {"     PILE GROUP 1: HEAD DEPTH + FREE LENGTH PUTS THE GROUND AT      2.00 FT,\n"
+       {"     PILE ROW 1: HEAD DEPTH + FREE LENGTH PUTS THE GROUND AT      2.00 FT,\n"
         "     THE TOP OF THE FIRST SOIL LAYER IS AT     -0.01 FT;"}},
       {"bent_2d_stiff_clay_us.dat", "\n0.0 0.0 0.0 0.0\n", "\n0.0 0.0 0.0 -1.0\n",
-       {"     PILE GROUP 2: HEAD DEPTH + FREE LENGTH PUTS THE GROUND AT     -1.00 FT,\n"
+       {"     PILE ROW 2: HEAD DEPTH + FREE LENGTH PUTS THE GROUND AT     -1.00 FT,\n"
         "     THE TOP OF THE FIRST SOIL LAYER IS AT      0.00 FT;"}},
   };
   for (const Case& k : cases) {
@@ -365,7 +365,7 @@ TEST(SoilLayerChecks, GroundBeyondTenColumnsIsShownInFull) {
   ASSERT_EQ(s.run(), 0);
   std::string text;
   for (const auto& [to, line] : s.messages) text += line + "\n";
-  EXPECT_NE(text.find("     PILE GROUP 1: HEAD DEPTH + FREE LENGTH PUTS THE GROUND AT -1E+07 FT,\n"
+  EXPECT_NE(text.find("     PILE ROW 1: HEAD DEPTH + FREE LENGTH PUTS THE GROUND AT -1E+07 FT,\n"
                       "     THE TOP OF THE FIRST SOIL LAYER IS AT      0.00 FT;"),
             std::string::npos)
       << text;

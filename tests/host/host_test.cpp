@@ -299,7 +299,7 @@ TEST(Host, RunsThatCannotStartAreRefusedBeforeAnythingIsWritten) {
          earlier_run(d);
          d.write_names("gone.dat", "job");
        },
-       {"."}, 61, "gone.dat cannot be read"},
+       {"."}, 61, "gone.dat cannot be read: No such file or directory (named on line 5 of "},
       {"a report that cannot be written",
        [](WorkDir& d) {
          earlier_run(d);
@@ -632,17 +632,30 @@ TEST(Host, APlateCapBelowItsFullLoadEndsWithItsOutcomeAndTheExitCode) {
   EXPECT_EQ(r.out.find("ITER ="), std::string::npos) << r.out;
 }
 
-// A plate model that the run refuses: the host says what failed, not only its code.
+// A plate model that the run refuses: the host says what failed, not only its code: the
+// missing file by its path, and the line and field of a value the file may not hold.
 TEST(Host, APlateModelRefusedIsNamedByTheHost) {
   WorkDir d;
   d.write("job.dat", example("group2x2_plate_us.dat"));
   const HostRun r = run_host(d.path(), {"job.dat"});
   EXPECT_EQ(r.code, 47) << r.out;
-  EXPECT_NE(r.out.find("torva: status 47: the plate model of the cap is missing"), std::string::npos) << r.out;
-  const std::string log = d.read("job.log");
-  EXPECT_NE(log.find("    PLATE MODEL OF THE CAP IS MISSING OR INVALID\n     MODEL FILE job.fem IS MISSING\n"),
+  const std::string missing = "MODEL FILE " + (d.path() / "job.fem").string() + " IS MISSING";
+  EXPECT_NE(r.out.find("PLATE MODEL OF THE CAP IS MISSING OR INVALID: " + missing + "\n"
+                       "torva: status 47: the plate model of the cap is missing"),
             std::string::npos)
+      << r.out;
+  const std::string log = d.read("job.log");
+  EXPECT_NE(log.find("    PLATE MODEL OF THE CAP IS MISSING OR INVALID\n     " + missing + "\n"), std::string::npos)
       << log;
+  std::string fem = example("group2x2_plate_us.fem");
+  fem.replace(fem.find("\n5 5 0.0 -54.0\n"), 16, "\n5 5 0.0 1.0E6\n");
+  d.write("job.fem", fem);
+  const HostRun far = run_host(d.path(), {"job.dat"});
+  EXPECT_EQ(far.code, 47) << far.out;
+  EXPECT_NE(far.out.find("PLATE MODEL OF THE CAP IS MISSING OR INVALID: PLATE MODEL FILE job.fem, LINE 24, FIELD "
+                         "Y OF NODE(5): FOUND 1.0E6, ALLOWED -120000 TO 120000 IN"),
+            std::string::npos)
+      << far.out;
 }
 
 TEST(Host, ACompletedRunExitsZeroAndSaysWhereItsFilesAre) {
@@ -744,7 +757,8 @@ TEST(Host, TheThreadCountHonoursOmpNumThreads) {
 }
 
 // A word the command line does not take is refused, not passed over: a second input, an
-// unknown option, a word beside --help or --version, --mphi given twice.
+// unknown option, a word beside -h, --help or --version, --mphi given twice. "--" ends the
+// options: a name after it that begins with "-" is a name (here a second input).
 TEST(Host, AWrongCommandLineNamesWhatWasRefused) {
   WorkDir d;
   d.write("a.dat", "");
@@ -756,6 +770,9 @@ TEST(Host, AWrongCommandLineNamesWhatWasRefused) {
                {{"a.dat", "b.dat"}, "a.dat is given, and also b.dat"},
                {{"--mphi"}, "--mphi needs the name of a file"},
                {{"--help", "extra"}, "--help stands alone on the command line: extra is given with it"},
+               {{"-h", "a.dat"}, "-h stands alone on the command line: a.dat is given with it"},
+               {{"a.dat", "--", "-b.dat"}, "one input or folder at a time: a.dat is given, and also -b.dat"},
+               {{"-b.dat"}, "unknown option -b.dat (a name that begins with - goes after --)"},
                {{"a.dat", "--version"}, "--version stands alone on the command line: a.dat is given with it"},
                {{"--version", "x"}, "--version stands alone on the command line: x is given with it"},
                {{"--mphi", "a.mph", "--mphi", "b.mph", "a.dat"},
@@ -949,8 +966,26 @@ TEST(Host, ThreadsWaitPassivelyUnlessTheUserSaysOtherwise) {
   }
 }
 
+// After "--" a word that begins with "-" is the input: here one that is not there.
+TEST(Host, ADoubleDashEndsTheOptions) {
+  WorkDir d;
+  const HostRun r = run_host(d.path(), {"--", "-job.dat"});
+  EXPECT_EQ(r.code, 61) << r.out;
+  EXPECT_NE(r.out.find((d.path() / "-job.dat").string() + " does not exist"), std::string::npos) << r.out;
+}
+
 TEST(Host, HelpNamesTheExitCodes) {
   WorkDir d;
+  // The usage names every way the command line is taken: -h as --help, and "--".
+  for (const char* h : {"-h", "--help"}) {
+    const HostRun u = run_host(d.path(), {h});
+    EXPECT_EQ(u.code, 0);
+    EXPECT_EQ(u.out.rfind("usage: torva [--mphi FILE] [--] INPUT.dat\n       torva [--] FOLDER\n"
+                          "       torva -h | --help | --version\n",
+                          0),
+              0u)
+        << u.out;
+  }
   const HostRun r = run_host(d.path(), {"--help"});
   EXPECT_EQ(r.code, 0);
   for (const char* s : {"   0  ", "   4  ", "  60  ", "  61  ", "  41  ", "  42  ", "  62  ", "   2  ",

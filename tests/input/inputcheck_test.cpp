@@ -539,7 +539,7 @@ TEST(InputCheck, MessagesNameTheLineWhereTheRecordBegan) {
        ", IN THE RECORD THAT BEGINS ON LINE " + sections + ", SECTION: PILE PROPERTIES"},
       {"negative diameter", "16.0 15.0 0 0", "-16.0 15.0 0 0", "-16.0 15.0",
        ", SECTION: CROSS SECTIONS, TITLE \"CROSS SECTIONS\"\n"
-       "     FIELD SPROPI(1,1): FOUND -16, ALLOWED 0 OR MORE (DIAMETER)\n"},
+       "     FIELD SPROPI(1,1): FOUND -16.0, ALLOWED 0 OR MORE (DIAMETER)\n"},
   };
   for (const Msg& c : cases) {
     SCOPED_TRACE(c.what);
@@ -924,7 +924,7 @@ TEST(InputCheck, ValuesWithoutMeaningRefusedSlipsWarnedMeaningsTaken) {
        "1 -2 1 0 0 0 2", "NPILE(2)", "FOUND -2"},
       // 2. A negative factor on the axial resistance; 0 removes the resistance.
       {"negative axial factor", base, {{"1.0 1.0 1.0 1.00\n", "1.0 1.0 1.0 -1.0\n"}}, refused, C,
-       "0.0 0.0 1.0 1.0 1.0 1.0 -1.0", "AXFAC(2)", "FOUND -1, ALLOWED 0 OR MORE"},
+       "0.0 0.0 1.0 1.0 1.0 1.0 -1.0", "AXFAC(2)", "FOUND -1.0, ALLOWED 0 OR MORE"},
       {"zero axial factor", base, {{"1.0 1.0 1.0 1.00\n", "1.0 1.0 1.0 0.0\n"}}, warned, 0,
        "0.0 0.0 1.0 1.0 1.0 1.0 0.0", "AXFAC(2)", "0 REMOVES THE AXIAL RESISTANCE"},
       // 3. A pile axis that does not point down.
@@ -955,15 +955,27 @@ TEST(InputCheck, ValuesWithoutMeaningRefusedSlipsWarnedMeaningsTaken) {
       // first node takes no resistance, the run goes on) it is warned of.
       {"sand without friction angle", base, {{sand + sand, sand0 + sand0}}, refused, C,
        "115.0 0.0 0.0", "SOILP(2,1,3)",
-       "FOUND 0, ALLOWED A FRICTION ANGLE ABOVE 0 (LAYER 2, SAND, IS 0 AT ITS TOP AND ITS BOTTOM"},
+       "FOUND 0.0, ALLOWED A FRICTION ANGLE OF 5.72958E-09 DEGREES (1E-10 RAD) OR MORE (LAYER 2, SAND, IS 0 AT ITS "
+       "TOP AND ITS BOTTOM"},
       {"sand whose friction angle falls to 0 at its bottom", base, {{sand + sand, sand + sand0}},
        refused, C, "115.0 0.0 0.0", "SOILP(2,2,3)",
-       "FOUND 0, ALLOWED A FRICTION ANGLE ABOVE 0 (AT THE BOTTOM OF LAYER 2, SAND"},
+       "FOUND 0.0, ALLOWED A FRICTION ANGLE OF 5.72958E-09 DEGREES (1E-10 RAD) OR MORE (AT THE BOTTOM OF LAYER 2, "
+       "SAND"},
       {"API sand of two values a row", base,
        {{"2 4\n10.0 60.0\n2 9\n" + sand + sand, "2 8\n10.0 60.0\n2 2\n115.0 0.0\n115.0 0.0\n"}},
        refused, C, "2 2\n115.0", "NPROPL(2)", "FOUND 2, ALLOWED 3 TO 10 VALUES A ROW (LAYER 2, API SAND"},
       {"sand whose friction angle is 0 at its top", base, {{sand + sand, sand0 + sand}}, warned, 0,
        "115.0 0.0 0.0", "SOILP(2,1,3)", "FRICTION ANGLE 0 AT THE TOP OF LAYER 2 (SAND)"},
+      // An angle below 1E-10 rad counts as 0, as API sand takes it: the message says so.
+      {"sand whose friction angle is 1E-9 degrees at its bottom", base,
+       {{sand + sand, sand + "115.0 0.0 1E-9 90.0 0.0 0.0 0.0 0.0 0.0\n"}}, refused, C, "115.0 0.0 1E-9",
+       "SOILP(2,2,3)",
+       "FOUND 1E-9, ALLOWED A FRICTION ANGLE OF 5.72958E-09 DEGREES (1E-10 RAD) OR MORE (AT THE BOTTOM OF LAYER 2, "
+       "SAND: ITS P-Y CURVES, SIDE FRICTION AND TIP RESISTANCE TAKE THEIR RESISTANCE FROM IT; A SMALLER ANGLE IS "
+       "TAKEN AS 0)"},
+      {"sand whose friction angle is 1E-9 degrees at its top", base,
+       {{sand + sand, "115.0 0.0 1E-9 90.0 0.0 0.0 0.0 0.0 0.0\n" + sand}}, warned, 0, "115.0 0.0 1E-9",
+       "SOILP(2,1,3)", "FRICTION ANGLE 1E-9 (TAKEN AS 0) AT THE TOP OF LAYER 2 (SAND)"},
       // 8. A connection code that is none of 1 to 3.
       {"connection code 4", base, {{row1, "4 2 1 0 0 0 0 0 1 1\n"}}, warned, 0,
        "4 2 1 0 0 0 0 0 1 1", "CONNECTY(1)", "4 IS NOT A CONNECTION CODE"},
@@ -985,6 +997,15 @@ TEST(InputCheck, ValuesWithoutMeaningRefusedSlipsWarnedMeaningsTaken) {
       {"negative pile tolerance of a combination", base,
        {{"1.0E-4 1.0E-6 0.5 0.01\nCOMB", "1.0E-4 -1.0E-6 0.5 0.01\nCOMB"}}, refused, C,
        "1.0E-4 -1.0E-6", "CBREAL(1,2)", "ALLOWED A VALUE GREATER THAN 0"},
+      // A negative cap tolerance: no cap movement closes within it (the case ran its 100
+      // iterations and ended without convergence).
+      {"negative cap tolerance", base, {{"1.0E-4 1.0E-6 0.5 0.01\nLOAD", "-1.0E-4 1.0E-6 0.5 0.01\nLOAD"}},
+       refused, C, "-1.0E-4 1.0E-6", "TOLCAP(1)",
+       "FOUND -1.0E-4, ALLOWED 0 OR MORE (THE RELATIVE TOLERANCE ON THE CAP MOVEMENT AND THE EQUILIBRIUM BAND OF "
+       "THE ANSWER, E.G. 1.0E-4)"},
+      {"negative cap tolerance of a combination", base,
+       {{"1.0E-4 1.0E-6 0.5 0.01\nCOMB", "-1.0E-4 1.0E-6 0.5 0.01\nCOMB"}}, refused, C,
+       "-1.0E-4 1.0E-6 0.5 0.01\nCOMB", "CBREAL(1,1)", "FOUND -1.0E-4, ALLOWED 0 OR MORE"},
       // 15. A row on generated curves without a user set crossing a layer of user curves,
       // and a user set that ends above the pile tip.
       {"no set for a layer of user curves", all, {{layer1, "1 5\n-3.0 10.0\n"}}, refused, C,
@@ -1013,13 +1034,13 @@ TEST(InputCheck, ValuesWithoutMeaningRefusedSlipsWarnedMeaningsTaken) {
       // of with the count.
       {"pile tolerance and first load step swapped", si,
        {{"1.0E-4 2.5E-8 0.5 0.01", "1.0E-4 0.5 2.5E-8 0.01"}}, refused, C, "1.0E-4 0.5 2.5E-8",
-       "FACINC(1)", "FOUND 2.5E-08, ALLOWED FACMIN(1) = 0.01 OR MORE"},
+       "FACINC(1)", "FOUND 2.5E-8, ALLOWED FACMIN(1) = 0.01 OR MORE"},
       {"first load step of a combination below its smallest", base,
        {{"1.0E-4 1.0E-6 0.5 0.01\nCOMB", "1.0E-4 1.0E-6 0.001 0.01\nCOMB"}}, refused, C,
        "1.0E-4 1.0E-6 0.001 0.01\nCOMB", "CBREAL(1,3)",
        "FOUND 0.001, ALLOWED CBREAL(1,4) = 0.01 OR MORE"},
       {"5000 load steps", pile, {{"1.0E-4 1.0E-6 1.0 0.01", "1.0E-4 1.0E-6 2.0E-4 1.0E-4"}}, warned,
-       0, "1.0E-4 1.0E-6 2.0E-4", "FACINC(1)", "0.0002 APPLIES THE LOAD IN 5000 LOAD STEPS"},
+       0, "1.0E-4 1.0E-6 2.0E-4", "FACINC(1)", "2.0E-4 APPLIES THE LOAD IN 5000 LOAD STEPS"},
       // A first load step above the full load runs no step; a pair of more steps than a run
       // can finish (each step iterating the cap and every pile), or whose steps may be cut
       // below what changes the load factor, never ends.
@@ -1032,17 +1053,40 @@ TEST(InputCheck, ValuesWithoutMeaningRefusedSlipsWarnedMeaningsTaken) {
        "1.0E-4 1.0E-6 1.01 0.01\nCOMB", "CBREAL(1,3)", "FOUND 1.01, ALLOWED A VALUE ABOVE 0 AND NOT ABOVE 1.0"},
       {"load steps of 1E-17", pile, {{"1.0E-4 1.0E-6 1.0 0.01", "1.0E-4 1.0E-6 1.0E-17 1.0E-17"}}, refused,
        C, "1.0E-4 1.0E-6 1.0E-17", "FACINC(1)",
-       "FOUND 1E-17, ALLOWED 1E-06 OR MORE (1E-17 WOULD RUN 1E+17 LOAD STEPS, MORE THAN A RUN CAN "
+       "FOUND 1.0E-17, ALLOWED 1E-6 OR MORE (1.0E-17 WOULD RUN 1E+17 LOAD STEPS, MORE THAN A RUN CAN "
        "FINISH: AT MOST 1000000)"},
       {"smallest load step of 1E-12", pile, {{"1.0E-4 1.0E-6 1.0 0.01", "1.0E-4 1.0E-6 0.5 1.0E-12"}},
        refused, C, "1.0E-4 1.0E-6 0.5 1.0E-12", "FACMIN(1)",
-       "FOUND 1E-12, ALLOWED 1E-06 OR MORE (A RUN WHOSE LOAD STEPS ARE CUT TO 1E-12 NEEDS UP TO "
-       "1E+12 LOAD STEPS TO REACH THE FULL LOAD, MORE THAN A RUN CAN FINISH: AT MOST 1000000)"},
+       "FOUND 1.0E-12, ALLOWED 1E-6 OR MORE (A RUN WHOSE LOAD STEPS ARE CUT TO 1.0E-12 NEEDS UP TO "
+       "999999999000 LOAD STEPS TO REACH THE FULL LOAD, MORE THAN A RUN CAN FINISH: AT MOST 1000000)"},
+      // Each message shows the value as written and blames the field that is wrong: a first
+      // step just above 1.0 (shown as 1 it contradicted its bound), a smallest step above
+      // the full load (the first step 1.0 was blamed), a count of steps in whole.
+      {"first load step just above the full load", pile,
+       {{"1.0E-4 1.0E-6 1.0 0.01", "1.0E-4 1.0E-6 1.0000001 0.01"}}, refused, C, "1.0E-4 1.0E-6 1.0000001",
+       "FACINC(1)", "FOUND 1.0000001, ALLOWED A VALUE ABOVE 0 AND NOT ABOVE 1.0 (THE FIRST LOAD STEP"},
+      {"smallest load step above the full load", pile, {{"1.0E-4 1.0E-6 1.0 0.01", "1.0E-4 1.0E-6 1.0 2.0"}},
+       refused, C, "1.0E-4 1.0E-6 1.0 2.0", "FACMIN(1)",
+       "FOUND 2.0, ALLOWED A VALUE ABOVE 0 AND NOT ABOVE FACINC(1) = 1.0 (THE SMALLEST LOAD STEP AS A PART OF THE "
+       "LOAD, NOT ABOVE THE FIRST ONE)"},
+      {"1,000,001 load steps", pile, {{"1.0E-4 1.0E-6 1.0 0.01", "1.0E-4 1.0E-6 9.99999E-7 9.99999E-7"}}, refused,
+       C, "1.0E-4 1.0E-6 9.99999E-7", "FACINC(1)",
+       "FOUND 9.99999E-7, ALLOWED 1E-6 OR MORE (9.99999E-7 WOULD RUN 1000001 LOAD STEPS, MORE THAN A RUN CAN "
+       "FINISH: AT MOST 1000000)"},
+      // An integer beyond 32 bits is no integer with a decimal point; the option's own
+      // values are named when it is read.
+      {"reduction factors option of 11 digits", base, {{"1 3 0 0 0 1 0 0 0 0", "1 3 0 0 0 1 0 99999999999 0 0"}},
+       refused, R, "1 3 0 0 0 1 0 99999999999", "IREDFAC",
+       "FOUND \"99999999999\", EXPECTED AN INTEGER FROM -2147483648 TO 2147483647"},
+      {"reduction factors option 4", base, {{"1 3 0 0 0 1 0 0 0 0", "1 3 0 0 0 1 0 4 0 0"}}, refused, C,
+       "1 3 0 0 0 1 0 4", "IREDFAC",
+       "FOUND 4, ALLOWED 0 TO 3 (0 NONE, 1 ESTIMATED FROM A DIRECTION OF MOVEMENT (A 3-D RIGID CAP'S OWN; "
+       "OTHERWISE THAT OF THE LOAD OF LOAD CASE 1), 2 THE ROWS' FACTORS, 3 ESTIMATED FROM A DEFINED MOVEMENT)"},
       // 19. A coordinate or a length beyond any foundation.
       {"2-D row head at -1E30 ft", bent, {{"0.0 0.0 0.0 0.0\n1 2", "-1E30 0.0 0.0 0.0\n1 2"}},
-       refused, C, "-1E30 0.0 0.0 0.0", "CORX(2)", "FOUND -1E+30, ALLOWED -10000 TO 10000 FT"},
+       refused, C, "-1E30 0.0 0.0 0.0", "CORX(2)", "FOUND -1E30, ALLOWED -10000 TO 10000 FT"},
       {"SI layer bottom at 5000 m", si, {{"4.0 25.0", "4.0 5000.0"}}, refused, C, "4.0 5000.0",
-       "LBOTI(2)", "FOUND 5000, ALLOWED -3000 TO 3000 M"},
+       "LBOTI(2)", "FOUND 5000.0, ALLOWED -3000 TO 3000 M"},
       // 17. A blank line between two sections.
       {"blank line before a section", base, {{"0.0 40.0 1\nCROSS", "0.0 40.0 1\n\nCROSS"}}, refused,
        R, "CROSS SECTIONS", "NSECIN", "SECTION: CROSS SECTIONS, ITS TITLE (LINE "},
@@ -1146,42 +1190,42 @@ TEST(InputCheck, CoordinatesAndLengthsBeyondAnyFoundationAreRefused) {
     std::string find, replace, at, field, found;
   };
   const Far cases[] = {
-      {all, "8.0 4.0 3.0 0.0", "8.0E4 4.0 3.0 0.0", "8.0E4 4.0", "CAPLEN", "80000"},
-      {all, "8.0 4.0 3.0 0.0", "8.0 -4.0E4 3.0 0.0", "8.0 -4.0E4", "CAPWID", "-40000"},
-      {all, "8.0 4.0 3.0 0.0", "8.0 4.0 3.0E4 0.0", "8.0 4.0 3.0E4", "CAPTHK", "30000"},
-      {all, "8.0 4.0 3.0 0.0", "8.0 4.0 3.0 2.0E4", "8.0 4.0 3.0 2.0E4", "CAPDEQ", "20000"},
-      {plate, "0.0 0.0 4 4 3.6E6", "1.5E5 0.0 4 4 3.6E6", "1.5E5 0.0 4", "FEXOFF", "150000"},
-      {plate, "0.0 0.0 4 4 3.6E6", "0.0 -2.0E5 4 4 3.6E6", "0.0 -2.0E5 4", "FEYOFF", "-200000"},
+      {all, "8.0 4.0 3.0 0.0", "8.0E4 4.0 3.0 0.0", "8.0E4 4.0", "CAPLEN", "8.0E4"},
+      {all, "8.0 4.0 3.0 0.0", "8.0 -4.0E4 3.0 0.0", "8.0 -4.0E4", "CAPWID", "-4.0E4"},
+      {all, "8.0 4.0 3.0 0.0", "8.0 4.0 3.0E4 0.0", "8.0 4.0 3.0E4", "CAPTHK", "3.0E4"},
+      {all, "8.0 4.0 3.0 0.0", "8.0 4.0 3.0 2.0E4", "8.0 4.0 3.0 2.0E4", "CAPDEQ", "2.0E4"},
+      {plate, "0.0 0.0 4 4 3.6E6", "1.5E5 0.0 4 4 3.6E6", "1.5E5 0.0 4", "FEXOFF", "1.5E5"},
+      {plate, "0.0 0.0 4 4 3.6E6", "0.0 -2.0E5 4 4 3.6E6", "0.0 -2.0E5 4", "FEYOFF", "-2.0E5"},
       {all, "5000.0 0.0 0.0 0.0 0.0 0.0\n1\n1 1", "5000.0 0.0 0.0 1.0E5 0.0 0.0\n1\n1 1",
-       "300000.0 20000.0", "LOAD(1,1,7)", "100000"},
+       "300000.0 20000.0", "LOAD(1,1,7)", "1.0E5"},
       {all, "5000.0 0.0 0.0 0.0 0.0 0.0\n1\n1 1", "5000.0 0.0 0.0 0.0 0.0 -1.0E5\n1\n1 1",
-       "300000.0 20000.0", "LOAD(1,1,9)", "-100000"},
+       "300000.0 20000.0", "LOAD(1,1,9)", "-1.0E5"},
       {all, "0.0 0.0 0.0\nLOAD COMBINATIONS", "0.0 1.0E6 0.0\nLOAD COMBINATIONS",
-       "0.0 1.0E6 0.0\nLOAD COMB", "SPVAL(2,14)", "1E+06"},
-      {all, "20.0 0.0\nPILE GROUP", "2.0E4 0.0\nPILE GROUP", "2.0E4 0.0", "DCDEP(1,3)", "20000"},
+       "0.0 1.0E6 0.0\nLOAD COMB", "SPVAL(2,14)", "1.0E6"},
+      {all, "20.0 0.0\nPILE GROUP", "2.0E4 0.0\nPILE GROUP", "2.0E4 0.0", "DCDEP(1,3)", "2.0E4"},
       {all, "0.0 -2.0 0.0 0.0 90.0 0.0 -3.0", "-2.0E4 -2.0 0.0 0.0 90.0 0.0 -3.0", "-2.0E4 -2.0",
-       "CORX(1)", "-20000"},
+       "CORX(1)", "-2.0E4"},
       {all, "0.0 2.0 0.0 0.0 90.0 0.0 -3.0", "0.0 2.0E4 0.0 0.0 90.0 0.0 -3.0", "0.0 2.0E4 0.0",
-       "CORY(2)", "20000"},
+       "CORY(2)", "2.0E4"},
       {all, "0.0 2.0 0.0 0.0 90.0 0.0 -3.0", "0.0 2.0 -1.0E5 0.0 90.0 0.0 -3.0", "0.0 2.0 -1.0E5",
-       "CORZ(2)", "-100000"},
+       "CORZ(2)", "-1.0E5"},
       {all, "0.0 -2.0 0.0 0.0 90.0 0.0 -3.0", "0.0 -2.0 0.0 0.0 90.0 0.0 -3.0E4", "0.0 -2.0 0.0",
-       "FREELEN(1)", "-30000"},
+       "FREELEN(1)", "-3.0E4"},
       {bent, "0.0 8.0 1.0 1.0 1.0\n0.0 -6.0", "0.0 8.0E4 1.0 1.0 1.0\n0.0 -6.0", "0.0 8.0E4",
-       "SPACING(1)", "80000"},
-      {bent, "0.0 6.0 14.036 0.0", "0.0 6.0E4 14.036 0.0", "0.0 6.0E4", "CORY(3)", "60000"},
+       "SPACING(1)", "8.0E4"},
+      {bent, "0.0 6.0 14.036 0.0", "0.0 6.0E4 14.036 0.0", "0.0 6.0E4", "CORY(3)", "6.0E4"},
       {bent, "0.0 6.0 14.036 0.0", "0.0 6.0 14.036 1.0E5", "0.0 6.0 14.036", "FREELEN(3)",
-       "100000"},
-      {all, "60 45.0 2", "60 4.5E4 2", "60 4.5E4 2", "PLENI(1)", "45000"},
-      {all, "0.0 20.0 2\n", "-2.0E4 20.0 2\n", "-2.0E4 20.0 2", "SFROMI(1,1)", "-20000"},
-      {all, "20.0 45.0 1\n", "20.0 4.5E4 1\n", "20.0 4.5E4 1", "STOI(1,2)", "45000"},
-      {all, "-3.0 10.0\n", "-3.0E4 10.0\n", "-3.0E4 10.0", "LTOPI(1)", "-30000"},
-      {all, "10.0 70.0\n", "10.0 7.0E4\n", "10.0 7.0E4", "LBOTI(2)", "70000"},
-      {all, "1 20.0\n5", "1 2.0E4\n5", "1 2.0E4", "PODEP(2)", "20000"},
+       "1.0E5"},
+      {all, "60 45.0 2", "60 4.5E4 2", "60 4.5E4 2", "PLENI(1)", "4.5E4"},
+      {all, "0.0 20.0 2\n", "-2.0E4 20.0 2\n", "-2.0E4 20.0 2", "SFROMI(1,1)", "-2.0E4"},
+      {all, "20.0 45.0 1\n", "20.0 4.5E4 1\n", "20.0 4.5E4 1", "STOI(1,2)", "4.5E4"},
+      {all, "-3.0 10.0\n", "-3.0E4 10.0\n", "-3.0E4 10.0", "LTOPI(1)", "-3.0E4"},
+      {all, "10.0 70.0\n", "10.0 7.0E4\n", "10.0 7.0E4", "LBOTI(2)", "7.0E4"},
+      {all, "1 20.0\n5", "1 2.0E4\n5", "1 2.0E4", "PODEP(2)", "2.0E4"},
       {all, "50.0\n3\n0.0 0.0\n800.0", "5.0E4\n3\n0.0 0.0\n800.0", "5.0E4\n3", "PYDEPI(1,2)",
-       "50000"},
-      {all, "15.0 1.0 1.0", "1.5E4 1.0 1.0", "1.5E4 1.0 1.0", "PMDEP(1,3)", "15000"},
-      {all, "20.0 0.0 0.0\nPLOT", "2.0E4 0.0 0.0\nPLOT", "2.0E4 0.0 0.0", "SMDEP(3)", "20000"},
+       "5.0E4"},
+      {all, "15.0 1.0 1.0", "1.5E4 1.0 1.0", "1.5E4 1.0 1.0", "PMDEP(1,3)", "1.5E4"},
+      {all, "20.0 0.0 0.0\nPLOT", "2.0E4 0.0 0.0\nPLOT", "2.0E4 0.0 0.0", "SMDEP(3)", "2.0E4"},
   };
   for (const Far& c : cases) {
     SCOPED_TRACE(c.field);

@@ -199,26 +199,26 @@ INSTANTIATE_TEST_SUITE_P(
                   [](Model& m) {
                     m.NDIM = 2, m.NROW = 1, m.NPILE(1) = 2, m.PTYPE(1) = 1;
                   },
-                  "PILE GROUP 1 HAS 2 PILES AT ZERO SPACING"},
+                  "PILE ROW 1 HAS 2 PILES AT ZERO SPACING"},
         BadLayout{"3-D rows at one position",
                   [](Model& m) {
                     m.NDIM = 3, m.NROW = 3;
                     for (int g = 1; g <= 3; ++g) m.NPILE(g) = 1, m.PTYPE(g) = 1;
                     m.CORY(1) = 100.0, m.CORY(3) = 100.0, m.CORY(2) = 10.0;
                   },
-                  "PILE GROUPS 1 AND 3 HAVE PILES AT THE SAME POSITION"},
+                  "PILE ROWS 1 AND 3 HAVE PILES AT THE SAME POSITION"},
         BadLayout{"2-D rows whose layouts overlap",
                   [](Model& m) {
                     m.NDIM = 2, m.NROW = 2;
                     m.NPILE(1) = 3, m.NPILE(2) = 1, m.PTYPE(1) = m.PTYPE(2) = 1;
                     m.SPACING(1) = 72.0;  // 0, +72, -72; row 2 has its one pile at 0
                   },
-                  "PILE GROUPS 1 AND 2 HAVE PILES AT THE SAME POSITION"},
+                  "PILE ROWS 1 AND 2 HAVE PILES AT THE SAME POSITION"},
         BadLayout{"zero diameter",
                   [](Model& m) {
                     m.NDIM = 3, m.NROW = 1, m.NPILE(1) = 1, m.PTYPE(1) = 2;
                   },
-                  "PILE GROUP 1 HAS A PILE DIAMETER THAT IS NOT POSITIVE"},
+                  "PILE ROW 1 HAS A PILE DIAMETER THAT IS NOT POSITIVE"},
         BadLayout{"more individual piles than the work lists hold",
                   [](Model& m) {
                     m.NDIM = 2, m.NROW = 2, m.PTYPE(1) = m.PTYPE(2) = 1;

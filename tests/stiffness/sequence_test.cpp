@@ -359,9 +359,9 @@ TEST(EstimationSequence, UnknownEstimationModeIsRefused) {
   };
   for (const Case& c :
        {Case{7, 2, "FIELD STFDAT(1,2): FOUND 7, ALLOWED 0 (LOAD LEVELS) OR 1 (TARGET DEFLECTION)"},
-        Case{1.0e30, 2, "FIELD STFDAT(1,2): FOUND 1E+30, ALLOWED 0 (LOAD LEVELS) OR 1"},
-        Case{-1.0e30, 2, "FIELD STFDAT(1,2): FOUND -1E+30, ALLOWED 0 (LOAD LEVELS) OR 1"},
-        Case{1, 1.0e30, "FIELD STFDAT(1,3): FOUND 1E+30, ALLOWED 1 TO 6 (TARGET DEGREE"}}) {
+        Case{1.0e30, 2, "FIELD STFDAT(1,2): FOUND 1e+30, ALLOWED 0 (LOAD LEVELS) OR 1"},
+        Case{-1.0e30, 2, "FIELD STFDAT(1,2): FOUND -1e+30, ALLOWED 0 (LOAD LEVELS) OR 1"},
+        Case{1, 1.0e30, "FIELD STFDAT(1,3): FOUND 1e+30, ALLOWED 1 TO 6 (TARGET DEGREE"}}) {
     SCOPED_TRACE(c.text);
     WorkDir dir;
     const std::vector<double> v = {1.0, c.mode, c.dof, 0, 0.05, 0, 0, 0, 0, 1.0, 6, 0, 0};
