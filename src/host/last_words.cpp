@@ -71,9 +71,19 @@ LastWords last_words(const RunEnd& e) {
   w.exit = exit_code(e);
   say("status " + std::to_string(w.exit) + ": " +
       (w.exit == kExitIncomplete ? "the run ended, but not every analysis completed in full" : message_of(w.exit)));
-  // A stop that stopped no analysis is none: the run went on to its end.
-  if (e.stop_asked && e.status == 0 && !e.folder_gone && !e.report_gone)
-    say("the stop came too late: every analysis had ended before it, and the run completed");
+  // A stop that stopped no analysis is none: the run went on to its end. It came too late
+  // only when it came after the last analysis had ended; one that came before and stopped
+  // nothing did not reach the engine.
+  if (e.stop_asked && e.status == 0 && !e.folder_gone && !e.report_gone) {
+    if (e.stop_after_end)
+      say("the stop came too late: every analysis had ended before it, and the run completed");
+    else
+      say("the stop came before the last analysis ended, but did not reach the engine" +
+          (e.stop_unwritten.empty() ? std::string()
+                                    : ": its stop-request file " + e.stopfile + " could not be written (" +
+                                          e.stop_unwritten + ")") +
+          "; the run completed");
+  }
   // A file that could not be opened or written, with the system's reason, then every other
   // file not written in full (the run log may be one of them), in the words of the run log's
   // last lines. The run log that a failure cut is not pointed to as the place to look.

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -134,6 +135,62 @@ HostRun finish_host(pid_t pid, const fs::path& log) {
   s << in.rdbuf();
   r.out = s.str();
   return r;
+}
+
+// Whether the host has ended (it stays to be reaped by finish_host).
+bool ended(pid_t pid) {
+  siginfo_t info{};
+  return ::waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == pid;
+}
+
+// The host held still (SIGSTOP): true once every thread of it has stopped, false when it
+// ended first (it stays to be reaped by finish_host).
+bool hold_still(pid_t pid) {
+  if (::kill(pid, SIGSTOP) != 0) return false;
+  for (;;) {
+    siginfo_t info{};
+    if (::waitid(P_PID, pid, &info, WSTOPPED | WEXITED | WNOWAIT) == 0) return info.si_code == CLD_STOPPED;
+    if (errno != EINTR) return false;
+  }
+}
+
+// Where a run stands against a point of it, as the test reads the run's files.
+enum class At { before, there, past };
+
+// Sends `sig` (none when 0) to the host at the point of its run where `at` says it is there,
+// after `meanwhile` when one is given. The test looks again, does `meanwhile` and signals
+// while the host is held still, and lets it go on after: the signal comes at the point the
+// test has seen, however busy the machine is. False when the run went past the point, or
+// ended, before the test saw it there.
+bool signal_at(pid_t pid, int sig, const std::function<At()>& at, const std::function<void()>& meanwhile = {}) {
+  for (;;) {
+    At now = at();
+    if (now == At::there) {
+      if (!hold_still(pid)) return false;
+      now = at();
+      if (now == At::there) {
+        if (meanwhile) meanwhile();
+        if (sig != 0) ::kill(pid, sig);
+      }
+      ::kill(pid, SIGCONT);
+    }
+    if (now != At::before) return now == At::there;
+    if (ended(pid)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+// A point of a run: its run log shows `begun` (an analysis's heading) and not yet `ended` (its
+// FINISHED line), and the progress file shows `progress` (empty: anything).
+std::function<At()> within(const WorkDir& d, const std::string& begun, const std::string& ended_line,
+                           const std::string& progress = {}) {
+  return [&d, begun, ended_line, progress] {
+    const std::string log = d.read("job.log");
+    if (log.find(ended_line) != std::string::npos) return At::past;
+    if (log.find(begun) == std::string::npos) return At::before;
+    if (!progress.empty() && d.read("job.prg").find(progress) == std::string::npos) return At::before;
+    return At::there;
+  };
 }
 
 // Whether a sanitized host's run ended on LeakSanitizer's own failure at its exit (the tracer
@@ -694,6 +751,74 @@ TEST(Host, AStopIsClearedWhenTheRunEndsAndNamesTheAnalysesItLeft) {
                        "torva: not started: 1 analysis\n"),
             std::string::npos)
       << r.out;
+}
+
+// The 2 x 2 sand group in ten load steps: a run of a few tens of milliseconds.
+std::string ten_step_group() {
+  std::string s = example("group2x2_sand_us.dat");
+  const std::string from = "\n1.0E-4 1.0E-6 0.25 0.01\n";
+  const auto at = s.find(from);
+  if (at != std::string::npos) s.replace(at, from.size(), "\n1.0E-4 1.0E-6 0.1 0.01\n");
+  return s;
+}
+
+// The point of a run of one load case where its progress shows load step `step` or a later
+// one under way: a message of the step's iterations or its end, with its load factor (the
+// case's last message, after its steps, has none).
+std::function<At()> at_step(const WorkDir& d, int step) {
+  const std::function<At()> in_case = within(d, "     LOAD CASE :     1\n", "LOAD CASE   1/  1 FINISHED");
+  return [&d, in_case, step] {
+    const At a = in_case();
+    if (a != At::there) return a;
+    const std::string prg = d.read("job.prg");
+    const std::size_t k = prg.find(" STEP:");  // " STEP:" and the step in 5 columns
+    if (k == std::string::npos || prg.compare(k + 11, 6, " TCUR:") != 0) return At::before;
+    return std::atoi(prg.c_str() + k + 6) >= step ? At::there : At::before;
+  };
+}
+
+// A run of `input` (job.dat in a fresh folder, the host started as `how` says) sent `sig` at
+// the point of it that `point` gives (signal_at). A run that went past the point before the
+// test saw it there (the test waits for its turn on a busy machine) is made again: `sent` is
+// false only when none of 20 was signalled. The host's end and the files of the last run.
+struct SignalledRun {
+  HostRun host;
+  bool sent = false;
+  std::map<std::string, std::string> files;
+};
+SignalledRun signalled_run(const std::string& input, int sig,
+                           const std::function<std::function<At()>(const WorkDir&)>& point, const Start& how = {}) {
+  SignalledRun s;
+  for (int attempt = 0; attempt < 20 && !s.sent; ++attempt) {
+    WorkDir d;
+    d.write("job.dat", input);
+    const fs::path log = d.path().parent_path() / (d.path().filename().string() + ".host.txt");
+    const pid_t pid = start_host(d.path(), {"job.dat"}, log, how);
+    s.sent = signal_at(pid, sig, point(d));
+    s.host = finish_host(pid, log);
+    fs::remove(log);
+    s.files = snapshot(d);
+  }
+  return s;
+}
+
+// A stop while the analysis runs stops the run, wherever it comes: Ctrl-C at each of the ten
+// load steps of a short run in turn, from a few milliseconds into it. The run ends with
+// status 4 and the stop note, and the request is cleared.
+TEST(Host, AStopWhileTheAnalysisRunsStopsTheRunAtAnyPoint) {
+  const std::string input = ten_step_group();
+  for (int step = 1; step <= 10; ++step) {
+    SCOPED_TRACE("Ctrl-C at load step " + std::to_string(step));
+    const SignalledRun s = signalled_run(input, SIGINT, [step](const WorkDir& d) { return at_step(d, step); });
+    ASSERT_TRUE(s.sent) << "each run went past load step " << step << " before the test saw it";
+    const HostRun& r = s.host;
+    EXPECT_EQ(r.code, 4) << r.out;
+    EXPECT_NE(r.out.find("torva: stop requested, ending the current step\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("torva: status 4: analysis stopped by user\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("too late"), std::string::npos) << r.out;
+    EXPECT_NE(s.files.at("job.log").find("     *** ANALYSIS STOPPED BY USER ***"), std::string::npos);
+    EXPECT_EQ(s.files.at("job.stp"), "0\n");
+  }
 }
 
 // A stop that comes after the last analysis (here while the plot pass writes the curve data)
