@@ -41,8 +41,10 @@ struct RunEnd {
   // A stop was asked for during the run (Ctrl-C, SIGTERM, SIGHUP).
   bool stop_asked = false;
   // It came after the run's last analysis had ended, as measured: the moment the host took
-  // the signal against the engine's own record of that end. Such a stop stops none.
+  // the signal against the engine's own record of that end (`stop_after_ms` after it). Such a
+  // stop stops none.
   bool stop_after_end = false;
+  double stop_after_ms = 0.0;
   // Why its request could not be written into the stop-request file `stopfile` (empty when
   // it was), where the engine looks for it.
   std::string stop_unwritten, stopfile;

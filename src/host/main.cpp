@@ -301,7 +301,9 @@ RunEnd the_run_end(const Engine& engine, const Run& run, int status, fs::file_ti
   // moment its last analysis ended (its last poll of a stop request that could stop one).
   if (e.stop_asked) {
     const std::vector<std::string> end = engine_record(engine, 6);
-    e.stop_after_end = !end.empty() && stop_time_ns() > std::stoll(end[0]);
+    const long long after = end.empty() ? 0 : stop_time_ns() - std::stoll(end[0]);
+    e.stop_after_end = after > 0;
+    e.stop_after_ms = double(after) / 1.0e6;
     e.stop_unwritten = stop_unwritten();
     e.stopfile = plain_path((run.folder / run.names[kStopReq]).string());
   }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -109,6 +110,24 @@ pid_t start_host(const fs::path& dir, const std::vector<std::string>& args, cons
   return start_host(dir, args, log, how);
 }
 
+// Whether a sanitized host's run ended on LeakSanitizer's own failure at its exit (the tracer
+// that stops the threads to scan them crashed), which says nothing of the run: its files
+// were written and its last words said. A leak report is not such a failure.
+bool leak_checker_failed(const std::string& out) {
+  return out.find("LeakSanitizer has encountered a fatal error") != std::string::npos &&
+         out.find("detected memory leaks") == std::string::npos;
+}
+
+// A sanitized host's run that ended on the leak checker's own failure (leak_checker_failed)
+// ended with the checker's code after the host had ended its run: the host's own exit code is
+// the one its last words name ("torva: status N: ...").
+void take_the_hosts_own_code(HostRun& r) {
+  if (!leak_checker_failed(r.out)) return;
+  const std::string head = "torva: status ";
+  const std::size_t at = r.out.find(head);
+  if (at != std::string::npos) r.code = std::atoi(r.out.c_str() + at + head.size());
+}
+
 // The host's end: its exit code, or 128 plus the signal that ended it (as a shell shows it),
 // and its output.
 HostRun finish_host(pid_t pid, const fs::path& log) {
@@ -122,6 +141,7 @@ HostRun finish_host(pid_t pid, const fs::path& log) {
   std::ostringstream s;
   s << in.rdbuf();
   r.out = s.str();
+  take_the_hosts_own_code(r);
   return r;
 }
 
@@ -181,14 +201,6 @@ std::function<At()> within(const WorkDir& d, const std::string& begun, const std
   };
 }
 
-// Whether a sanitized host's run ended on LeakSanitizer's own failure at its exit (the tracer
-// that stops the threads to scan them crashed), which says nothing of the run: its files
-// were written and its last words said. A leak report is not such a failure.
-bool leak_checker_failed(const std::string& out) {
-  return out.find("LeakSanitizer has encountered a fatal error") != std::string::npos &&
-         out.find("detected memory leaks") == std::string::npos;
-}
-
 // The host run on `args` in `dir`, with the variables `env` that say how the runtime runs;
 // made once more when the leak checker itself failed.
 HostRun run_host(const fs::path& dir, const std::vector<std::string>& args,
@@ -235,6 +247,7 @@ HostRun run_host_with_file_limit(const fs::path& dir, const std::vector<std::str
   ::close(fds[0]);
   HostRun r = finish_host(pid, {});
   r.out = out;
+  take_the_hosts_own_code(r);
   return r;
 }
 
@@ -766,10 +779,20 @@ std::function<At()> at_step(const WorkDir& d, int step) {
   };
 }
 
+// Whether the host took its stop signal only after the run's last analysis had ended, as it
+// measured and says: a signal sent while the host is held still is taken once its thread runs
+// again, and the engine's thread may run first, to the end of the analysis.
+bool taken_after_the_end(const std::string& out) {
+  const std::string head = "torva: the stop came too late: every analysis had ended ";
+  const std::size_t at = out.find(head);
+  return at != std::string::npos && std::isdigit(static_cast<unsigned char>(out[at + head.size()]));
+}
+
 // A run of `input` (job.dat in a fresh folder, the host started as `how` says) sent `sig` at
 // the point of it that `point` gives (signal_at). A run that went past the point before the
-// test saw it there (the test waits for its turn on a busy machine) is made again: `sent` is
-// false only when none of 20 was signalled. The host's end and the files of the last run.
+// test saw it there (the test waits for its turn on a busy machine), or whose host took the
+// signal only after the end (taken_after_the_end), is made again: `sent` is false only when
+// none of 20 was signalled in time. The host's end and the files of the last run.
 struct SignalledRun {
   HostRun host;
   bool sent = false;
@@ -786,6 +809,7 @@ SignalledRun signalled_run(const std::string& input, int sig,
     s.sent = signal_at(pid, sig, point(d));
     s.host = finish_host(pid, log);
     fs::remove(log);
+    if (taken_after_the_end(s.host.out)) s.sent = false;
     s.files = snapshot(d);
   }
   return s;
@@ -845,11 +869,14 @@ TEST(Host, AStopAfterTheLastAnalysisIsNoStop) {
   HostRun r = finish_host(pid, {});
   const std::size_t own = out.find_first_not_of('x');
   r.out = own == std::string::npos ? std::string() : out.substr(own);
+  take_the_hosts_own_code(r);
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("torva: status 0: analysis completed\n"
-                       "torva: the stop came too late: every analysis had ended before it, and the run completed\n"),
+                       "torva: the stop came too late: every analysis had ended "),
             std::string::npos)
       << r.out;
+  EXPECT_TRUE(taken_after_the_end(r.out)) << r.out;
+  EXPECT_NE(r.out.find(" before it, and the run completed\n"), std::string::npos) << r.out;
   for (const char* f : {"job.out", "job.sum", "job.log"}) EXPECT_EQ(d.read(f).find("STOPPED BY USER"), std::string::npos) << f;
   EXPECT_EQ(d.read("job.stp"), "0\n");
 }

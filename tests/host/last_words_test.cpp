@@ -55,9 +55,11 @@ TEST(LastWords, EachEndOfARunIsToldWithItsExitCode) {
   RunEnd too_late = run_end(0);
   too_late.stop_asked = true;
   too_late.stop_after_end = true;
+  too_late.stop_after_ms = 3.14;
   RunEnd too_late_partial = partial;
   too_late_partial.stop_asked = true;
   too_late_partial.stop_after_end = true;
+  too_late_partial.stop_after_ms = 12345.0;
   RunEnd not_passed = run_end(0);
   not_passed.stop_asked = true;
   not_passed.stop_unwritten = "No such file or directory";
@@ -109,12 +111,12 @@ TEST(LastWords, EachEndOfARunIsToldWithItsExitCode) {
        42},
       {"a stop after the last analysis", too_late,
        {"status 0: analysis completed",
-        "the stop came too late: every analysis had ended before it, and the run completed",
+        "the stop came too late: every analysis had ended 3.1 ms before it, and the run completed",
         "results in /r/job.out", "run log in /r/job.log"},
        0},
       {"a stop after the last analysis, one not in full", too_late_partial,
        {"status 60: the run ended, but not every analysis completed in full",
-        "the stop came too late: every analysis had ended before it, and the run completed",
+        "the stop came too late: every analysis had ended 12.3 s before it, and the run completed",
         "results in /r/job.out", "run log in /r/job.log",
         "not completed in full: LOAD CASE 2: NO CONVERGENCE, 0.50 OF THE LOAD"},
        60},
