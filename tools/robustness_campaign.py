@@ -20,10 +20,10 @@ fresh folders below DIR (a temporary folder by default):
   signals  N runs of a 100-row group, each sent SIGTERM at a random instant within its first
            30 ms. Each must end 4 (stopped on request): with nothing written when the stop
            came before the run started, otherwise with a run log that says the run was
-           stopped; or 0 when the analysis had completed before the stop came. A signal that
-           comes while the system still loads the program (before its first instruction)
-           ends it by its default action: such runs are counted apart, with the instants
-           they were sent.
+           stopped; or 0 when the analysis had ended before the stop came, as the host
+           measures it and says ("the stop came too late"). A signal that comes while the
+           system still loads the program (before its first instruction) ends it by its
+           default action: such runs are counted apart, with the instants they were sent.
 
 Prints a line per part with its counts and every run that broke its rule; the exit status
 is 1 when any did. Not a test of the build: it takes some minutes of one core.
@@ -200,8 +200,8 @@ def signals_part(host, work, count):
             # Ended by the signal's default action before the host's first instruction ran,
             # while the system loaded it: nothing of the host can take a signal then.
             loading.append(delay)
-        elif p.returncode == 0 and "status 0: analysis completed" in out:
-            completed += 1  # the stop came after the analysis had ended
+        elif p.returncode == 0 and "the stop came too late" in out:
+            completed += 1  # the stop came after the analysis had ended, as the host measured
         elif p.returncode != 4:
             broken.append("exit %d after %.1f ms: %s" % (p.returncode, 1000 * delay, out[-300:]))
         elif "before the run started" in out:

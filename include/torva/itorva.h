@@ -28,6 +28,9 @@ TORVA_API int ITORVA(int mode);
  *   3  each analysis whose answer the pile tolerance TOLPILE sets, with a tolerance that
  *      would serve (as the run log lists them)
  *   4  the number of load cases and of load combinations, "NLC NCOMB"
+ *   6  the moment the last analysis ended, in nanoseconds of the system's monotonic clock
+ *      (CLOCK_MONOTONIC): from then on a stop request stops none, and the run completes;
+ *      empty when the run ended before it
  * and, while ITORVA(3) runs (from another thread) as after it:
  *   5  the progress messages written since the last such call or the start of the run,
  *      in order, each its lines and an empty line as the progress file holds it; of the

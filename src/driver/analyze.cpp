@@ -79,11 +79,16 @@ struct Next {
   int c, k;
 };
 
-// The driver's stop poll before the analysis `next`. A stop request is honoured only while it
-// can stop an analysis: one that comes after the last analysis stops none, and the run
-// completes, with its envelopes and plot data, as if none had come.
-bool stop_before(const Model& m, Next next) {
-  return analysis_ahead(m, next.c, next.k) && stop_requested(m);
+// The driver's stop poll before the analysis `next`. A stop request is honoured while any
+// analysis runs, up to the end of the last one: the poll there, the moment the analyses
+// ended, is kept (TENDNS, taken before the file is read) and a request seen at it stops the
+// run as well. One that comes later stops none, and the run completes, with its envelopes
+// and plot data, as if none had come.
+bool stop_before(Model& m, Next next) {
+  if (analysis_ahead(m, next.c, next.k)) return stop_requested(m);
+  if (m.TENDNS != 0) return false;
+  m.TENDNS = platform::monotonic_ns();
+  return stop_requested(m);
 }
 
 // The minimum and the maximum envelope of the load cases (src 1) or combinations (2).
@@ -175,14 +180,19 @@ bool analysis_heading(Model& m, const Kind& k, int n, std::string_view name,
 
 // The end of analysis n: its progress line and its time on the run log. False, with the
 // status set, when a report cannot be written (the run ends here, not hours later) or a stop
-// is requested before the analysis `next`.
+// is requested before the analysis `next`. The end of the last analysis is the end of the
+// analyses: its stop poll comes before the lines that say it finished, so that a stop
+// request that comes once they are there is one that came after the end.
 bool analysis_finished(Model& m, const Kind& k, int n, int count, Next next, int& status) {
+  const bool last = !analysis_ahead(m, next.c, next.k);
+  bool stop = last && stop_before(m, next);
   progress_message(m, {progress_line("- ", k, n, count, " FINISHED"), "", ""});
   m.RUNLOG.A(progress_line("     ", k, n, count, " FINISHED")).nl().nl();
   m.RUNLOG.flush();
   case_timing(m);
   if (!check_writes(m, status)) return false;
-  if (!stop_before(m, next)) return true;
+  if (!last) stop = stop_before(m, next);
+  if (!stop) return true;
   status = ST_STOP;
   return false;
 }
@@ -300,6 +310,11 @@ void ANALYZE(Model& m, int mode, int& status) {
     if (status != 0) return;
   }
   if (!run_combinations(m, s, status)) return;
+  // A run without an analysis to make ends its analyses here.
+  if (stop_before(m, {m.NLC + 1, m.NCOMB + 1})) {
+    status = ST_STOP;
+    return;
+  }
   if (m.IENVREQ(2) > 0 && m.NRESLT > 1) {
     envelopes(m, 2, status);
     if (status != 0) return;

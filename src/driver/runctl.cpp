@@ -602,6 +602,9 @@ std::string run_record(Model& m, int what) {
     case 4:
       add(std::to_string(m.NLC) + " " + std::to_string(m.NCOMB));
       break;
+    case 6:
+      if (m.TENDNS != 0) add(std::to_string(m.TENDNS));
+      break;
     default: break;
   }
   return text;

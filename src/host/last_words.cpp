@@ -2,6 +2,8 @@
 // has ended; the engine's status codes in words.
 #include "host/last_words.h"
 
+#include <cstdio>
+
 namespace torva_host {
 
 namespace {
@@ -53,6 +55,17 @@ std::string message_of(int st) {
 
 namespace {
 
+// A duration as the last words give it: milliseconds below a second, else seconds, to one
+// decimal.
+std::string duration(double ms) {
+  char text[32];
+  if (ms < 999.95)
+    std::snprintf(text, sizeof text, "%.1f ms", ms);
+  else
+    std::snprintf(text, sizeof text, "%.1f s", ms / 1000.0);
+  return text;
+}
+
 // The host's exit code for the end of a run: the engine's status, except where the host knows
 // more of the outcome than the status says.
 int exit_code(const RunEnd& e) {
@@ -71,9 +84,20 @@ LastWords last_words(const RunEnd& e) {
   w.exit = exit_code(e);
   say("status " + std::to_string(w.exit) + ": " +
       (w.exit == kExitIncomplete ? "the run ended, but not every analysis completed in full" : message_of(w.exit)));
-  // A stop that stopped no analysis is none: the run went on to its end.
-  if (e.stop_asked && e.status == 0 && !e.folder_gone && !e.report_gone)
-    say("the stop came too late: every analysis had ended before it, and the run completed");
+  // A stop that stopped no analysis is none: the run went on to its end. It came too late
+  // only when it came after the last analysis had ended; one that came before and stopped
+  // nothing did not reach the engine.
+  if (e.stop_asked && e.status == 0 && !e.folder_gone && !e.report_gone) {
+    if (e.stop_after_end)
+      say("the stop came too late: every analysis had ended " + duration(e.stop_after_ms) +
+          " before it, and the run completed");
+    else
+      say("the stop came before the last analysis ended, but did not reach the engine" +
+          (e.stop_unwritten.empty() ? std::string()
+                                    : ": its stop-request file " + e.stopfile + " could not be written (" +
+                                          e.stop_unwritten + ")") +
+          "; the run completed");
+  }
   // A file that could not be opened or written, with the system's reason, then every other
   // file not written in full (the run log may be one of them), in the words of the run log's
   // last lines. The run log that a failure cut is not pointed to as the place to look.

@@ -38,9 +38,16 @@ struct RunEnd {
   // during the run (the engine wrote on into the removed file), its folder left standing.
   bool report_gone = false;
   bool own_log = false;      // the run log is this run's: the engine wrote it
-  // A stop was asked for during the run (Ctrl-C, SIGTERM, SIGHUP). When the engine ended
-  // with another status than 4 the stop came too late to stop any analysis.
+  // A stop was asked for during the run (Ctrl-C, SIGTERM, SIGHUP).
   bool stop_asked = false;
+  // It came after the run's last analysis had ended, as measured: the moment the host took
+  // the signal against the engine's own record of that end (`stop_after_ms` after it). Such a
+  // stop stops none.
+  bool stop_after_end = false;
+  double stop_after_ms = 0.0;
+  // Why its request could not be written into the stop-request file `stopfile` (empty when
+  // it was), where the engine looks for it.
+  std::string stop_unwritten, stopfile;
   // Status 41 or 42: the file the status names, then every other file not written in full,
   // each with the system's reason.
   std::vector<std::string> failed;

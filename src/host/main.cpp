@@ -5,11 +5,10 @@
 // the analyses that did not complete in full. `main` takes these steps in turn; each step
 // that can end the run returns the host's exit code when it does.
 #include <fcntl.h>
-#include <signal.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -30,6 +29,7 @@
 #include "host/progress_text.h"
 #include "host/progress_view.h"
 #include "host/start_checks.h"
+#include "host/stop_signals.h"
 #include "io/fileset.h"
 #include "io/textfile.h"
 #include "model/run_tables.h"
@@ -38,37 +38,6 @@ namespace fs = std::filesystem;
 using namespace torva_host;
 
 namespace {
-
-// Ctrl-C, and the end that `timeout`, batch schedulers and a closed terminal ask for
-// (SIGTERM, SIGHUP): a stop request, so that the run ends cleanly with status 4.
-std::atomic<bool> g_interrupted{false};
-void on_stop_signal(int) { g_interrupted = true; }
-
-// The host's signals, set before anything else it does. The stop signals become stop
-// requests, unless the host was started with one ignored (as `nohup` starts a program with
-// SIGHUP ignored), which stays ignored. A write that fails must fail with its error, which
-// the run's checks report, instead of ending the process: a file-size limit (SIGXFSZ) gives
-// status 42 naming the file, and a reader that closes the progress stream (SIGPIPE) only
-// ends the progress lines.
-void take_signals() {
-  struct sigaction sa {};
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
-  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
-    struct sigaction was {};
-    if (::sigaction(sig, nullptr, &was) == 0 && was.sa_handler == SIG_IGN) continue;
-    sa.sa_handler = on_stop_signal;
-    ::sigaction(sig, &sa, nullptr);
-  }
-  sa.sa_handler = SIG_IGN;
-  for (const int sig : {SIGPIPE, SIGXFSZ}) ::sigaction(sig, &sa, nullptr);
-  // A stop signal that the host was started with blocked (one sent before it could take it)
-  // is taken now.
-  sigset_t stop;
-  sigemptyset(&stop);
-  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stop, sig);
-  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-}
 
 // A wrong command line: the error, and where the usage is (the whole help would scroll the
 // error away).
@@ -242,15 +211,17 @@ std::optional<int> hold_the_files(const Run& run) {
 
 // A stop asked for before the run starts: the run does not start, and nothing is touched.
 std::optional<int> stopped_before_the_start(const Run& run) {
-  if (!g_interrupted) return std::nullopt;
+  if (!stop_asked()) return std::nullopt;
   for (const std::string& f : run.created) ::unlink(f.c_str());
   std::cerr << "torva: stop requested before the run started; no file was written\n";
   return kExitStopped;
 }
 
 // The files the host writes for the run: neither the progress of an earlier run nor its
-// stop request carries over (a stop asked for from here on reaches the engine's first
-// poll), and an input's run gets its "Names.dat".
+// stop request carries over (the stop signals are held from before the check for a stop
+// until the engine's thread has started: a stop asked for from then on is written into the
+// stop-request file at once, and reaches the engine's first poll), and an input's run gets
+// its "Names.dat".
 std::optional<int> write_the_host_files(const Run& run) {
   const std::string& progress = run.names[kProgress];
   const std::string& stopfile = run.names[kStopReq];
@@ -260,36 +231,60 @@ std::optional<int> write_the_host_files(const Run& run) {
                   run.created);
   };
   if (!prepare_progress(progress)) return cannot_write(kRole[kProgress], progress);
-  if (!write_file(stopfile, g_interrupted ? "1\n" : "0\n")) return cannot_write(kRole[kStopReq], stopfile);
+  if (!write_file(stopfile, "0\n")) return cannot_write(kRole[kStopReq], stopfile);
   if (run.write_list && !write_file("Names.dat", run.list)) return cannot_write("file-name list", "Names.dat");
   return std::nullopt;
 }
 
-// Runs the engine in the folder and shows its progress until it ends, turning a stop
-// signal into the engine's stop request; the engine's status.
-int run_the_engine(const Engine& engine, const Run& run) {
-  const std::string& stopfile = run.names[kStopReq];
-  std::future<int> status = std::async(std::launch::async, [&engine] { return engine.run(3); });
+// Waits until a stop signal comes, the engine ends (its thread wakes the host) or `ms`
+// milliseconds have passed, whichever is first.
+void wait_for_news(int ms) {
+  struct pollfd p {};
+  p.fd = wake_fd();
+  p.events = POLLIN;
+  if (p.fd < 0 || ::poll(&p, 1, ms) > 0) drain_wakes();
+}
+
+// Runs the engine in the folder and shows its progress until it ends; a stop signal writes
+// the engine's stop request itself as it comes (pass_stops_to), from before the engine starts
+// to its end. The engine's status. `hold` holds the stop signals on entry, and on return.
+int run_the_engine(const Engine& engine, const Run& run, StopHold& hold) {
+  const std::string stopfile = (run.folder / run.names[kStopReq]).string();
+  pass_stops_to(stopfile);
+  // The engine's thread, and every thread it starts, keeps the stop signals held: they are
+  // taken by this thread, whose handler needs no other to run.
+  std::future<int> status = std::async(std::launch::async, [&engine] {
+    const int st = engine.run(3);
+    wake_host();
+    return st;
+  });
+  hold.release();
   ProgressView view;
-  bool stop_sent = false;
-  // Woken at once when the engine ends; otherwise the progress and a stop signal are looked
-  // at ten times a second. The engine keeps every message for the host until it is taken
-  // (the progress file holds only the latest).
+  bool told = false;
+  std::optional<int> ended;
+  // Woken at once when the engine ends or a stop signal comes; otherwise the progress is
+  // looked at ten times a second. The engine keeps every message for the host until it is
+  // taken (the progress file holds only the latest). A stop is told when the engine takes it
+  // (a stop that comes after the run's analyses have ended is told in the last words).
   const auto messages = [&engine] { return progress_messages(engine.record(5)); };
-  while (status.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
-    if (g_interrupted && !stop_sent) {
-      write_file(stopfile, "1\n");
-      stop_sent = true;
+  for (;;) {
+    if (status.wait_for(std::chrono::seconds(0)) == std::future_status::ready) ended = status.get();
+    if (stop_asked() && !told && (!ended || *ended == kExitStopped)) {
+      told = true;
       view.close();
       std::cerr << "torva: stop requested, ending the current step\n";
     }
     view.show(messages());
+    if (ended) break;
+    wait_for_news(100);
   }
-  view.show(messages());
-  // A stop request must not stop the next call of the engine in this folder.
+  // A stop request must not stop the next call of the engine in this folder: none is passed
+  // from here on, and the file is cleared.
+  hold.hold();
+  stop_passing();
   write_file(stopfile, "0\n");
   view.close();
-  return status.get();
+  return *ended;
 }
 
 // What the host knows of the run once the engine has ended with `status`: the engine's
@@ -302,7 +297,17 @@ RunEnd the_run_end(const Engine& engine, const Run& run, int status, fs::file_ti
   // Each file by its plain path, as the engine names the files that failed.
   e.report = plain_path(run.report());
   e.runlog = plain_path(run.runlog());
-  e.stop_asked = g_interrupted;
+  e.stop_asked = stop_asked();
+  // When the stop came against the end of the run's analyses: the engine's own record of the
+  // moment its last analysis ended (its last poll of a stop request that could stop one).
+  if (e.stop_asked) {
+    const std::vector<std::string> end = engine_record(engine, 6);
+    const long long after = end.empty() ? 0 : stop_time_ns() - std::stoll(end[0]);
+    e.stop_after_end = after > 0;
+    e.stop_after_ms = double(after) / 1.0e6;
+    e.stop_unwritten = stop_unwritten();
+    e.stopfile = plain_path((run.folder / run.names[kStopReq]).string());
+  }
   // A folder removed during the run took its files with it: nothing the run wrote is left.
   struct stat st {};
   e.folder_gone = ::stat(run.folder.c_str(), &st) != 0;
@@ -356,10 +361,12 @@ int main(int argc, char** argv) {
   if (const auto end = hold_the_folders(run)) return *end;
   if (const auto end = check_the_files(run)) return *end;
   if (const auto end = hold_the_files(run)) return *end;
+  StopHold hold;
   if (const auto end = stopped_before_the_start(run)) return *end;
   if (const auto end = write_the_host_files(run)) return *end;
 
   const fs::file_time_type log_before = log_time(run.runlog());
-  const int status = run_the_engine(engine, run);
+  const int status = run_the_engine(engine, run, hold);
+  hold.release();
   return say(last_words(the_run_end(engine, run, status, log_before)));
 }

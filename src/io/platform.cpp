@@ -2,6 +2,7 @@
 #include "io/platform.h"
 
 #include <omp.h>
+#include <time.h>
 
 #include <chrono>
 #include <ctime>
@@ -22,6 +23,12 @@ double wall_seconds() {
   if (g_clock) return g_clock();
   using clock = std::chrono::steady_clock;
   return std::chrono::duration<double>(clock::now().time_since_epoch()).count();
+}
+
+long long monotonic_ns() {
+  struct timespec ts {};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
 DateTime now() {

@@ -13,6 +13,9 @@ struct DateTime {
 };
 
 double wall_seconds();                  // monotonic wall clock, seconds
+// The system's monotonic clock (CLOCK_MONOTONIC) in nanoseconds, as another process of the
+// machine reads it: never replaced (it times what happens between processes, not the run).
+long long monotonic_ns();
 DateTime now();                         // local date and time of day
 int processors();                       // processors the run may use: OMP_NUM_THREADS when set
 int max_threads();                      // the runtime's maximum thread count, taken once per process

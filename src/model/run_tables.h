@@ -129,6 +129,10 @@ struct RunTables : TIMING, NTHR, FILENAMES, FILESET, UNITLBL, COLLAB, CONSTS, TI
   std::vector<std::string> COARSETOL;
   // The warnings of the input reading, in line order.
   std::vector<std::string> INWARN;
+  // When the last analysis ended (the driver's last poll of a stop request that could stop
+  // one), on the system's monotonic clock in nanoseconds (0: not yet). A stop request that
+  // comes later stops none; a host measures against it whether a stop came too late.
+  long long TENDNS = 0;
 };
 
 // The line that counts the input warnings, on the run log after the reading and in the

@@ -2,15 +2,13 @@
 // equilibrium, load stepping, non-convergence, stop requests and thread independence.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "cap/cap_equilibrium.h"
 #include "driver/itorva.h"
@@ -207,26 +205,30 @@ TEST(Anal3d, CaseThatCannotConvergeIsReportedAndTheRunGoesOn) {
             std::string::npos);
 }
 
+// A stop request written while the case iterates (by the engine's own thread, from the clock
+// it reads for each force evaluation, once the progress shows an iteration: a point of the
+// case whatever the machine's speed) ends the run at the next iteration.
 TEST(Anal3d, StopRequestWhileACaseIteratesEndsTheRunCleanly) {
   WorkDir dir;
-  // Many small load steps keep the case iterating long enough to be stopped.
+  // Many small load steps: the request comes long before the case ends.
   std::string t = replace(read_example("group2x2_sand_us.dat"), "1.0E-4 1.0E-6 0.25 0.01", "1.0E-4 1.0E-6 0.002 0.001");
   dir.write("case.dat", t);
   dir.write_names();
   dir.write("case.mph", "");
-  std::atomic<bool> done{false};
-  std::thread host([&] {
-    for (int i = 0; i < 2000 && !done; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      if (dir.read("case.prg").find("ITERATION:") != std::string::npos) {
-        dir.write("case.stp", "1\n");
-        return;
-      }
+  const fs::path root = dir.path();
+  bool asked = false;
+  platform::set_clock([root, &asked] {
+    std::ifstream prg(root / "case.prg");
+    const std::string progress((std::istreambuf_iterator<char>(prg)), std::istreambuf_iterator<char>());
+    if (!asked && progress.find("ITERATION:") != std::string::npos) {
+      std::ofstream(root / "case.stp") << "1\n";
+      asked = true;
     }
+    return 0.0;
   });
   const int status = run_itorva(3);
-  done = true;
-  host.join();
+  platform::set_clock(nullptr);
+  ASSERT_TRUE(asked);
   EXPECT_EQ(status, ST_STOP);
   EXPECT_NE(dir.read("case.log").find("     *** ANALYSIS STOPPED BY USER ***"), std::string::npos);
   EXPECT_NE(dir.read("case.out").find("     *** ANALYSIS STOPPED BY USER ***"), std::string::npos);

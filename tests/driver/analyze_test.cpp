@@ -1,14 +1,17 @@
 // The analysis driver's own texts: the STARTED and FINISHED progress messages, the path of a
 // load case or combination marked not to be analysed, the load-type names, a stop between two
-// cases and one after the last analysis, a run without load cases, and the envelopes printed
-// only after some result.
+// cases, one as the last analysis ends and one after it, a run without load cases, and the
+// envelopes printed only after some result.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "cap/example_fixture.h"
+#include "driver/itorva.h"
+#include "driver/runctl.h"
 #include "echo/echo.h"
 #include "io/platform.h"
 
@@ -164,23 +167,62 @@ TEST(Analyze, AStopAfterTheLastAnalysisIsNoStop) {
     WorkDir dir;
     const auto root = dir.path();
     const std::string last = c.last;
-    platform::set_clock([root, last] {
+    long long asked = 0;
+    platform::set_clock([root, last, &asked] {
       std::ifstream prg(root / "case.prg");
       std::string first;
       std::getline(prg, first);
-      if (first == last) std::ofstream(root / "case.stp") << "1\n";
+      if (first == last && asked == 0) {
+        std::ofstream(root / "case.stp") << "1\n";
+        asked = platform::monotonic_ns();
+      }
       return 0.0;
     });
     const int st = run(dir, three_cases(0, 0, 0, false, c.combinations));
     platform::set_clock(nullptr);
     EXPECT_EQ(st, 0);
     EXPECT_EQ(dir.read("case.stp"), "1\n");  // the request came
+    // After the moment the analyses ended, as the engine's record says.
+    const std::string end = run_record(*current_model(), 6);
+    ASSERT_FALSE(end.empty());
+    EXPECT_LT(std::stoll(end), asked);
     const std::string out = dir.read("case.out"), log = dir.read("case.log");
     EXPECT_EQ(count(out, "     LOAD CASE ENV : "), 2);
     EXPECT_EQ(count(out, "     LOAD COMB. ENV : "), c.combinations ? 2 : 0);
     for (const std::string& f : {out, dir.read("case.sum"), log}) EXPECT_FALSE(has(f, "STOPPED BY USER"));
     EXPECT_TRUE(has(log, "     ANALYSIS COMPLETED\n"));
   }
+}
+
+// A stop request that comes as the last analysis ends, after the poll of its last load step
+// (here once its steps are done, while it writes its results), stops the run: a stop is taken
+// while any analysis runs. The engine's record of the moment the analyses ended (ITORVAQ 6)
+// comes after the request; after a run that a stop came too late for, before it.
+TEST(Analyze, AStopAsTheLastAnalysisEndsStopsTheRun) {
+  WorkDir dir;
+  const auto root = dir.path();
+  long long asked = 0;
+  platform::set_clock([root, &asked] {
+    std::ifstream prg(root / "case.prg");
+    const std::string text((std::istreambuf_iterator<char>(prg)), std::istreambuf_iterator<char>());
+    if (asked == 0 && has(text, "LOAD CASE   3/  3") && has(text, " COMPLETED")) {
+      std::ofstream(root / "case.stp") << "1\n";
+      asked = platform::monotonic_ns();
+    }
+    return 0.0;
+  });
+  const int st = run(dir, three_cases(0, 0, 0, false, false));
+  platform::set_clock(nullptr);
+  ASSERT_NE(asked, 0);
+  EXPECT_EQ(st, ST_STOP);
+  const std::string log = dir.read("case.log"), out = dir.read("case.out");
+  EXPECT_TRUE(has(log, "     ANALYSIS FOR LOAD CASE   3/  3 FINISHED\n")) << log;
+  EXPECT_TRUE(has(log, "*** ANALYSIS STOPPED BY USER ***"));
+  EXPECT_TRUE(has(out, "*** ANALYSIS STOPPED BY USER ***"));
+  EXPECT_EQ(count(out, "     LOAD CASE ENV : "), 0);
+  const std::string end = run_record(*current_model(), 6);
+  ASSERT_FALSE(end.empty());
+  EXPECT_GT(std::stoll(end), asked);
 }
 
 // No load cases and no combinations: the headings of the computation, the matrix log opened
@@ -200,6 +242,8 @@ TEST(Analyze, RunWithoutLoadCases) {
   EXPECT_TRUE(dir.exists("case.kmx"));
   EXPECT_TRUE(has(dir.read("case.log"), "     COMPUTATION IS PROCEEDING......\n"));
   EXPECT_FALSE(has(dir.read("case.prg"), "LOAD CASE"));
+  // The analyses ended (there were none): a stop from then on stops none.
+  EXPECT_FALSE(run_record(*current_model(), 6).empty());
 }
 
 }  // namespace

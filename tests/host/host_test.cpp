@@ -2,7 +2,6 @@
 // results that a refused run leaves byte for byte as they were.
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,11 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -42,9 +43,9 @@ struct HostRun {
 // How the host is started beside its folder, its arguments and its log.
 struct Start {
   std::vector<std::string> env;  // variables that say how the runtime runs (the caller's own left out)
-  // SIGTERM held back from the start (blocked), so that one sent at once reaches the host
-  // whatever it is doing when it arrives.
-  bool hold_term = false;
+  // SIGTERM already pending (sent, and held back) when the host starts: a stop signal that
+  // came before the host could take it, whatever the machine's load.
+  bool term_pending = false;
   // SIGHUP ignored from the start, as `nohup` starts a program.
   bool ignore_hup = false;
   int out = -1;  // a descriptor for the standard output and error instead of the log
@@ -71,46 +72,35 @@ pid_t start_host(const fs::path& dir, const std::vector<std::string>& args, cons
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  if (how.out >= 0) {
-    posix_spawn_file_actions_adddup2(&fa, how.out, 1);
-  } else {
-    posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  }
-  posix_spawn_file_actions_adddup2(&fa, 1, 2);
-  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
+  const char* folder = dir.c_str();
+  const char* out = log.c_str();
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  // The child does only what a process may do after a fork: open, duplicate, set its signals
+  // and start the host.
+  const int fd = how.out >= 0 ? how.out : ::open(out, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (fd < 0 || in < 0 || ::dup2(fd, 1) < 0 || ::dup2(1, 2) < 0 || ::dup2(in, 0) < 0 || ::chdir(folder) != 0)
+    ::_exit(127);
   // The signals at their default actions, as a program started from a terminal has them
-  // (the test process, or what started it, may ignore some, and the host would inherit that).
-  short flags = POSIX_SPAWN_SETSIGDEF;
-  sigset_t sigs;
-  sigemptyset(&sigs);
-  for (int sig : {SIGPIPE, SIGXFSZ, SIGTERM, SIGINT, SIGHUP})
-    if (sig != SIGHUP || !how.ignore_hup) sigaddset(&sigs, sig);
-  posix_spawnattr_setsigdefault(&attr, &sigs);
-  // An ignored signal stays ignored in the program started.
-  struct sigaction hup_was {};
+  // (the test process, or what started it, may ignore some, and the host would inherit
+  // that); an ignored one stays ignored in the program started.
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  for (const int sig : {SIGPIPE, SIGXFSZ, SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &dfl, nullptr);
   if (how.ignore_hup) {
     struct sigaction ign {};
     ign.sa_handler = SIG_IGN;
-    ::sigaction(SIGHUP, &ign, &hup_was);
+    ::sigaction(SIGHUP, &ign, nullptr);
   }
-  sigemptyset(&sigs);
-  if (how.hold_term) sigaddset(&sigs, SIGTERM);
-  posix_spawnattr_setsigmask(&attr, &sigs);
-  if (how.hold_term) flags |= POSIX_SPAWN_SETSIGMASK;
-  posix_spawnattr_setflags(&attr, flags);
-  const fs::path prev = fs::current_path();
-  fs::current_path(dir);
-  pid_t pid = -1;
-  posix_spawn(&pid, argv[0], &fa, &attr, argv.data(), envp.data());
-  if (how.ignore_hup) ::sigaction(SIGHUP, &hup_was, nullptr);
-  fs::current_path(prev);
-  posix_spawn_file_actions_destroy(&fa);
-  posix_spawnattr_destroy(&attr);
-  return pid;
+  // A signal held back stays pending through the start of the host.
+  sigset_t mask;
+  sigemptyset(&mask);
+  if (how.term_pending) sigaddset(&mask, SIGTERM);
+  ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+  if (how.term_pending) ::kill(::getpid(), SIGTERM);
+  ::execve(argv[0], argv.data(), envp.data());
+  ::_exit(127);
 }
 
 pid_t start_host(const fs::path& dir, const std::vector<std::string>& args, const fs::path& log,
@@ -118,6 +108,24 @@ pid_t start_host(const fs::path& dir, const std::vector<std::string>& args, cons
   Start how;
   how.env = env_extra;
   return start_host(dir, args, log, how);
+}
+
+// Whether a sanitized host's run ended on LeakSanitizer's own failure at its exit (the tracer
+// that stops the threads to scan them crashed), which says nothing of the run: its files
+// were written and its last words said. A leak report is not such a failure.
+bool leak_checker_failed(const std::string& out) {
+  return out.find("LeakSanitizer has encountered a fatal error") != std::string::npos &&
+         out.find("detected memory leaks") == std::string::npos;
+}
+
+// A sanitized host's run that ended on the leak checker's own failure (leak_checker_failed)
+// ended with the checker's code after the host had ended its run: the host's own exit code is
+// the one its last words name ("torva: status N: ...").
+void take_the_hosts_own_code(HostRun& r) {
+  if (!leak_checker_failed(r.out)) return;
+  const std::string head = "torva: status ";
+  const std::size_t at = r.out.find(head);
+  if (at != std::string::npos) r.code = std::atoi(r.out.c_str() + at + head.size());
 }
 
 // The host's end: its exit code, or 128 plus the signal that ended it (as a shell shows it),
@@ -133,15 +141,64 @@ HostRun finish_host(pid_t pid, const fs::path& log) {
   std::ostringstream s;
   s << in.rdbuf();
   r.out = s.str();
+  take_the_hosts_own_code(r);
   return r;
 }
 
-// Whether a sanitized host's run ended on LeakSanitizer's own failure at its exit (the tracer
-// that stops the threads to scan them crashed), which says nothing of the run: its files
-// were written and its last words said. A leak report is not such a failure.
-bool leak_checker_failed(const std::string& out) {
-  return out.find("LeakSanitizer has encountered a fatal error") != std::string::npos &&
-         out.find("detected memory leaks") == std::string::npos;
+// Whether the host has ended (it stays to be reaped by finish_host).
+bool ended(pid_t pid) {
+  siginfo_t info{};
+  return ::waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == pid;
+}
+
+// The host held still (SIGSTOP): true once every thread of it has stopped, false when it
+// ended first (it stays to be reaped by finish_host).
+bool hold_still(pid_t pid) {
+  if (::kill(pid, SIGSTOP) != 0) return false;
+  for (;;) {
+    siginfo_t info{};
+    if (::waitid(P_PID, pid, &info, WSTOPPED | WEXITED | WNOWAIT) == 0) return info.si_code == CLD_STOPPED;
+    if (errno != EINTR) return false;
+  }
+}
+
+// Where a run stands against a point of it, as the test reads the run's files.
+enum class At { before, there, past };
+
+// Sends `sig` (none when 0) to the host at the point of its run where `at` says it is there,
+// after `meanwhile` when one is given. The test looks again, does `meanwhile` and signals
+// while the host is held still, and lets it go on after: the signal comes at the point the
+// test has seen, however busy the machine is. False when the run went past the point, or
+// ended, before the test saw it there.
+bool signal_at(pid_t pid, int sig, const std::function<At()>& at, const std::function<void()>& meanwhile = {}) {
+  for (;;) {
+    At now = at();
+    if (now == At::there) {
+      if (!hold_still(pid)) return false;
+      now = at();
+      if (now == At::there) {
+        if (meanwhile) meanwhile();
+        if (sig != 0) ::kill(pid, sig);
+      }
+      ::kill(pid, SIGCONT);
+    }
+    if (now != At::before) return now == At::there;
+    if (ended(pid)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+// A point of a run: its run log shows `begun` (an analysis's heading) and not yet `ended` (its
+// FINISHED line), and the progress file shows `progress` (empty: anything).
+std::function<At()> within(const WorkDir& d, const std::string& begun, const std::string& ended_line,
+                           const std::string& progress = {}) {
+  return [&d, begun, ended_line, progress] {
+    const std::string log = d.read("job.log");
+    if (log.find(ended_line) != std::string::npos) return At::past;
+    if (log.find(begun) == std::string::npos) return At::before;
+    if (!progress.empty() && d.read("job.prg").find(progress) == std::string::npos) return At::before;
+    return At::there;
+  };
 }
 
 // The host run on `args` in `dir`, with the variables `env` that say how the runtime runs;
@@ -190,6 +247,7 @@ HostRun run_host_with_file_limit(const fs::path& dir, const std::vector<std::str
   ::close(fds[0]);
   HostRun r = finish_host(pid, {});
   r.out = out;
+  take_the_hosts_own_code(r);
   return r;
 }
 
@@ -532,12 +590,14 @@ TEST(Host, ARunNeverWritesAFileThatAnotherRunWritesUnderAnotherName) {
     second.write("job.dat", example("single_pile_elastic_us.dat"));
     const fs::path log = first.path().parent_path() / (first.path().filename().string() + ".host.txt");
     const pid_t pid = start_host(first.path(), {"."}, log);
-    for (int i = 0; i < 6000 && first.read("job.prg").find("LOAD CASE") == std::string::npos; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const HostRun r = run_host(second.path(), {"."});
-    ::kill(pid, SIGTERM);
+    // The second run while the first is in its analysis (held still meanwhile), then a stop.
+    HostRun r;
+    const bool sent = signal_at(pid, SIGTERM,
+                                within(first, "     LOAD CASE :     1\n", "LOAD CASE   1/  1 FINISHED"),
+                                [&] { r = run_host(second.path(), {"."}); });
     const HostRun f = finish_host(pid, log);
     fs::remove(log);
+    ASSERT_TRUE(sent) << f.out;
     EXPECT_EQ(r.code, 62) << r.out;
     const fs::path named = c.linked_first ? shared.path() / "shared.out" : b.path() / "j.out";
     EXPECT_NE(r.out.find("torva: another run is writing the results report " + named.string() +
@@ -693,11 +753,10 @@ TEST(Host, AStopIsClearedWhenTheRunEndsAndNamesTheAnalysesItLeft) {
   d.write("job.prg", "- ANALYSIS FOR LOAD COMB.   9/  9 FINISHED of an earlier run\n");
   const fs::path log = d.path() / "host.txt";
   const pid_t pid = start_host(d.path(), {"job.dat"}, log);
-  // Ctrl-C once the second load case runs.
-  for (int i = 0; i < 6000 && d.read("job.prg").find("LOAD CASE   2/") == std::string::npos; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ::kill(pid, SIGINT);
+  // Ctrl-C while the second load case runs.
+  const bool sent = signal_at(pid, SIGINT, within(d, "     LOAD CASE :     2\n", "LOAD CASE   2/  3 FINISHED"));
   const HostRun r = finish_host(pid, log);
+  ASSERT_TRUE(sent) << r.out;
   EXPECT_EQ(r.code, 4) << r.out;
   EXPECT_NE(r.out.find("stop requested"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("of an earlier run"), std::string::npos) << r.out;
@@ -709,39 +768,130 @@ TEST(Host, AStopIsClearedWhenTheRunEndsAndNamesTheAnalysesItLeft) {
       << r.out;
 }
 
-// A stop that comes after the last analysis (here while the plot pass writes the curve data)
-// stops none: the run completes with exit code 0 and no stop note in its reports, and the last
-// words say that the stop came too late.
-TEST(Host, AStopAfterTheLastAnalysisIsNoStop) {
+// The 2 x 2 sand group in ten load steps: a run of a few tens of milliseconds.
+std::string ten_step_group() {
   std::string s = example("group2x2_sand_us.dat");
-  const std::string control = "\n1 3 0 0 0 0 0 0 0 0 0 0 0 0 1 1 0 0 0 0\n";
-  ASSERT_NE(s.find(control), std::string::npos);
-  s.replace(s.find(control), control.size(), "\n1 3 0 0 0 0 0 0 0 0 0 0 0 0 1 1 0 0 1 0\n");
-  s += "PLOT-PASS LISTS\n3000 0 0\n";
-  // The signal is sent once the run log shows the analysis finished; a run that ended before
-  // it reached the host is made again.
-  for (int attempt = 0; attempt < 3; ++attempt) {
+  const std::string from = "\n1.0E-4 1.0E-6 0.25 0.01\n";
+  const auto at = s.find(from);
+  if (at != std::string::npos) s.replace(at, from.size(), "\n1.0E-4 1.0E-6 0.1 0.01\n");
+  return s;
+}
+
+// The point of a run of one load case where its progress shows load step `step` or a later
+// one under way: a message of the step's iterations or its end, with its load factor (the
+// case's last message, after its steps, has none).
+std::function<At()> at_step(const WorkDir& d, int step) {
+  const std::function<At()> in_case = within(d, "     LOAD CASE :     1\n", "LOAD CASE   1/  1 FINISHED");
+  return [&d, in_case, step] {
+    const At a = in_case();
+    if (a != At::there) return a;
+    const std::string prg = d.read("job.prg");
+    const std::size_t k = prg.find(" STEP:");  // " STEP:" and the step in 5 columns
+    if (k == std::string::npos || prg.compare(k + 11, 6, " TCUR:") != 0) return At::before;
+    return std::atoi(prg.c_str() + k + 6) >= step ? At::there : At::before;
+  };
+}
+
+// Whether the host took its stop signal only after the run's last analysis had ended, as it
+// measured and says: a signal sent while the host is held still is taken once its thread runs
+// again, and the engine's thread may run first, to the end of the analysis.
+bool taken_after_the_end(const std::string& out) {
+  const std::string head = "torva: the stop came too late: every analysis had ended ";
+  const std::size_t at = out.find(head);
+  return at != std::string::npos && std::isdigit(static_cast<unsigned char>(out[at + head.size()]));
+}
+
+// A run of `input` (job.dat in a fresh folder, the host started as `how` says) sent `sig` at
+// the point of it that `point` gives (signal_at). A run that went past the point before the
+// test saw it there (the test waits for its turn on a busy machine), or whose host took the
+// signal only after the end (taken_after_the_end), is made again: `sent` is false only when
+// none of 20 was signalled in time. The host's end and the files of the last run.
+struct SignalledRun {
+  HostRun host;
+  bool sent = false;
+  std::map<std::string, std::string> files;
+};
+SignalledRun signalled_run(const std::string& input, int sig,
+                           const std::function<std::function<At()>(const WorkDir&)>& point, const Start& how = {}) {
+  SignalledRun s;
+  for (int attempt = 0; attempt < 20 && !s.sent; ++attempt) {
     WorkDir d;
-    d.write("job.dat", s);
+    d.write("job.dat", input);
     const fs::path log = d.path().parent_path() / (d.path().filename().string() + ".host.txt");
-    const pid_t pid = start_host(d.path(), {"job.dat"}, log);
-    for (int i = 0; i < 6000 && d.read("job.log").find("     ANALYSIS FOR LOAD CASE   1/  1 FINISHED\n") == std::string::npos; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ::kill(pid, SIGINT);
-    const HostRun r = finish_host(pid, log);
+    const pid_t pid = start_host(d.path(), {"job.dat"}, log, how);
+    s.sent = signal_at(pid, sig, point(d));
+    s.host = finish_host(pid, log);
     fs::remove(log);
-    if (r.out.find("stop requested") == std::string::npos && r.out.find("the stop came too late") == std::string::npos)
-      continue;
-    EXPECT_EQ(r.code, 0) << r.out;
-    EXPECT_NE(r.out.find("torva: status 0: analysis completed\n"
-                         "torva: the stop came too late: every analysis had ended before it, and the run completed\n"),
-              std::string::npos)
-        << r.out;
-    for (const char* f : {"job.out", "job.sum", "job.log"}) EXPECT_EQ(d.read(f).find("STOPPED BY USER"), std::string::npos) << f;
-    EXPECT_EQ(d.read("job.stp"), "0\n");
-    return;
+    if (taken_after_the_end(s.host.out)) s.sent = false;
+    s.files = snapshot(d);
   }
-  FAIL() << "each run ended before the stop signal reached it";
+  return s;
+}
+
+// A stop while the analysis runs stops the run, wherever it comes: Ctrl-C at each of the ten
+// load steps of a short run in turn, from a few milliseconds into it. The run ends with
+// status 4 and the stop note, and the request is cleared.
+TEST(Host, AStopWhileTheAnalysisRunsStopsTheRunAtAnyPoint) {
+  const std::string input = ten_step_group();
+  for (int step = 1; step <= 10; ++step) {
+    SCOPED_TRACE("Ctrl-C at load step " + std::to_string(step));
+    const SignalledRun s = signalled_run(input, SIGINT, [step](const WorkDir& d) { return at_step(d, step); });
+    ASSERT_TRUE(s.sent) << "each run went past load step " << step << " before the test saw it";
+    const HostRun& r = s.host;
+    EXPECT_EQ(r.code, 4) << r.out;
+    EXPECT_NE(r.out.find("torva: stop requested, ending the current step\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("torva: status 4: analysis stopped by user\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("too late"), std::string::npos) << r.out;
+    EXPECT_NE(s.files.at("job.log").find("     *** ANALYSIS STOPPED BY USER ***"), std::string::npos);
+    EXPECT_EQ(s.files.at("job.stp"), "0\n");
+  }
+}
+
+// A stop that comes after the last analysis (here once the run log shows it finished, while
+// the host waits to write its progress) stops none: the run completes with exit code 0 and no
+// stop note in its reports, and the last words say that the stop came too late.
+TEST(Host, AStopAfterTheLastAnalysisIsNoStop) {
+  WorkDir d;
+  d.write("job.dat", example("group2x2_sand_us.dat"));
+  // The host's output goes into a pipe that is full before it starts: its first line waits
+  // until the test reads, and the host cannot end before the signal comes, however fast the
+  // run is.
+  int fds[2];
+  ASSERT_EQ(::pipe2(fds, O_CLOEXEC | O_NONBLOCK), 0);
+  ::fcntl(fds[1], F_SETPIPE_SZ, 4096);
+  const std::string fill(4096, 'x');
+  while (::write(fds[1], fill.data(), fill.size()) > 0) {
+  }
+  while (::write(fds[1], fill.data(), 1) > 0) {
+  }
+  ASSERT_EQ(::fcntl(fds[1], F_SETFL, 0), 0);  // the host's writes wait
+  Start how;
+  how.out = fds[1];
+  const pid_t pid = start_host(d.path(), {"job.dat"}, {}, how);
+  ::close(fds[1]);
+  // The engine's last poll of a stop request comes before the run log says that the last
+  // analysis finished.
+  while (d.read("job.log").find("     ANALYSIS FOR LOAD CASE   1/  1 FINISHED\n") == std::string::npos && !ended(pid))
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ::kill(pid, SIGINT);
+  ::fcntl(fds[0], F_SETFL, 0);
+  std::string out;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, std::size_t(n));
+  ::close(fds[0]);
+  HostRun r = finish_host(pid, {});
+  const std::size_t own = out.find_first_not_of('x');
+  r.out = own == std::string::npos ? std::string() : out.substr(own);
+  take_the_hosts_own_code(r);
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("torva: status 0: analysis completed\n"
+                       "torva: the stop came too late: every analysis had ended "),
+            std::string::npos)
+      << r.out;
+  EXPECT_TRUE(taken_after_the_end(r.out)) << r.out;
+  EXPECT_NE(r.out.find(" before it, and the run completed\n"), std::string::npos) << r.out;
+  for (const char* f : {"job.out", "job.sum", "job.log"}) EXPECT_EQ(d.read(f).find("STOPPED BY USER"), std::string::npos) << f;
+  EXPECT_EQ(d.read("job.stp"), "0\n");
 }
 
 // OMP_NUM_THREADS limits the threads of a run; the default request (0) keeps its rule
@@ -869,12 +1019,11 @@ TEST(Host, AKilledRunLeavesNoZeroBytesAndNoMixOfTwoRuns) {
     d.write("job.dat", long_overloaded_group());
     const fs::path log = d.path().parent_path() / (d.path().filename().string() + ".host.txt");
     const pid_t pid = start_host(d.path(), {"job.dat"}, log);
-    for (int i = 0; i < 6000 && d.read("job.prg").find("LOAD CASE") == std::string::npos; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ::kill(pid, sig);
+    // The signal once the case is in its load steps, the reports written in part.
+    const bool sent = signal_at(pid, sig, within(d, "     LOAD CASE :     1\n", "LOAD CASE   1/  1 FINISHED", "STEP:"));
     const HostRun r = finish_host(pid, log);
     fs::remove(log);
+    ASSERT_TRUE(sent) << r.out;
     if (sig == SIGTERM) {
       EXPECT_EQ(r.code, 4) << r.out;
       EXPECT_NE(d.read("job.log").find("*** ANALYSIS STOPPED BY USER ***"), std::string::npos);
@@ -1230,21 +1379,22 @@ TEST(Host, AFolderRemovedDuringTheRunIsNamedByTheHost) {
   const fs::path log = fs::temp_directory_path() / ("torva_removed_" + std::to_string(::getpid()) + ".txt");
   pid_t pid = -1;
   fs::path folder;
+  bool removed = false;
   {
     WorkDir d;
     folder = d.path();
     d.write("job.dat", quick_case_then_two_long());
     pid = start_host(d.path(), {"job.dat"}, log);
-    for (int i = 0; i < 6000 && d.read("job.prg").find("LOAD CASE") == std::string::npos; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    // The folder and every file in it, again while the run creates a file in it meanwhile.
-    for (int i = 0; i < 100 && fs::exists(folder); ++i) {
+    // The folder and every file in it, while the host is held still in the second load case.
+    removed = signal_at(pid, 0, within(d, "     LOAD CASE :     2\n", "LOAD CASE   2/  3 FINISHED"), [&] {
       std::error_code ec;
       fs::remove_all(folder, ec);
-    }
+    });
   }
   const HostRun r = finish_host(pid, log);
   fs::remove(log);
+  ASSERT_TRUE(removed) << r.out;
+  ASSERT_FALSE(fs::exists(folder));
   EXPECT_NE(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("torva: A FILE OF THE RUN CANNOT BE "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(folder.string() + "/"), std::string::npos) << r.out;
@@ -1253,10 +1403,10 @@ TEST(Host, AFolderRemovedDuringTheRunIsNamedByTheHost) {
   EXPECT_EQ(r.out.find("results in"), std::string::npos) << r.out;
 }
 
-// A SIGTERM that reaches the host before it has started the engine (here held back from the
-// start, as one sent in its first milliseconds is) stops the run as it does later: status 4,
-// and nothing of the earlier run is touched; also when the host sets how its threads wait
-// and loads the engine meanwhile.
+// A SIGTERM that reaches the host before it has started the engine (here one sent before the
+// host could take it, pending as it starts) stops the run as it does later: status 4, and
+// nothing of the earlier run is touched; also when the host sets how its threads wait and
+// loads the engine meanwhile.
 TEST(Host, AStopSignalBeforeTheRunStartsEndsWithStatus4AndTouchesNothing) {
   for (const char* env : {"", "OMP_NUM_THREADS=2"}) {
     SCOPED_TRACE(*env ? "the host sets the wait policy" : "the caller's environment");
@@ -1265,12 +1415,11 @@ TEST(Host, AStopSignalBeforeTheRunStartsEndsWithStatus4AndTouchesNothing) {
     d.write("job.dat", example("group2x2_sand_us.dat"));
     const auto before = snapshot(d);
     Start how;
-    how.hold_term = true;
+    how.term_pending = true;
     if (*env) how.env = {env};
     const fs::path log = d.path().parent_path() / (d.path().filename().string() + ".host.txt");
     const pid_t pid = start_host(d.path(), {"job.dat"}, log, how);
     ASSERT_GT(pid, 0);
-    ::kill(pid, SIGTERM);
     const HostRun r = finish_host(pid, log);
     fs::remove(log);
     EXPECT_EQ(r.code, 4) << r.out;
@@ -1282,19 +1431,12 @@ TEST(Host, AStopSignalBeforeTheRunStartsEndsWithStatus4AndTouchesNothing) {
 // A host started with SIGHUP ignored (`nohup torva ... &`, so that the run outlives the
 // terminal) keeps it ignored: a hangup does not stop the run.
 TEST(Host, AHangupThatTheHostWasStartedToIgnoreDoesNotStopTheRun) {
-  WorkDir d;
-  d.write("job.dat", long_overloaded_group());
   Start how;
   how.ignore_hup = true;
-  const fs::path log = d.path().parent_path() / (d.path().filename().string() + ".host.txt");
-  const pid_t pid = start_host(d.path(), {"job.dat"}, log, how);
-  for (int i = 0; i < 6000 && d.read("job.prg").find("LOAD CASE") == std::string::npos; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ::kill(pid, SIGHUP);
-  const HostRun r = finish_host(pid, log);
-  fs::remove(log);
-  EXPECT_EQ(r.code, 60) << r.out;
-  EXPECT_EQ(r.out.find("stop requested"), std::string::npos) << r.out;
+  const SignalledRun s = signalled_run(ten_step_group(), SIGHUP, [](const WorkDir& d) { return at_step(d, 2); }, how);
+  ASSERT_TRUE(s.sent);
+  EXPECT_EQ(s.host.code, 0) << s.host.out;
+  EXPECT_EQ(s.host.out.find("stop"), std::string::npos) << s.host.out;
 }
 
 // The model's warnings (here a ground that is not the top of the first soil layer) are

@@ -24,10 +24,11 @@ RunEnd run_end(int status) {
 
 // Each way a run ends: the outcome in words under the exit code's number (one number for one
 // outcome), the files not written in full, where a stop came or that it came too late to stop
-// any analysis, where the results and the run log are (never a run log that was cut, nor one an
-// earlier run left), the analyses not completed in full and the warnings; and the exit code
-// (60 for a status 0 with an analysis not completed, 42 for a folder or a results report
-// removed during a run).
+// any analysis (measured: after the last analysis ended; one that came before and stopped
+// nothing did not reach the engine), where the results and the run log are (never a run log
+// that was cut, nor one an earlier run left), the analyses not completed in full and the
+// warnings; and the exit code (60 for a status 0 with an analysis not completed, 42 for a
+// folder or a results report removed during a run).
 TEST(LastWords, EachEndOfARunIsToldWithItsExitCode) {
   RunEnd done = run_end(0);
   RunEnd partial = run_end(0);
@@ -53,8 +54,16 @@ TEST(LastWords, EachEndOfARunIsToldWithItsExitCode) {
   report_gone.report_gone = true;
   RunEnd too_late = run_end(0);
   too_late.stop_asked = true;
+  too_late.stop_after_end = true;
+  too_late.stop_after_ms = 3.14;
   RunEnd too_late_partial = partial;
   too_late_partial.stop_asked = true;
+  too_late_partial.stop_after_end = true;
+  too_late_partial.stop_after_ms = 12345.0;
+  RunEnd not_passed = run_end(0);
+  not_passed.stop_asked = true;
+  not_passed.stop_unwritten = "No such file or directory";
+  not_passed.stopfile = "/r/job.stp";
   too_late_partial.tolerance.clear();
   too_late_partial.input_warnings = too_late_partial.model_warnings = "";
   RunEnd stopped_then_cut = cut;
@@ -102,15 +111,21 @@ TEST(LastWords, EachEndOfARunIsToldWithItsExitCode) {
        42},
       {"a stop after the last analysis", too_late,
        {"status 0: analysis completed",
-        "the stop came too late: every analysis had ended before it, and the run completed",
+        "the stop came too late: every analysis had ended 3.1 ms before it, and the run completed",
         "results in /r/job.out", "run log in /r/job.log"},
        0},
       {"a stop after the last analysis, one not in full", too_late_partial,
        {"status 60: the run ended, but not every analysis completed in full",
-        "the stop came too late: every analysis had ended before it, and the run completed",
+        "the stop came too late: every analysis had ended 12.3 s before it, and the run completed",
         "results in /r/job.out", "run log in /r/job.log",
         "not completed in full: LOAD CASE 2: NO CONVERGENCE, 0.50 OF THE LOAD"},
        60},
+      {"a stop before the end whose request could not be written", not_passed,
+       {"status 0: analysis completed",
+        "the stop came before the last analysis ended, but did not reach the engine: its stop-request file "
+        "/r/job.stp could not be written (No such file or directory); the run completed",
+        "results in /r/job.out", "run log in /r/job.log"},
+       0},
       {"a stop, then a file cut", stopped_then_cut,
        {"status 42: a file of the run cannot be written",
         "A FILE OF THE RUN CANNOT BE WRITTEN: /r/job.out: File too large",

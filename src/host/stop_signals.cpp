@@ -1,0 +1,143 @@
+// The stop signals as stop requests: taken by a handler that does only what a signal handler
+// may (open, write, close, read the clock), which writes the engine's stop request itself
+// and wakes the host.
+#include "host/stop_signals.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace torva_host {
+
+namespace {
+
+constexpr int kStops[] = {SIGINT, SIGTERM, SIGHUP};
+
+std::atomic<bool> g_asked{false};
+std::atomic<std::int64_t> g_time{0};   // when the first came (0: none)
+std::atomic<int> g_unwritten{0};       // errno of its request that could not be written
+std::atomic<const char*> g_path{nullptr};  // the stop-request file while stops are passed
+std::string g_path_text;               // its storage, changed only while no stop is passed
+int g_wake[2] = {-1, -1};              // the host's wake-up pipe: read end, write end
+static_assert(std::atomic<std::int64_t>::is_always_lock_free && std::atomic<const char*>::is_always_lock_free &&
+              std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+
+sigset_t stop_set() {
+  sigset_t s;
+  sigemptyset(&s);
+  for (const int sig : kStops) sigaddset(&s, sig);
+  return s;
+}
+
+std::int64_t monotonic_ns() {
+  struct timespec ts {};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// The engine's stop request, "1" over the run's "0" (the same two bytes, so that the engine
+// never reads an empty file); 0 when written, else the system's reason.
+int write_request(const char* path) {
+  const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const ssize_t n = ::pwrite(fd, "1\n", 2, 0);
+  const int err = n == 2 ? 0 : n < 0 ? errno : EIO;
+  ::close(fd);
+  return err;
+}
+
+// The request first, then the moment: a request that the engine did not see at a poll was
+// written after it, and so was the moment taken (a host that compares the two with the
+// engine's own record of its polls never says a stop came late that came in time).
+void on_stop_signal(int) {
+  const int saved = errno;
+  const char* path = g_path.load();
+  const int err = path != nullptr ? write_request(path) : 0;
+  if (!g_asked.exchange(true)) {
+    g_unwritten = err;
+    g_time = monotonic_ns();
+  }
+  if (g_wake[1] >= 0) {
+    const ssize_t n = ::write(g_wake[1], "s", 1);  // a full pipe already wakes the host
+    static_cast<void>(n);
+  }
+  errno = saved;
+}
+
+}  // namespace
+
+void take_signals() {
+  if (g_wake[0] < 0 && ::pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
+  struct sigaction sa {};
+  sigemptyset(&sa.sa_mask);
+  // The stop signals wait for each other's handler.
+  sa.sa_mask = stop_set();
+  sa.sa_flags = SA_RESTART;
+  for (const int sig : kStops) {
+    struct sigaction was {};
+    if (::sigaction(sig, nullptr, &was) == 0 && was.sa_handler == SIG_IGN) continue;
+    sa.sa_handler = on_stop_signal;
+    ::sigaction(sig, &sa, nullptr);
+  }
+  sigemptyset(&sa.sa_mask);
+  sa.sa_handler = SIG_IGN;
+  for (const int sig : {SIGPIPE, SIGXFSZ}) ::sigaction(sig, &sa, nullptr);
+  const sigset_t stops = stop_set();
+  ::sigprocmask(SIG_UNBLOCK, &stops, nullptr);
+}
+
+bool stop_asked() { return g_asked; }
+
+StopHold::StopHold() { hold(); }
+StopHold::~StopHold() { release(); }
+
+void StopHold::hold() {
+  if (held_) return;
+  const sigset_t stops = stop_set();
+  held_ = ::pthread_sigmask(SIG_BLOCK, &stops, nullptr) == 0;
+}
+
+void StopHold::release() {
+  if (!held_) return;
+  const sigset_t stops = stop_set();
+  ::pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
+  held_ = false;
+}
+
+void pass_stops_to(const std::string& path) {
+  g_path = nullptr;
+  g_path_text = path;
+  g_path = g_path_text.c_str();
+}
+
+void stop_passing() { g_path = nullptr; }
+
+int wake_fd() { return g_wake[0]; }
+
+void wake_host() {
+  if (g_wake[1] < 0) return;
+  const ssize_t n = ::write(g_wake[1], "e", 1);
+  static_cast<void>(n);
+}
+
+void drain_wakes() {
+  if (g_wake[0] < 0) return;
+  char buf[64];
+  while (::read(g_wake[0], buf, sizeof buf) > 0) {
+  }
+}
+
+std::int64_t stop_time_ns() { return g_time; }
+
+std::string stop_unwritten() {
+  const int err = g_unwritten;
+  return err == 0 ? std::string() : std::string(std::strerror(err));
+}
+
+}  // namespace torva_host
