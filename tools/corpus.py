@@ -21,7 +21,11 @@
       alone; layers ending 15 to 10,000 ft below the tips; one foundation in US and in SI
       (exact conversions); every criterion with no load; each load component alone on the
       issue's models; soil movement with and without a cap load, 2-D and 3-D, free,
-      embedded and spring-supported caps, heads at and below the ground.
+      embedded and spring-supported caps, heads at and below the ground. --families issue55
+      writes the bundled examples and the cap models of tests/cap as written (every load case
+      and combination) at load steps 1.0 to 0.05, each at the pile tolerances it gives and at
+      a hundredth of them (_step<f>_tolgiven, _toldiv100; 500 files), and --families issue58
+      the plate caps of issue 58 with their plate model files.
   corpus.py check --host H CORPUSDIR OUTDIR [-j N] [-k REGEX]
       runs every file once and lists each one that the reader refuses or warns about (a
       fault of the generator) or that ends with an engine error; exit 1 when there is any.

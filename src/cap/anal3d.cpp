@@ -206,18 +206,33 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     UDUV.fill(0.0);
     turns = 0;
     direction = 0;
+    moved_sideways = false;
   }
 
   // The direction the group factors estimated from the cap's movement (IREDFAC 1) take at a
-  // state (the quadrant of its sideways movement, 0 where it has none), and how often it
-  // turned between the states of the attempt: under a twist it can turn from one state to
-  // the next, and the rows' springs with it.
+  // state, and how often it turned between the states of the attempt: under a twist it can
+  // turn from one state to the next, and the rows' springs with it. The direction is the
+  // quadrant of the sideways movement, or the load's quadrant, marked apart, where the cap
+  // has no sideways movement of its own (REDUPD3D then weighs the rows by the load). Once a
+  // state of the attempt has moved sideways, every change counts, to or from the load's
+  // direction too: the factors change with it. (A step's first state, at rest, takes the
+  // load's direction before its cap moves: that first change is not a turn.)
   int direction = 0, turns = 0;
+  bool moved_sideways = false;
   void note_direction(const Vec6& D) {
     if (m.IREDFAC != 1) return;
-    const int d = sideways_direction(m, D) ? 1 + (D(2) < 0.0 ? 1 : 0) + (D(3) < 0.0 ? 2 : 0) : 0;
-    if (direction != 0 && d != 0 && d != direction) ++turns;
-    if (d != 0) direction = d;
+    const bool moves = sideways_direction(m, D);
+    double sy = D(2) < 0.0 ? -1.0 : 1.0, sz = D(3) < 0.0 ? -1.0 : 1.0;
+    if (!moves) {
+      const LoadDirection load =
+          load_direction(direction_load(2), direction_load(3), direction_load(5), direction_load(6));
+      sy = load.sy;
+      sz = load.sz;
+    }
+    const int d = 1 + (sy < 0.0 ? 1 : 0) + (sz < 0.0 ? 2 : 0) + (moves ? 0 : 4);
+    if (moved_sideways && d != direction) ++turns;
+    moved_sideways = moved_sideways || moves;
+    direction = d;
   }
   // What keeps the analysis from its full load or its band, where found: the estimated
   // group factors turning with the cap's movement.

@@ -100,32 +100,42 @@ TEST(PointCase, TwoDimensionalPointCasesCompleteWithOneAnswerAtEveryStep) {
   }
 }
 
-// A torque alone on a 3 x 3 group in sand with the group factors estimated from the cap's
-// movement (IREDFAC 1): the factors turn with the sideways movement of the twisting cap and
-// the analysis cannot converge. Its warning names that cause and what fixes it, not TOLPILE
-// (the advice once named a tolerance the run had already used, and following it ended with
-// nothing); with the rows' own factors (IREDFAC 2) the case completes.
+// A torque alone with the group factors estimated from the cap's movement (IREDFAC 1): the
+// factors turn with the sideways movement of the twisting cap and the analysis cannot
+// converge. Its warning names that cause and what fixes it, not TOLPILE (the advice once
+// named a tolerance the run had already used, and following it ended with nothing); with the
+// rows' own factors (IREDFAC 2) the case completes. On the 3 x 3 group in sand the analysis
+// ends out of balance part of the way; the 3 x 2 group of bored piles cannot take its first
+// step, its states turning between the load's direction (the cap at rest sideways) and one
+// of its own, which the warning once missed.
 TEST(Advice, NamesTheCauseItFoundNotTolpile) {
-  const std::string t = read_cap_data("torque_group3x3_sand_us.dat");
-  {
+  for (const char* file : {"torque_group3x3_sand_us.dat", "torque_group3x2_clay_sand_si.dat"}) {
+    SCOPED_TRACE(file);
+    const std::string t = read_cap_data(file);
+    {
+      WorkDir dir;
+      ASSERT_EQ(run_input(dir, t), 0);
+      const std::vector<std::string> o = outcomes(dir.read("case.cas"));
+      ASSERT_EQ(o.size(), 1u);
+      EXPECT_NE(o[0], "    1 ANALYSIS COMPLETED");
+      const std::string out = dir.read("case.out");
+      EXPECT_NE(out.find("** WARNING **  WHAT KEPT THE CAP FROM CONVERGING:\n"
+                         "                    THE GROUP FACTORS ESTIMATED FROM THE CAP'S MOVEMENT (IREDFAC\n"),
+                std::string::npos)
+          << out;
+      EXPECT_EQ(out.find("GIVE TOLPILE"), std::string::npos);
+    }
+    const std::size_t at = t.find("CONTROL RECORD\n") + 15;
+    std::string fixed = t;
+    ASSERT_EQ(fixed.substr(at + 14, 2), "1 ");
+    fixed[at + 14] = '2';
     WorkDir dir;
-    ASSERT_EQ(run_input(dir, t), 0);
+    ASSERT_EQ(run_input(dir, fixed), 0);
     const std::vector<std::string> o = outcomes(dir.read("case.cas"));
     ASSERT_EQ(o.size(), 1u);
-    EXPECT_NE(o[0], "    1 ANALYSIS COMPLETED");
-    const std::string out = dir.read("case.out");
-    EXPECT_NE(out.find("** WARNING **  WHAT KEPT THE CAP FROM CONVERGING:\n"
-                       "                    THE GROUP FACTORS ESTIMATED FROM THE CAP'S MOVEMENT (IREDFAC\n"),
-              std::string::npos)
-        << out;
-    EXPECT_EQ(out.find("GIVE TOLPILE"), std::string::npos);
+    EXPECT_EQ(o[0], "    1 ANALYSIS COMPLETED");
+    EXPECT_EQ(dir.read("case.out").find("WHAT KEPT THE CAP"), std::string::npos);
   }
-  WorkDir dir;
-  ASSERT_EQ(run_input(dir, replace(t, "CONTROL RECORD\n1 3 0 0 0 0 0 1 0", "CONTROL RECORD\n1 3 0 0 0 0 0 2 0")), 0);
-  const std::vector<std::string> o = outcomes(dir.read("case.cas"));
-  ASSERT_EQ(o.size(), 1u);
-  EXPECT_EQ(o[0], "    1 ANALYSIS COMPLETED");
-  EXPECT_EQ(dir.read("case.out").find("WHAT KEPT THE CAP"), std::string::npos);
 }
 
 // The 3-D twin of the bent (two HP14 in stiff clay) with MAXITFND 5 and 6, too few for its

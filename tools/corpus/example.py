@@ -6,9 +6,10 @@ import os
 from .units import fnum, line
 
 
-# the examples folder of the repository (tools/corpus/ -> examples/)
-EXAMPLES_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
-                            'examples')
+# the repository (tools/corpus/ -> ./), its examples folder and its folder of cap models
+REPO_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir)
+EXAMPLES_DIR = os.path.join(REPO_DIR, 'examples')
+CAP_MODELS_DIR = os.path.join(REPO_DIR, 'tests', 'cap')
 
 
 class Example:
@@ -16,9 +17,9 @@ class Example:
     written), with the lines of its load cases and combinations, so that a variant can
     replace its loads or change the controls of its analyses."""
 
-    def __init__(self, name):
+    def __init__(self, name, folder=EXAMPLES_DIR):
         self.name = name
-        with open(os.path.join(EXAMPLES_DIR, name + '.dat')) as f:
+        with open(os.path.join(folder, name + '.dat')) as f:
             self.lines = L = f.read().splitlines()
         ctl = L[3].split()
         self.iunits, self.ndim, self.icapopt = int(ctl[0]), int(ctl[1]), int(ctl[2])
