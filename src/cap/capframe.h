@@ -387,10 +387,16 @@ struct CapFrame {
         std::max(1.0e-6 * m.TOLPILE, 1.0e-13 * pile_movement_scale(m, DV.data(), n, nt, noise.L));
     return 0.01 * pile_tolerance(m) >= floor;
   }
-  // The pile solutions close a hundred times finer; the noise band of the cap movements
-  // follows.
-  void finer_piles() {
-    m.TOLPILEW = 0.01 * pile_tolerance(m);
+  // The share of what the closures of the state cur leave that the band of the case's full
+  // load allows (closure_share): 1 or more where they are fine for it.
+  double closures_share() {
+    return closure_share(cur.closure.data(), full_band(), n, nt, alternative(cur.rows).data());
+  }
+  // The pile solutions close finer, as much as the share the band allows of what the
+  // closures of the state cur leave asks (finer_tolerance); the noise band of the cap
+  // movements follows.
+  void finer_piles(double share) {
+    m.TOLPILEW = finer_tolerance(pile_tolerance(m), share);
     noise = cap_noise(m, n == 6);
     finer_line(m);
   }
@@ -630,7 +636,8 @@ struct CapFrame {
     Judgement j;
     j.within = within(cur);
     j.tight = within(cur, kTight);
-    j.fine = closures_fine(cur.closure.data(), full_band(), n, nt, alternative(cur.rows).data());
+    const double share = closures_share();
+    j.fine = share >= 1.0;
     j.settled = !no_descent && settled;
     j.stalled = watch.stalled();
     j.no_descent = no_descent;
@@ -640,7 +647,7 @@ struct CapFrame {
     const AttemptEnd e = attempt_end(j);
     if (e == AttemptEnd::kConverged) return Go::kConverged;
     if (e == AttemptEnd::kFinerPiles) {
-      finer_piles();
+      finer_piles(share);
       return Go::kAgain;
     }
     if (e == AttemptEnd::kGoOn) return Go::kNext;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "soil_py/smove.h"
 
@@ -42,10 +43,30 @@ CapNoise cap_noise(const Model& m, bool three_d) {
   return c;
 }
 
+double closure_share(const double* closure, const EquilibriumBand& b, int ndof, int nt, const double* wider) {
+  double share = std::numeric_limits<double>::infinity();
+  for (int i = 0; i < ndof; ++i) {
+    const double allowed = kFine * ((i < nt ? b.force : b.moment) + (wider ? wider[i] : 0.0));
+    if (closure[i] > 0.0)
+      share = std::min(share, allowed / closure[i]);
+    else if (!(closure[i] == 0.0))
+      share = 0.0;  // not a number
+  }
+  return share;
+}
+
 bool closures_fine(const double* closure, const EquilibriumBand& b, int ndof, int nt, const double* wider) {
-  for (int i = 0; i < ndof; ++i)
-    if (!(closure[i] <= kFine * ((i < nt ? b.force : b.moment) + (wider ? wider[i] : 0.0)))) return false;
-  return true;
+  return closure_share(closure, b, ndof, nt, wider) >= 1.0;
+}
+
+double finer_tolerance(double tol, double share) {
+  const double f = std::clamp(share / kFinerMargin, 1.0 / kFinerMost, 1.0 / kFinerLeast);
+  const double t = tol * f;
+  if (!(t > 0.0)) return t;
+  const double decade = std::pow(10.0, std::floor(std::log10(t)));
+  for (double mantissa : {5.0, 2.5, 1.0})
+    if (mantissa * decade <= t) return mantissa * decade;
+  return 0.5 * decade;  // log10's round-off put t just below its decade
 }
 
 void ResidualWatch::start(double phi) {

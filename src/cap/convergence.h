@@ -74,6 +74,20 @@ inline constexpr double kFine = 1.0;
 // `wider` (null: none) widens each freedom's band, as within_band's does.
 bool closures_fine(const double* closure, const EquilibriumBand& b, int ndof, int nt,
                    const double* wider = nullptr);
+// The share of what the closures leave that the band allows (kFine times it, widened as
+// closures_fine's) at the freedom that needs most: 1 or more where they are fine for it.
+double closure_share(const double* closure, const EquilibriumBand& b, int ndof, int nt,
+                     const double* wider = nullptr);
+// The tolerance the pile solutions close to next, from the one they close to now (`tol`),
+// where their closures leave `share` (below 1) of what the answer allows: what the closures
+// leave falls with the tolerance, so the tolerance falls by the share over kFinerMargin, at
+// least kFinerLeast times and at most kFinerMost times, rounded down to 1, 2.5 or 5 times a
+// power of ten. A closure a little out of what the answer allows costs a little finer
+// closing (each tenfold costs every pile solution its iterations).
+inline constexpr double kFinerMargin = 4.0;
+inline constexpr double kFinerLeast = 10.0;
+inline constexpr double kFinerMost = 100.0;
+double finer_tolerance(double tol, double share);
 
 // The part of the band within which a state whose movement has settled is converged: a
 // hundredth, so that the answer is not taken at the edge of the band where the next

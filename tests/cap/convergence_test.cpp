@@ -521,7 +521,7 @@ INSTANTIATE_TEST_SUITE_P(
 // within it leave forces off by more than the band, and the answer was taken 19 % too
 // large (3.67E-8 m), complete and without a word. The pile solutions now close finer until
 // what they leave is fine for the band, the answer is the one of pile solutions closed
-// within 2.5E-14 m (within 1E-5 of it), and the run log and the results report say so after
+// within 2.5E-13 m (within 1E-5 of it), and the run log and the results report say so after
 // the analysis, naming TOLPILE and the tolerance that served; the run log's last lines list
 // it. A fine tolerance gets no such word.
 TEST(CoarsePileTolerance, ClosesThePilesFinerForASmallAnswerAndSaysSo) {
@@ -537,12 +537,12 @@ TEST(CoarsePileTolerance, ClosesThePilesFinerForASmallAnswerAndSaysSo) {
     const bool coarse = std::string(tol) == "2.5E-8";
     for (const std::string& f : {log, out}) {
       EXPECT_EQ(f.find("** WARNING **  TOLPILE =  0.25E-07 M IS TOO COARSE FOR THIS ANSWER:\n"
-                       "                    ITS PILE SOLUTIONS WERE CLOSED WITHIN  0.25E-13 M FOR IT;\n"
-                       "                    GIVE TOLPILE  0.25E-13 M OR LESS\n") != std::string::npos,
+                       "                    ITS PILE SOLUTIONS WERE CLOSED WITHIN  0.25E-12 M FOR IT;\n"
+                       "                    GIVE TOLPILE  0.25E-12 M OR LESS\n") != std::string::npos,
                 coarse);
     }
     EXPECT_EQ(log.find("     PILE TOLERANCE TOO COARSE FOR THE ANSWER :    1\n     LOAD CASE      1: "
-                       "TOLPILE  0.25E-07 M IS TOO COARSE FOR THE ANSWER; GIVE  0.25E-13 M OR LESS\n") !=
+                       "TOLPILE  0.25E-07 M IS TOO COARSE FOR THE ANSWER; GIVE  0.25E-12 M OR LESS\n") !=
                   std::string::npos,
               coarse)
         << log.substr(log.size() - 400);

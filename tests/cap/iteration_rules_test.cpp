@@ -428,6 +428,33 @@ TEST(IterationRules, ClosuresFineForTheBand) {
   EXPECT_TRUE(closures_fine(fine, b, 3, 2));
   EXPECT_FALSE(closures_fine(force, b, 3, 2));
   EXPECT_FALSE(closures_fine(moment, b, 3, 2));
+  // The share of what they leave that the band allows, at the freedom that needs most; a
+  // closure that is not a number allows nothing.
+  const double twice[3] = {1.0, 0.0, 400.0}, nan[3] = {std::nan(""), 0.0, 0.0};
+  EXPECT_DOUBLE_EQ(closure_share(twice, b, 3, 2), 0.5);
+  EXPECT_DOUBLE_EQ(closure_share(force, b, 3, 2), 5.0 / 5.1);
+  EXPECT_EQ(closure_share(nan, b, 3, 2), 0.0);
+}
+
+// Where the closures are not fine, the pile solutions close finer by the share the band
+// allows over 4, at least 10 and at most 100 times, rounded down to 1, 2.5 or 5 times a
+// power of ten: a closure a little out costs a tenfold, one far out a hundredfold.
+TEST(IterationRules, PileSolutionsCloseAsMuchFinerAsTheBandAsks) {
+  EXPECT_DOUBLE_EQ(kFinerMargin, 4.0);
+  struct Case {
+    double tol, share, finer;
+  } cases[] = {
+      {1.0e-6, 0.98, 1.0e-7},   // a tenth at least
+      {1.0e-6, 0.2, 5.0e-8},    // 0.2 / 4
+      {1.0e-6, 0.1, 2.5e-8},    // 0.1 / 4
+      {2.54e-8, 0.2, 1.0e-9},   // 1.27E-9 rounded down
+      {1.0e-6, 0.01, 1.0e-8},   // a hundredth at most
+      {1.0e-6, 0.0, 1.0e-8},    // a closure that is not a number
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.share);
+    EXPECT_NEAR(finer_tolerance(c.tol, c.share), c.finer, 1.0e-12 * c.finer);
+  }
 }
 
 // The watch of the residual: stalled once the best of the last five residuals is not below
