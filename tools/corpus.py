@@ -6,14 +6,14 @@
       families of models that once went wrong, then models drawn by a seeded sampler across
       the p-y criteria, 2-D and 3-D, caps, soil movement, load steps, pile tolerances, loads
       and units. The same seed writes the same files. --families issue42 writes instead the
-      families of issue 42 (699 files, no sampler): the models of its items 0 to 8; every
+      families of issue 42 (697 files, no sampler): the models of its items 0 to 8; every
       load component alone at a small and a large size on the examples and written models;
       uniform and triangular soil movement with no cap load in every criterion, heads at and
       below the ground, 2-D and 3-D, free, embedded and on cap soil springs; lateral loads of
       100 lb to 1 kip on clay models; MAXITFND 3 to 5. They run at load steps 1.0 to 0.05
       and at the recommended pile tolerance and 1/100 of it (_step<f>_tol<t>); the manifest
       gives each file its family and feature. --families issue48 writes the families of
-      issue 48 (727 files): the models of its items 0 to 4, 8 and 9 at load steps 1.0 to 0.05
+      issue 48 (726 files): the models of its items 0 to 4, 8 and 9 at load steps 1.0 to 0.05
       and both pile tolerances (and the tolerances the issue names); caps on soil springs and
       embedded caps in moving stiff clay with no load, 300 lb to 1 kip and 10 to 50 kips;
       user p-y curves and liquefied sand under an embedded cap; TOLCAP 1E-6 with TOLPILE

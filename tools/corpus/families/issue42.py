@@ -274,6 +274,13 @@ def issue42_families():
                 dict(opt=2, dims=(8.0, 8.0, 3.0), rec2=(1, 0, 6, 0.0, 0.0, 0.0))
             rows = grid(2, 2, 5.0, 5.0) if ndim == 3 else [(-2.5, 0.0, 2, 5.0),
                                                            (2.5, 0.0, 2, 5.0)]
+            if kind == 'capsprings' and crit == 5:
+                # Cap springs crossing a layer of user p-y curves need a user set of the
+                # cap's own, which these models do not give: the reader refuses them. The
+                # family's turn of load steps and tolerances is drawn all the same.
+                for _ in shapes:
+                    w.pairs_of('move_noload_%s_%dd' % (kind, ndim), None)
+                continue
             for mtag, mv in shapes:
                 sweep('c_%dd_2x2_pipe16_%s_%s_%s' % (ndim, kind, ctag, mtag),
                       family='move_noload_%s_%dd' % (kind, ndim),

@@ -355,6 +355,11 @@ def issue48_families():
         for ctag, ndim, cap, lev in (('capsprings', 3, SPRINGS, -3.0), ('embcap', 2, PASSIVE,
                                                                          -3.0),
                                      ('free_lev0', 3, None, 0.0)):
+            if ctag == 'capsprings' and crit == 5:
+                # Cap springs in a layer of user p-y curves need the cap's own user set
+                # (refused without): the family's turn is drawn all the same.
+                w.pairs_of('no_load_every_criterion', None)
+                continue
             sweep('g_noload_%dd_2x2_pipe16_%s_c%02d_%s' % (ndim, ctag, crit, CRIT_SHORT[crit]),
                   min_step=0.0, family='no_load_every_criterion',
                   feature='%d-D %s' % (ndim, ctag),
