@@ -19,6 +19,7 @@
 #include "input/freeread.h"
 #include "input/inputcheck.h"
 #include "input/readinput.h"
+#include "io/filehold.h"
 #include "io/fileset.h"
 #include "io/platform.h"
 #include "io/writers.h"
@@ -252,7 +253,7 @@ struct Opening {
 // Each written file that exists must be a regular file. The plate program's files of an
 // earlier run are removed at the start of every run (emptied where they cannot be removed):
 // none is left beside this run's reports; each that exists must be a file this run could
-// write, and is held open until then.
+// write and that no other run writes, and is held open until then.
 void check_written(Model& m, const std::vector<RunFile>& set, Opening& o) {
   bool exists = false;
   for (FileRole r : {R_PROGRESS, R_STOPREQ})
@@ -266,13 +267,14 @@ void check_written(Model& m, const std::vector<RunFile>& set, Opening& o) {
     } else if (exists) {
       const int fd = ::open(f.name.c_str(), O_WRONLY | O_CLOEXEC);
       if (fd < 0) o.refuse(f.name, upper_reason(errno));
+      if (fd >= 0 && !hold_for_run(fd)) o.refuse(f.name, upper_reason(EWOULDBLOCK));
       o.plate.emplace_back(f.name, fd);
     }
   }
 }
 
 // Nothing is emptied unless the whole run can start: each report and work file is first
-// opened without changing it, up to the first that fails. The moment-curvature listing is
+// opened without changing it and held for the run, up to the first that fails. The moment-curvature listing is
 // the host's: read, never emptied, made when missing.
 void open_unchanged_all(Model& m, Opening& o) {
   o.fds.fill(-1);
@@ -282,6 +284,9 @@ void open_unchanged_all(Model& m, Opening& o) {
     o.fds[i] = open_unchanged(name, made);
     if (o.fds[i] < 0) o.refuse(name, upper_reason(errno));
     if (made) o.created.push_back(name);
+    // Held from here to the run's end: one that another run writes under another name is
+    // refused before anything is emptied.
+    if (o.fds[i] >= 0 && !hold_for_run(o.fds[i])) o.refuse(name, upper_reason(EWOULDBLOCK));
   }
   if (!o.ok() || m.MPHILIST.is_open()) return;
   const std::string name = m.fname(R_MPHILIST);
@@ -322,7 +327,10 @@ void empty_written(Model& m, Opening& o) {
     }
   }
   for (const auto& [name, fd] : o.plate) {
-    if (::unlink(name.c_str()) != 0 && ::ftruncate(fd, 0) != 0) o.refuse(name, upper_reason(errno));
+    if (::unlink(name.c_str()) == 0)
+      drop_hold(fd);
+    else if (::ftruncate(fd, 0) != 0)
+      o.refuse(name, upper_reason(errno));
     ::close(fd);
   }
 }

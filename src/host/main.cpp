@@ -366,6 +366,7 @@ int main(int argc, char** argv) {
   if (const auto end = write_the_host_files(run)) return *end;
 
   const fs::file_time_type log_before = log_time(run.runlog());
+  hand_over_files();
   const int status = run_the_engine(engine, run, hold);
   hold.release();
   return say(last_words(the_run_end(engine, run, status, log_before)));

@@ -569,32 +569,40 @@ TEST(Host, ARunNeverWritesIntoAFolderThatAnotherRunHolds) {
 }
 
 // Two runs never write one file, whatever its names: one run names a results report in a third
-// folder, the other names its own report, a hard link to that file. Whichever comes second is
-// refused (62), naming its file, and the first run's report holds the first run's results only.
+// folder, the other names its own report, a hard link to that file, made before either run or
+// while the first runs (to the report it made anew in place of the earlier one of its name,
+// the file it writes). Whichever comes second is refused (62), naming its file, and the first
+// run's report holds the first run's results only, whole (the second's would be much longer,
+// its combinations at its end).
 TEST(Host, ARunNeverWritesAFileThatAnotherRunWritesUnderAnotherName) {
   const struct {
     const char* name;
     bool linked_first;  // the run that names the hard link runs first
-  } cases[] = {{"the run that names the report in the other folder first", false},
-               {"the run that names its hard link first", true}};
+    bool link_during;   // the link is made while the first run goes on
+  } cases[] = {{"the run that names the report in the other folder first", false, false},
+               {"the run that names its hard link first", true, false},
+               {"a link made while the first run goes on", false, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     WorkDir shared, a, b;
     shared.write("shared.out", "an earlier report\n");
     names_with(a, 7, (shared.path() / "shared.out").string());
     names_with(b, 7, "j.out");
-    fs::create_hard_link(shared.path() / "shared.out", b.path() / "j.out");
+    const auto link = [&] { fs::create_hard_link(shared.path() / "shared.out", b.path() / "j.out"); };
+    if (!c.link_during) link();
     WorkDir& first = c.linked_first ? b : a;
     WorkDir& second = c.linked_first ? a : b;
     first.write("job.dat", long_overloaded_group());
-    second.write("job.dat", example("single_pile_elastic_us.dat"));
+    second.write("job.dat", example("group3x2_clay_sand_si.dat"));
     const fs::path log = first.path().parent_path() / (first.path().filename().string() + ".host.txt");
     const pid_t pid = start_host(first.path(), {"."}, log);
     // The second run while the first is in its analysis (held still meanwhile), then a stop.
     HostRun r;
     const bool sent = signal_at(pid, SIGTERM,
-                                within(first, "     LOAD CASE :     1\n", "LOAD CASE   1/  1 FINISHED"),
-                                [&] { r = run_host(second.path(), {"."}); });
+                                within(first, "     LOAD CASE :     1\n", "LOAD CASE   1/  1 FINISHED"), [&] {
+                                  if (c.link_during) link();
+                                  r = run_host(second.path(), {"."});
+                                });
     const HostRun f = finish_host(pid, log);
     fs::remove(log);
     ASSERT_TRUE(sent) << f.out;
@@ -608,7 +616,8 @@ TEST(Host, ARunNeverWritesAFileThatAnotherRunWritesUnderAnotherName) {
     EXPECT_EQ(f.code, 4) << f.out;
     const std::string report = shared.read("shared.out");
     EXPECT_NE(report.find("2 X 2 GROUP OF 18"), std::string::npos);
-    EXPECT_EQ(report.find("SINGLE 24 IN STEEL PIPE"), std::string::npos);
+    EXPECT_EQ(report.find("3 X 2 GROUP OF 600 MM"), std::string::npos);
+    EXPECT_EQ(report.find("LOAD COMBINATIONS RESULTS"), std::string::npos);
     EXPECT_EQ(report.find('\0'), std::string::npos);
   }
 }
