@@ -130,13 +130,13 @@ TEST(CapProgress, MessageOfEachForm) {
   const char* single = "single_pile_elastic_us.dat";
   const char* bent = "bent_2d_stiff_clay_us.dat";
   const Case cases[] = {
-      {"completed", single, 0, false, 1, 1, 1, 0, " STEP:    1 COMPLETED"},
+      {"completed", single, 0, false, 1, 1, 1, 0, " STEP:    1 TCUR:    1.0000 COMPLETED"},
       {"iteration", single, 0, true, 1, 1, 1, 0, " STEP:    1 TCUR:    1.0000 ITERATION:    1"},
       {"combination", single, 1, true, 1, 1, 1, 0, " STEP:    1 TCUR:    1.0000 ITERATION:    1"},
       {"last point", single, 0, true, 7, 7, 1, 0, " STEP:    1 TCUR:    1.0000 ITERATION:    1"},
       {"estimation point", single, 0, true, 7, 2, 3, 0,
        " DOF:  2/  3 STEP:    1 TCUR:    1.000 ITERATION:    1"},
-      {"estimation point done", single, 0, false, 7, 2, 3, 0, " DOF:  2/  3 STEP:    1 COMPLETED"},
+      {"estimation point done", single, 0, false, 7, 2, 3, 0, " DOF:  2/  3 STEP:    1 TCUR:    1.000 COMPLETED"},
       {"stiffness point", single, 0, true, 3, 2, 1, 1, " POINT:  2/  1 STEP:    1 TCUR:    1.000 ITERATION:    1"},
       {"2-D iteration", bent, 0, true, 1, 1, 1, 0, " STEP:    1 TCUR:    0.2500 ITERATION:    1"},
       {"2-D flexibility point", bent, 0, true, 4, 2, 3, 0,
