@@ -1503,7 +1503,11 @@ TEST(Host, ModelWarningsAreInTheLastWords) {
 
 // The progress of a case reaches the output: its load steps, one line each attempt when the
 // output is not a terminal (the iterations of an attempt and its end make one line), without
-// the engine's leading blank or dash.
+// the engine's leading blank or dash. The overloaded group's steps fail and are tried again
+// at smaller load factors until the increment gives out: each failed attempt's line says the
+// iteration it reached, each completed step's is its own (the step completed before is not
+// said again), and the analysis's last line before its end says where its steps ended, the
+// load factor that the last words give as the load reached.
 TEST(Host, ProgressLinesShowTheLoadStepsAsTheyChange) {
   WorkDir d;
   d.write("job.dat", overloaded_group());
@@ -1512,17 +1516,41 @@ TEST(Host, ProgressLinesShowTheLoadStepsAsTheyChange) {
   EXPECT_NE(r.out.find("\nANALYSIS FOR LOAD CASE 1/1 ("), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(" proc.) STEP: "), std::string::npos) << r.out;
   std::istringstream in(r.out);
-  std::string step;
+  std::string attempt, last;
+  int completed = 0, failed = 0;
   for (std::string line; std::getline(in, line);) {
     ASSERT_FALSE(line.empty()) << r.out;
     EXPECT_NE(line[0], ' ') << line;
     EXPECT_NE(line[0], '-') << line;
-    const std::string this_step = line.substr(0, line.find(" TCUR:"));
-    if (line.find(" STEP: ") != std::string::npos) {
-      EXPECT_NE(this_step, step) << r.out;
+    if (line.rfind("torva: ", 0) == 0) continue;
+    if (line == "ANALYSIS FOR LOAD CASE 1/1 FINISHED") {
+      EXPECT_NE(last.find(" proc.) LOAD STEPS ENDED AT TCUR: 0.1250, BELOW THE FULL LOAD"), std::string::npos)
+          << r.out;
     }
-    step = this_step;
+    last = line;
+    const std::size_t at = line.find(" STEP: ");
+    if (at == std::string::npos) continue;
+    const std::string this_attempt = line.substr(0, std::min(line.find(" ITERATION:"), line.find(" COMPLETED")));
+    EXPECT_NE(this_attempt, attempt) << r.out;
+    attempt = this_attempt;
+    const int step = std::atoi(line.c_str() + at + 7);
+    EXPECT_GE(step, 1) << line;
+    if (line.size() > 10 && line.compare(line.size() - 10, 10, " COMPLETED") == 0) {
+      EXPECT_EQ(step, ++completed) << r.out;
+      EXPECT_NE(line.find(" TCUR: "), std::string::npos) << line;
+    } else {
+      // An attempt's last iteration, which failed: the step after the last that completed.
+      EXPECT_EQ(step, completed + 1) << line;
+      const std::size_t it = line.find(" ITERATION: ");
+      ASSERT_NE(it, std::string::npos) << line;
+      EXPECT_GE(std::atoi(line.c_str() + it + 12), 1) << line;
+      EXPECT_EQ(line.substr(line.size() - 7), " FAILED") << line;
+      ++failed;
+    }
   }
+  EXPECT_EQ(completed, 4) << r.out;
+  EXPECT_GE(failed, 2) << r.out;
+  EXPECT_NE(r.out.find("LOAD REACHED   12.50 %"), std::string::npos) << r.out;
 }
 
 // The 3 x 2 group of the examples with a second load combination, the first's copy: two
