@@ -21,6 +21,7 @@
 #include "input/readinput.h"
 #include "io/filehold.h"
 #include "io/fileset.h"
+#include "io/plaintext.h"
 #include "io/platform.h"
 #include "io/writers.h"
 #include "soil/nosoil.h"
@@ -79,7 +80,8 @@ bool read_names(Model& m, int& missing) {
   std::string line;
   missing = 1;
   if (!list.read_line(line)) return false;
-  m.VERSTXT = std::string_view(line).substr(0, std::min<std::size_t>(12, line.size()));
+  // Shown in the reports' headings: a control character as a question mark.
+  m.VERSTXT = shown_plain(std::string_view(line).substr(0, std::min<std::size_t>(12, line.size())));
   for (missing = 2; missing <= 4; ++missing)
     if (!list.read_line(line)) return false;
   for (int r = 0; r < NROLES; ++r, ++missing) {
@@ -116,13 +118,13 @@ bool progress_shared(const Model& m) {
 // Refuses the line of the list that should name the file of role `r` but holds `found`,
 // with the input reader's message naming the list, the line and what it should hold. The message goes to the progress file, which the host reads, when that file is
 // named; the run log is left as it is, like every file of a run that cannot start.
-void names_line_refused(Model& m, int r, const std::string& found) {
+void names_line_refused(Model& m, int r, const std::string& found, const char* expected = "the name of a file") {
   ReadError e;
   e.kind = ReadFail::unreadable;
   e.line = r + 5;
   e.field = "NAME OF THE " + upper(kRoleName[r]);
   e.found = found;
-  e.expected = "the name of a file";
+  e.expected = expected;
   std::string text = " - FILE-NAME LIST Names.dat IS MISSING OR INCOMPLETE";
   for (const std::string& l : read_error_lines(e, "FILE-NAME LIST: " + shown_path(std::string(m.FILELIST.trimmed()))))
     text += "\n" + l;
@@ -132,8 +134,9 @@ void names_line_refused(Model& m, int r, const std::string& found) {
 }
 
 // Every role needs a name: a line of the list that is missing (the list ends before it),
-// empty or holds only blanks (a name is taken without its trailing blanks) names no file.
-// The first such line is refused before any file is opened. True when every role is named.
+// empty or holds only blanks (a name is taken without its trailing blanks) names no file, and
+// a name holds no control character. The first such line is refused before any file is
+// opened. True when every role is named.
 bool names_every_role(Model& m) {
   int missing = 0;
   const bool whole = read_names(m, missing);
@@ -141,6 +144,12 @@ bool names_every_role(Model& m) {
   if (!whole && missing < 5) return false;
   const int read = whole ? NROLES : missing - 5;
   for (int r = 0; r < read; ++r) {
+    // The reports and messages of the run show the names: one holding a control character
+    // would carry it to a terminal.
+    if (const ControlChar c = find_control(m.fname(FileRole(r))); c.found()) {
+      names_line_refused(m, r, "A NAME HOLDING " + control_text(c), "the name of a file in plain text");
+      return false;
+    }
     if (!m.fname(FileRole(r)).empty()) continue;
     names_line_refused(m, r, "A BLANK LINE");
     return false;

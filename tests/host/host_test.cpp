@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "io/plaintext.h"
 #include "support/filesizelimit.h"
 #include "support/workdir.h"
 
@@ -338,6 +339,8 @@ void expect_refused(const RefusedCase (&cases)[N]) {
     EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("no file was written"), std::string::npos) << r.out;
     EXPECT_EQ(snapshot(d), before);
+    std::istringstream out(r.out);
+    for (std::string l; std::getline(out, l);) EXPECT_FALSE(torva::find_control(l).found()) << torva::shown_plain(l);
   }
 }
 
@@ -503,7 +506,21 @@ TEST(Host, RunsThatCannotStartAreRefusedBeforeAnythingIsWritten) {
        {"job.dat "}, 61, "\"job.dat \" ends in a blank"},
       {"input whose name holds a line end",
        [](WorkDir& d) { earlier_run(d); d.write("jo\nb.dat", example("group2x2_sand_us.dat")); },
-       {"jo\nb.dat"}, 61, "holds a line end"},
+       {"jo\nb.dat"}, 61, "the name of the input data file \"jo?b.dat\" holds a line end"},
+      // The reports, the plot data and the last words show the input's name: a terminal
+      // would act on a control character in it.
+      {"input whose name holds an escape sequence",
+       [](WorkDir& d) { earlier_run(d); d.write("job\x1b[31m.dat", example("group2x2_sand_us.dat")); },
+       {"job\x1b[31m.dat"}, 61,
+       "the name of the input data file \"job?[31m.dat\" holds a control character, code 27 (escape); rename the file"},
+      {"input whose name holds a C1 control written in UTF-8",
+       [](WorkDir& d) { earlier_run(d); d.write("job\xc2\x9b" "31m.dat", example("group2x2_sand_us.dat")); },
+       {"job\xc2\x9b" "31m.dat"}, 61,
+       "the name of the input data file \"job?31m.dat\" holds a control character, U+009B (control sequence "
+       "introducer); rename the file"},
+      {"a report whose name in the list holds a raw C1 control",
+       [](WorkDir& d) { earlier_run(d); names_with(d, 7, "job\x85.out"); d.write("job.dat", example("group2x2_sand_us.dat")); },
+       {"."}, 61, "the name of the results report \"job?.out\" holds a control character, code 133 (next line)"},
       {"missing input",
        [](WorkDir& d) { earlier_run(d); },
        {"gone.dat"}, 61, "gone.dat does not exist"},
@@ -968,6 +985,16 @@ TEST(Host, TheFolderIsShownByItsOwnPath) {
   EXPECT_NE(shared.out.find("results in " + (d.path() / "shared" / "res.out").string() + "\n"), std::string::npos)
       << shared.out;
   EXPECT_EQ(shared.out.find("/../"), std::string::npos) << shared.out;
+  // A folder whose name holds an escape sequence: shown with a question mark for the escape
+  // (a terminal would act on it), in the progress and the last words alike.
+  const fs::path odd = d.path() / "red\x1b[31m";
+  fs::create_directory(odd);
+  fs::copy_file(d.path() / "f1" / "job.dat", odd / "job.dat");
+  const HostRun r2 = run_host(odd, {"job.dat"});
+  EXPECT_EQ(r2.code, 0) << r2.out;
+  EXPECT_NE(r2.out.find("results in " + (d.path() / "red?[31m" / "job.out").string() + "\n"), std::string::npos)
+      << r2.out;
+  EXPECT_EQ(r2.out.find('\x1b'), std::string::npos) << r2.out;
 }
 
 // A report that fills the space it may take: the run ends with the status of a file that
