@@ -283,8 +283,8 @@ void check_written(Model& m, const std::vector<RunFile>& set, Opening& o) {
 }
 
 // Nothing is emptied unless the whole run can start: each report and work file is first
-// opened without changing it and held for the run, up to the first that fails. The moment-curvature listing is
-// the host's: read, never emptied, made when missing.
+// opened without changing it and held for the run, up to the first that fails. The
+// moment-curvature listing is the host's: read, never emptied, made when missing.
 void open_unchanged_all(Model& m, Opening& o) {
   o.fds.fill(-1);
   for (std::size_t i = 0; i < kWritten && o.ok(); ++i) {

@@ -108,7 +108,6 @@ std::string hold_files(const std::vector<std::string>& names, bool write_list) {
     }
     ::close(h.fd);
   }
-  if (!busy.empty()) hand_over_files();
   return busy;
 }
 

@@ -28,7 +28,8 @@ std::string in_words(const torva::ControlChar& c) {
   std::string s = torva::control_text(c);
   const std::size_t code = c.utf8 ? s.find("U+") : std::string::npos;
   for (std::size_t k = 0; k < s.size(); ++k)
-    if (code == std::string::npos || k < code || k >= code + 6) s[k] = char(std::tolower(static_cast<unsigned char>(s[k])));
+    if (code == std::string::npos || k < code || k >= code + 6)
+      s[k] = char(std::tolower(static_cast<unsigned char>(s[k])));
   return s;
 }
 

@@ -519,7 +519,11 @@ TEST(Host, RunsThatCannotStartAreRefusedBeforeAnythingIsWritten) {
        "the name of the input data file \"job?31m.dat\" holds a control character, U+009B (control sequence "
        "introducer); rename the file"},
       {"a report whose name in the list holds a raw C1 control",
-       [](WorkDir& d) { earlier_run(d); names_with(d, 7, "job\x85.out"); d.write("job.dat", example("group2x2_sand_us.dat")); },
+       [](WorkDir& d) {
+         earlier_run(d);
+         names_with(d, 7, "job\x85.out");
+         d.write("job.dat", example("group2x2_sand_us.dat"));
+       },
        {"."}, 61, "the name of the results report \"job?.out\" holds a control character, code 133 (next line)"},
       {"missing input",
        [](WorkDir& d) { earlier_run(d); },
