@@ -33,6 +33,9 @@ namespace {
 struct Progress {
   Model& m;
   int kind;
+  // Where the latest iteration stood: its step, load factor and iteration, as its message
+  // gives them (an attempt that fails ends there).
+  mutable std::string reached;
   std::string head() const { return progress_head(m, kind); }
   bool dof_form() const { return m.NPSTF != 1 && m.IPSTF != m.NPSTF; }
   std::string dof_prefix() const {
@@ -54,10 +57,25 @@ struct Progress {
     return s;
   }
   void iteration(int kstep, double tcur, int kiter) const {
-    progress_iteration(m, head(), step(kstep, &tcur), kiter);
+    const std::string at = step(kstep, &tcur);
+    progress_iteration(m, head(), at, kiter);
+    reached = at + " ITERATION:";
+    put_I(reached, kiter, 5);
   }
-  void step_done(int kstep, double tconv) const { progress_message(m, {head(), step(kstep, &tconv) + " COMPLETED", ""}); }
-  void analysis_done(int kstep) const { progress_message(m, {head(), step(kstep, nullptr) + " COMPLETED", ""}); }
+  // The end of an attempt of a load step: the step and its load factor COMPLETED, or the
+  // iteration the attempt reached and FAILED (the step is tried again at a smaller factor, or
+  // the steps end).
+  void attempt_done(bool converged, int kstep, double tconv) const {
+    progress_message(m, {head(), converged ? step(kstep, &tconv) + " COMPLETED" : reached + " FAILED", ""});
+  }
+  // The end of the load steps below the full load: the load factor of the last step that
+  // completed (0 when none did). At the full load the last step's COMPLETED says it.
+  void steps_ended_below(double tconv) const {
+    std::string s = dof_form() ? dof_prefix() : "";
+    s += " LOAD STEPS ENDED AT TCUR:";
+    put_F(s, tconv, dof_form() ? 9 : 10, dof_form() ? 3 : 4);
+    progress_message(m, {head(), s + ", BELOW THE FULL LOAD", ""});
+  }
 };
 
 // A value line of the cap tables: 5 blanks and three reals of 19 columns.
@@ -142,7 +160,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
   Cap3d(Model& model, int k, int& st, Vec6& ld, const Vec6& ptload, Vec6& ptdisp,
         const Arr1<double, 3>& ptxyz, const Arr1<int, 6>& ptcond)
       : CapFrame(model, k, st, ld), loads(ld), direction_load(ld), PTLOAD(ptload), PTDISP(ptdisp), PTXYZ(ptxyz),
-        PTCOND(ptcond), prog{model, k},
+        PTCOND(ptcond), prog{model, k, {}},
         cap_reaction(model.ICAPOPT > 0 && (model.ICAPSPR == 0 || model.ICAPSPR == 1)),
         PTDISP0(ptdisp), PTDISPS(ptdisp),
         PASVPOS(model.NROW > 0 ? model.CORX(model.NROW) : 0.0) {
@@ -314,7 +332,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
       PASVPOS = f2 > 0.0 ? (FPASV(6) * FPASV(2) - FPASV(5) * FPASV(3)) / f2 : m.CORX(m.NROW);
     }
   }
-  void after_step() { prog.step_done(KSTEP, stepper.TCONV); }
+  void after_step() { prog.attempt_done(ICONVG == 1, KSTEP, stepper.TCONV); }
 
   // Back to the last converged step: the reduction factors of its movement and the cap's
   // deflection for the cap-level reaction of user curves.
@@ -328,7 +346,9 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     if (passive_block(m)) m.CAPUH = passive_deflection(m, DV(2), DV(3));
     return true;
   }
-  void steps_done() { prog.analysis_done(KSTEP); }
+  void steps_done() {
+    if (ICONVG != 1) prog.steps_ended_below(stepper.TCONV);
+  }
 
   // Piles beyond their curves: the warning of each kind.
   int pile_warnings() {

@@ -73,18 +73,24 @@ void row_loop(Model& m, int nthr, const Vec6& U, Eval&& eval) {
 
 }  // namespace
 
-int row_loop_threads(Model& m, int solutions) {
-  return LOOPTHR(SETNTHR(m.NTHREQ, m.NTHUSE, m.NTHRUN, m.NROW, 0), solutions * ROWNODES(m));
+namespace {
+
+// The pile nodes that the analysis's widest loop solves: its tangent's.
+long long analysis_work(const Model& m) {
+  return (m.NDIM == 2 ? kTangentSolutions2D : kTangentSolutions3D) * ROWNODES(m);
 }
 
-int analysis_threads(const Model& m) {
-  const int solutions = m.NDIM == 2 ? kTangentSolutions2D : kTangentSolutions3D;
-  return LOOPTHR(thread_rule(m.NTHREQ, m.NROW, 0), solutions * ROWNODES(m));
+}  // namespace
+
+int row_loop_threads(Model& m) {
+  return LOOPTHR(SETNTHR(m.NTHREQ, m.NTHUSE, m.NTHRUN, m.NROW, 0), analysis_work(m));
 }
+
+int analysis_threads(const Model& m) { return LOOPTHR(thread_rule(m.NTHREQ, m.NROW, 0), analysis_work(m)); }
 
 void FVEC(Model& m, Vec6& F, const Vec6& U, int& status) {
   for (int i = 1; i <= 6; ++i) F(i) = 0.0;
-  const int nthr = row_loop_threads(m, 1);
+  const int nthr = row_loop_threads(m);
   const double t0 = platform::wall_seconds();
   const int nrow = m.NROW;
   row_loop(m, nthr, U, [&m](int g, PilefScratch& ps, RowCapture& cap, const Mat6& Ht, const Mat6&,
@@ -123,7 +129,7 @@ void ROWMAGS(const Model& m, Vec6& A, Vec6& E) {
 }
 
 void STIFF(Model& m, Mat6& K, const Vec6& U, int& status) {
-  const int nthr = row_loop_threads(m, kTangentSolutions3D);
+  const int nthr = row_loop_threads(m);
   const double t0 = platform::wall_seconds();
   const int nrow = m.NROW;
   row_loop(m, nthr, U, [&m](int g, PilefScratch& ps, RowCapture& cap, const Mat6& Ht, const Mat6& H,

@@ -22,15 +22,13 @@ void ROWMAGS(const Model& m, Vec6& A, Vec6& E);
 inline constexpr int kTangentSolutions3D = 13;
 inline constexpr int kTangentSolutions2D = 7;
 
-// The threads of a loop over the pile rows in which each row makes `solutions` pile
-// solutions: the rule's count for the case's request and rows (which raises the maxima the
-// run log shows), less where the work is small (LOOPTHR).
-int row_loop_threads(Model& m, int solutions);
-
-// The threads that the pile-row loops of the analysis under way run on at most: those of
-// its tangent loop, the widest. The progress message shows this count from the first
-// iteration on, before any loop has run.
+// The threads that every pile-row loop of the analysis under way runs on, the force sum's
+// and the tangent's alike: the rule's count for the case's request and rows, less where the
+// analysis's work is small (LOOPTHR over the pile solutions of its tangent, its widest loop).
+// The progress message shows this count from the first iteration on, before any loop has run.
 int analysis_threads(const Model& m);
+// The same count for a loop about to run, which raises the maxima the run log shows.
+int row_loop_threads(Model& m);
 
 // K: the sum of the rows' tangent stiffnesses at the cap origin (every row is added).
 void STIFF(Model& m, Mat6& K, const Vec6& U, int& status);

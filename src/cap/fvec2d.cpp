@@ -115,7 +115,7 @@ void row_loop2d(Model& m, int nthr, int& status, Eval&& eval) {
 
 void FVEC2D(Model& m, Vec3& F, const Vec3& U, int& status) {
   F.fill(0.0);
-  const int nthr = row_loop_threads(m, 1);
+  const int nthr = row_loop_threads(m);
   const double t0 = platform::wall_seconds();
   Fvec2dWork& w = work(m, nthr < 1 ? 1 : nthr);
   const Vec3 Uc = U;
@@ -146,7 +146,7 @@ void FVEC2D(Model& m, Vec3& F, const Vec3& U, int& status) {
 }
 
 void STIFF2D(Model& m, Mat3& K, const Vec3& U, int& status) {
-  const int nthr = row_loop_threads(m, kTangentSolutions2D);
+  const int nthr = row_loop_threads(m);
   const double t0 = platform::wall_seconds();
   Fvec2dWork& w = work(m, nthr < 1 ? 1 : nthr);
   const Vec3 Uc = U;

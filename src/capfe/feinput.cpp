@@ -12,6 +12,7 @@
 #include "input/freeread.h"
 #include "input/inputcheck.h"
 #include "input/units.h"
+#include "io/plaintext.h"
 #include "model/messages.h"
 #include "model/model.h"
 #include "model/status.h"
@@ -48,6 +49,7 @@ void post_disaster(PlateRun& r, LineSource& src) {
   r.FELIST.nl();
   std::string line;
   while (src.next(line)) {
+    line = shown_plain(line);  // lines not read are not checked: a control character as ?
     line.resize(80, ' ');
     r.FELIST.X(5).line(line);
   }

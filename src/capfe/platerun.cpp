@@ -1,9 +1,13 @@
 // One run of the plate program: its tables, files and result.
 #include "capfe/platerun.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdint>
 
+#include "io/filehold.h"
 #include "model/model.h"
 
 namespace torva {
@@ -25,9 +29,17 @@ bool RecordFile::open(const std::string& path) {
   close();
   path_ = path;
   err_ = 0;
-  fp_ = std::fopen(path.c_str(), "w+b");
   pos_ = count_ = len_ = 0;
-  return fp_ != nullptr || failed();
+  // Held for the run before it is emptied, as every file the run writes (io/filehold.h).
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return failed();
+  if (!hold_for_run(fd) || ::ftruncate(fd, 0) != 0 || !(fp_ = ::fdopen(fd, "w+b"))) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return failed();
+  }
+  return true;
 }
 
 void RecordFile::close() {

@@ -5,6 +5,7 @@
 
 #include "cap/progress.h"
 #include "driver/runctl.h"
+#include "io/filehold.h"
 
 namespace torva {
 
@@ -26,8 +27,10 @@ int run_itorva(int mode, bool analyse) {
     delete g_model;
     g_model = nullptr;
     g_model = new_model().release();
-    // The progress messages kept for a host are this run's (take_progress).
+    // The progress messages kept for a host are this run's (take_progress), and so are the
+    // holds of the files it writes (io/filehold.h).
     take_progress();
+    begin_run_holds();
     MAINRUN(*g_model, status, analyse);
   } catch (const std::exception&) {
     // A failure outside the run's stages (the model's allocation, the end of run itself; the
@@ -42,6 +45,7 @@ int run_itorva(int mode, bool analyse) {
   } catch (...) {
     status = ST_INTERNAL;
   }
+  end_run_holds();
   return status;
 }
 

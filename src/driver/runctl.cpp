@@ -19,7 +19,9 @@
 #include "input/freeread.h"
 #include "input/inputcheck.h"
 #include "input/readinput.h"
+#include "io/filehold.h"
 #include "io/fileset.h"
+#include "io/plaintext.h"
 #include "io/platform.h"
 #include "io/writers.h"
 #include "soil/nosoil.h"
@@ -78,7 +80,8 @@ bool read_names(Model& m, int& missing) {
   std::string line;
   missing = 1;
   if (!list.read_line(line)) return false;
-  m.VERSTXT = std::string_view(line).substr(0, std::min<std::size_t>(12, line.size()));
+  // Shown in the reports' headings: a control character as a question mark.
+  m.VERSTXT = shown_plain(std::string_view(line).substr(0, std::min<std::size_t>(12, line.size())));
   for (missing = 2; missing <= 4; ++missing)
     if (!list.read_line(line)) return false;
   for (int r = 0; r < NROLES; ++r, ++missing) {
@@ -115,13 +118,13 @@ bool progress_shared(const Model& m) {
 // Refuses the line of the list that should name the file of role `r` but holds `found`,
 // with the input reader's message naming the list, the line and what it should hold. The message goes to the progress file, which the host reads, when that file is
 // named; the run log is left as it is, like every file of a run that cannot start.
-void names_line_refused(Model& m, int r, const std::string& found) {
+void names_line_refused(Model& m, int r, const std::string& found, const char* expected = "the name of a file") {
   ReadError e;
   e.kind = ReadFail::unreadable;
   e.line = r + 5;
   e.field = "NAME OF THE " + upper(kRoleName[r]);
   e.found = found;
-  e.expected = "the name of a file";
+  e.expected = expected;
   std::string text = " - FILE-NAME LIST Names.dat IS MISSING OR INCOMPLETE";
   for (const std::string& l : read_error_lines(e, "FILE-NAME LIST: " + shown_path(std::string(m.FILELIST.trimmed()))))
     text += "\n" + l;
@@ -131,8 +134,9 @@ void names_line_refused(Model& m, int r, const std::string& found) {
 }
 
 // Every role needs a name: a line of the list that is missing (the list ends before it),
-// empty or holds only blanks (a name is taken without its trailing blanks) names no file.
-// The first such line is refused before any file is opened. True when every role is named.
+// empty or holds only blanks (a name is taken without its trailing blanks) names no file, and
+// a name holds no control character. The first such line is refused before any file is
+// opened. True when every role is named.
 bool names_every_role(Model& m) {
   int missing = 0;
   const bool whole = read_names(m, missing);
@@ -140,6 +144,12 @@ bool names_every_role(Model& m) {
   if (!whole && missing < 5) return false;
   const int read = whole ? NROLES : missing - 5;
   for (int r = 0; r < read; ++r) {
+    // The reports and messages of the run show the names: one holding a control character
+    // would carry it to a terminal.
+    if (const ControlChar c = find_control(m.fname(FileRole(r))); c.found()) {
+      names_line_refused(m, r, "A NAME HOLDING " + control_text(c), "the name of a file in plain text");
+      return false;
+    }
     if (!m.fname(FileRole(r)).empty()) continue;
     names_line_refused(m, r, "A BLANK LINE");
     return false;
@@ -252,7 +262,7 @@ struct Opening {
 // Each written file that exists must be a regular file. The plate program's files of an
 // earlier run are removed at the start of every run (emptied where they cannot be removed):
 // none is left beside this run's reports; each that exists must be a file this run could
-// write, and is held open until then.
+// write and that no other run writes, and is held open until then.
 void check_written(Model& m, const std::vector<RunFile>& set, Opening& o) {
   bool exists = false;
   for (FileRole r : {R_PROGRESS, R_STOPREQ})
@@ -266,14 +276,15 @@ void check_written(Model& m, const std::vector<RunFile>& set, Opening& o) {
     } else if (exists) {
       const int fd = ::open(f.name.c_str(), O_WRONLY | O_CLOEXEC);
       if (fd < 0) o.refuse(f.name, upper_reason(errno));
+      if (fd >= 0 && !hold_for_run(fd)) o.refuse(f.name, upper_reason(EWOULDBLOCK));
       o.plate.emplace_back(f.name, fd);
     }
   }
 }
 
 // Nothing is emptied unless the whole run can start: each report and work file is first
-// opened without changing it, up to the first that fails. The moment-curvature listing is
-// the host's: read, never emptied, made when missing.
+// opened without changing it and held for the run, up to the first that fails. The
+// moment-curvature listing is the host's: read, never emptied, made when missing.
 void open_unchanged_all(Model& m, Opening& o) {
   o.fds.fill(-1);
   for (std::size_t i = 0; i < kWritten && o.ok(); ++i) {
@@ -282,6 +293,9 @@ void open_unchanged_all(Model& m, Opening& o) {
     o.fds[i] = open_unchanged(name, made);
     if (o.fds[i] < 0) o.refuse(name, upper_reason(errno));
     if (made) o.created.push_back(name);
+    // Held from here to the run's end: one that another run writes under another name is
+    // refused before anything is emptied.
+    if (o.fds[i] >= 0 && !hold_for_run(o.fds[i])) o.refuse(name, upper_reason(EWOULDBLOCK));
   }
   if (!o.ok() || m.MPHILIST.is_open()) return;
   const std::string name = m.fname(R_MPHILIST);
@@ -322,7 +336,10 @@ void empty_written(Model& m, Opening& o) {
     }
   }
   for (const auto& [name, fd] : o.plate) {
-    if (::unlink(name.c_str()) != 0 && ::ftruncate(fd, 0) != 0) o.refuse(name, upper_reason(errno));
+    if (::unlink(name.c_str()) == 0)
+      drop_hold(fd);
+    else if (::ftruncate(fd, 0) != 0)
+      o.refuse(name, upper_reason(errno));
     ::close(fd);
   }
 }

@@ -6,6 +6,7 @@
 
 #include "input/inputcheck.h"
 #include "input/units.h"
+#include "io/plaintext.h"
 #include "io/writers.h"
 #include "model/messages.h"
 
@@ -187,6 +188,7 @@ void ECHOMPHI(Model& m, int& status) {
   E.nl().nl().X(5).A("  INTERNALLY GENERATED MOMENT CURVATURE").nl().nl();
   std::string line;
   while (m.MPHILIST.read_line(line)) {
+    line = shown_plain(line);  // a control character of the listing as a question mark
     WRTTRIM(E, line.size() > 256 ? std::string_view(line).substr(0, 256) : line);
     E.nl();
   }

@@ -58,29 +58,47 @@ std::string hold_folders(const fs::path& folder, const std::vector<std::string>&
   return {};
 }
 
+namespace {
+
+// The holds of the files that the engine writes, which the host gives up as the engine starts.
+std::vector<int>& engine_files() {
+  static std::vector<int> fds;
+  return fds;
+}
+
+}  // namespace
+
 std::string hold_files(const std::vector<std::string>& names, bool write_list) {
   struct Held {
     int fd;
     const torva::RunFile* file;
+    bool own;  // a file the host writes: the file-name list, the progress and the stop request
   };
   const std::vector<torva::RunFile> files = torva::run_files(names, kRole, write_list);
   std::map<std::pair<dev_t, ino_t>, Held> held;
-  for (const torva::RunFile& f : files) {
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    const torva::RunFile& f = files[k];
     if (!f.written) continue;
+    // The list first, then lines 5 to 27 of it (run_files).
+    const bool own = k == 0 || k == std::size_t(kProgress) + 1 || k == std::size_t(kStopReq) + 1;
     // Opened to be held only: nothing is changed, and a file that is not there yet is made by
     // this run in a folder it holds. Write-only files are opened for writing, without cutting.
     int fd = ::open(f.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0 && errno == EACCES) fd = ::open(f.name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !held.try_emplace({st.st_dev, st.st_ino}, Held{fd, &f}).second)
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !held.try_emplace({st.st_dev, st.st_ino}, Held{fd, &f, own}).second)
       ::close(fd);
   }
   // Taken in the order of their identities: of two runs that share files, the one that takes
   // the first shared file goes on, so two runs cannot shut each other out.
   std::string busy;
   for (const auto& [id, h] : held) {
-    if (busy.empty() && ::flock(h.fd, LOCK_EX | LOCK_NB) == 0) continue;
+    if (busy.empty() && ::flock(h.fd, LOCK_EX | LOCK_NB) == 0) {
+      if (!h.own) engine_files().push_back(h.fd);
+      continue;
+    }
     if (busy.empty()) {
       std::error_code ec;
       const std::string shown = (fs::current_path(ec) / h.file->name).lexically_normal().string();
@@ -91,6 +109,11 @@ std::string hold_files(const std::vector<std::string>& names, bool write_list) {
     ::close(h.fd);
   }
   return busy;
+}
+
+void hand_over_files() {
+  for (const int fd : engine_files()) ::close(fd);
+  engine_files().clear();
 }
 
 }  // namespace torva_host

@@ -20,11 +20,19 @@ std::string hold_folders(const std::filesystem::path& folder,
                          const std::vector<std::string>& names, bool write_list);
 
 // Holds every file of the run that it writes and that is there (by its device and inode), so
-// that a name in another folder for one of them (a hard link, which the folder lock does not
-// see) cannot let a second run write it: the folders of two runs may differ while a file of
-// one is a file of the other. Called in the run's folder once the files of the run are there
-// (the check of the files creates them); they are held, in one order, until the process ends.
-// Empty when all are held; otherwise why not, naming the file.
+// that a name in another folder for one of them (a hard link or a bind mount, which the folder
+// lock does not see) cannot let a second run write it: the folders of two runs may differ
+// while a file of one is a file of the other. Called in the run's folder once the files of
+// the run are there (the check of the files creates them); they are held, in one order, the
+// files the host writes itself (the file-name list, the progress and the stop request) until
+// the process ends, the others until the engine starts (hand_over_files). Empty when all are
+// held; otherwise why not, naming the file.
 std::string hold_files(const std::vector<std::string>& names, bool write_list);
+
+// Gives up the holds of the files that the engine writes, as it starts: the engine holds each
+// of them itself from its start to its end, the file it writes (a report it makes anew in place
+// of an earlier one of its name is another file, held from its making), and a lock of the
+// host's would shut it out of its own files.
+void hand_over_files();
 
 }  // namespace torva_host

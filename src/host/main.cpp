@@ -31,6 +31,7 @@
 #include "host/start_checks.h"
 #include "host/stop_signals.h"
 #include "io/fileset.h"
+#include "io/plaintext.h"
 #include "io/textfile.h"
 #include "model/run_tables.h"
 
@@ -39,17 +40,23 @@ using namespace torva_host;
 
 namespace {
 
+// A line of the host's own on the standard error. What it quotes (a name, an argument, a
+// path) shows each control character as a question mark: a terminal would act on it.
+void tell(const std::string& line) { std::cerr << "torva: " << torva::shown_plain(line) << "\n"; }
+
 // A wrong command line: the error, and where the usage is (the whole help would scroll the
 // error away).
 int usage_error(const std::string& why) {
-  std::cerr << "torva: " << why << "\ntorva: see torva --help for the usage\n";
+  tell(why);
+  tell("see torva --help for the usage");
   return kExitUsage;
 }
 
 // A run that cannot start: why, after the files that the checks created are removed.
 int refuse(const std::string& why, const std::vector<std::string>& created = {}) {
   for (const std::string& f : created) ::unlink(f.c_str());
-  std::cerr << "torva: " << why << "\ntorva: the run did not start; no file was written\n";
+  tell(why);
+  tell("the run did not start; no file was written");
   return kExitCannotStart;
 }
 
@@ -142,7 +149,7 @@ std::optional<int> name_the_run(const CommandLine& cl, Run& run) {
 std::optional<int> hold_the_folders(const Run& run) {
   if (const std::string busy = hold_folders(run.folder, run.names, run.write_list); !busy.empty()) {
     if (busy.rfind("cannot open", 0) == 0) return refuse(busy);
-    std::cerr << "torva: " << busy << "\n";
+    tell(busy);
     return kExitBusy;
   }
   std::error_code ec;
@@ -203,7 +210,8 @@ std::optional<int> check_the_files(Run& run) {
 std::optional<int> hold_the_files(const Run& run) {
   if (const std::string busy = hold_files(run.names, run.write_list); !busy.empty()) {
     for (const std::string& f : run.created) ::unlink(f.c_str());
-    std::cerr << "torva: " << busy << "\ntorva: the run did not start; no file was written\n";
+    tell(busy);
+    tell("the run did not start; no file was written");
     return kExitBusy;
   }
   return std::nullopt;
@@ -338,7 +346,7 @@ RunEnd the_run_end(const Engine& engine, const Run& run, int status, fs::file_ti
 
 // The last words on the standard error; the host's exit code.
 int say(const LastWords& words) {
-  for (const std::string& l : words.lines) std::cerr << "torva: " << l << "\n";
+  for (const std::string& l : words.lines) tell(l);
   return words.exit;
 }
 
@@ -366,6 +374,7 @@ int main(int argc, char** argv) {
   if (const auto end = write_the_host_files(run)) return *end;
 
   const fs::file_time_type log_before = log_time(run.runlog());
+  hand_over_files();
   const int status = run_the_engine(engine, run, hold);
   hold.release();
   return say(last_words(the_run_end(engine, run, status, log_before)));

@@ -45,7 +45,7 @@ std::string progress_shown(const std::vector<std::string>& lines) {
 
 std::string step_of(const std::string& shown) {
   std::size_t cut = shown.size();
-  for (const char* word : {" TCUR:", " ITERATION:", " COMPLETED"}) cut = std::min(cut, shown.find(word));
+  for (const char* word : {" ITERATION:", " COMPLETED", " FAILED"}) cut = std::min(cut, shown.find(word));
   return shown.substr(0, cut);
 }
 

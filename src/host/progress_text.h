@@ -21,8 +21,10 @@ std::vector<std::vector<std::string>> progress_messages(std::string_view text);
 // columns).
 std::string progress_shown(const std::vector<std::string>& lines);
 
-// The analysis and load step that the message shown as `shown` is of: the message up to the
-// load factor, the iteration or the word COMPLETED; the whole message when it names no step.
+// The attempt of a load step that the message shown as `shown` is of: the message up to the
+// iteration or the attempt's end (COMPLETED, FAILED), so its analysis, step and load factor (a
+// step tried again at a smaller factor is another attempt); the whole message when it names
+// no attempt.
 std::string step_of(const std::string& shown);
 
 // Whether the message shown as `shown` is the end of an analysis (a load case or a
@@ -30,10 +32,10 @@ std::string step_of(const std::string& shown);
 bool ends_analysis(const std::string& shown);
 
 // The lines that stay of the messages where each line written stays (a pipe or a file): a
-// line a message, except that the messages of one load step (its iterations, its end) give
-// one line, the last of them, which says what the step did: completed, or the iteration it
-// reached. A step's line is settled when a message of another step or without a step comes,
-// or at the end.
+// line a message, except that the messages of one attempt of a load step (its iterations, its
+// end) give one line, the last of them, which says what the attempt did: completed, or the
+// iteration it reached (and, in 3-D, that it failed). An attempt's line is settled when a
+// message of another attempt or without one comes, or at the end.
 class SettledLines {
  public:
   // The lines settled by the next message, shown as `shown`.

@@ -7,12 +7,15 @@
 
 #include <iostream>
 
+#include "io/plaintext.h"
+
 namespace torva_host {
 
 ProgressView::ProgressView() : tty_(::isatty(STDERR_FILENO) == 1) {}
 
 void ProgressView::put(std::string line, bool stays) {
   if (dead_) return;
+  line = torva::shown_plain(line);  // the engine's text holds none; a terminal would act on one
   if (tty_) {
     struct winsize ws {};
     if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 1 && line.size() >= ws.ws_col)

@@ -7,18 +7,31 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 
 #include "host/progress_text.h"
 #include "io/fileset.h"
+#include "io/plaintext.h"
 
 namespace fs = std::filesystem;
 
 namespace torva_host {
 
 namespace {
+
+// A control character as the host's messages name it: "a control character, code 27
+// (escape)", "a control character, U+009B (control sequence introducer)".
+std::string in_words(const torva::ControlChar& c) {
+  std::string s = torva::control_text(c);
+  const std::size_t code = c.utf8 ? s.find("U+") : std::string::npos;
+  for (std::size_t k = 0; k < s.size(); ++k)
+    if (code == std::string::npos || k < code || k >= code + 6)
+      s[k] = char(std::tolower(static_cast<unsigned char>(s[k])));
+  return s;
+}
 
 // Files this process may not write beyond (`ulimit -f`), in bytes; 0 for no limit.
 rlim_t file_size_limit() {
@@ -58,16 +71,21 @@ std::string names_problem(const fs::path& folder, const std::vector<std::string>
              " is blank: expected the name of the " + kRole[k];
     // "Names.dat" holds one name a line, read without its trailing blanks: such a name
     // would reach the engine as another file's.
+    // Shown with a question mark for each control character.
+    const std::string name = torva::shown_plain(names[k]);
     if (names[k].find_first_of("\n\r") != std::string::npos)
-      return std::string("the name of the ") + kRole[k] + " \"" + names[k] +
-             "\" holds a line end; rename the file";
+      return std::string("the name of the ") + kRole[k] + " \"" + name + "\" holds a line end; rename the file";
     if (names[k].back() == ' ' || names[k].back() == '\t')
-      return std::string("the name of the ") + kRole[k] + " \"" + names[k] +
-             "\" ends in a blank; rename the file";
+      return std::string("the name of the ") + kRole[k] + " \"" + name + "\" ends in a blank; rename the file";
+    // The reports, the plot data and the messages of the run show the names: a terminal
+    // showing them would act on such a character (an escape sequence recolours its text).
+    if (const torva::ControlChar c = torva::find_control(names[k]); c.found())
+      return std::string("the name of the ") + kRole[k] + " \"" + name + "\" holds " +
+             in_words(c) + "; rename the file";
     if (names[k].size() > kNameMax)
       return std::string("the name of the ") + kRole[k] + " is " +
              std::to_string(names[k].size()) + " characters long; the engine takes at most " +
-             std::to_string(kNameMax) + ": " + names[k];
+             std::to_string(kNameMax) + ": " + name;
   }
   // The names are the folder's: the check looks at them from there.
   std::error_code ec;

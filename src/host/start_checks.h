@@ -31,7 +31,8 @@ inline constexpr int kReport = 2, kRunLog = 5, kProgress = 8, kStopReq = 13;
 std::string read_names(const std::filesystem::path& p, std::vector<std::string>& names);
 
 // The reasons the names of a run would harm the run or earlier files: a name the engine
-// would cut or read as another, and one file in two roles (two of the run's files, or a
+// would cut or read as another, one holding a control character (which the reports would
+// carry to a terminal), and one file in two roles (two of the run's files, or a
 // file the run reads and one it writes). `from_list`: the names come from the folder's
 // "Names.dat", whose lines the message then names.
 std::string names_problem(const std::filesystem::path& folder, const std::vector<std::string>& names,

@@ -1,11 +1,13 @@
 // The free-format record reader of the input data file and its messages.
 #include "input/freeread.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <utility>
 
+#include "io/plaintext.h"
 #include "io/textfile.h"
 
 namespace torva {
@@ -15,19 +17,6 @@ namespace {
 bool is_blank(char c) { return c == ' '; }  // a tab was made a blank when its line was read
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool ends_value(char c) { return is_blank(c) || c == ',' || c == '/'; }
-
-// A control character as a message names it (the character itself is never shown).
-std::string control_text(unsigned char c) {
-  const char* name = c == 0      ? " (NUL)"
-                     : c == 8    ? " (BACKSPACE)"
-                     : c == 11   ? " (VERTICAL TAB)"
-                     : c == 12   ? " (FORM FEED)"
-                     : c == 27   ? " (ESCAPE)"
-                     : c == 0x7F ? " (DELETE)"
-                                 : "";
-  if (c == '\r') return "A CARRIAGE RETURN (CR) THAT DOES NOT END THE LINE";
-  return "A CONTROL CHARACTER, CODE " + std::to_string(int(c)) + name;
-}
 
 // Shows a token in a message: quoted, cut to a readable length.
 std::string shown(std::string_view s) {
@@ -238,26 +227,29 @@ bool FreeReader::next_line(const Fid& f) {
 
 // The file is plain text: a control character (other than the tab, read as a blank) in a line
 // would be copied into the reports with a title, a name or a message (a NUL cuts a line
-// there, an escape sequence recolours or moves a terminal's text). A carriage return that
-// does not end its line is most often a file whose lines end in CR alone, which reads as one
-// long line.
+// there, an escape sequence or a C1 control, a byte of 128 to 159 or one written in UTF-8,
+// recolours or moves a terminal's text). A carriage return that does not end its line is
+// most often a file whose lines end in CR alone, which reads as one long line; bytes of 128
+// to 159 alone most often a file saved as Windows-1252, which writes its curly quotes, dashes
+// and ellipsis there.
 bool FreeReader::plain_text(const Fid& f) {
-  for (std::size_t k = 0; k < line_.size(); ++k) {
-    const unsigned char c = static_cast<unsigned char>(line_[k]);
-    if (c >= 0x20 && c != 0x7F) continue;
-    if (c == '\t') {  // a blank in every kind of line: one blank in a title or a name
-      line_[k] = ' ';
-      continue;
-    }
-    line_.resize(k);  // nothing of the line from the character on is shown or read
+  std::replace(line_.begin(), line_.end(), '\t', ' ');  // a blank in every kind of line
+  const ControlChar c = find_control(line_);
+  if (!c.found()) return true;
+  line_.resize(c.at);  // nothing of the line from the character on is shown or read
+  const char* plain = "plain text: letters, digits, blanks, tabs and punctuation";
+  if (c.code == '\r')
+    fail(ReadFail::unreadable, f, "A CARRIAGE RETURN (CR) THAT DOES NOT END THE LINE",
+         "lines that end in LF or in CR LF: a file whose lines end in CR alone (as old Mac OS "
+         "wrote them) is read as one line; save it with LF line ends");
+  else if (c.code >= 0x80 && !c.utf8)
     fail(ReadFail::unreadable, f, control_text(c),
-         c == '\r' ? "lines that end in LF or in CR LF: a file whose lines end in CR alone "
-                     "(as old Mac OS wrote them) is read as one line; save it with LF line ends"
-                   : "plain text: letters, digits, blanks, tabs and punctuation");
-    err_.column = int(k) + 1;
-    return false;
-  }
-  return true;
+         std::string(plain) + " (a file saved as Windows-1252 writes its curly quotes, dashes and "
+                              "ellipsis as such bytes: save it as UTF-8)");
+  else
+    fail(ReadFail::unreadable, f, control_text(c), plain);
+  err_.column = int(c.at) + 1;
+  return false;
 }
 
 bool FreeReader::fixed_line(std::string& out, const Fid& what) {

@@ -10,7 +10,8 @@
 // comma or slash) or a quoted string ('...' or "...", a doubled quote standing for one).
 // Titles and case names are whole lines, taken as they stand. Every line is plain text: a tab
 // is read as a blank, and any other control character (a NUL, an escape, a carriage return
-// that does not end the line) fails the reading at its line and column.
+// that does not end the line, a C1 control of 128 to 159, a byte of its own or written in
+// UTF-8: io/plaintext.h) fails the reading at its line and column.
 //
 // The reader never throws and never ends the process. The first failure (a value that
 // does not fit its target, the end of the file inside a record) is kept with its line,

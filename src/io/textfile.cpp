@@ -14,6 +14,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "io/filehold.h"
+
 namespace torva {
 
 int open_unchanged(const std::string& path, bool& created) {
@@ -30,6 +32,13 @@ int open_unchanged(const std::string& path, bool& created) {
 
 std::FILE* rewrite_stream(int fd, const std::string& path) {
   if (fd < 0) return nullptr;
+  // Held before it is emptied: a file that another run writes under another name is left as
+  // it is.
+  if (!hold_for_run(fd)) {
+    ::close(fd);
+    errno = EWOULDBLOCK;
+    return nullptr;
+  }
   struct stat st {};
   struct stat ln {};
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
@@ -37,13 +46,21 @@ std::FILE* rewrite_stream(int fd, const std::string& path) {
     // file of the same name and permissions: cutting the old one to zero would make the file
     // system write the new content out at the close (its guard for files replaced by
     // truncation), the largest cost of a small run's reports. Otherwise it is cut to zero.
+    // The new file is held from its making, before a name elsewhere can reach it.
     int fresh = -1;
     if (st.st_nlink == 1 && ::lstat(path.c_str(), &ln) == 0 && S_ISREG(ln.st_mode) &&
-        ln.st_ino == st.st_ino && ln.st_dev == st.st_dev && ::unlink(path.c_str()) == 0)
+        ln.st_ino == st.st_ino && ln.st_dev == st.st_dev && ::unlink(path.c_str()) == 0) {
+      drop_hold(fd);
       fresh = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
+    }
     if (fresh >= 0) {
       ::close(fd);
       fd = fresh;
+      if (!hold_for_run(fd)) {
+        ::close(fd);
+        errno = EWOULDBLOCK;
+        return nullptr;
+      }
     } else if (::ftruncate(fd, 0) != 0) {
       const int e = errno;
       ::close(fd);
@@ -148,6 +165,8 @@ std::string shown_path(const std::string& name) {
 }
 
 std::string upper_reason(int err) {
+  // A file of the run can be busy only for its hold (hold_for_run).
+  if (err == EWOULDBLOCK) return kHeldElsewhere;
   std::string r = std::strerror(err);
   for (char& c : r) c = char(std::toupper(static_cast<unsigned char>(c)));
   return r;
@@ -172,6 +191,11 @@ bool TextFile::open_append(const std::string& path) {
   close();
   path_ = path;
   fp_ = std::fopen(path.c_str(), "ab");
+  if (fp_ && !hold_for_run(::fileno(fp_))) {
+    std::fclose(fp_);
+    fp_ = nullptr;
+    errno = EWOULDBLOCK;
+  }
   writing_ = true;
   line_no_ = 0;
   cur.clear();

@@ -23,6 +23,8 @@ std::FILE* open_rewrite(const std::string& path);
 // empties any: open_unchanged opens for writing without changing the file (created when
 // missing, `created` telling so; -1 when it cannot be opened), rewrite_stream empties a
 // file so opened and gives its stream (null on failure, the descriptor then closed).
+// Each file is held for the run before it is emptied (io/filehold.h): one that another run
+// holds is left as it is, the open failing with EWOULDBLOCK.
 int open_unchanged(const std::string& path, bool& created);
 std::FILE* rewrite_stream(int fd, const std::string& path);
 // What an existing path is when it is not a regular file: "folder", "FIFO" or "device"
@@ -59,8 +61,9 @@ class HeldFile {
 // given when it cannot be made so).
 std::string shown_path(const std::string& name);
 // The system's reason of a failed file operation (an errno value), in capitals as the
-// run's messages give it.
+// run's messages give it; for a file that another run holds (EWOULDBLOCK), kHeldElsewhere.
 std::string upper_reason(int err);
+inline constexpr const char* kHeldElsewhere = "ANOTHER RUN IS WRITING IT UNDER ANOTHER NAME (A LINK TO ONE FILE)";
 
 class TextFile {
  public:
@@ -73,7 +76,7 @@ class TextFile {
   bool open_write(const std::string& path);
   // The same for a file already opened by open_unchanged (the descriptor is taken over).
   bool open_write(const std::string& path, int fd);
-  // Opens for writing at the end (created when missing).
+  // Opens for writing at the end (created when missing), held for the run as open_write's.
   bool open_append(const std::string& path);
   // Opens for reading from the start. False when missing or unreadable.
   bool open_read(const std::string& path);

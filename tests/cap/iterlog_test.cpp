@@ -22,6 +22,7 @@
 #include "cap/anal3d.h"
 #include "cap/bent_fixture.h"
 #include "cap/capreport.h"
+#include "cap/fvec.h"
 #include "cap/example_fixture.h"
 #include "cap/progress.h"
 #include "cap/tangent.h"
@@ -130,13 +131,13 @@ TEST(CapProgress, MessageOfEachForm) {
   const char* single = "single_pile_elastic_us.dat";
   const char* bent = "bent_2d_stiff_clay_us.dat";
   const Case cases[] = {
-      {"completed", single, 0, false, 1, 1, 1, 0, " STEP:    1 COMPLETED"},
+      {"completed", single, 0, false, 1, 1, 1, 0, " STEP:    1 TCUR:    1.0000 COMPLETED"},
       {"iteration", single, 0, true, 1, 1, 1, 0, " STEP:    1 TCUR:    1.0000 ITERATION:    1"},
       {"combination", single, 1, true, 1, 1, 1, 0, " STEP:    1 TCUR:    1.0000 ITERATION:    1"},
       {"last point", single, 0, true, 7, 7, 1, 0, " STEP:    1 TCUR:    1.0000 ITERATION:    1"},
       {"estimation point", single, 0, true, 7, 2, 3, 0,
        " DOF:  2/  3 STEP:    1 TCUR:    1.000 ITERATION:    1"},
-      {"estimation point done", single, 0, false, 7, 2, 3, 0, " DOF:  2/  3 STEP:    1 COMPLETED"},
+      {"estimation point done", single, 0, false, 7, 2, 3, 0, " DOF:  2/  3 STEP:    1 TCUR:    1.000 COMPLETED"},
       {"stiffness point", single, 0, true, 3, 2, 1, 1, " POINT:  2/  1 STEP:    1 TCUR:    1.000 ITERATION:    1"},
       {"2-D iteration", bent, 0, true, 1, 1, 1, 0, " STEP:    1 TCUR:    0.2500 ITERATION:    1"},
       {"2-D flexibility point", bent, 0, true, 4, 2, 3, 0,
@@ -198,6 +199,29 @@ TEST(CapProgress, TheThreadCountIsTheOneThePileRowLoopsRunOn) {
     FINISH(*d.m, d.status);
   }
   set_nodes_per_thread(0);
+  platform::set_processors(nullptr);
+}
+
+// Every pile-row loop of an analysis runs on the count its progress shows: the 2 x 2 group's
+// force sum on the four threads of its tangent (its four rows on eight processors), which its
+// own work, a thirteenth of the tangent's, was not worth by itself (it ran on one, the
+// progress showing four).
+TEST(CapProgress, TheForceSumRunsOnTheThreadsShown) {
+  platform::set_processors([] { return 8; });
+  testing::Bent d(read_example("group2x2_sand_us.dat"));
+  ASSERT_EQ(d.status, 0);
+  Model& m = *d.m;
+  m.ICASE = 1;
+  m.ICOMB = 0;
+  SETCURCASE(m, 1);
+  Vec6 F, U;
+  U.fill(0.0);
+  FVEC(m, F, U, d.status);
+  EXPECT_EQ(d.status, 0);
+  EXPECT_EQ(analysis_threads(m), 4);
+  EXPECT_EQ(m.NPSCRATCH, analysis_threads(m));  // the scratch of each thread the loop ran on
+  EXPECT_NE(progress_head(m, 0).find("( 4/"), std::string::npos) << progress_head(m, 0);
+  FINISH(m, d.status);
   platform::set_processors(nullptr);
 }
 

@@ -223,7 +223,8 @@ TEST(Itorva, ALineOfTheNamesListThatNamesNoFileIsNamedByItsLine) {
     int line;
     const char* text;  // the line's text; none: the list ends before the line
     const char* role;
-    int ends = 0;  // the list ends before this line too (0: it does not)
+    int ends = 0;               // the list ends before this line too (0: it does not)
+    const char* found = nullptr;  // what the message says the line holds, when not blank
   } cases[] = {{5, "", "INPUT DATA FILE"},
                {10, "      ", "RUN LOG"},
                {18, "  ", "STOP-REQUEST FILE"},
@@ -233,9 +234,15 @@ TEST(Itorva, ALineOfTheNamesListThatNamesNoFileIsNamedByItsLine) {
                {22, nullptr, "SOLVER TRACE"},
                {27, nullptr, "MOMENT-CURVATURE LISTING"},
                {13, nullptr, "PROGRESS FILE"},
-               {10, " ", "RUN LOG", 20}};  // the first line that names no file
+               {10, " ", "RUN LOG", 20},  // the first line that names no file
+               // A name that the reports would carry to a terminal.
+               {7, "case\x1b[31m.out", "RESULTS REPORT", 0,
+                "A NAME HOLDING A CONTROL CHARACTER, CODE 27 (ESCAPE), EXPECTED THE NAME OF A FILE IN PLAIN TEXT"},
+               {6, "case\xc2\x9b" "31m.echo", "ECHO REPORT", 0,
+                "A NAME HOLDING A CONTROL CHARACTER, U+009B (CONTROL SEQUENCE INTRODUCER), EXPECTED THE NAME OF "
+                "A FILE IN PLAIN TEXT"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.line) + (c.text ? " blank" : " missing"));
+    SCOPED_TRACE(std::to_string(c.line) + (c.found ? " control" : c.text ? " blank" : " missing"));
     WorkDir dir;
     dir.write("case.dat", "TITLE\n");
     dir.write_names();
@@ -259,9 +266,11 @@ TEST(Itorva, ALineOfTheNamesListThatNamesNoFileIsNamedByItsLine) {
               "     **** INPUT ERROR ****\n"
               "     FILE-NAME LIST: " + (dir.path() / "Names.dat").string() + "\n"
               "     LINE " + std::to_string(c.line) + "\n"
-              "     FIELD NAME OF THE " + c.role +
-                  ": FOUND " + (c.text ? "A BLANK LINE" : "THE END OF THE FILE") +
-                  ", EXPECTED THE NAME OF A FILE\n\n");
+              "     FIELD NAME OF THE " + c.role + ": FOUND " +
+                  (c.found ? c.found
+                           : std::string(c.text ? "A BLANK LINE" : "THE END OF THE FILE") +
+                                 ", EXPECTED THE NAME OF A FILE") +
+                  "\n\n");
   }
 }
 

@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "io/plaintext.h"
 #include "support/filesizelimit.h"
 #include "support/workdir.h"
 
@@ -338,6 +339,8 @@ void expect_refused(const RefusedCase (&cases)[N]) {
     EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("no file was written"), std::string::npos) << r.out;
     EXPECT_EQ(snapshot(d), before);
+    std::istringstream out(r.out);
+    for (std::string l; std::getline(out, l);) EXPECT_FALSE(torva::find_control(l).found()) << torva::shown_plain(l);
   }
 }
 
@@ -503,7 +506,25 @@ TEST(Host, RunsThatCannotStartAreRefusedBeforeAnythingIsWritten) {
        {"job.dat "}, 61, "\"job.dat \" ends in a blank"},
       {"input whose name holds a line end",
        [](WorkDir& d) { earlier_run(d); d.write("jo\nb.dat", example("group2x2_sand_us.dat")); },
-       {"jo\nb.dat"}, 61, "holds a line end"},
+       {"jo\nb.dat"}, 61, "the name of the input data file \"jo?b.dat\" holds a line end"},
+      // The reports, the plot data and the last words show the input's name: a terminal
+      // would act on a control character in it.
+      {"input whose name holds an escape sequence",
+       [](WorkDir& d) { earlier_run(d); d.write("job\x1b[31m.dat", example("group2x2_sand_us.dat")); },
+       {"job\x1b[31m.dat"}, 61,
+       "the name of the input data file \"job?[31m.dat\" holds a control character, code 27 (escape); rename the file"},
+      {"input whose name holds a C1 control written in UTF-8",
+       [](WorkDir& d) { earlier_run(d); d.write("job\xc2\x9b" "31m.dat", example("group2x2_sand_us.dat")); },
+       {"job\xc2\x9b" "31m.dat"}, 61,
+       "the name of the input data file \"job?31m.dat\" holds a control character, U+009B (control sequence "
+       "introducer); rename the file"},
+      {"a report whose name in the list holds a raw C1 control",
+       [](WorkDir& d) {
+         earlier_run(d);
+         names_with(d, 7, "job\x85.out");
+         d.write("job.dat", example("group2x2_sand_us.dat"));
+       },
+       {"."}, 61, "the name of the results report \"job?.out\" holds a control character, code 133 (next line)"},
       {"missing input",
        [](WorkDir& d) { earlier_run(d); },
        {"gone.dat"}, 61, "gone.dat does not exist"},
@@ -569,32 +590,40 @@ TEST(Host, ARunNeverWritesIntoAFolderThatAnotherRunHolds) {
 }
 
 // Two runs never write one file, whatever its names: one run names a results report in a third
-// folder, the other names its own report, a hard link to that file. Whichever comes second is
-// refused (62), naming its file, and the first run's report holds the first run's results only.
+// folder, the other names its own report, a hard link to that file, made before either run or
+// while the first runs (to the report it made anew in place of the earlier one of its name,
+// the file it writes). Whichever comes second is refused (62), naming its file, and the first
+// run's report holds the first run's results only, whole (the second's would be much longer,
+// its combinations at its end).
 TEST(Host, ARunNeverWritesAFileThatAnotherRunWritesUnderAnotherName) {
   const struct {
     const char* name;
     bool linked_first;  // the run that names the hard link runs first
-  } cases[] = {{"the run that names the report in the other folder first", false},
-               {"the run that names its hard link first", true}};
+    bool link_during;   // the link is made while the first run goes on
+  } cases[] = {{"the run that names the report in the other folder first", false, false},
+               {"the run that names its hard link first", true, false},
+               {"a link made while the first run goes on", false, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     WorkDir shared, a, b;
     shared.write("shared.out", "an earlier report\n");
     names_with(a, 7, (shared.path() / "shared.out").string());
     names_with(b, 7, "j.out");
-    fs::create_hard_link(shared.path() / "shared.out", b.path() / "j.out");
+    const auto link = [&] { fs::create_hard_link(shared.path() / "shared.out", b.path() / "j.out"); };
+    if (!c.link_during) link();
     WorkDir& first = c.linked_first ? b : a;
     WorkDir& second = c.linked_first ? a : b;
     first.write("job.dat", long_overloaded_group());
-    second.write("job.dat", example("single_pile_elastic_us.dat"));
+    second.write("job.dat", example("group3x2_clay_sand_si.dat"));
     const fs::path log = first.path().parent_path() / (first.path().filename().string() + ".host.txt");
     const pid_t pid = start_host(first.path(), {"."}, log);
     // The second run while the first is in its analysis (held still meanwhile), then a stop.
     HostRun r;
     const bool sent = signal_at(pid, SIGTERM,
-                                within(first, "     LOAD CASE :     1\n", "LOAD CASE   1/  1 FINISHED"),
-                                [&] { r = run_host(second.path(), {"."}); });
+                                within(first, "     LOAD CASE :     1\n", "LOAD CASE   1/  1 FINISHED"), [&] {
+                                  if (c.link_during) link();
+                                  r = run_host(second.path(), {"."});
+                                });
     const HostRun f = finish_host(pid, log);
     fs::remove(log);
     ASSERT_TRUE(sent) << f.out;
@@ -608,7 +637,8 @@ TEST(Host, ARunNeverWritesAFileThatAnotherRunWritesUnderAnotherName) {
     EXPECT_EQ(f.code, 4) << f.out;
     const std::string report = shared.read("shared.out");
     EXPECT_NE(report.find("2 X 2 GROUP OF 18"), std::string::npos);
-    EXPECT_EQ(report.find("SINGLE 24 IN STEEL PIPE"), std::string::npos);
+    EXPECT_EQ(report.find("3 X 2 GROUP OF 600 MM"), std::string::npos);
+    EXPECT_EQ(report.find("LOAD COMBINATIONS RESULTS"), std::string::npos);
     EXPECT_EQ(report.find('\0'), std::string::npos);
   }
 }
@@ -959,6 +989,16 @@ TEST(Host, TheFolderIsShownByItsOwnPath) {
   EXPECT_NE(shared.out.find("results in " + (d.path() / "shared" / "res.out").string() + "\n"), std::string::npos)
       << shared.out;
   EXPECT_EQ(shared.out.find("/../"), std::string::npos) << shared.out;
+  // A folder whose name holds an escape sequence: shown with a question mark for the escape
+  // (a terminal would act on it), in the progress and the last words alike.
+  const fs::path odd = d.path() / "red\x1b[31m";
+  fs::create_directory(odd);
+  fs::copy_file(d.path() / "f1" / "job.dat", odd / "job.dat");
+  const HostRun r2 = run_host(odd, {"job.dat"});
+  EXPECT_EQ(r2.code, 0) << r2.out;
+  EXPECT_NE(r2.out.find("results in " + (d.path() / "red?[31m" / "job.out").string() + "\n"), std::string::npos)
+      << r2.out;
+  EXPECT_EQ(r2.out.find('\x1b'), std::string::npos) << r2.out;
 }
 
 // A report that fills the space it may take: the run ends with the status of a file that
@@ -1494,7 +1534,11 @@ TEST(Host, ModelWarningsAreInTheLastWords) {
 
 // The progress of a case reaches the output: its load steps, one line each attempt when the
 // output is not a terminal (the iterations of an attempt and its end make one line), without
-// the engine's leading blank or dash.
+// the engine's leading blank or dash. The overloaded group's steps fail and are tried again
+// at smaller load factors until the increment gives out: each failed attempt's line says the
+// iteration it reached, each completed step's is its own (the step completed before is not
+// said again), and the analysis's last line before its end says where its steps ended, the
+// load factor that the last words give as the load reached.
 TEST(Host, ProgressLinesShowTheLoadStepsAsTheyChange) {
   WorkDir d;
   d.write("job.dat", overloaded_group());
@@ -1503,17 +1547,41 @@ TEST(Host, ProgressLinesShowTheLoadStepsAsTheyChange) {
   EXPECT_NE(r.out.find("\nANALYSIS FOR LOAD CASE 1/1 ("), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(" proc.) STEP: "), std::string::npos) << r.out;
   std::istringstream in(r.out);
-  std::string step;
+  std::string attempt, last;
+  int completed = 0, failed = 0;
   for (std::string line; std::getline(in, line);) {
     ASSERT_FALSE(line.empty()) << r.out;
     EXPECT_NE(line[0], ' ') << line;
     EXPECT_NE(line[0], '-') << line;
-    const std::string this_step = line.substr(0, line.find(" TCUR:"));
-    if (line.find(" STEP: ") != std::string::npos) {
-      EXPECT_NE(this_step, step) << r.out;
+    if (line.rfind("torva: ", 0) == 0) continue;
+    if (line == "ANALYSIS FOR LOAD CASE 1/1 FINISHED") {
+      EXPECT_NE(last.find(" proc.) LOAD STEPS ENDED AT TCUR: 0.1250, BELOW THE FULL LOAD"), std::string::npos)
+          << r.out;
     }
-    step = this_step;
+    last = line;
+    const std::size_t at = line.find(" STEP: ");
+    if (at == std::string::npos) continue;
+    const std::string this_attempt = line.substr(0, std::min(line.find(" ITERATION:"), line.find(" COMPLETED")));
+    EXPECT_NE(this_attempt, attempt) << r.out;
+    attempt = this_attempt;
+    const int step = std::atoi(line.c_str() + at + 7);
+    EXPECT_GE(step, 1) << line;
+    if (line.size() > 10 && line.compare(line.size() - 10, 10, " COMPLETED") == 0) {
+      EXPECT_EQ(step, ++completed) << r.out;
+      EXPECT_NE(line.find(" TCUR: "), std::string::npos) << line;
+    } else {
+      // An attempt's last iteration, which failed: the step after the last that completed.
+      EXPECT_EQ(step, completed + 1) << line;
+      const std::size_t it = line.find(" ITERATION: ");
+      ASSERT_NE(it, std::string::npos) << line;
+      EXPECT_GE(std::atoi(line.c_str() + it + 12), 1) << line;
+      EXPECT_EQ(line.substr(line.size() - 7), " FAILED") << line;
+      ++failed;
+    }
   }
+  EXPECT_EQ(completed, 4) << r.out;
+  EXPECT_GE(failed, 2) << r.out;
+  EXPECT_NE(r.out.find("LOAD REACHED   12.50 %"), std::string::npos) << r.out;
 }
 
 // The 3 x 2 group of the examples with a second load combination, the first's copy: two

@@ -26,8 +26,9 @@ TEST(ProgressText, MessagesAreSplitAtTheirEmptyLines) {
 }
 
 // The line the host shows of a message: blanks of the engine's right-aligned columns made
-// one. Where each line written stays (a pipe, a file), the messages of one load step give
-// one line, the last, which says what the step did; a message of no step is a line at once.
+// one. Where each line written stays (a pipe, a file), the messages of one attempt of a load
+// step give one line, the last, which says what the attempt did; a step tried again at a
+// smaller load factor is another line; a message of no step is a line at once.
 TEST(ProgressText, APipeGetsEachLoadStepOnceWithWhatItDid) {
   const std::string head = "ANALYSIS FOR LOAD CASE   1/  2 (  6/  8 proc.)";
   const std::string shown = "ANALYSIS FOR LOAD CASE 1/2 (6/8 proc.)";
@@ -36,16 +37,22 @@ TEST(ProgressText, APipeGetsEachLoadStepOnceWithWhatItDid) {
     std::vector<Lines> messages;
     Lines settled;  // the lines written, the end of the run included
   } cases[] = {
-      {"the iterations of a step and its end",
+      {"the iterations of a step and its end, attempts that failed and the end below the full load",
        {{head, "STEP:    3 TCUR:    0.7500 ITERATION:    1"}, {head, "STEP:    3 TCUR:    0.7500 ITERATION:   12"},
         {head, "STEP:    3 TCUR:    0.7500 COMPLETED"}, {head, "STEP:    4 TCUR:    1.0000 ITERATION:    1"},
-        {head, "STEP:    4 TCUR:    1.0000 COMPLETED"}, {head, "STEP:    4 COMPLETED"},
+        {head, "STEP:    4 TCUR:    1.0000 ITERATION:   29 FAILED"}, {head, "STEP:    4 TCUR:    0.8750 ITERATION:    1"},
+        {head, "STEP:    4 TCUR:    0.8750 ITERATION:    6 FAILED"},
+        {head, " LOAD STEPS ENDED AT TCUR:    0.7500, BELOW THE FULL LOAD"},
         {"ANALYSIS FOR LOAD CASE   1/  2 FINISHED"}},
-       {shown + " STEP: 3 TCUR: 0.7500 COMPLETED", shown + " STEP: 4 COMPLETED", "ANALYSIS FOR LOAD CASE 1/2 FINISHED"}},
-      {"a step that ends with its last iteration (2-D)",
+       {shown + " STEP: 3 TCUR: 0.7500 COMPLETED", shown + " STEP: 4 TCUR: 1.0000 ITERATION: 29 FAILED",
+        shown + " STEP: 4 TCUR: 0.8750 ITERATION: 6 FAILED",
+        shown + " LOAD STEPS ENDED AT TCUR: 0.7500, BELOW THE FULL LOAD", "ANALYSIS FOR LOAD CASE 1/2 FINISHED"}},
+      {"a step that ends with its last iteration (2-D), one of them tried again",
        {{head, "STEP:    1 TCUR:    0.5000 ITERATION:    1"}, {head, "STEP:    1 TCUR:    0.5000 ITERATION:    3"},
-        {head, "STEP:    2 TCUR:    1.0000 ITERATION:    1"}},
-       {shown + " STEP: 1 TCUR: 0.5000 ITERATION: 3", shown + " STEP: 2 TCUR: 1.0000 ITERATION: 1"}},
+        {head, "STEP:    2 TCUR:    1.0000 ITERATION:  100"}, {head, "STEP:    2 TCUR:    0.7500 ITERATION:    1"},
+        {head, "STEP:    2 TCUR:    0.7500 ITERATION:    4"}},
+       {shown + " STEP: 1 TCUR: 0.5000 ITERATION: 3", shown + " STEP: 2 TCUR: 1.0000 ITERATION: 100",
+        shown + " STEP: 2 TCUR: 0.7500 ITERATION: 4"}},
       {"a freedom of a stiffness estimation",
        {{"ANALYSIS FOR LOAD COMB.   2/  3 ( 4/ 8 proc.)", "DOF:  2/  6 STEP:    1 TCUR:    0.250 ITERATION:    3"},
         {"ANALYSIS FOR LOAD COMB.   2/  3 ( 4/ 8 proc.)", "DOF:  3/  6 STEP:    1 TCUR:    0.250 ITERATION:    1"}},

@@ -16,6 +16,7 @@
 #include "driver/itorva.h"
 #include "driver/runctl.h"
 #include "input/readinput.h"
+#include "io/plaintext.h"
 #include "support/workdir.h"
 
 namespace torva {
@@ -577,9 +578,11 @@ TEST(InputCheck, MessageShowsTheValueFoundAndWhatIsAllowed) {
 }
 
 // The input is plain text. A control character in a title, a case name or a section title
-// is refused at its line and column, named by its code; a file whose lines end in CR alone is
-// named as such; a tab reads as a blank. No file of the run ever holds a control character
-// (a NUL cut the title in the reports, an escape sequence recoloured a terminal showing them).
+// is refused at its line and column, named by its code, a C1 control (128 to 159) as well,
+// a byte of its own or written in UTF-8; a file whose lines end in CR alone is named as such;
+// a tab reads as a blank; letters written in UTF-8 or Latin-1 are text. No file of the run
+// ever holds a control character (a NUL cut the title in the reports, an escape sequence or a
+// CSI recoloured a terminal showing them).
 TEST(InputCheck, ControlCharactersNeverReachAReport) {
   using namespace std::string_literals;
   struct Case {
@@ -610,6 +613,26 @@ TEST(InputCheck, ControlCharactersNeverReachAReport) {
        "     LINE 1, COLUMN 12, SECTION: TITLE AND VERSION\n"
        "     FIELD TITLE1: FOUND A CARRIAGE RETURN (CR) THAT DOES NOT END THE LINE, EXPECTED LINES "
        "THAT END IN LF OR IN CR LF: A FILE WHOSE LINES END IN CR ALONE"},
+      // C1 controls, bytes of 128 to 159 of their own or written in UTF-8.
+      {"CSI (155) in the title", with("CHECK MODEL\n", "CHECK \x9b" "31mMODEL\n"), R,
+       "     LINE 1, COLUMN 7, SECTION: TITLE AND VERSION\n"
+       "     FIELD TITLE1: FOUND A CONTROL CHARACTER, CODE 155 (CONTROL SEQUENCE INTRODUCER), EXPECTED PLAIN "
+       "TEXT: LETTERS, DIGITS, BLANKS, TABS AND PUNCTUATION (A FILE SAVED AS WINDOWS-1252 WRITES ITS CURLY "
+       "QUOTES, DASHES AND ELLIPSIS AS SUCH BYTES: SAVE IT AS UTF-8)"},
+      {"NEXT LINE (133) in a case name", with("LOAD CASE ONE\n", "LOAD CASE\x85ONE\n"), R,
+       "     LINE " + std::to_string(name_line) + ", COLUMN 10, SECTION: LOAD CASES, TITLE \"LOAD CASES\"\n"
+       "     FIELD CASNAME(1): FOUND A CONTROL CHARACTER, CODE 133 (NEXT LINE), EXPECTED PLAIN TEXT"},
+      {"U+009B in UTF-8 in a section title", with("PILE CAP\n", "PILE\xc2\x9b" "CAP\n"), R,
+       "     LINE 5, COLUMN 5, SECTION: PILE CAP\n"
+       "     FIELD section title: FOUND A CONTROL CHARACTER, U+009B (CONTROL SEQUENCE INTRODUCER), EXPECTED "
+       "PLAIN TEXT: LETTERS, DIGITS, BLANKS, TABS AND PUNCTUATION\n"},
+      {"U+0085 in UTF-8 in the title", with("CHECK MODEL\n", "CHECK MODEL\xc2\x85\n"), R,
+       "     LINE 1, COLUMN 12, SECTION: TITLE AND VERSION\n"
+       "     FIELD TITLE1: FOUND A CONTROL CHARACTER, U+0085 (NEXT LINE), EXPECTED PLAIN TEXT"},
+      // Letters written in UTF-8 (whose later bytes are of 128 to 191: the euro sign's 130)
+      // and a Latin-1 letter are text.
+      {"UTF-8 and Latin-1 letters in the title",
+       with("CHECK MODEL\n", "CHECK MODEL \xc3\x98 600 \xe2\x82\xac B\xe9TON\n"), ST_OK, ""},
       {"tabs in the title and a record", with("CHECK MODEL\n", "CHECK\tMODEL\n")
                                              .replace(std::string(kBase).find("6.0 6.0 2.0"), 11, "6.0\t6.0\t2.0"),
        ST_OK, ""},
@@ -627,15 +650,17 @@ TEST(InputCheck, ControlCharactersNeverReachAReport) {
       const std::string name = e.path().filename().string();
       if (name == "case.dat" || !e.is_regular_file()) continue;
       const std::string t = dir.read(name);
-      const auto bad = std::find_if(t.begin(), t.end(), [](char ch) {
-        const auto u = static_cast<unsigned char>(ch);
-        return (u < 0x20 && u != '\n') || u == 0x7F;
-      });
-      EXPECT_TRUE(bad == t.end()) << name << " holds code " << int(static_cast<unsigned char>(*bad))
-                              << " at byte " << (bad - t.begin());
+      std::istringstream lines(t);
+      for (std::string l; std::getline(lines, l);) {
+        const ControlChar bad = find_control(l);
+        EXPECT_FALSE(bad.found()) << name << " holds code " << bad.code << " in the line: " << shown_plain(l);
+      }
     }
     if (c.status == ST_OK) {
       EXPECT_NE(dir.read("case.echo").find("CHECK MODEL"), std::string::npos);
+      std::string title = c.text.substr(0, c.text.find('\n'));
+      std::replace(title.begin(), title.end(), '\t', ' ');
+      EXPECT_NE(dir.read("case.echo").find(title), std::string::npos) << title;
     }
   }
 }

@@ -1,11 +1,17 @@
 // Files written over an earlier, longer file hold exactly the new content (the earlier file
-// is emptied when opened), and a write that fails is recorded with the system's reason.
+// is emptied when opened), each held while the run goes on, and a write that fails is
+// recorded with the system's reason.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <string>
 
+#include "io/filehold.h"
 #include "io/recfile.h"
 #include "io/textfile.h"
 #include "support/filesizelimit.h"
@@ -90,6 +96,50 @@ TEST(TextFileWrites, ALinkedFileIsWrittenThroughItsLinkAndPermissionsStay) {
   EXPECT_EQ(dir.read("own.txt"), "new\n");
   EXPECT_EQ(std::filesystem::status(dir.path() / "own.txt").permissions(),
             std::filesystem::perms(0640));
+}
+
+// Whether another run (here another open file, locked as a run holds its files) can hold the
+// file `name` now; the lock it took is let go at once.
+bool another_run_could_hold(const testing::WorkDir& dir, const std::string& name) {
+  const int fd = ::open((dir.path() / name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  ::close(fd);
+  return free;
+}
+
+// A run holds every file it writes (by the file, whatever names reach it) until it ends: a
+// file that another run holds is refused, its reason said as such, and left as it was; a
+// report made anew in place of an earlier one of its name is held from its making, so a hard
+// link made to it later gives no second run a way in, also once its writer has closed it.
+TEST(TextFileWrites, AFileIsHeldFromItsOpeningToTheRunsEndAndOneHeldElsewhereIsLeftAlone) {
+  testing::WorkDir dir;
+  begin_run_holds();
+  dir.write("theirs.txt", kOld);
+  const int theirs = ::open((dir.path() / "theirs.txt").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(theirs, LOCK_EX | LOCK_NB), 0);
+  {
+    TextFile f;
+    EXPECT_FALSE(f.open_write("theirs.txt"));
+    EXPECT_EQ(upper_reason(errno), "ANOTHER RUN IS WRITING IT UNDER ANOTHER NAME (A LINK TO ONE FILE)");
+    EXPECT_FALSE(f.open_append("theirs.txt"));
+    RecFile r;
+    EXPECT_FALSE(r.open_write("theirs.txt"));
+  }
+  ::close(theirs);
+  EXPECT_EQ(dir.read("theirs.txt"), kOld);
+
+  dir.write("mine.txt", kOld);
+  TextFile f;
+  ASSERT_TRUE(f.open_write("mine.txt"));
+  std::filesystem::create_hard_link(dir.path() / "mine.txt", dir.path() / "link.txt");
+  EXPECT_FALSE(another_run_could_hold(dir, "link.txt"));
+  f.line("new");
+  f.close();
+  EXPECT_FALSE(another_run_could_hold(dir, "link.txt"));
+  end_run_holds();
+  EXPECT_TRUE(another_run_could_hold(dir, "link.txt"));
+  EXPECT_EQ(dir.read("link.txt"), "new\n");
 }
 
 TEST(TextFileWrites, AFailedWriteIsRecordedWithItsReason) {

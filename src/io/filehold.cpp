@@ -1,0 +1,80 @@
+// The holds of a run's files: one lock a file, kept on a descriptor of the run's own.
+#include "io/filehold.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+#include <mutex>
+#include <utility>
+
+namespace torva {
+
+namespace {
+
+using Identity = std::pair<dev_t, ino_t>;
+
+// Each held file by its identity, with the descriptor that keeps its lock: a copy of the
+// descriptor it was taken on, so the lock stays when the writer closes its own.
+struct Holds {
+  std::mutex lock;
+  bool run = false;  // a run is on
+  std::map<Identity, int> files;
+};
+Holds& holds() {
+  static Holds h;
+  return h;
+}
+
+}  // namespace
+
+bool hold_for_run(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return true;
+  Holds& h = holds();
+  const std::lock_guard<std::mutex> guard(h.lock);
+  const Identity id{st.st_dev, st.st_ino};
+  if (!h.run || h.files.count(id) != 0) return true;
+  const int kept = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (kept < 0) return true;  // no descriptor to spare: the run goes on without the hold
+  if (::flock(kept, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(kept);
+    if (err != EWOULDBLOCK) return true;
+    errno = EWOULDBLOCK;
+    return false;
+  }
+  h.files.emplace(id, kept);
+  return true;
+}
+
+void drop_hold(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return;
+  Holds& h = holds();
+  const std::lock_guard<std::mutex> guard(h.lock);
+  const auto it = h.files.find({st.st_dev, st.st_ino});
+  if (it == h.files.end()) return;
+  ::close(it->second);
+  h.files.erase(it);
+}
+
+namespace {
+
+void let_all_go(Holds& h, bool run) {
+  const std::lock_guard<std::mutex> guard(h.lock);
+  for (const auto& [id, fd] : h.files) ::close(fd);
+  h.files.clear();
+  h.run = run;
+}
+
+}  // namespace
+
+void begin_run_holds() { let_all_go(holds(), true); }
+
+void end_run_holds() { let_all_go(holds(), false); }
+
+}  // namespace torva
