@@ -6,8 +6,7 @@ namespace {
 
 using namespace pyf;
 
-struct Elastic : PyCrit<Elastic> {
-  [[maybe_unused]] static constexpr int code = 12, plot = 6;
+struct Elastic : PyCrit<Elastic, 12> {
   int gf;
   double ST = 0, Esub = 0, k = 0, yu = 0, pu = 0, e0 = 0;
   Elastic(Model& mm, int gfrow) : PyCrit(mm), gf(gfrow) {}

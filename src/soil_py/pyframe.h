@@ -3,8 +3,10 @@
 // below the ground and the equivalent depth, the modification factors, the soil movement,
 // the secant modulus and the reaction, and the print and plot output of a curve.
 //
-// A criterion is a small struct that derives from PyCrit and supplies, statically:
-//   static constexpr int code, plot;      criterion code and plot code (plot < 0: none)
+// A criterion is a small struct that derives from PyCrit<Derived, code>, whose `row` is the
+// criterion's row of model/criteria.h (every trait the routine reads: the plot code, the
+// equivalent-depth rule, the defaults of k and E50, the variants of a clay), and supplies,
+// statically:
 //   bool soil(PyNode&, int& status);      soil values at the node (false: status set)
 //   bool plain_depth(const PyNode&);      the criterion's own test: plain depth at a layer top
 //   void call_eqdepth(const PyNode&);     PYEQDEPTH with the node's values (a criterion
@@ -53,7 +55,7 @@ inline constexpr double SANDBC[10] = {f32(0.53f), f32(0.72f), f32(0.83f), f32(0.
 
 // Whether the lower layers of criterion C start at an equivalent depth (its row's rule).
 template <class C>
-inline constexpr bool kEqDepth = criterion(C::code).eqdepth != EqDepth::None;
+inline constexpr bool kEqDepth = C::row.eqdepth != EqDepth::None;
 
 // Everything the frame knows about the node being evaluated.
 struct PyNode {
@@ -147,11 +149,25 @@ inline bool linear_below_step(const Model& m, C& c, const PyNode& nd, double y, 
   return true;
 }
 
-template <class Derived>
+template <class Derived, int Code>
 struct PyCrit {
+  static constexpr int code = Code;
+  static constexpr const Criterion& row = criterion(Code);
   Model& m;
   double acc = 0.0;  // running integral of the ultimate resistance of the layer
   explicit PyCrit(Model& mm) : m(mm) {}
+  // The layer's initial modulus k and strain at 50% stress at the node, or their defaults by
+  // the row's rules (c, phi, gam: the node's cohesion, friction angle and unit weight).
+  double k_at(const PyNode& nd, double c, double phi, double gam) const {
+    double k = KDEP(m, nd.d);
+    if (k <= 0.0) DEFK(c, phi, gam, k, m.IUNITS, m.ISTATIC, Code);
+    return k;
+  }
+  double e50_at(const PyNode& nd, double c) const {
+    double e50 = E50DEP(m, nd.d);
+    if (e50 <= 0.0) DEFE50(c, e50, Code, m.IUNITS);
+    return e50;
+  }
   void begin_pass() {}
   void pusum(const PyNode&) {}
   void resist(const PyNode& nd, double y, double& pc, double& es) {
@@ -243,7 +259,7 @@ inline bool same_key(const double (&a)[N], const double (&b)[N]) {
 template <class C>
 inline constexpr bool frame_rule_v =
     std::is_same_v<decltype(&C::resist),
-                   void (PyCrit<C>::*)(const PyNode&, double, double&, double&)>;
+                   void (PyCrit<C, C::code>::*)(const PyNode&, double, double&, double&)>;
 
 // The replay's node visits of layer L. `Plain`: no soil movement and group factors of 1,
 // for a criterion with the frame's own resist; the same values with fewer tests per node.
@@ -394,7 +410,7 @@ void py_frame(Model& m, C& c, int t, int L, int& status, int g, int gf, const No
       Es(n) = 0.0;
       nd.x = nd.d - m.FREELEN(g) - m.HEADDEP(g);
       if (nd.plot) {
-        if (C::plot >= 0) m.IPLTCRV = C::plot;
+        if (C::row.plot >= 0) m.IPLTCRV = C::row.plot;
         m.IPLTGS = nd.x >= TOL6 ? 1 : 0;
         m.PLCHR = nd.x;
       }

@@ -9,8 +9,7 @@ namespace {
 
 using namespace pyf;
 
-struct WeakRock : PyCrit<WeakRock> {
-  [[maybe_unused]] static constexpr int code = 9, plot = 9;
+struct WeakRock : PyCrit<WeakRock, 9> {
   int gf;
   double cr = 0, ar = 0, q = 0, gam = 0, krm = 0, pur = 0, Kir = 0, yrm = 0, yA = 0;
   double cprev = 0, dprev = 0, qint = 0, d1 = 0;
@@ -132,8 +131,7 @@ struct WeakRock : PyCrit<WeakRock> {
   }
 };
 
-struct Vuggy : PyCrit<Vuggy> {
-  [[maybe_unused]] static constexpr int code = 6, plot = 6;
+struct Vuggy : PyCrit<Vuggy, 6> {
   int gf;
   double cr = 0, gam = 0, k1 = 0, y1 = 0, p1 = 0, k2 = 0, y2 = 0, pres = 0, e0 = 0;
   Vuggy(Model& mm, int gfrow) : PyCrit(mm), gf(gfrow) {}

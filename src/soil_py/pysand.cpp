@@ -12,8 +12,7 @@ namespace {
 
 using namespace pyf;
 
-struct Sand : PyCrit<Sand> {
-  [[maybe_unused]] static constexpr int code = 4, plot = 4;
+struct Sand : PyCrit<Sand, 4> {
   Wedge w;
   double gam = 0, k = 0, kx = 0, pst = 0, psd = 0, A = 0, B = 0, pu = 0, pm = 0;
   double ym = 0, yu = 0, sl = 0, n = 0, Cs = 0, yk = 0;
@@ -35,8 +34,7 @@ struct Sand : PyCrit<Sand> {
   void call_eqdepth(const PyNode& nd) { w.eqdepth(m, nd, 0.0, gam); }
   void constants(const PyNode& nd) {
     const double D = nd.D, xe = nd.xe;
-    k = KDEP(m, nd.d);
-    if (k <= 0.0) APISANDK(w.phi, gam, k, m.IUNITS);
+    k = k_at(nd, 0.0, w.phi, gam);
     kx = k * xe;
     pst = w.Pst(gam, nd.x, xe, D);
     psd = w.Psd(gam, nd.x, D);
@@ -90,8 +88,7 @@ struct Sand : PyCrit<Sand> {
   }
 };
 
-struct ApiSand : PyCrit<ApiSand> {
-  [[maybe_unused]] static constexpr int code = 8, plot = 8;
+struct ApiSand : PyCrit<ApiSand, 8> {
   Wedge w;
   double gam = 0, k = 0, kx = 0, C1 = 0, C2 = 0, C3 = 0, A = 0, pu = 0, pus = 0, pcd = 0;
   bool flat = false;
@@ -122,8 +119,7 @@ struct ApiSand : PyCrit<ApiSand> {
   void call_eqdepth(const PyNode& nd) { w.eqdepth(m, nd, 0.0, gam); }
   void constants(const PyNode& nd) {
     const double D = nd.D, xe = nd.xe;
-    k = KDEP(m, nd.d);
-    if (k <= 0.0) APISANDK(w.phi, gam, k, m.IUNITS);
+    k = k_at(nd, 0.0, w.phi, gam);
     kx = k * xe;
     const double xt = (C3 - C2) * D / C1;
     pus = (C1 * xe + C2 * D) * gam * xe;
@@ -162,8 +158,7 @@ struct ApiSand : PyCrit<ApiSand> {
   }
 };
 
-struct LiqSand : PyCrit<LiqSand> {
-  [[maybe_unused]] static constexpr int code = 11, plot = 11;
+struct LiqSand : PyCrit<LiqSand, 11> {
   double gam = 0, Aq = 0, Bq = 0, Cq = 0, Pd = 0, conv = 1, ufac = 1000.0, q150 = 0, pu = 0;
   double y50 = 0, e0 = 0, pprev = 0;
   explicit LiqSand(Model& mm) : PyCrit(mm) {}

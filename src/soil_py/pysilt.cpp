@@ -9,8 +9,7 @@ namespace {
 
 using namespace pyf;
 
-struct Silt : PyCrit<Silt> {
-  [[maybe_unused]] static constexpr int code = 7, plot = 7;
+struct Silt : PyCrit<Silt, 7> {
   Wedge w;
   double gam = 0, c = 0, k = 0, kx = 0, A = 0, B = 0, puphi = 0, puc = 0, pu = 0, pm = 0;
   double ym = 0, yu = 0, sl = 0, n = 0, Cs = 0, yk = 0, pprev = 0;
@@ -50,8 +49,7 @@ struct Silt : PyCrit<Silt> {
   void call_eqdepth(const PyNode& nd) { w.eqdepth(m, nd, c, gam); }
   void constants(const PyNode& nd) {
     const double D = nd.D, xe = nd.xe;
-    k = KDEP(m, nd.d);
-    if (k <= 0.0) KSILT(gam, c, w.phi, k, m.IUNITS, m.ISTATIC);
+    k = k_at(nd, c, w.phi, gam);
     kx = k * xe;
     puphi = std::min(w.Pst(gam, xe, xe, D), w.Psd(gam, xe, D));
     // No cohesion: the friction part alone.
