@@ -7,9 +7,8 @@ namespace {
 using namespace pyf;
 
 struct Elastic : PyCrit<Elastic, 12> {
-  int gf;
   double ST = 0, Esub = 0, k = 0, yu = 0, pu = 0, e0 = 0;
-  Elastic(Model& mm, int gfrow) : PyCrit(mm), gf(gfrow) {}
+  explicit Elastic(Model& mm) : PyCrit(mm) {}
 
   bool soil(const PyNode& nd, int& status) {
     ST = COHESION(m, nd.d, status);
@@ -22,7 +21,7 @@ struct Elastic : PyCrit<Elastic, 12> {
     k = Esub * nd.D;
     yu = ST > 0.0 ? ST / Esub : 0.0;
     pu = ST * nd.D;
-    e0 = k / m.YMULT(gf);
+    e0 = k / m.YMULT(nd.gf);
   }
   double curve(double y) const {
     if (ST > 0.0 && y >= yu) return pu;
@@ -56,8 +55,7 @@ struct Elastic : PyCrit<Elastic, 12> {
 
 void PYELASTIC(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y, NodeArr& Es,
                const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  Elastic c(m, gf);
-  py_frame(m, c, t, L, status, g, gf, y, Es, smy, smz, psm, p);
+  py_frame<Elastic>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
 }
 
 }  // namespace torva

@@ -23,8 +23,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "input/units.h"
@@ -87,6 +89,15 @@ std::string stress_lab(const Model& m, bool depth_unit = false);  // force / len
 std::string modulus_lab(const Model& m);   // force / length**3
 std::string weight_lab(const Model& m);    // force / depth**3
 std::string fpl_lab(const Model& m);       // force / length
+
+// A curve that the layer's values cannot give: the warning's lines on the files `to` and the
+// criterion's status code. False, for the criterion's soil() to return.
+inline bool refuse_curve(Model& m, unsigned to, std::initializer_list<std::string_view> lines,
+                         int code, int& status) {
+  for (const std::string_view l : lines) emit(m, to, l);
+  status = code;
+  return false;
+}
 
 // One point: into the plot buffer (ply, plp) in plot mode; otherwise the printed pair
 // (py, pp) on the echo report and the plot output, `lead` blanks before each value.
@@ -326,10 +337,11 @@ void py_replay(Model& m, PyKept& kept, int L, int gf, const NodeArr& y, NodeArr&
   if (lastkn) m.PUSUM(g, L) = lastkn->pusum;
 }
 
-// The node loop of one layer of one row (Part of every criterion routine).
+// The routine of criterion C: the node loop of one layer of one row.
 template <class C>
-void py_frame(Model& m, C& c, int t, int L, int& status, int g, int gf, const NodeArr& y,
-              NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
+void py_frame(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y, NodeArr& Es,
+              const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
+  C c(m);
   static_assert(std::is_trivially_copyable_v<C> && sizeof(C) <= PYKEEP_STATE &&
                 alignof(C) <= 16);
   PyNode nd;

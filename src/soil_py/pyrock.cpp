@@ -10,25 +10,21 @@ namespace {
 using namespace pyf;
 
 struct WeakRock : PyCrit<WeakRock, 9> {
-  int gf;
   double cr = 0, ar = 0, q = 0, gam = 0, krm = 0, pur = 0, Kir = 0, yrm = 0, yA = 0;
   double cprev = 0, dprev = 0, qint = 0, d1 = 0;
-  WeakRock(Model& mm, int gfrow) : PyCrit(mm), gf(gfrow) {}
+  explicit WeakRock(Model& mm) : PyCrit(mm) {}
 
   bool soil(const PyNode& nd, int& status) {
     cr = 0.5 * COHESION(m, nd.d, status);
     if (status != 0) return false;
     ar = 1.0 - f32(0.006666667f) * RQDDEP(m, nd.d);
-    if (!nd.first && cr < 1.0e-10) {
-      const unsigned to = TO_ECHO | TO_RUNLOG;
-      emit(m, to, "");
-      emit(m, to, "       --------------------WARNING----------------------");
-      emit(m, to, "       THE UNIAXIAL COMPRESION STRENGTH IS 0 FOR WEAK ROCK ");
-      emit(m, to, "       ACCORDING TO THE INPUT DATA.");
-      emit(m, to, "       PLEASE ENTER THE CORRECT VALUE AND RUN IT AGAIN.");
-      status = ST_ROCKQU0;
-      return false;
-    }
+    if (!nd.first && cr < 1.0e-10)
+      return refuse_curve(m, TO_ECHO | TO_RUNLOG,
+                          {"", "       --------------------WARNING----------------------",
+                           "       THE UNIAXIAL COMPRESION STRENGTH IS 0 FOR WEAK ROCK ",
+                           "       ACCORDING TO THE INPUT DATA.",
+                           "       PLEASE ENTER THE CORRECT VALUE AND RUN IT AGAIN."},
+                          ST_ROCKQU0, status);
     // The mean strength along the pile from the top of the layer.
     if (nd.L == 1) {
       q = 0.5 * COHAVG(m, nd.d, status);
@@ -132,9 +128,8 @@ struct WeakRock : PyCrit<WeakRock, 9> {
 };
 
 struct Vuggy : PyCrit<Vuggy, 6> {
-  int gf;
   double cr = 0, gam = 0, k1 = 0, y1 = 0, p1 = 0, k2 = 0, y2 = 0, pres = 0, e0 = 0;
-  Vuggy(Model& mm, int gfrow) : PyCrit(mm), gf(gfrow) {}
+  explicit Vuggy(Model& mm) : PyCrit(mm) {}
 
   bool soil(const PyNode& nd, int& status) {
     cr = 0.5 * COHESION(m, nd.d, status);
@@ -156,7 +151,7 @@ struct Vuggy : PyCrit<Vuggy, 6> {
     // in other units it carries the length of one metre.
     const double metre = m.IUNITS == 2 ? 1.0 : 1.0 / 0.0254;
     pres = f32(3.38f) * D * gam * metre;
-    e0 = k1 / m.YMULT(gf);
+    e0 = k1 / m.YMULT(nd.gf);
     if (nd.modset) e0 *= nd.pf / nd.yf;
   }
   double curve(double y) const {
@@ -187,13 +182,11 @@ struct Vuggy : PyCrit<Vuggy, 6> {
 
 void PYWEAKROCK(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y, NodeArr& Es,
                 const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  WeakRock c(m, gf);
-  py_frame(m, c, t, L, status, g, gf, y, Es, smy, smz, psm, p);
+  py_frame<WeakRock>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
 }
 void PYVUGGYLS(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y, NodeArr& Es,
                const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  Vuggy c(m, gf);
-  py_frame(m, c, t, L, status, g, gf, y, Es, smy, smz, psm, p);
+  py_frame<Vuggy>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
 }
 
 }  // namespace torva

@@ -99,13 +99,8 @@ struct ApiSand : PyCrit<ApiSand, 8> {
     if (status != 0) return false;
     COHESION(m, nd.d, status);
     if (status != 0) return false;
-    const double phi = PHIDEP(m, nd.d, status);
-    if (status != 0) return false;
-    if (!nd.first && phi < 1.0e-10) {
-      zero_phi_warning(m, "SAND");
-      status = ST_SANDPHI0;
-      return false;
-    }
+    double phi;
+    if (!friction_angle(m, nd, "SAND", ST_SANDPHI0, phi, status)) return false;
     w.set(phi);
     const double tb = w.tb, ta = w.ta, tp = w.tp;
     C1 = tb * (tb * tb * ta + w.K0 * (tp * w.sb * (1.0 / w.ca + 1.0) - ta));
@@ -264,18 +259,15 @@ struct LiqSand : PyCrit<LiqSand, 11> {
 
 void PYSAND(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y, NodeArr& Es,
             const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  Sand c(m);
-  py_frame(m, c, t, L, status, g, gf, y, Es, smy, smz, psm, p);
+  py_frame<Sand>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
 }
 void PYAPISAND(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y, NodeArr& Es,
                const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  ApiSand c(m);
-  py_frame(m, c, t, L, status, g, gf, y, Es, smy, smz, psm, p);
+  py_frame<ApiSand>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
 }
 void PYLIQSAND(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y, NodeArr& Es,
                const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  LiqSand c(m);
-  py_frame(m, c, t, L, status, g, gf, y, Es, smy, smz, psm, p);
+  py_frame<LiqSand>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
 }
 
 }  // namespace torva

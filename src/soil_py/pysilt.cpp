@@ -22,24 +22,14 @@ struct Silt : PyCrit<Silt, 7> {
     if (status != 0) return false;
     c = COHESION(m, nd.d, status);
     if (status != 0) return false;
-    const double phi = PHIDEP(m, nd.d, status);
-    if (status != 0) return false;
-    if (!nd.first && phi < 1.0e-10) {
-      zero_phi_warning(m, "SILT");
-      status = ST_SILTPHI0;
-      return false;
-    }
-    if (1.0 - std::cos(phi) * std::cos(phi) < 1.0e-10) {
-      const unsigned to = TO_RUNLOG | TO_ECHO;
-      emit(m, to, "");
-      emit(m, to, "");
-      emit(m, to, "       WARNING-------The Angle of the slope can not");
-      emit(m, to, "                     be greater than the internal  ");
-      emit(m, to, "                     friction angle of the silt.   ");
-      emit(m, to, "");
-      status = ST_SILTSLOPE;
-      return false;
-    }
+    double phi;
+    if (!friction_angle(m, nd, "SILT", ST_SILTPHI0, phi, status)) return false;
+    if (1.0 - std::cos(phi) * std::cos(phi) < 1.0e-10)
+      return refuse_curve(m, TO_RUNLOG | TO_ECHO,
+                          {"", "", "       WARNING-------The Angle of the slope can not",
+                           "                     be greater than the internal  ",
+                           "                     friction angle of the silt.   ", ""},
+                          ST_SILTSLOPE, status);
     w.set(phi);
     return true;
   }
@@ -120,8 +110,7 @@ struct Silt : PyCrit<Silt, 7> {
 
 void PYSILT(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y, NodeArr& Es,
             const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  Silt c(m);
-  py_frame(m, c, t, L, status, g, gf, y, Es, smy, smz, psm, p);
+  py_frame<Silt>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
 }
 
 }  // namespace torva

@@ -123,26 +123,19 @@ struct SoftClay : PyCrit<SoftClay<CODE>, CODE> {
   }
 };
 
-template <int CODE>
-void run(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y, NodeArr& Es,
-         const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  SoftClay<CODE> c(m);
-  py_frame(m, c, t, L, status, g, gf, y, Es, smy, smz, psm, p);
-}
-
 }  // namespace
 
 void PYSOFTCLAY(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
                 NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  run<1>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
+  py_frame<SoftClay<1>>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
 }
 void PYSOFTCLAYJ(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
                  NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  run<13>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
+  py_frame<SoftClay<13>>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
 }
 void PYSOFTCLAYK(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
                  NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  run<14>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
+  py_frame<SoftClay<14>>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
 }
 
 }  // namespace torva

@@ -191,28 +191,21 @@ struct StiffClay : PyCrit<StiffClay<CODE>, CODE> {
   }
 };
 
-template <int CODE>
-void run(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y, NodeArr& Es,
-         const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  StiffClay<CODE> c(m);
-  py_frame(m, c, t, L, status, g, gf, y, Es, smy, smz, psm, p);
-}
-
 }  // namespace
 
 void PYSTIFFCLAYW(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
                   NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm,
                   NodeArr& p) {
-  run<2>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
+  py_frame<StiffClay<2>>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
 }
 void PYSTIFFCLAY(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
                  NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  run<3>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
+  py_frame<StiffClay<3>>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
 }
 void PYSTIFFCLAYK(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
                   NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm,
                   NodeArr& p) {
-  run<10>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
+  py_frame<StiffClay<10>>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
 }
 
 }  // namespace torva
