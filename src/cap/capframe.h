@@ -36,9 +36,9 @@
 //                                                returns the captured records to replay
 //   Vec& reached();                              the vector that receives the load reached
 //   double target();                             the displacement of the target freedom
-//   bool state_pass();                           the pass of an estimation point (false: ends)
 //   void row_sum(Vec& F, const Vec& D, int& st); the pile-row sum at D alone (rest_force
-//                                                takes it at the origin)
+//                                                takes it at the origin; the pile passes
+//                                                after a converged state, pile_pass, at DV)
 // and for the full output (full_output):
 //   static constexpr const char* kForceAxes, kMomentAxes;  the axes of the summary block
 //   void report_start();                         before Table L
@@ -47,9 +47,9 @@
 //   void iterations_line();                      the count of iterations on the results report
 //   void plot_envelope();                        the plot records and the cap envelopes
 //   void cap_tables();                           the tables of the cap's own reaction
-//   bool output_pass(Printed<n>& p);             the heading of Table M and the output pass,
-//                                                p the state it prints (false: the run's
-//                                                error ends the analysis)
+//   bool output_pass(Printed<n>& p);             the heading of Table M and the output pass
+//                                                (pile_pass), p the state it prints (false:
+//                                                the run's error ends the analysis)
 //   void output_done();                          after the check of the printed state
 // and for a case given at a point of definition:
 //   Vec to_point(const Vec& v);                  forces and moments at the origin moved to
@@ -196,7 +196,6 @@ concept CapAnalysis =
       { a.pile_warnings() } -> std::same_as<int>;
       { a.reached() } -> std::same_as<Arr1<double, n>&>;
       { a.target() } -> std::same_as<double>;
-      { a.state_pass() } -> std::same_as<bool>;
       { a.row_sum(F, D, status) } -> std::same_as<void>;
       { a.report_start() } -> std::same_as<void>;
       { a.point_report() } -> std::same_as<void>;
@@ -850,11 +849,39 @@ struct CapFrame {
       // outcome once they are written.
       m.POINTOUT = bal.in ? 0 : 1;
       state_matrix(m.STATEFILE, SSRAW, n, bal.in);
-      if (self().state_pass()) report_balance(bal);
+      if (state_pass()) report_balance(bal);
     } else {
       report_balance(bal);
       self().output_done();
     }
+  }
+
+  // The pile pass after a converged state: every pile row evaluated once more at DV through
+  // the pile scratch file, storing its results (pass 1, the output pass of Table M) or its
+  // equivalent stiffnesses (pass 2, the pass of an estimation point); rv the rows' sum there.
+  // False when the scratch file cannot be opened or a row fails: the status holds the run's
+  // error, and the pass ends (IOPASS 0).
+  bool pile_pass(int pass, Vec& rv) {
+    m.IOPASS = pass;
+    if (!open_scratch(m, m.PILESCR, R_PILESCR, status)) return pass_failed();
+    self().row_sum(rv, DV, status);
+    m.PILESCR.close();
+    m.IPROPTE = m.IPRTOPT;
+    m.INODSTE = m.NPRSTEP;
+    return status == 0 || pass_failed();
+  }
+  bool pass_failed() {
+    m.IOPASS = 0;
+    return false;
+  }
+  // The pass of an estimation point: the pile states of its solution on the pile-state file,
+  // no pile tables.
+  bool state_pass() {
+    Vec rv;
+    if (!pile_pass(2, rv)) return false;
+    pile_state_records(m, m.STATEFILE, n == 6);
+    m.IOPASS = 0;
+    return true;
   }
 
   // The lines and the warnings that go with the answer: those of the state reported when
