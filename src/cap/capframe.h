@@ -353,7 +353,12 @@ struct CapFrame {
     Measure mm = measure(S);
     mm.band.force *= part;
     mm.band.moment *= part;
-    return S.closed && within_band(mm.res.data(), S.rows.data(), mm.band, n, nt, nullptr, alternative(S.rows).data());
+    return S.closed && in_band(mm, S.rows);
+  }
+  // Whether the residual of a measure lies within its band, with the round-off of the rows'
+  // magnitudes `rows` and the widening of the alternative tolerances (over: as within_band).
+  bool in_band(const Measure& mm, const Vec& rows, double* over = nullptr) const {
+    return within_band(mm.res.data(), rows.data(), mm.band, n, nt, over, alternative(rows).data());
   }
   // The band of the case's full load, for the closures' share: the step's band over its
   // load factor. A state of a small step must be as accurate as the answer, not more: the
@@ -365,16 +370,11 @@ struct CapFrame {
     b.moment /= t;
     return b;
   }
-  // With the alternative tolerances, the forces of the cap movements they accept (TOLCAPD,
-  // TOLCAPR times the lever) through the rows' secant stiffness: rows over the movements
-  // that load the piles.
+  // The widening of each freedom's band by the alternative tolerances at the displacement DV
+  // (alternative_widening), for the rows' magnitudes `rows`.
   Vec alternative(const Vec& rows) const {
     Vec w;
-    w.fill(0.0);
-    if (m.IALTTOL != 1) return w;
-    const double e = std::fabs(m.TOLCAPD) + std::fabs(m.TOLCAPR) * noise.L;
-    const double d = std::max(pile_movement_scale(m, DV.data(), n, nt, noise.L), noise.dsp);
-    for (int i = 1; i <= n; ++i) w(i) = rows(i) / d * e;
+    alternative_widening(m, rows.data(), DV.data(), n, nt, noise, w.data());
     return w;
   }
 
@@ -923,7 +923,7 @@ struct CapFrame {
     for (int i = 1; i <= n; ++i) res(i) = p.given(i) - p.carried(i);
     const Measure mm = measure(res, p.carried, p.given, point_case ? 0.0 : force_scale(p.given));
     r.band = mm.band;
-    r.in = within_band(mm.res.data(), p.rows.data(), r.band, n, nt, r.over, alternative(p.rows).data());
+    r.in = in_band(mm, p.rows, r.over);
     return r;
   }
   // The outcome of the check: complete (or the part of the load reached), or out of balance
