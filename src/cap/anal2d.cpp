@@ -107,6 +107,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
   static constexpr bool kStopAtZero = true;
   static constexpr const char* kForceAxes = "XY";
   static constexpr const char* kMomentAxes = "Z";
+  static constexpr unsigned kRedefines = kTraceLoad | kLose | kToPoint | kLoadGiven | kConstraintPart;
 
   const Vec3& PTLOAD;
   const Vec3& PTDISP;

@@ -115,6 +115,8 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
   static constexpr bool kStopAtZero = false;
   static constexpr const char* kForceAxes = "XYZ";
   static constexpr const char* kMomentAxes = "XYZ";
+  static constexpr unsigned kRedefines =
+      kTake | kCause | kAfterStep | kStepsDone | kToPoint | kLoadGiven | kConstraintPart;
 
   // The caller's load vector: it receives the load reached (reached()).
   Vec6& loads;

@@ -62,14 +62,19 @@
 // may redefine take() (what the analysis keeps of cur, the state an iteration starts from),
 // cause() (what it found that keeps an analysis from its full load or its band: words for
 // the warnings, none in the frame), trace_load() (the load the trace shows as FV: the step's
-// load), lose(), after_step() and steps_done(), empty in the frame. The concept CapAnalysis checks this list where an
-// analysis is declared.
+// load), lose(), after_step() and steps_done() (empty in the frame) and rest_force() (the
+// force of the soil's movement on the piles held at rest). An analysis names the defaults
+// it redefines in `static constexpr unsigned kRedefines` (FramePart bits). The concept
+// CapAnalysis checks this list where an analysis is declared: every part with its type, and
+// every default redefined where named, with the frame's signature, and nowhere else, so
+// that a misspelt or mistyped redefinition does not build (it would be silently ignored).
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <concepts>
+#include <type_traits>
 
 #include "cap/cap2d.h"
 #include "cap/capreport.h"
@@ -169,12 +174,60 @@ class CapMovement {
 template <class A, class State, int n, int nt>
 struct CapFrame;
 
-// The parts an analysis supplies to the frame (the list above), with their types: checked
-// by a static_assert after the analysis's declaration, so that a missing or mistyped part
-// is named there rather than deep in the frame's template.
+// The defaults of the frame that an analysis may redefine, as bits of its kRedefines.
+enum FramePart : unsigned {
+  kTake = 1u << 0,
+  kCause = 1u << 1,
+  kTraceLoad = 1u << 2,
+  kLose = 1u << 3,
+  kAfterStep = 1u << 4,
+  kStepsDone = 1u << 5,
+  kRestForce = 1u << 6,
+  kToPoint = 1u << 7,
+  kLoadGiven = 1u << 8,
+  kConstraintPart = 1u << 9,
+};
+
+// The member-pointer type P (of the frame) as a member of class C.
+template <class P, class C>
+struct member_of;
+template <class F, class X, class C>
+struct member_of<F X::*, C> {
+  using type = F C::*;
+};
+// Whether a default of the frame is as the analysis A names it: where `redefined`, A's own
+// member with the frame's signature (`Own` the type of &A::part, `Frame` that of the frame's
+// default); elsewhere the frame's default itself.
+template <class A, class Own, class Frame>
+constexpr bool part_as_named(bool redefined) {
+  if (redefined) return std::is_same_v<Own, typename member_of<Frame, A>::type>;
+  return std::is_same_v<Own, Frame>;
+}
+
+// The defaults of the frame F that the analysis A redefines are those it names in kRedefines.
+template <class A, class F>
+concept RedefinesAsNamed =
+    std::same_as<std::remove_cv_t<decltype(A::kRedefines)>, unsigned> &&
+    part_as_named<A, decltype(&A::take), decltype(&F::take)>(A::kRedefines & kTake) &&
+    part_as_named<A, decltype(&A::cause), decltype(&F::cause)>(A::kRedefines & kCause) &&
+    part_as_named<A, decltype(&A::trace_load), decltype(&F::trace_load)>(A::kRedefines & kTraceLoad) &&
+    part_as_named<A, decltype(&A::lose), decltype(&F::lose)>(A::kRedefines & kLose) &&
+    part_as_named<A, decltype(&A::after_step), decltype(&F::after_step)>(A::kRedefines & kAfterStep) &&
+    part_as_named<A, decltype(&A::steps_done), decltype(&F::steps_done)>(A::kRedefines & kStepsDone) &&
+    part_as_named<A, decltype(&A::rest_force), decltype(&F::rest_force)>(A::kRedefines & kRestForce) &&
+    part_as_named<A, decltype(&A::to_point), decltype(&F::to_point)>(A::kRedefines & kToPoint) &&
+    part_as_named<A, decltype(&A::load_given), decltype(&F::load_given)>(A::kRedefines & kLoadGiven) &&
+    part_as_named<A, decltype(&A::constraint_part), decltype(&F::constraint_part)>(A::kRedefines &
+                                                                                   kConstraintPart);
+
+// The parts an analysis supplies to the frame (the list above), with their types, and the
+// defaults it redefines as it names them (RedefinesAsNamed): checked by a static_assert after
+// the analysis's declaration, so that a missing, mistyped or misspelt part is named there
+// rather than deep in the frame's template, or ignored.
 template <class A, class State, int n, int nt>
 concept CapAnalysis =
     std::derived_from<State, CapState<n>> && std::derived_from<A, CapFrame<A, State, n, nt>> &&
+    RedefinesAsNamed<A, CapFrame<A, State, n, nt>> &&
     requires(A a, const Arr1<double, n>& D, Arr1<double, n>& F, State& S, TextFile& f, int& status,
              Printed<n>& p) {
       { A::kFloor } -> std::convertible_to<double>;
