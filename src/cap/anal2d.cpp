@@ -13,6 +13,7 @@
 #include "cap/fvec2d.h"
 #include "cap/loadstep.h"
 #include "cap/progress.h"
+#include "cap/ptdef.h"
 #include "cap/tangent.h"
 #include "input/units.h"
 #include "io/fmt.h"

@@ -568,19 +568,6 @@ void REDREP3D(Model& m, bool by_load) {
   }
 }
 
-void CAPENV(Model& m, const Vec6& P, const Vec6& U) {
-  for (int i = 1; i <= 12; ++i) {
-    const double v = i <= 6 ? P(i) : U(i - 6);
-    if (m.NRESLT == 1) {
-      m.EMNCAP(i) = v;
-      m.EMXCAP(i) = v;
-    } else {
-      if (v < m.EMNCAP(i)) m.EMNCAP(i) = v;
-      if (v > m.EMXCAP(i)) m.EMXCAP(i) = v;
-    }
-  }
-}
-
 void EQSTIF(Model& m, TextFile& f) { pile_state_records(m, f, true); }
 
 }  // namespace torva

@@ -76,7 +76,6 @@
 #include <concepts>
 #include <type_traits>
 
-#include "cap/cap2d.h"
 #include "cap/capreport.h"
 #include "cap/convergence.h"
 #include "cap/linesearch.h"

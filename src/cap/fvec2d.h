@@ -5,10 +5,10 @@
 #include <array>
 #include <vector>
 
-#include "cap/cap2d.h"
 #include "model/messages.h"
 #include "model/model.h"
 #include "pile/llp2d.h"
+#include "pile/matinv.h"
 
 namespace torva {
 
