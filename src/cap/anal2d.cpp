@@ -6,14 +6,14 @@
 #include <cmath>
 #include <string>
 
-#include "cap/cappasv.h"
 #include "cap/capframe.h"
+#include "cap/cappasv.h"
 #include "cap/capreport.h"
 #include "cap/convergence.h"
-#include "cap/fvec2d.h"
 #include "cap/loadstep.h"
 #include "cap/progress.h"
 #include "cap/ptdef.h"
+#include "cap/rowsums2d.h"
 #include "cap/tangent.h"
 #include "input/units.h"
 #include "io/fmt.h"

@@ -7,16 +7,16 @@
 #include <cmath>
 #include <string>
 
-#include "cap/cappasv.h"
 #include "cap/capframe.h"
+#include "cap/cappasv.h"
 #include "cap/capreac.h"
 #include "cap/capreport.h"
 #include "cap/convergence.h"
-#include "cap/fvec.h"
 #include "cap/loadstep.h"
 #include "cap/progress.h"
-#include "cap/tangent.h"
 #include "cap/ptdef.h"
+#include "cap/rowsums.h"
+#include "cap/tangent.h"
 #include "capfe/capfedrv.h"
 #include "input/units.h"
 #include "io/writers.h"

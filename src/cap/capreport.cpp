@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "cap/fvec.h"
+#include "cap/rowsums.h"
 #include "io/fmt.h"
 #include "model/messages.h"
 #include "report/captables.h"
