@@ -346,6 +346,12 @@ std::string stress_lab(const Model& m, bool depth_unit) {
 std::string modulus_lab(const Model& m) { return per_pow(m, m.ULEN2.view(), m.UCUBE.view()); }
 std::string weight_lab(const Model& m) { return per_pow(m, m.UDEP2.view(), m.UCUBE.view()); }
 
+TextFile& depth_titles(Model& m) { return m.ECHO.X(10).A("DEPTH BELOW GS").X(5).A("DIAM"); }
+TextFile& depth_units(Model& m) { return m.ECHO.X(16).A(m.UDEP2.view()).X(12).A(m.USML2.view()); }
+TextFile& depth_values(Model& m, const PyNode& nd) {
+  return m.ECHO.X(10).F(TOFT(m, nd.x), 10, 2).X(5).F(TOMM(m, nd.D), 10, 3);
+}
+
 std::string fpl_lab(const Model& m) {
   std::string s(m.UFOR3.view());
   s += m.USLASH.view();

@@ -16,8 +16,10 @@
 //   double es0();                         small-deflection modulus
 //   int deflist(const PyNode&, double*);  default deflection list (returns its length)
 //   void heading(const PyNode&);          printed parameter block, EQ. DEPTH, point heading
-// and may redefine resist(), pusum(), point_out(), begin_pass(), cap_store().
-// PyCrit<Derived> supplies the frame's defaults of these.
+// and may redefine resist(), pusum(), point_out(), begin_pass(), cap_store() and the form of
+// its plot-output record (kTrailingRecord), whose defaults PyCrit supplies. The routine of a
+// criterion is the frame's node loop with it (py_frame<C>, defined under the routine's name
+// by TORVA_PY_ROUTINE).
 #pragma once
 
 #include <algorithm>
@@ -89,6 +91,12 @@ std::string stress_lab(const Model& m, bool depth_unit = false);  // force / len
 std::string modulus_lab(const Model& m);   // force / length**3
 std::string weight_lab(const Model& m);    // force / depth**3
 std::string fpl_lab(const Model& m);       // force / length
+// The first columns of the parameter block of stiff clay without free water, vuggy limestone
+// and elastic subgrade, the depth below the ground and the diameter: their titles, units and
+// values, each on the echo, which it returns for the criterion's own columns.
+TextFile& depth_titles(Model& m);
+TextFile& depth_units(Model& m);
+TextFile& depth_values(Model& m, const PyNode& nd);
 
 // A curve that the layer's values cannot give: the warning's lines on the files `to` and the
 // criterion's status code. False, for the criterion's soil() to return.
@@ -191,22 +199,20 @@ struct PyCrit {
     m.PCAPP(nd.g) = pc;
   }
   // The point as printed or plotted: py, pp the printed pair; y and pc the deflection and
-  // the resistance of the unfactored curve.
+  // the resistance of the unfactored curve. A criterion whose kTrailingRecord is set (vuggy
+  // limestone and elastic subgrade) writes the plot-output record of plot_point_trail.
+  static constexpr bool kTrailingRecord = false;
   void point_out(const PyNode& nd, int i, double y, double py, double pp, double pc,
                  double es0) {
     (void)y;
     (void)pc;
     (void)es0;
-    put_point(m, nd, i, py, pp, py, pp, 1);
-  }
-  // The same with the plot-output record of vuggy limestone and elastic subgrade.
-  void point_out_trail(const PyNode& nd, int i, double py, double pp) {
-    if (nd.plot) {
-      put_point(m, nd, i, py, pp, py, pp, 1);
-    } else {
+    if (Derived::kTrailingRecord && !nd.plot) {
       echo_point(m, py, pp);
       plot_point_trail(m, py, pp);
+      return;
     }
+    put_point(m, nd, i, py, pp, py, pp, 1);
   }
   // PUSUM in its common form: h x increment at every node but the first of a lower layer,
   // with the triangle above a pile head below the ground in layer 1, and the end piece to
@@ -534,3 +540,8 @@ void py_frame(Model& m, int t, int L, int& status, int g, int gf, const NodeArr&
 }
 
 }  // namespace torva::pyf
+
+// Defines the p-y routine NAME (the argument list of every criterion: TORVA_PYCRIT, pycurve.h)
+// as the frame's node loop with the criterion C.
+#define TORVA_PY_ROUTINE(NAME, C) \
+  TORVA_PYCRIT(NAME) { pyf::py_frame<C>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p); }

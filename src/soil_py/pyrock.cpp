@@ -128,6 +128,7 @@ struct WeakRock : PyCrit<WeakRock, 9> {
 };
 
 struct Vuggy : PyCrit<Vuggy, 6> {
+  static constexpr bool kTrailingRecord = true;
   double cr = 0, gam = 0, k1 = 0, y1 = 0, p1 = 0, k2 = 0, y2 = 0, pres = 0, e0 = 0;
   explicit Vuggy(Model& mm) : PyCrit(mm) {}
 
@@ -167,26 +168,17 @@ struct Vuggy : PyCrit<Vuggy, 6> {
   void heading(const PyNode& nd) {
     TextFile& e = m.ECHO;
     e.nl();
-    e.X(10).A("DEPTH BELOW GS").X(5).A("DIAM").X(8).A("C").nl();
-    e.X(16).A(m.UDEP2.view()).X(12).A(m.USML2.view()).X(5).A(stress_lab(m)).nl();
-    e.X(10).F(TOFT(m, nd.x), 10, 2).X(5).F(TOMM(m, nd.D), 10, 3).E(cr, 10, 1).nl();
+    depth_titles(m).X(8).A("C").nl();
+    depth_units(m).X(5).A(stress_lab(m)).nl();
+    depth_values(m, nd).E(cr, 10, 1).nl();
     point_heading_yp(m, 38);
     depth_record(m, nd.d);
-  }
-  void point_out(const PyNode& nd, int i, double, double py, double pp, double, double) {
-    point_out_trail(nd, i, py, pp);
   }
 };
 
 }  // namespace
 
-void PYWEAKROCK(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y, NodeArr& Es,
-                const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  py_frame<WeakRock>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
-}
-void PYVUGGYLS(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y, NodeArr& Es,
-               const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  py_frame<Vuggy>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
-}
+TORVA_PY_ROUTINE(PYWEAKROCK, WeakRock)
+TORVA_PY_ROUTINE(PYVUGGYLS, Vuggy)
 
 }  // namespace torva

@@ -257,17 +257,8 @@ struct LiqSand : PyCrit<LiqSand, 11> {
 
 }  // namespace
 
-void PYSAND(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y, NodeArr& Es,
-            const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  py_frame<Sand>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
-}
-void PYAPISAND(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y, NodeArr& Es,
-               const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  py_frame<ApiSand>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
-}
-void PYLIQSAND(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y, NodeArr& Es,
-               const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  py_frame<LiqSand>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
-}
+TORVA_PY_ROUTINE(PYSAND, Sand)
+TORVA_PY_ROUTINE(PYAPISAND, ApiSand)
+TORVA_PY_ROUTINE(PYLIQSAND, LiqSand)
 
 }  // namespace torva

@@ -108,9 +108,6 @@ struct Silt : PyCrit<Silt, 7> {
 
 }  // namespace
 
-void PYSILT(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y, NodeArr& Es,
-            const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  py_frame<Silt>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
-}
+TORVA_PY_ROUTINE(PYSILT, Silt)
 
 }  // namespace torva

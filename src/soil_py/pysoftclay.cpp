@@ -125,17 +125,8 @@ struct SoftClay : PyCrit<SoftClay<CODE>, CODE> {
 
 }  // namespace
 
-void PYSOFTCLAY(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
-                NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  py_frame<SoftClay<1>>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
-}
-void PYSOFTCLAYJ(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
-                 NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  py_frame<SoftClay<13>>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
-}
-void PYSOFTCLAYK(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
-                 NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  py_frame<SoftClay<14>>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
-}
+TORVA_PY_ROUTINE(PYSOFTCLAY, SoftClay<1>)
+TORVA_PY_ROUTINE(PYSOFTCLAYJ, SoftClay<13>)
+TORVA_PY_ROUTINE(PYSOFTCLAYK, SoftClay<14>)
 
 }  // namespace torva

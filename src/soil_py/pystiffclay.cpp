@@ -177,12 +177,10 @@ struct StiffClay : PyCrit<StiffClay<CODE>, CODE> {
           .A("EQ. DEPTH =").F(TOFT(m, nd.xe), 8, 2).X(1).A(m.UDEP2.view()).nl();
       point_heading(m);
     } else {
-      e.X(10).A("DEPTH BELOW GS").X(5).A("DIAM").X(8).A("C").X(7).A("CAVG").X(6).A("GAMMA").X(7)
-          .A("E50").nl();
-      e.X(16).A(m.UDEP2.view()).X(12).A(m.USML2.view()).X(5).A(st).X(1).A(st).X(1).A(wt).X(1)
-          .nl();
-      e.X(10).F(TOFT(m, nd.x), 10, 2).X(5).F(TOMM(m, nd.D), 10, 3).E(TOPSF(m, c), 10, 2)
-          .E(TOPSF(m, ca), 10, 2).E(TOPCF(m, gam), 10, 2).E(E50, 12, 4).nl();
+      depth_titles(m).X(8).A("C").X(7).A("CAVG").X(6).A("GAMMA").X(7).A("E50").nl();
+      depth_units(m).X(5).A(st).X(1).A(st).X(1).A(wt).X(1).nl();
+      depth_values(m, nd).E(TOPSF(m, c), 10, 2).E(TOPSF(m, ca), 10, 2).E(TOPCF(m, gam), 10, 2)
+          .E(E50, 12, 4).nl();
       eq_depth_line(m, nd.xe);
       e.nl();
       point_heading_yp(m, 38);
@@ -193,19 +191,8 @@ struct StiffClay : PyCrit<StiffClay<CODE>, CODE> {
 
 }  // namespace
 
-void PYSTIFFCLAYW(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
-                  NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm,
-                  NodeArr& p) {
-  py_frame<StiffClay<2>>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
-}
-void PYSTIFFCLAY(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
-                 NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  py_frame<StiffClay<3>>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
-}
-void PYSTIFFCLAYK(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
-                  NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm,
-                  NodeArr& p) {
-  py_frame<StiffClay<10>>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
-}
+TORVA_PY_ROUTINE(PYSTIFFCLAYW, StiffClay<2>)
+TORVA_PY_ROUTINE(PYSTIFFCLAY, StiffClay<3>)
+TORVA_PY_ROUTINE(PYSTIFFCLAYK, StiffClay<10>)
 
 }  // namespace torva
