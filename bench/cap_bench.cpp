@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "bench_model.h"
-#include "cap/fvec.h"
+#include "cap/rowsums.h"
 #include "driver/itorva.h"
 #include "pile/llp3d.h"
 #include "pile/pilef.h"

@@ -6,13 +6,14 @@
 #include <cmath>
 #include <string>
 
-#include "cap/cappasv.h"
 #include "cap/capframe.h"
+#include "cap/cappasv.h"
 #include "cap/capreport.h"
 #include "cap/convergence.h"
-#include "cap/fvec2d.h"
 #include "cap/loadstep.h"
 #include "cap/progress.h"
+#include "cap/ptdef.h"
+#include "cap/rowsums2d.h"
 #include "cap/tangent.h"
 #include "input/units.h"
 #include "io/fmt.h"
@@ -107,6 +108,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
   static constexpr bool kStopAtZero = true;
   static constexpr const char* kForceAxes = "XY";
   static constexpr const char* kMomentAxes = "Z";
+  static constexpr unsigned kRedefines = kTraceLoad | kLose | kToPoint | kLoadGiven | kConstraintPart;
 
   const Vec3& PTLOAD;
   const Vec3& PTDISP;
@@ -286,27 +288,6 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
   void row_sum(Vec3& F, const Vec3& D, int& st) { FVEC2D(m, F, D, st); }
   double target() const { return DV(m.IDOFT >= 1 && m.IDOFT <= 3 ? m.IDOFT : 1); }
 
-  // The pass of an estimation point: it refreshes the pile states only, no pile tables.
-  bool state_pass() {
-    m.IOPASS = 2;
-    if (!open_scratch(m, m.PILESCR, R_PILESCR, status)) {
-      m.IOPASS = 0;
-      return false;
-    }
-    Vec3 rv;
-    FVEC2D(m, rv, DV, status);
-    m.PILESCR.close();
-    if (status != 0) {
-      m.IOPASS = 0;
-      return false;
-    }
-    m.IPROPTE = m.IPRTOPT;
-    m.INODSTE = m.NPRSTEP;
-    EQSTIF2D(m, m.STATEFILE);
-    m.IOPASS = 0;
-    return true;
-  }
-
   void report_start() {}
   void point_report() {
     Vec3 PTL;
@@ -353,20 +334,15 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     ENDLINE(m.PLOTDATA);
   }
 
-  // Output pass: every pile row stores its results for the converged cap displacement; p
-  // the state printed: the pile-head forces of the pass at the origin (a row's piles
-  // together) with the cap's passive force. A row that fails here leaves no results: its
-  // error is the run's.
+  // Output pass: every pile row stores its results for the converged cap displacement
+  // (pile_pass: a row that fails there ends the analysis with the run's error); p the state
+  // printed: the pile-head forces of the pass at the origin (a row's piles together) with
+  // the cap's passive force.
   bool output_pass(Printed<3>& p) {
     if (m.IPRTOPT > 0)
       for (TextFile* f : {&m.REPORT, &m.SUMMARY}) f->nl().nl().nl().X(5).A(kTableM).nl();
-    if (!open_scratch(m, m.PILESCR, R_PILESCR, status)) return false;
     Vec3 rv;
-    FVEC2D(m, rv, DV, status);
-    m.PILESCR.close();
-    if (status != 0) return false;
-    m.IPROPTE = m.IPRTOPT;
-    m.INODSTE = m.NPRSTEP;
+    if (!pile_pass(1, rv)) return false;
     Vec3 fp;
     fp.fill(0.0);
     ROWMAGS2D(m, p.rows, p.closure);
@@ -377,7 +353,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     }
     ENVEWR2D(m, 0, 0, status);
     if (m.MODSTF == 0) ++m.NRESLT;
-    return status == 0;
+    return status == 0 || pass_failed();
   }
   void output_done() {}
 

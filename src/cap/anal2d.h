@@ -1,8 +1,8 @@
 // Equilibrium of the rigid pile cap of a 2-D model under one load case or combination.
 #pragma once
 
-#include "cap/cap2d.h"
 #include "model/model.h"
+#include "pile/matinv.h"
 
 namespace torva {
 

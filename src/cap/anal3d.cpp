@@ -7,16 +7,16 @@
 #include <cmath>
 #include <string>
 
-#include "cap/cappasv.h"
 #include "cap/capframe.h"
+#include "cap/cappasv.h"
 #include "cap/capreac.h"
 #include "cap/capreport.h"
 #include "cap/convergence.h"
-#include "cap/fvec.h"
 #include "cap/loadstep.h"
 #include "cap/progress.h"
-#include "cap/tangent.h"
 #include "cap/ptdef.h"
+#include "cap/rowsums.h"
+#include "cap/tangent.h"
 #include "capfe/capfedrv.h"
 #include "input/units.h"
 #include "io/writers.h"
@@ -133,6 +133,8 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
   static constexpr bool kStopAtZero = false;
   static constexpr const char* kForceAxes = "XYZ";
   static constexpr const char* kMomentAxes = "XYZ";
+  static constexpr unsigned kRedefines =
+      kTake | kCause | kAfterStep | kStepsDone | kToPoint | kLoadGiven | kConstraintPart;
 
   // The caller's load vector: it receives the load reached (reached()).
   Vec6& loads;
@@ -380,25 +382,6 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
   void row_sum(Vec6& F, const Vec6& D, int& st) { FVEC(m, F, D, st); }
   double target() const { return m.IDOFT >= 1 && m.IDOFT <= 6 ? DV(m.IDOFT) : 0.0; }
 
-  // The pass of an estimation point: the pile states of the final solution.
-  bool state_pass() {
-    if (!open_scratch(m, m.PILESCR, R_PILESCR, status)) return false;
-    m.IOPASS = 2;
-    int st = 0;
-    Vec6 rv;
-    FVEC(m, rv, DV, st);
-    m.PILESCR.close();
-    m.IPROPTE = m.IPRTOPT;
-    m.INODSTE = m.NPRSTEP;
-    m.IOPASS = 0;
-    if (st != 0) {
-      status = st;
-      return false;
-    }
-    EQSTIF(m, m.STATEFILE);
-    return true;
-  }
-
   void report_start() {
     if (m.IREDFAC > 0) REDREP3D(m, m.IREDFAC == 1 && !sideways_direction(m, DV));
   }
@@ -462,23 +445,13 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     ENDLINE(m.PLOTDATA);
   }
 
-  // Output pass: every pile row stores its results for the converged cap displacement; p
-  // the state printed: the pile-head forces of the pass at the origin with the cap's own
-  // reaction. A row that fails in the pass leaves stale results: its error is the run's.
+  // Output pass: every pile row stores its results for the converged cap displacement
+  // (pile_pass: a row that fails there ends the analysis with the run's error); p the state
+  // printed: the pile-head forces of the pass at the origin with the cap's own reaction.
   bool output_pass(Printed<6>& p) {
     if (m.IPRTOPT > 0) table_m_heading(m);
-    if (!open_scratch(m, m.PILESCR, R_PILESCR, status)) return false;
-    int st = 0;
     Vec6 rv;
-    FVEC(m, rv, DV, st);
-    m.PILESCR.close();
-    m.IPROPTE = m.IPRTOPT;
-    m.INODSTE = m.NPRSTEP;
-    if (st != 0) {
-      status = st;
-      m.IOPASS = 0;
-      return false;
-    }
+    if (!pile_pass(1, rv)) return false;
     ROWMAGS(m, p.rows, p.closure);
     for (int i = 1; i <= 6; ++i) {
       p.carried(i) = -(rv(i) + FCAPCONV(i));
@@ -486,9 +459,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     }
     ENVEWR(m, 0, 0, status);
     if (m.MODSTF == 0) ++m.NRESLT;
-    if (status == 0) return true;
-    m.IOPASS = 0;
-    return false;
+    return status == 0 || pass_failed();
   }
   void output_done() {
     if (m.IOPASS == 1) {
@@ -629,19 +600,6 @@ void REDREP3D(Model& m, bool by_load) {
     WRTBLANK(m.PLOTDATA, 4);
     WRTREAL(m.PLOTDATA, 18, 8, m.YMULT(g));
     ENDLINE(m.PLOTDATA);
-  }
-}
-
-void CAPENV(Model& m, const Vec6& P, const Vec6& U) {
-  for (int i = 1; i <= 12; ++i) {
-    const double v = i <= 6 ? P(i) : U(i - 6);
-    if (m.NRESLT == 1) {
-      m.EMNCAP(i) = v;
-      m.EMXCAP(i) = v;
-    } else {
-      if (v < m.EMNCAP(i)) m.EMNCAP(i) = v;
-      if (v > m.EMXCAP(i)) m.EMXCAP(i) = v;
-    }
   }
 }
 

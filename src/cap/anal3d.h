@@ -32,8 +32,6 @@ void REDUPD3D(Model& m, const Vec6& DV, const Vec6& loads, int& status);
 // factors that took the direction of the load, the cap not moving sideways.
 void REDREP3D(Model& m, bool by_load = false);
 
-// Cap envelopes of the equivalent load P and displacement U at the origin.
-void CAPENV(Model& m, const Vec6& P, const Vec6& U);
 // Per-row records of the pile-state file after an estimation output pass.
 void EQSTIF(Model& m, TextFile& state);
 

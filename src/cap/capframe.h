@@ -36,9 +36,9 @@
 //                                                returns the captured records to replay
 //   Vec& reached();                              the vector that receives the load reached
 //   double target();                             the displacement of the target freedom
-//   bool state_pass();                           the pass of an estimation point (false: ends)
 //   void row_sum(Vec& F, const Vec& D, int& st); the pile-row sum at D alone (rest_force
-//                                                takes it at the origin)
+//                                                takes it at the origin; the pile passes
+//                                                after a converged state, pile_pass, at DV)
 // and for the full output (full_output):
 //   static constexpr const char* kForceAxes, kMomentAxes;  the axes of the summary block
 //   void report_start();                         before Table L
@@ -47,9 +47,9 @@
 //   void iterations_line();                      the count of iterations on the results report
 //   void plot_envelope();                        the plot records and the cap envelopes
 //   void cap_tables();                           the tables of the cap's own reaction
-//   bool output_pass(Printed<n>& p);             the heading of Table M and the output pass,
-//                                                p the state it prints (false: the run's
-//                                                error ends the analysis)
+//   bool output_pass(Printed<n>& p);             the heading of Table M and the output pass
+//                                                (pile_pass), p the state it prints (false:
+//                                                the run's error ends the analysis)
 //   void output_done();                          after the check of the printed state
 // and for a case given at a point of definition:
 //   Vec to_point(const Vec& v);                  forces and moments at the origin moved to
@@ -62,16 +62,20 @@
 // may redefine take() (what the analysis keeps of cur, the state an iteration starts from),
 // cause() (what it found that keeps an analysis from its full load or its band: words for
 // the warnings, none in the frame), trace_load() (the load the trace shows as FV: the step's
-// load), lose(), after_step() and steps_done(), empty in the frame. The concept CapAnalysis checks this list where an
-// analysis is declared.
+// load), lose(), after_step() and steps_done() (empty in the frame) and rest_force() (the
+// force of the soil's movement on the piles held at rest). An analysis names the defaults
+// it redefines in `static constexpr unsigned kRedefines` (FramePart bits). The concept
+// CapAnalysis checks this list where an analysis is declared: every part with its type, and
+// every default redefined where named, with the frame's signature, and nowhere else, so
+// that a misspelt or mistyped redefinition does not build (it would be silently ignored).
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <concepts>
+#include <type_traits>
 
-#include "cap/cap2d.h"
 #include "cap/capreport.h"
 #include "cap/convergence.h"
 #include "cap/linesearch.h"
@@ -169,12 +173,60 @@ class CapMovement {
 template <class A, class State, int n, int nt>
 struct CapFrame;
 
-// The parts an analysis supplies to the frame (the list above), with their types: checked
-// by a static_assert after the analysis's declaration, so that a missing or mistyped part
-// is named there rather than deep in the frame's template.
+// The defaults of the frame that an analysis may redefine, as bits of its kRedefines.
+enum FramePart : unsigned {
+  kTake = 1u << 0,
+  kCause = 1u << 1,
+  kTraceLoad = 1u << 2,
+  kLose = 1u << 3,
+  kAfterStep = 1u << 4,
+  kStepsDone = 1u << 5,
+  kRestForce = 1u << 6,
+  kToPoint = 1u << 7,
+  kLoadGiven = 1u << 8,
+  kConstraintPart = 1u << 9,
+};
+
+// The member-pointer type P (of the frame) as a member of class C.
+template <class P, class C>
+struct member_of;
+template <class F, class X, class C>
+struct member_of<F X::*, C> {
+  using type = F C::*;
+};
+// Whether a default of the frame is as the analysis A names it: where `redefined`, A's own
+// member with the frame's signature (`Own` the type of &A::part, `Frame` that of the frame's
+// default); elsewhere the frame's default itself.
+template <class A, class Own, class Frame>
+constexpr bool part_as_named(bool redefined) {
+  if (redefined) return std::is_same_v<Own, typename member_of<Frame, A>::type>;
+  return std::is_same_v<Own, Frame>;
+}
+
+// The defaults of the frame F that the analysis A redefines are those it names in kRedefines.
+template <class A, class F>
+concept RedefinesAsNamed =
+    std::same_as<std::remove_cv_t<decltype(A::kRedefines)>, unsigned> &&
+    part_as_named<A, decltype(&A::take), decltype(&F::take)>(A::kRedefines & kTake) &&
+    part_as_named<A, decltype(&A::cause), decltype(&F::cause)>(A::kRedefines & kCause) &&
+    part_as_named<A, decltype(&A::trace_load), decltype(&F::trace_load)>(A::kRedefines & kTraceLoad) &&
+    part_as_named<A, decltype(&A::lose), decltype(&F::lose)>(A::kRedefines & kLose) &&
+    part_as_named<A, decltype(&A::after_step), decltype(&F::after_step)>(A::kRedefines & kAfterStep) &&
+    part_as_named<A, decltype(&A::steps_done), decltype(&F::steps_done)>(A::kRedefines & kStepsDone) &&
+    part_as_named<A, decltype(&A::rest_force), decltype(&F::rest_force)>(A::kRedefines & kRestForce) &&
+    part_as_named<A, decltype(&A::to_point), decltype(&F::to_point)>(A::kRedefines & kToPoint) &&
+    part_as_named<A, decltype(&A::load_given), decltype(&F::load_given)>(A::kRedefines & kLoadGiven) &&
+    part_as_named<A, decltype(&A::constraint_part), decltype(&F::constraint_part)>(A::kRedefines &
+                                                                                   kConstraintPart);
+
+// The parts an analysis supplies to the frame (the list above), with their types, and the
+// defaults it redefines as it names them (RedefinesAsNamed): checked by a static_assert after
+// the analysis's declaration, so that a missing, mistyped or misspelt part is named there
+// rather than deep in the frame's template, or ignored.
 template <class A, class State, int n, int nt>
 concept CapAnalysis =
     std::derived_from<State, CapState<n>> && std::derived_from<A, CapFrame<A, State, n, nt>> &&
+    RedefinesAsNamed<A, CapFrame<A, State, n, nt>> &&
     requires(A a, const Arr1<double, n>& D, Arr1<double, n>& F, State& S, TextFile& f, int& status,
              Printed<n>& p) {
       { A::kFloor } -> std::convertible_to<double>;
@@ -196,7 +248,6 @@ concept CapAnalysis =
       { a.pile_warnings() } -> std::same_as<int>;
       { a.reached() } -> std::same_as<Arr1<double, n>&>;
       { a.target() } -> std::same_as<double>;
-      { a.state_pass() } -> std::same_as<bool>;
       { a.row_sum(F, D, status) } -> std::same_as<void>;
       { a.report_start() } -> std::same_as<void>;
       { a.point_report() } -> std::same_as<void>;
@@ -354,7 +405,12 @@ struct CapFrame {
     Measure mm = measure(S);
     mm.band.force *= part;
     mm.band.moment *= part;
-    return S.closed && within_band(mm.res.data(), S.rows.data(), mm.band, n, nt, nullptr, alternative(S.rows).data());
+    return S.closed && in_band(mm, S.rows);
+  }
+  // Whether the residual of a measure lies within its band, with the round-off of the rows'
+  // magnitudes `rows` and the widening of the alternative tolerances (over: as within_band).
+  bool in_band(const Measure& mm, const Vec& rows, double* over = nullptr) const {
+    return within_band(mm.res.data(), rows.data(), mm.band, n, nt, over, alternative(rows).data());
   }
   // The band of the case's full load, for the closures' share: the step's band over its
   // load factor. A state of a small step must be as accurate as the answer, not more: the
@@ -366,16 +422,11 @@ struct CapFrame {
     b.moment /= t;
     return b;
   }
-  // With the alternative tolerances, the forces of the cap movements they accept (TOLCAPD,
-  // TOLCAPR times the lever) through the rows' secant stiffness: rows over the movements
-  // that load the piles.
+  // The widening of each freedom's band by the alternative tolerances at the displacement DV
+  // (alternative_widening), for the rows' magnitudes `rows`.
   Vec alternative(const Vec& rows) const {
     Vec w;
-    w.fill(0.0);
-    if (m.IALTTOL != 1) return w;
-    const double e = std::fabs(m.TOLCAPD) + std::fabs(m.TOLCAPR) * noise.L;
-    const double d = std::max(pile_movement_scale(m, DV.data(), n, nt, noise.L), noise.dsp);
-    for (int i = 1; i <= n; ++i) w(i) = rows(i) / d * e;
+    alternative_widening(m, rows.data(), DV.data(), n, nt, noise, w.data());
     return w;
   }
 
@@ -857,11 +908,39 @@ struct CapFrame {
       // outcome once they are written.
       m.POINTOUT = bal.in ? 0 : 1;
       state_matrix(m.STATEFILE, SSRAW, n, bal.in);
-      if (self().state_pass()) report_balance(bal);
+      if (state_pass()) report_balance(bal);
     } else {
       report_balance(bal);
       self().output_done();
     }
+  }
+
+  // The pile pass after a converged state: every pile row evaluated once more at DV through
+  // the pile scratch file, storing its results (pass 1, the output pass of Table M) or its
+  // equivalent stiffnesses (pass 2, the pass of an estimation point); rv the rows' sum there.
+  // False when the scratch file cannot be opened or a row fails: the status holds the run's
+  // error, and the pass ends (IOPASS 0).
+  bool pile_pass(int pass, Vec& rv) {
+    m.IOPASS = pass;
+    if (!open_scratch(m, m.PILESCR, R_PILESCR, status)) return pass_failed();
+    self().row_sum(rv, DV, status);
+    m.PILESCR.close();
+    m.IPROPTE = m.IPRTOPT;
+    m.INODSTE = m.NPRSTEP;
+    return status == 0 || pass_failed();
+  }
+  bool pass_failed() {
+    m.IOPASS = 0;
+    return false;
+  }
+  // The pass of an estimation point: the pile states of its solution on the pile-state file,
+  // no pile tables.
+  bool state_pass() {
+    Vec rv;
+    if (!pile_pass(2, rv)) return false;
+    pile_state_records(m, m.STATEFILE, n == 6);
+    m.IOPASS = 0;
+    return true;
   }
 
   // The lines and the warnings that go with the answer: those of the state reported when
@@ -903,7 +982,7 @@ struct CapFrame {
     for (int i = 1; i <= n; ++i) res(i) = p.given(i) - p.carried(i);
     const Measure mm = measure(res, p.carried, p.given, point_case ? 0.0 : force_scale(p.given));
     r.band = mm.band;
-    r.in = within_band(mm.res.data(), p.rows.data(), r.band, n, nt, r.over, alternative(p.rows).data());
+    r.in = in_band(mm, p.rows, r.over);
     return r;
   }
   // The outcome of the check: complete (or the part of the load reached), or out of balance

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cap/fvec.h"
+#include "cap/rowsums.h"
 #include "pile/pilestif.h"
 #include "soil_py/pycurve.h"
 #include "soil_py/smove.h"

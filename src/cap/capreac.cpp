@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "cap/fvec.h"
+#include "cap/rowsums.h"
 #include "io/fmt.h"
 #include "model/messages.h"
 #include "pile/loads.h"

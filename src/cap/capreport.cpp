@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "cap/fvec.h"
+#include "cap/rowsums.h"
 #include "io/fmt.h"
 #include "model/messages.h"
 #include "report/captables.h"
@@ -286,6 +286,20 @@ void summary_origin(Model& m, const char* faxes, const char* maxes, const double
   }
   s.nl();
   cap_values(s, cols, DV, nf + nm);
+}
+
+void cap_envelope(Model& m, const double* load, const double* disp, int n) {
+  for (int k = 0; k < 2; ++k)
+    for (int i = 1; i <= n; ++i) {
+      const int e = 6 * k + i;
+      const double v = k == 0 ? load[i - 1] : disp[i - 1];
+      if (m.NRESLT == 1) {
+        m.EMNCAP(e) = m.EMXCAP(e) = v;
+        continue;
+      }
+      if (v < m.EMNCAP(e)) m.EMNCAP(e) = v;
+      if (v > m.EMXCAP(e)) m.EMXCAP(e) = v;
+    }
 }
 
 void pile_state_records(const Model& m, TextFile& f, bool three_d) {

@@ -2,8 +2,8 @@
 // heading, the load-step and iteration lines of the run log with those of the line search,
 // the solver trace, the warnings of the iteration and of the piles with the replay of the
 // captured pile warnings (and the scratch files they pass through), the outcome lines of the
-// case list, the summary block at the origin, and the cap tangent and the pile records on
-// the pile-state file. The model-specific texts and sizes are arguments. The numerics they
+// case list, the summary block at the origin, the cap envelopes, and the cap tangent and the
+// pile records on the pile-state file. The model-specific texts and sizes are arguments. The numerics they
 // report live in convergence.h (the convergence tests and the equilibrium band) and
 // linesearch.h.
 #pragma once
@@ -14,6 +14,7 @@
 #include "cap/convergence.h"
 #include "io/writers.h"
 #include "model/model.h"
+#include "pile/matinv.h"
 
 namespace torva {
 
@@ -139,5 +140,14 @@ void state_matrix(TextFile& f, const Mat& S, int n, bool balanced) {
 // along-pile list, and per node its depth and its equivalent stiffness (both lateral
 // ones in 3-D).
 void pile_state_records(const Model& m, TextFile& f, bool three_d);
+
+// The cap envelopes of the load at the origin (entries 1 to n of EMNCAP and EMXCAP) and of
+// the cap displacement (entries 7 to 6 + n), n the cap's freedoms: the run's first result
+// (NRESLT 1) sets them, each later one widens them.
+void cap_envelope(Model& m, const double* load, const double* disp, int n);
+inline void CAPENV(Model& m, const Vec6& P, const Vec6& U) { cap_envelope(m, P.data(), U.data(), 6); }
+inline void CAPENV2D(Model& m, const Vec3& load, const Vec3& disp) {
+  cap_envelope(m, load.data(), disp.data(), 3);
+}
 
 }  // namespace torva

@@ -46,7 +46,7 @@ CapNoise cap_noise(const Model& m, bool three_d) {
 double closure_share(const double* closure, const EquilibriumBand& b, int ndof, int nt, const double* wider) {
   double share = std::numeric_limits<double>::infinity();
   for (int i = 0; i < ndof; ++i) {
-    const double allowed = kFine * ((i < nt ? b.force : b.moment) + (wider ? wider[i] : 0.0));
+    const double allowed = kFine * band_limit(b, i, nt, nullptr, wider);
     if (closure[i] > 0.0)
       share = std::min(share, allowed / closure[i]);
     else if (!(closure[i] == 0.0))
@@ -149,15 +149,31 @@ EquilibriumBand equilibrium_band(const Model& m, const double* load, double f, i
   return {m.TOLCAP * f, m.TOLCAP * std::max(mapp, f * lever)};
 }
 
+double band_limit(const EquilibriumBand& b, int i, int nt, const double* rows, const double* wider) {
+  constexpr double kRoundOff = 1.0e-10;
+  return (i < nt ? b.force : b.moment) + (rows ? kRoundOff * rows[i] : 0.0) + (wider ? wider[i] : 0.0);
+}
+
+double alternative_movement(const Model& m, double lever) {
+  return m.IALTTOL == 1 ? std::fabs(m.TOLCAPD) + std::fabs(m.TOLCAPR) * lever : 0.0;
+}
+
+void alternative_widening(const Model& m, const double* rows, const double* D, int ndof, int nt,
+                          const CapNoise& noise, double* wider) {
+  std::fill(wider, wider + ndof, 0.0);
+  if (m.IALTTOL != 1) return;
+  const double e = alternative_movement(m, noise.L);
+  const double d = std::max(pile_movement_scale(m, D, ndof, nt, noise.L), noise.dsp);
+  for (int i = 0; i < ndof; ++i) wider[i] = rows[i] / d * e;
+}
+
 bool within_band(const double* res, const double* rows, const EquilibriumBand& b, int ndof, int nt,
                  double* over, const double* wider) {
-  constexpr double kRoundOff = 1.0e-10;
   bool in = true;
   double of = 0.0, om = 0.0;
   for (int i = 0; i < ndof; ++i) {
     const double a = std::fabs(res[i]);
-    const double lim =
-        (i < nt ? b.force : b.moment) + (rows ? kRoundOff * rows[i] : 0.0) + (wider ? wider[i] : 0.0);
+    const double lim = band_limit(b, i, nt, rows, wider);
     if (!(a <= lim)) in = false;
     (i < nt ? of : om) = std::max(i < nt ? of : om, a);
   }

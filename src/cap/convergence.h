@@ -60,9 +60,24 @@ EquilibriumBand equilibrium_band(const Model& m, const double* load, double f, i
                                  double lever);
 // Whether the residual res (ndof freedoms, nt forces first) is within the band, the
 // round-off of the rows' magnitudes `rows` (null: none) and a widening of each freedom
-// (`wider`, null: none) added; `over` receives the largest force and moment out of balance.
+// (`wider`, null: none) added (band_limit); `over` receives the largest force and moment out
+// of balance.
 bool within_band(const double* res, const double* rows, const EquilibriumBand& b, int ndof, int nt,
                  double* over = nullptr, const double* wider = nullptr);
+// The limit of freedom i (from 0; forces first) of the band: the band's force or moment, with
+// 1.0E-10 of the row magnitudes `rows` and the widening `wider` added (null: none).
+double band_limit(const EquilibriumBand& b, int i, int nt, const double* rows, const double* wider);
+
+// The cap movement that the alternative tolerances accept (IALTTOL 1): TOLCAPD, and TOLCAPR
+// times the group's lever; 0 without them.
+double alternative_movement(const Model& m, double lever);
+// The widening of each freedom's band by the alternative tolerances (wider, ndof values): the
+// forces of the movement they accept (alternative_movement) through the rows' secant
+// stiffness, the rows' force magnitudes `rows` over the size of the movements that load the
+// piles at the cap displacement D (pile_movement_scale, at least the noise band of the pile
+// closures). Zero without them.
+void alternative_widening(const Model& m, const double* rows, const double* D, int ndof, int nt,
+                          const CapNoise& noise, double* wider);
 
 // Whether what the pile closures leave in the rows' forces (`closure`, the sums over the
 // rows) is fine for the answer: within kFine of the band of the case's full load at every

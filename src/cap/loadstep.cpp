@@ -1,5 +1,5 @@
-// Load-factor stepping with halved retries, the soil movement at the load factor and the
-// retry after a failed attempt, shared by the 2-D and 3-D cap analyses.
+// Load-factor stepping with halved retries, and the retry after a failed attempt, shared by
+// the 2-D and 3-D cap analyses.
 #include "cap/loadstep.h"
 
 #include <cmath>

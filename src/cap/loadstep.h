@@ -1,5 +1,6 @@
-// Load-factor stepping shared by the 2-D and 3-D cap analyses: the stepper, the soil
-// movement at the load factor, and the retry (or the end) after a failed attempt.
+// Load-factor stepping shared by the 2-D and 3-D cap analyses: the stepper, and the retry
+// (or the end) after a failed attempt. The soil movement at the load factor (TCURSM) is read
+// where the pile solutions take it, in soil_py/smove.h.
 #pragma once
 
 #include "model/model.h"

@@ -82,4 +82,70 @@ void DOFLABEL(const Model& m, const Codes6& PTCOND, char LA[6], char LB[6]) {
   dof_marks(m, PTCOND.data(), 6, LA, LB);
 }
 
+void PTMAT2D(Mat6& A, const Mat3& K, const Arr1<double, 3>& point, const Flags3& flags) {
+  const double x = point(1), y = point(2);
+  A.fill(0.0);
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) A(i, j) = K(i, j);
+  // Columns of T: the motion of the point in DOF k per unit cap movement.
+  const double T[3][3] = {{1.0, 0.0, -y}, {0.0, 1.0, x}, {0.0, 0.0, 1.0}};
+  for (int k = 1; k <= 3; ++k) {
+    if (flags(k) == 0) {
+      for (int i = 1; i <= 3; ++i) {
+        A(i, 3 + k) = T[k - 1][i - 1];
+        A(3 + k, i) = T[k - 1][i - 1];
+      }
+    } else {
+      A(3 + k, 3 + k) = 1.0;
+    }
+  }
+}
+
+void PTRHS2D(Vec6& rhs, Vec6& rec, const Vec3& R, const Vec3& F, const Vec3& D, const Vec3& U,
+             const Arr1<double, 3>& point, const Flags3& flags) {
+  const double x = point(1), y = point(2);
+  for (int i = 1; i <= 3; ++i) {
+    rhs(i) = R(i);
+    rec(i) = F(i);
+    rhs(3 + i) = rec(3 + i) = 0.0;
+  }
+  const double moved[3] = {U(1) - y * U(3), x * U(3) + U(2), U(3)};
+  for (int k = 1; k <= 3; ++k)
+    if (flags(k) == 0) {
+      rec(3 + k) = D(k);
+      rhs(3 + k) = D(k) - moved[k - 1];
+    }
+}
+
+void PTTRANS2D(const Vec3& U, Vec3& P, const Arr1<double, 3>& point, Vec3& Dp, Vec3& Fp,
+               const Vec3& G, const Flags3& flags, int& done) {
+  const double x = point(1), y = point(2);
+  if (x == 0.0 && y == 0.0) {
+    done = 0;
+    return;
+  }
+  Dp(1) = U(1) - y * U(3);
+  Dp(2) = U(2) + x * U(3);
+  Dp(3) = U(3);
+  done = 1;
+  const double P1 = P(1), P2 = P(2), P3 = P(3);
+  if (flags(1) == 1) {
+    Fp(1) = G(1);
+    P(1) = G(1);
+  } else {
+    Fp(1) = P1;
+  }
+  if (flags(2) == 1) {
+    Fp(2) = G(2);
+    P(2) = G(2);
+  } else {
+    Fp(2) = P2;
+  }
+  Fp(3) = flags(3) == 1 ? G(3) : P3 - x * P2 + y * P1;
+}
+
+void DOFLABEL2D(const Model& m, const Flags3& flags, char LA[3], char LB[3]) {
+  dof_marks(m, flags.data(), 3, LA, LB);
+}
+
 }  // namespace torva

@@ -1,5 +1,6 @@
-// The point of definition of a 3-D load case: a point fixed to the rigid cap at which, for
-// each of the six cap degrees of freedom, either the load or the displacement is given.
+// The point of definition of a load case: a point fixed to the rigid cap at which, for each
+// of the cap's degrees of freedom (six in 3-D, three in 2-D), either the load or the
+// displacement is given.
 //
 // DOFs are X (vertical, downward), Y, Z, then rotations about X, Y, Z. The point moves
 // rigidly with the cap: u_point = G u_origin with
@@ -45,5 +46,31 @@ void PTTRANS(const Vec6& DV, Vec6& P, const Point3& PTXYZ, Vec6& Dp, Vec6& Fp,
 void DOFLABEL(const Model& m, const Codes6& PTCOND, char LA[6], char LB[6]);
 // The same for any number n of DOFs (the 2-D point of definition has three).
 void dof_marks(const Model& m, const int* codes, int n, char* LA, char* LB);
+
+// The point of definition of the 2-D model. Its 3-vectors hold the cap's degrees of freedom
+// in the order vertical (X, positive downward), horizontal (Y), rotation in the X-Y plane
+// (positive from X towards Y); loads in the same order. Matrices are column-major; a cap
+// point at (x, y) moves by (U1 - y U3, U2 + x U3, U3).
+//
+// Flags of the point of definition: flag k = 0 the displacement of DOF k at the point is
+// prescribed, any other value the load of DOF k at the point is given.
+//
+// The extended 6 x 6 system of a point case: the tangent K in the upper left block; for
+// every prescribed DOF k a constraint row/column 3 + k stating the rigid-body motion of
+// the point in DOF k; for a given load a unit diagonal entry.
+void PTMAT2D(Mat6& A, const Mat3& K, const Arr1<double, 3>& point, const Flags3& flags);
+// Its right-hand side rhs (the unbalanced load R, then for a prescribed DOF the
+// displacement still missing at the point) and the record rec (the reaction sum F, then
+// the prescribed displacements) for the current cap displacement U.
+void PTRHS2D(Vec6& rhs, Vec6& rec, const Vec3& R, const Vec3& F, const Vec3& D, const Vec3& U,
+             const Arr1<double, 3>& point, const Flags3& flags);
+// Displacement Dp and load Fp at the point for the cap displacement U and the origin
+// load P; where the point load of a force DOF is given (flag 1) it replaces Fp and P.
+// done = 0 (nothing written) when the point is the origin, else 1.
+void PTTRANS2D(const Vec3& U, Vec3& P, const Arr1<double, 3>& point, Vec3& Dp, Vec3& Fp,
+               const Vec3& G, const Flags3& flags, int& done);
+// Marks of the point tables: LA(k) '*' beside a given load, LB(k) '*' beside a
+// prescribed displacement, blanks elsewhere.
+void DOFLABEL2D(const Model& m, const Flags3& flags, char LA[3], char LB[3]);
 
 }  // namespace torva

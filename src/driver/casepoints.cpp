@@ -339,8 +339,7 @@ double cap_move(const Model& m, const Vec6& DV) {
 // rotation takes it over the group's lever.
 double target_resolution(const Model& m, double move) {
   const CapNoise noise = cap_noise(m, m.NDIM != 2);
-  double e = m.TOLCAP * move + noise.dsp;
-  if (m.IALTTOL == 1) e += std::fabs(m.TOLCAPD) + std::fabs(m.TOLCAPR) * noise.L;
+  const double e = m.TOLCAP * move + noise.dsp + alternative_movement(m, noise.L);
   return target_is_translation(m.NDIM, m.IDOFT) ? 2.0 * e : 2.0 * e / noise.L;
 }
 

@@ -23,7 +23,7 @@ struct TGTITR {
   int ISCALE1;  // non-zero: factors scale only the target degree of freedom's load
 };
 
-// Work of the 2-D pile-row sum (cap/fvec2d.h): the rows' captures and forces and one
+// Work of the 2-D pile-row sum (cap/rowsums2d.h): the rows' captures and forces and one
 // pile-solution scratch per thread, made once per run on first use.
 struct Fvec2dWork;
 struct CAP2DWORK {

@@ -104,6 +104,14 @@ struct Criterion {
   bool strength_as_read;  // the strength (the compressive strength of a rock) is given in the
                           // internal stress unit: the input conversion leaves it alone
   unsigned lines;    // TableFLine bits
+  // The traits of the p-y curve that its routine reads from the row.
+  int plot;          // the curve's code in the curve-data file (IPLTCRV); -1: not plotted
+  double fixed_j;    // the J factor of a soft clay's resistance that the criterion always
+                     // takes (0: the layer's own, which the curve's heading prints)
+  bool k_line;       // a clay whose curve is limited by the initial line k x y, with the
+                     // layer's k or its row's default: the curve starts on that line (the
+                     // others rise as a power of y and have no initial slope of their own)
+  bool free_water;   // a stiff clay with free water: the curves shaped by As and Ac
 };
 
 inline constexpr int kLastCriterion = 14;
@@ -111,38 +119,53 @@ inline constexpr int kLastCriterion = 14;
 // Row 0 answers for a code outside 1 to 14, which the input check refuses (a layer is always
 // of a criterion; the code 0 stands for no layer at all). Each row: code, name, curve_name,
 // layer_text; then weighs, soil, tz, qw, k, e50, fixed_e50, eqdepth, values, strength_as_read,
-// lines.
+// lines; then the p-y traits plot, fixed_j, k_line, free_water.
 inline constexpr Criterion kCriteria[kLastCriterion + 1] = {
     {0,  "",                                              "",                                                "",
-         false, SoilClass::None,       TzShape::Clay,       QwTip::Sand,       DefaultK::None, DefaultE50::None,      0.0,             EqDepth::None,           SV_ALL,                        false, 0},
+         false, SoilClass::None,       TzShape::Clay,       QwTip::Sand,       DefaultK::None, DefaultE50::None,      0.0,             EqDepth::None,           SV_ALL,                        false, 0,
+         -1, 0.0, false, false},
     {1,  "SOFT CLAY",                                     "SOFT CLAY CRITERIA",                              "THE SOIL IS A SOFT CLAY",
-         true,  SoilClass::Clay,       TzShape::Clay,       QwTip::Clay,       DefaultK::None, DefaultE50::SoftClay,  0.0,             EqDepth::SoftClay,       SV_C | SV_E50,                 false, TF_COHESION | TF_E50},
+         true,  SoilClass::Clay,       TzShape::Clay,       QwTip::Clay,       DefaultK::None, DefaultE50::SoftClay,  0.0,             EqDepth::SoftClay,       SV_C | SV_E50,                 false, TF_COHESION | TF_E50,
+         1,  0.5, false, false},
     {2,  "STIFF CLAY WITH FREE WATER",                    "STIFF CLAY WITH FREE WATER CRITERIA",             "THE SOIL IS A STIFF CLAY WITH FREE WATER",
-         true,  SoilClass::Clay,       TzShape::Clay,       QwTip::Clay,       DefaultK::Clay, DefaultE50::StiffClay, 0.0,             EqDepth::StiffClayWater, SV_C | SV_K | SV_E50,          false, TF_COHESION | TF_K | TF_E50},
+         true,  SoilClass::Clay,       TzShape::Clay,       QwTip::Clay,       DefaultK::Clay, DefaultE50::StiffClay, 0.0,             EqDepth::StiffClayWater, SV_C | SV_K | SV_E50,          false, TF_COHESION | TF_K | TF_E50,
+         2,  0.0, true,  true},
     {3,  "STIFF CLAY WITHOUT FREE WATER",                 "STIFF CLAY WITHOUT FREE WATER CRITERIA",          "THE SOIL IS A STIFF CLAY WITHOUT FREE WATER",
-         true,  SoilClass::Clay,       TzShape::Clay,       QwTip::Clay,       DefaultK::None, DefaultE50::StiffClay, 0.0,             EqDepth::StiffClay,      SV_C | SV_E50,                 false, TF_COHESION | TF_E50},
+         true,  SoilClass::Clay,       TzShape::Clay,       QwTip::Clay,       DefaultK::None, DefaultE50::StiffClay, 0.0,             EqDepth::StiffClay,      SV_C | SV_E50,                 false, TF_COHESION | TF_E50,
+         3,  0.0, false, false},
     {4,  "SAND",                                          "SAND CRITERIA",                                   "THE SOIL IS A SAND",
-         true,  SoilClass::Sand,       TzShape::Sand,       QwTip::Sand,       DefaultK::Sand, DefaultE50::None,      0.0,             EqDepth::Sand,           SV_PHI | SV_K,                 false, TF_PHI | TF_K},
+         true,  SoilClass::Sand,       TzShape::Sand,       QwTip::Sand,       DefaultK::Sand, DefaultE50::None,      0.0,             EqDepth::Sand,           SV_PHI | SV_K,                 false, TF_PHI | TF_K,
+         4,  0.0, false, false},
     {5,  "USER-DEFINED P-Y CURVES",                       "BETWWEN USER-DEFINED P-Y CURVES",                 "THE SOIL-RESISTANCE CURVES SPECIFIED BY THE USER",
-         false, SoilClass::UserCurves, TzShape::UserCurves, QwTip::UserCurves, DefaultK::None, DefaultE50::None,      0.0,             EqDepth::None,           0,                             false, 0},
+         false, SoilClass::UserCurves, TzShape::UserCurves, QwTip::UserCurves, DefaultK::None, DefaultE50::None,      0.0,             EqDepth::None,           0,                             false, 0,
+         -1, 0.0, false, false},
     {6,  "VUGGY LIMESTONE",                               "VUGGY LIMESTONE CRITERIA",                        "THE LAYER IS A VUGGY LIMESTONE",
-         true,  SoilClass::Rock,       TzShape::Clay,       QwTip::Clay,       DefaultK::None, DefaultE50::None,      double(0.0005f), EqDepth::None,           SV_C,                          true,  TF_STRENGTH},
+         true,  SoilClass::Rock,       TzShape::Clay,       QwTip::Clay,       DefaultK::None, DefaultE50::None,      double(0.0005f), EqDepth::None,           SV_C,                          true,  TF_STRENGTH,
+         6,  0.0, false, false},
     {7,  "SILT",                                          "SILT CRITERIA",                                   "THE SOIL IS A SILT",
-         true,  SoilClass::Silt,       TzShape::Sand,       QwTip::Sand,       DefaultK::Silt, DefaultE50::SoftClay,  0.0,             EqDepth::Silt,           SV_C | SV_PHI | SV_K | SV_E50, false, TF_COHESION | TF_PHI | TF_K | TF_E50},
+         true,  SoilClass::Silt,       TzShape::Sand,       QwTip::Sand,       DefaultK::Silt, DefaultE50::SoftClay,  0.0,             EqDepth::Silt,           SV_C | SV_PHI | SV_K | SV_E50, false, TF_COHESION | TF_PHI | TF_K | TF_E50,
+         7,  0.0, false, false},
     {8,  "API SAND",                                      "API SAND CRITERIA",                               "THE SOIL IS A SAND USING API CRITERIA",
-         true,  SoilClass::Sand,       TzShape::Sand,       QwTip::Sand,       DefaultK::Sand, DefaultE50::None,      0.0,             EqDepth::ApiSand,        SV_PHI | SV_K,                 false, TF_PHI | TF_K},
+         true,  SoilClass::Sand,       TzShape::Sand,       QwTip::Sand,       DefaultK::Sand, DefaultE50::None,      0.0,             EqDepth::ApiSand,        SV_PHI | SV_K,                 false, TF_PHI | TF_K,
+         8,  0.0, false, false},
     {9,  "WEAK ROCK",                                     "WEAK ROCK CRITERIA",                              "THE LAYER IS A WEAK ROCK",
-         false, SoilClass::Rock,       TzShape::Clay,       QwTip::Sand,       DefaultK::None, DefaultE50::None,      0.0,             EqDepth::None,           SV_C | SV_ER | SV_E50 | SV_J,  true,  TF_STRENGTH | TF_ROCK},
+         false, SoilClass::Rock,       TzShape::Clay,       QwTip::Sand,       DefaultK::None, DefaultE50::None,      0.0,             EqDepth::None,           SV_C | SV_ER | SV_E50 | SV_J,  true,  TF_STRENGTH | TF_ROCK,
+         9,  0.0, false, false},
     {10, "STIFF CLAY WITHOUT FREE WATER, WITH INITIAL K", "STIFF CLAY W/O FREE WATER, WITH INITIAL K VALUE", "THE SOIL IS A STIFF CLAY WITHOUT FREE WATER, USING INITIAL K VALUE",
-         true,  SoilClass::Clay,       TzShape::Clay,       QwTip::Clay,       DefaultK::Clay, DefaultE50::StiffClay, 0.0,             EqDepth::StiffClay,      SV_C | SV_K | SV_E50,          false, TF_COHESION | TF_K | TF_E50},
+         true,  SoilClass::Clay,       TzShape::Clay,       QwTip::Clay,       DefaultK::Clay, DefaultE50::StiffClay, 0.0,             EqDepth::StiffClay,      SV_C | SV_K | SV_E50,          false, TF_COHESION | TF_K | TF_E50,
+         10, 0.0, true,  false},
     {11, "LIQUEFIED SAND",                                "LIQUIFIED SAND CRITERIA",                         "THE SOIL IS A LIQUEFIED SAND",
-         false, SoilClass::Clay,       TzShape::Clay,       QwTip::Sand,       DefaultK::None, DefaultE50::None,      0.0,             EqDepth::None,           0,                             false, 0},
+         false, SoilClass::Clay,       TzShape::Clay,       QwTip::Sand,       DefaultK::None, DefaultE50::None,      0.0,             EqDepth::None,           0,                             false, 0,
+         11, 0.0, false, false},
     {12, "ELASTIC SUBGRADE",                              "ELASTIC SUBGRADE CRITERIA",                       "THE SOIL IS AN ELASTIC SUBGRADE",
-         false, SoilClass::Elastic,    TzShape::Elastic,    QwTip::Sand,       DefaultK::None, DefaultE50::None,      0.0,             EqDepth::None,           SV_ALL,                        false, TF_ELASTIC},
+         false, SoilClass::Elastic,    TzShape::Elastic,    QwTip::Sand,       DefaultK::None, DefaultE50::None,      0.0,             EqDepth::None,           SV_ALL,                        false, TF_ELASTIC,
+         6,  0.0, false, false},
     {13, "SOFT CLAY WITH USER-DEFINED J",                 "SOFT CLAY WITH USER DEFINED J CRITERIA",          "THE SOIL IS A SOFT CLAY WITH USER DEFINED J",
-         true,  SoilClass::Clay,       TzShape::Clay,       QwTip::Clay,       DefaultK::None, DefaultE50::SoftClay,  0.0,             EqDepth::SoftClayJ,      SV_C | SV_E50 | SV_J,          false, TF_COHESION | TF_E50 | TF_J},
+         true,  SoilClass::Clay,       TzShape::Clay,       QwTip::Clay,       DefaultK::None, DefaultE50::SoftClay,  0.0,             EqDepth::SoftClayJ,      SV_C | SV_E50 | SV_J,          false, TF_COHESION | TF_E50 | TF_J,
+         1,  0.0, false, false},
     {14, "MODIFIED SOFT CLAY WITH INITIAL K",             "MOD. SOFT CLAY WITH INITIAL K VALUE CRITERIA",    "THE SOIL IS A MOD. SOFT CLAY WITH INITIAL K VALUE",
-         true,  SoilClass::Clay,       TzShape::Clay,       QwTip::Clay,       DefaultK::Clay, DefaultE50::SoftClay,  0.0,             EqDepth::SoftClayJ,      SV_C | SV_K | SV_E50 | SV_J,   false, TF_COHESION | TF_K | TF_E50 | TF_J},
+         true,  SoilClass::Clay,       TzShape::Clay,       QwTip::Clay,       DefaultK::Clay, DefaultE50::SoftClay,  0.0,             EqDepth::SoftClayJ,      SV_C | SV_K | SV_E50 | SV_J,   false, TF_COHESION | TF_K | TF_E50 | TF_J,
+         1,  0.0, true,  false},
 };
 
 // The row of a criterion code (row 0 for a code outside 1 to 14).
@@ -156,7 +179,10 @@ inline constexpr int kCohesiveTipCriterion = 3;
 
 // Every row stands at its code and names its criterion; the soil table prints the estimate
 // of k and E50 only where the criterion has a default for it, and the strength that the
-// conversion leaves as read under its own heading.
+// conversion leaves as read under its own heading. A curve limited by its initial line has
+// a k of its own or a default; a fixed J is one the layer does not give, and the rule of the
+// equivalent depth takes it; free water has its rule of the equivalent depth, and its
+// curves are limited by the initial line.
 constexpr bool criteria_complete() {
   for (int c = 0; c <= kLastCriterion; ++c) {
     const Criterion& r = kCriteria[c];
@@ -166,6 +192,11 @@ constexpr bool criteria_complete() {
     if (((r.lines & TF_K) != 0) != (r.k != DefaultK::None)) return false;
     if (((r.lines & TF_E50) != 0) != (r.e50 != DefaultE50::None)) return false;
     if (r.strength_as_read != ((r.lines & TF_STRENGTH) != 0)) return false;
+    if (r.k_line && ((r.values & SV_K) == 0 || r.k == DefaultK::None)) return false;
+    if ((r.fixed_j > 0.0) != (r.eqdepth == EqDepth::SoftClay)) return false;
+    if (r.fixed_j > 0.0 && (r.values & SV_J) != 0) return false;
+    if (r.free_water != (r.eqdepth == EqDepth::StiffClayWater)) return false;
+    if (r.free_water && !r.k_line) return false;
   }
   return true;
 }

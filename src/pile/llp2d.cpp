@@ -10,6 +10,7 @@
 #include "pile/eimphi.h"
 #include "pile/llp3d.h"
 #include "pile/loads.h"
+#include "pile/node.h"
 #include "pile/pysecant.h"
 #include "soil/lookups.h"
 #include "soil_py/pycurve.h"
@@ -22,10 +23,7 @@ namespace {
 // Results of the closed shape and their store in the output passes.
 void llp2d_results(Model& m, int g, double P, double V, double ua, const Mat3& T,
                    const NodeVec& MOV, const NodeVec& FAX, Llp2dScratch& s) {
-  const int t = m.PTYPE(g);
-  const int n = m.NSEG(t);
-  const double h = m.PILELEN(t) / n;
-  const int N = n + 4;
+  const auto [t, n, N, h] = pile_layout(m, g);
   constexpr double tiny = 1.0e-14;
 
   if (m.IOPASS == 2) {  // equivalent stiffnesses of the pile for the stiffness estimation
@@ -87,10 +85,7 @@ void relative_to_soil(int n, const NodeVec& sm, NodeVec& yk) {
 bool LLP2D(Model& m, int g, double yt, double st, double P, double& V, double& M, int& status,
            double ua, const Mat3& T, const NodeVec& MOV, const NodeVec& FAX, Llp2dScratch& s) {
   V = M = 0.0;
-  const int t = m.PTYPE(g);
-  const int n = m.NSEG(t);
-  const double h = m.PILELEN(t) / n;
-  const int N = n + 4;
+  const auto [t, n, N, h] = pile_layout(m, g);
   const bool user = m.IPYUSER == 1 && m.PYSETG(g) > 0;
   const bool mphi = m.NMPHI > 0;
 
@@ -105,17 +100,9 @@ bool LLP2D(Model& m, int g, double yt, double st, double P, double& V, double& M
     v->fill(0.0);
   s.ns = 0;
 
-  // 2. Free-field soil movement along the pile's lateral axis, by pile node. A row whose
-  // soil does not move at any node is solved as in a model without movement.
-  bool moving = false;
-  if (m.NSMPT > 0) {
-    SMOVEPILE(m, g);
-    SMOVEY(m, g, s.sm.span());
-    for (int k = 1; k <= n + 1; ++k) {
-      s.s1m(k + 3) = s.sm(k);
-      moving = moving || s.sm(k) != 0.0;
-    }
-  }
+  // 2. Free-field soil movement along the pile's lateral axis, by pile node.
+  const bool moving = pile_soil_movement(m, g, n, s.sm, nullptr);
+  for (int k = 1; k <= n + 1; ++k) s.s1m(k + 3) = s.sm(k);
   // 3. Distributed lateral load.
   if (m.DLNODES(g) != 0) {
     DLOADY(m, t, g, s.q0);
@@ -160,22 +147,15 @@ bool LLP2D(Model& m, int g, double yt, double st, double P, double& V, double& M
     const bool ok = head_rows(m.CONNECTY(g), h, s.EI(4), m.SPZ(g), yt, -st, s.a, s.b, s.c) &&
                     llp_solve_plane(N, h, s.EI, s.Es, s.Pax, s.q, s.a, s.b, s.c, s.y, s.yold);
     s.ns = ns;
-    if (!ok) {
-      // A singular system has no deflected shape: the pile solution has failed.
-      fail_llp(m, g, "SINGULAR EQUATIONS OF A LLP");
-      return false;
-    }
+    // A singular system has no deflected shape: the pile solution has failed.
+    if (!ok) return fail_llp(m, g, "SINGULAR EQUATIONS OF A LLP");
     if (mphi && m.IEIPREV == 0) EIMPHIY(m, g, P, s.EI, s.y);
 
     // Closure: two successive shapes agree at every node; the first solve is never
     // accepted.
     if (llp_closed(N, tol, s.y, s.yold) && ns != 1) break;
 
-    ++ns;
-    if (ns > m.MAXITLLP) {
-      fail_noclosure(m, g);
-      return false;
-    }
+    if (!next_solve(m, g, ns)) return false;
 
     // New secant springs at the deflections of the last solve (relative to the soil where
     // it moves), from the generated curves or from the row's user curves.

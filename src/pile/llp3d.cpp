@@ -16,6 +16,7 @@
 #include "pile/eimphi.h"
 #include "pile/istate.h"
 #include "pile/loads.h"
+#include "pile/node.h"
 #include "pile/pysecant.h"
 #include "soil/lookups.h"
 #include "soil_py/pycurve.h"
@@ -211,14 +212,25 @@ void closure_error(int N, double h, const NodeVec& Es, const NodeVec& y, const N
   mo = h * h * std::abs(sm);
 }
 
-void fail_noclosure(Model& m, int g) {
+bool next_solve(Model& m, int g, int& ns) {
+  if (++ns <= m.MAXITLLP) return true;
   std::string l = "NO CLOSURE OF A LLP AFTER ";
   put_I(l, m.MAXITLLP, 5);
   l += "  ITERATIONS";
-  fail_llp(m, g, l);
+  return fail_llp(m, g, l);
 }
 
-void fail_llp(Model& m, int g, const std::string& text) {
+bool pile_soil_movement(Model& m, int g, int n, NodeVec& smy, NodeVec* smz) {
+  if (m.NSMPT <= 0) return false;
+  SMOVEPILE(m, g);
+  SMOVEY(m, g, smy.span());
+  if (smz) SMOVEZ(m, g, smz->span());
+  bool moving = false;
+  for (int k = 1; k <= n + 1 && !moving; ++k) moving = smy(k) != 0.0 || (smz && (*smz)(k) != 0.0);
+  return moving;
+}
+
+bool fail_llp(Model& m, int g, const std::string& text) {
   std::string l = "     ** WARNING **  " + text;
   put_X(l, 10);
   l += "PILE ROW";
@@ -227,16 +239,14 @@ void fail_llp(Model& m, int g, const std::string& text) {
   emit(m, TO_REPORT | TO_RUNLOG, "");
   emit(m, TO_REPORT | TO_RUNLOG, l);
   raise_istate(m, 1);
+  return false;
 }
 
 bool LLP3D(Model& m, int g, double yt, double Sy, double zt, double Sz, double P, double Tq,
            double& Vy, double& Vz, double& My, double& Mz, int& status, const double u[6],
            const double QT[36], const NodeVec& MOV, const NodeVec& FAX, Llp3dScratch& s) {
   Vy = Vz = My = Mz = 0.0;
-  const int t = m.PTYPE(g);
-  const int n = m.NSEG(t);
-  const double h = m.PILELEN(t) / n;
-  const int N = n + 4;
+  const auto [t, n, N, h] = pile_layout(m, g);
   const bool user = m.IPYUSER == 1 && m.PYSETG(g) > 0;
   const bool mphi = m.NMPHI > 0;
 
@@ -251,15 +261,8 @@ bool LLP3D(Model& m, int g, double yt, double Sy, double zt, double Sz, double P
     v->fill(0.0);
   s.ns = 0;
 
-  // 2. Free-field soil movement at the pile nodes. A row whose soil does not move at any
-  // node is solved as in a model without movement.
-  bool moving = false;
-  if (m.NSMPT > 0) {
-    SMOVEPILE(m, g);
-    SMOVEY(m, g, s.smy.span());
-    SMOVEZ(m, g, s.smz.span());
-    for (int k = 1; k <= n + 1 && !moving; ++k) moving = s.smy(k) != 0.0 || s.smz(k) != 0.0;
-  }
+  // 2. Free-field soil movement at the pile nodes.
+  const bool moving = pile_soil_movement(m, g, n, s.smy, &s.smz);
   // 3. Distributed loads (DLOADY/DLOADZ fill by pile node; the scratch p-y arrays serve
   // as their buffer).
   if (m.DLNODES(g) != 0) {
@@ -324,11 +327,8 @@ bool LLP3D(Model& m, int g, double yt, double Sy, double zt, double Sz, double P
         llp_solve_plane(N, h, s.EIy, s.Es, s.Pax, s.qz, s.az, s.bz, s.cz, s.z, s.zold);
     s.ns = ns;
     ++s.solves;
-    if (!ok) {
-      // A singular system has no deflected shape: the pile solution has failed.
-      fail_llp(m, g, "SINGULAR EQUATIONS OF A LLP");
-      return false;
-    }
+    // A singular system has no deflected shape: the pile solution has failed.
+    if (!ok) return fail_llp(m, g, "SINGULAR EQUATIONS OF A LLP");
     if (mphi && m.IEIPREV == 0) {
       EIMPHIY(m, g, P, s.EIz, s.y);
       EIMPHIZ(m, g, P, s.EIy, s.z);
@@ -337,11 +337,7 @@ bool LLP3D(Model& m, int g, double yt, double Sy, double zt, double Sz, double P
     // Closure: two successive shapes agree at every node of both planes.
     if (llp_closed(N, tol, s.y, s.yold) && llp_closed(N, tol, s.z, s.zold) && ns != 1) break;
 
-    ++ns;
-    if (ns > m.MAXITLLP) {
-      fail_noclosure(m, g);
-      return false;
-    }
+    if (!next_solve(m, g, ns)) return false;
 
     // Secant springs at the resultant deflection of every node (relative to the soil where
     // it moves), from the generated curves or from the row's user curves.

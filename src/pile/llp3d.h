@@ -83,10 +83,16 @@ bool head_rows(int code, double h, double EI4, double K, double yt, double S, No
 
 // A failed lateral pile solution of row g: two empty lines and the warning `text`,
 // followed by "PILE ROW" and the row, on the results report and the run log; the pile
-// state rises to 1 (the load step fails).
-void fail_llp(Model& m, int g, const std::string& text);
-// The non-closure of a lateral pile solution within MAXITLLP solves (see fail_llp).
-void fail_noclosure(Model& m, int g);
+// state rises to 1 (the load step fails). Returns false, for the solution to return.
+bool fail_llp(Model& m, int g, const std::string& text);
+// The count of the next solve of a lateral pile solution of row g whose shape has not closed
+// at solve ns: false, with the warning of its non-closure (see fail_llp), past MAXITLLP
+// solves.
+bool next_solve(Model& m, int g, int& ns);
+// The free-field soil movement of row g at its n + 1 pile nodes (by pile node k), along the
+// pile's local y axis and, where smz is given, along its z axis. True when the soil moves at
+// any node: a row whose soil does not move is solved as in a model without movement.
+bool pile_soil_movement(Model& m, int g, int n, NodeVec& smy, NodeVec* smz);
 
 // True when two successive deflected shapes agree within tol at every pile node
 // (entries 4..N); a NaN never agrees.

@@ -4,6 +4,7 @@
 #include "pile/axforce.h"
 #include "pile/llp3d.h"
 #include "pile/matinv.h"
+#include "pile/node.h"
 #include "pile/piletorq.h"
 #include "soil/lookups.h"
 
@@ -23,10 +24,7 @@ void ROTPILE(const Model& m, int g, double x, double y, double z, double& X, dou
 void LLP3DRES(Model& m, int g, double P, double Tq, double Vy, double Vz, double My, double Mz,
               const double u[6], const double QT[36], const NodeVec& MOV, const NodeVec& FAX,
               Llp3dScratch& s) {
-  const int t = m.PTYPE(g);
-  const int n = m.NSEG(t);
-  const double h = m.PILELEN(t) / n;
-  const int N = n + 4;
+  const auto [t, n, N, h] = pile_layout(m, g);
 
   if (m.IOPASS == 2) {  // equivalent stiffnesses of the pile
     constexpr double tiny = 1.0e-14;

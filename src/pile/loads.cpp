@@ -289,54 +289,64 @@ void SMOVEPILE(Model& m, int g) {
   }
 }
 
-void SETCURCASE(Model& m, int c) {
+namespace {
+
+// The columns of the analysis controls in the rows of a load case (CASINT, CASREAL) and of a
+// combination (CBINT, CBREAL), integers first. A load case has no reduction factors of the
+// resistances (column 0): they are 1.
+struct ControlColumns {
+  int cycles, istatic, nthreq, maxitfnd, maxitllp, iprtopt, nprstep, ialttol, iaxvar, ieiprev;
+  int tolcap, tolpile, facinc, facmin, tolcapd, tolcapr, rfbend, rfshear;
+};
+constexpr ControlColumns kCaseColumns{.cycles = 5, .istatic = 4, .nthreq = 3, .maxitfnd = 6,
+                                      .maxitllp = 7, .iprtopt = 18, .nprstep = 19, .ialttol = 20,
+                                      .iaxvar = 21, .ieiprev = 51, .tolcap = 1, .tolpile = 2,
+                                      .facinc = 3, .facmin = 4, .tolcapd = 6, .tolcapr = 7,
+                                      .rfbend = 0, .rfshear = 0};
+constexpr ControlColumns kCombColumns{.cycles = 5, .istatic = 4, .nthreq = 3, .maxitfnd = 6,
+                                      .maxitllp = 7, .iprtopt = 9, .nprstep = 10, .ialttol = 11,
+                                      .iaxvar = 12, .ieiprev = 41, .tolcap = 1, .tolpile = 2,
+                                      .facinc = 3, .facmin = 4, .tolcapd = 7, .tolcapr = 8,
+                                      .rfbend = 5, .rfshear = 6};
+
+// The controls of the analysis from a row of integers ints(k) and of reals reals(k), for the
+// combination icomb (0: a load case).
+template <class Ints, class Reals>
+void set_controls(Model& m, const ControlColumns& c, Ints ints, Reals reals, int icomb) {
   renew_py_constants(m);
-  m.CYCLES = double(m.CASINT(c, 5));
-  m.ISTATIC = m.CASINT(c, 4);
-  m.NTHREQ = m.CASINT(c, 3);
-  m.MAXITFND = m.CASINT(c, 6);
-  m.MAXITLLP = m.CASINT(c, 7);
-  m.IPRTOPT = m.CASINT(c, 18);
-  m.NPRSTEP = m.CASINT(c, 19);
-  m.IALTTOL = m.CASINT(c, 20);
-  m.IAXVAR = m.CASINT(c, 21);
-  m.IEIPREV = m.CASINT(c, 51);
-  m.TOLCAP = m.CASREAL(c, 1);
-  m.TOLPILE = m.CASREAL(c, 2);
+  m.CYCLES = double(ints(c.cycles));
+  m.ISTATIC = ints(c.istatic);
+  m.NTHREQ = ints(c.nthreq);
+  m.MAXITFND = ints(c.maxitfnd);
+  m.MAXITLLP = ints(c.maxitllp);
+  m.IPRTOPT = ints(c.iprtopt);
+  m.NPRSTEP = ints(c.nprstep);
+  m.IALTTOL = ints(c.ialttol);
+  m.IAXVAR = ints(c.iaxvar);
+  m.IEIPREV = ints(c.ieiprev);
+  m.TOLCAP = reals(c.tolcap);
+  m.TOLPILE = reals(c.tolpile);
   m.TOLPILEW = m.TOLPILE;
-  m.FACINC = m.CASREAL(c, 3);
-  m.FACMIN = m.CASREAL(c, 4);
-  m.TOLCAPD = m.CASREAL(c, 6);
-  m.TOLCAPR = m.CASREAL(c, 7);
-  m.RFBEND = 1.0;
-  m.RFSHEAR = 1.0;
-  m.ICOMB = 0;
+  m.FACINC = reals(c.facinc);
+  m.FACMIN = reals(c.facmin);
+  m.TOLCAPD = reals(c.tolcapd);
+  m.TOLCAPR = reals(c.tolcapr);
+  m.RFBEND = c.rfbend != 0 ? reals(c.rfbend) : 1.0;
+  m.RFSHEAR = c.rfshear != 0 ? reals(c.rfshear) : 1.0;
+  m.ICOMB = icomb;
   m.NTHUSE = 1;
 }
 
+}  // namespace
+
+void SETCURCASE(Model& m, int c) {
+  set_controls(m, kCaseColumns, [&](int k) { return m.CASINT(c, k); },
+               [&](int k) { return m.CASREAL(c, k); }, 0);
+}
+
 void SETCURCOMB(Model& m, int j) {
-  renew_py_constants(m);
-  m.CYCLES = double(m.CBINT(j, 5));
-  m.ISTATIC = m.CBINT(j, 4);
-  m.NTHREQ = m.CBINT(j, 3);
-  m.MAXITFND = m.CBINT(j, 6);
-  m.MAXITLLP = m.CBINT(j, 7);
-  m.IPRTOPT = m.CBINT(j, 9);
-  m.NPRSTEP = m.CBINT(j, 10);
-  m.IALTTOL = m.CBINT(j, 11);
-  m.IAXVAR = m.CBINT(j, 12);
-  m.IEIPREV = m.CBINT(j, 41);
-  m.TOLCAP = m.CBREAL(j, 1);
-  m.TOLPILE = m.CBREAL(j, 2);
-  m.TOLPILEW = m.TOLPILE;
-  m.FACINC = m.CBREAL(j, 3);
-  m.FACMIN = m.CBREAL(j, 4);
-  m.TOLCAPD = m.CBREAL(j, 7);
-  m.TOLCAPR = m.CBREAL(j, 8);
-  m.RFBEND = m.CBREAL(j, 5);
-  m.RFSHEAR = m.CBREAL(j, 6);
-  m.ICOMB = j;
-  m.NTHUSE = 1;
+  set_controls(m, kCombColumns, [&](int k) { return m.CBINT(j, k); },
+               [&](int k) { return m.CBREAL(j, k); }, j);
 }
 
 }  // namespace torva

@@ -175,4 +175,42 @@ void VNEG6(const double* a, double* b) {
   for (int i = 0; i < 6; ++i) b[i] = -a[i];
 }
 
+void DNORM2D(const Vec3& q, double& t, double& r) {
+  t = std::sqrt(q(1) * q(1) + q(2) * q(2));
+  r = std::sqrt(q(3) * q(3));
+}
+
+void DMAX2D(const Vec3& q, double& t, double& r) {
+  t = std::fabs(q(2)) > std::fabs(q(1)) ? std::fabs(q(2)) : std::fabs(q(1));
+  r = std::fabs(q(3));
+}
+
+void MATVEC3(Vec3& y, const Mat3& A, const Vec3& x) {
+  for (int i = 1; i <= 3; ++i) y(i) = A(i, 1) * x(1) + A(i, 2) * x(2) + A(i, 3) * x(3);
+}
+
+void COPY3(const Vec3& a, Vec3& b) {
+  for (int i = 1; i <= 3; ++i) b(i) = a(i);
+}
+
+bool INV3(const Mat3& K, Mat3& Kinv) {
+  const double c11 = K(2, 2) * K(3, 3) - K(2, 3) * K(3, 2);
+  const double c12 = K(2, 3) * K(3, 1) - K(2, 1) * K(3, 3);
+  const double c13 = K(2, 1) * K(3, 2) - K(2, 2) * K(3, 1);
+  const double det = K(1, 1) * c11 + K(1, 2) * c12 + K(1, 3) * c13;
+  // A non-finite determinant (a tangent polluted by a failed pile) counts as singular too.
+  if (!(std::fabs(det) > 1.0e-14) || !std::isfinite(det)) return false;
+  // The inverse is the adjugate (the transposed cofactors) over the determinant.
+  Kinv(1, 1) = c11 / det;
+  Kinv(2, 1) = c12 / det;
+  Kinv(3, 1) = c13 / det;
+  Kinv(1, 2) = (K(1, 3) * K(3, 2) - K(1, 2) * K(3, 3)) / det;
+  Kinv(2, 2) = (K(1, 1) * K(3, 3) - K(1, 3) * K(3, 1)) / det;
+  Kinv(3, 2) = (K(1, 2) * K(3, 1) - K(1, 1) * K(3, 2)) / det;
+  Kinv(1, 3) = (K(1, 2) * K(2, 3) - K(1, 3) * K(2, 2)) / det;
+  Kinv(2, 3) = (K(1, 3) * K(2, 1) - K(1, 1) * K(2, 3)) / det;
+  Kinv(3, 3) = (K(1, 1) * K(2, 2) - K(1, 2) * K(2, 1)) / det;
+  return true;
+}
+
 }  // namespace torva

@@ -1,7 +1,9 @@
-// Small dense matrix and 6-vector tools of the cap analyses: in-place inverse by
-// Gauss-Jordan elimination with full pivoting, column-major matrix-vector products, the
-// 6 x 6 triple product At K A, and the translation/rotation sizes of a 6-vector
-// (translations or forces in 1..3, rotations or moments in 4..6).
+// Small dense matrix and vector tools of the cap analyses: in-place inverse by Gauss-Jordan
+// elimination with full pivoting, column-major matrix-vector products, the 6 x 6 triple
+// product At K A, and the translation/rotation sizes of a 6-vector (translations or forces
+// in 1..3, rotations or moments in 4..6); and the 3 x 3 forms of the 2-D model, whose
+// 3-vectors hold the vertical and horizontal movements (or forces) in 1..2 and the rotation
+// (or moment) in 3.
 //
 // Matrices are plain column-major arrays: element (i, j) of a matrix with leading
 // dimension ld is a[(i-1) + (j-1)*ld]. `Mat6` and `Vec6` are the 6 x 6 and 6 forms used by
@@ -64,5 +66,19 @@ void DNORM(const double* v, double& t, double& r);
 void DMAX(const double* v, double& t, double& r);
 // b = -a by sign flip (0.0 gives -0.0).
 void VNEG6(const double* a, double* b);
+
+// The 2-D model's forms:
+// t = size of the translation part (q1, q2), r = size of the rotation q3.
+void DNORM2D(const Vec3& q, double& t, double& r);
+// t = the larger of |q1| and |q2| (|q1| on a tie), r = |q3|.
+void DMAX2D(const Vec3& q, double& t, double& r);
+// y = A x.
+void MATVEC3(Vec3& y, const Mat3& A, const Vec3& x);
+// b = a.
+void COPY3(const Vec3& a, Vec3& b);
+
+// Inverse of the 3 x 3 matrix K by cofactors. Returns false (Kinv untouched) when the
+// determinant is 1.0E-14 or less in magnitude.
+bool INV3(const Mat3& K, Mat3& Kinv);
 
 }  // namespace torva

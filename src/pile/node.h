@@ -6,6 +6,18 @@
 
 namespace torva {
 
+// The finite-difference layout of the pile of row g, as its lateral solution takes it: the
+// pile property t, its n segments of length h, and the solution entry N = n + 4 of its tip
+// (entry 4 is the head).
+struct PileLayout {
+  int t, n, N;
+  double h;
+};
+inline PileLayout pile_layout(const Model& m, int g) {
+  const int t = m.PTYPE(g), n = m.NSEG(t);
+  return {t, n, n + 4, m.PILELEN(t) / n};
+}
+
 // The fatal message of a pile reaching below the deepest soil layer, with the length len
 // (internal units), to the results report and then the run log.
 void PILEDEEPMSG(Model& m, double len);

@@ -5,6 +5,7 @@
 
 #include "model/messages.h"
 #include "pile/istate.h"
+#include "pile/node.h"
 #include "soil_py/pycurve.h"
 
 namespace torva {
@@ -34,10 +35,7 @@ void PYSECANT(Model& m, int g, const NodeVec& y, NodeVec& Es, const NodeVec& s1,
               const NodeVec& s2, NodeVec& F, NodeVec& p) {
   const int u = std::abs(m.PYSETG(g));
   const int ms = m.PMODTAB(g);
-  const int t = m.PTYPE(g);
-  const int n = m.NSEG(t);
-  const double h = m.PILELEN(t) / n;
-  const int N = n + 4;
+  const auto [t, n, N, h] = pile_layout(m, g);
   const int nc = m.NCRVPY(u);
   const bool modf = m.IPYMOD == 1 && ms > 0;
   const bool movement = m.NSMPT > 0;

@@ -123,6 +123,15 @@ void DEFE50(double c, double& E50, int code, int units) {
   }
 }
 
+void DEFK(double c, double phi, double gamma, double& k, int units, int istatic, int code) {
+  switch (criterion(code).k) {
+    case DefaultK::Clay: KCLAY(c, k, units, istatic); break;
+    case DefaultK::Sand: APISANDK(phi, gamma, k, units); break;
+    case DefaultK::Silt: KSILT(gamma, c, phi, k, units, istatic); break;
+    case DefaultK::None: break;
+  }
+}
+
 void DEFE50U(double c, double E50in, double& E50out, int units, int code, int& eflag) {
   E50out = E50in;
   if (E50in > 0.0) {
@@ -143,22 +152,12 @@ void DEFKPY(double c, double phi, double gamma, double kin, double& kst, double&
     return;
   }
   kflag = 1;
-  switch (criterion(code).k) {
-    case DefaultK::Clay:
-      KCLAY(c, kst, units, 1);
-      KCLAY(c, kcy, units, 0);
-      cflag = 1;
-      break;
-    case DefaultK::Sand:
-      APISANDK(phi, gamma, kst, units);
-      break;
-    case DefaultK::Silt:
-      KSILT(gamma, c, phi, kst, units, 1);
-      KSILT(gamma, c, phi, kcy, units, 0);
-      cflag = 1;
-      break;
-    case DefaultK::None:
-      break;
+  DEFK(c, phi, gamma, kst, units, 1, code);
+  // Clay and silt have a cyclic default of their own.
+  const DefaultK rule = criterion(code).k;
+  if (rule == DefaultK::Clay || rule == DefaultK::Silt) {
+    DEFK(c, phi, gamma, kcy, units, 0, code);
+    cflag = 1;
   }
 }
 

@@ -26,6 +26,10 @@ void APISANDK(double phi, double gamma, double& k, int units);
 // The default E50 of the criterion `code` by its row's rule (model/criteria.h): the soft-clay
 // or the stiff-clay table; a criterion without one leaves E50 as it is.
 void DEFE50(double c, double& E50, int code, int units);
+// The default k of the criterion `code` by its row's rule, for static (istatic 1) or cyclic
+// (istatic 0) loading: the clay, the sand or the silt value; a criterion without one leaves
+// k as it is.
+void DEFK(double c, double phi, double gamma, double& k, int units, int istatic, int code);
 // E50 to use: the input value when positive (eflag 0), else the criterion's default
 // (eflag 1; the input value when the criterion has none).
 void DEFE50U(double c, double E50in, double& E50out, int units, int code, int& eflag);

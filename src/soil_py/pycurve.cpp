@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 #include "io/fmt.h"
 #include "model/criteria.h"
@@ -65,15 +66,35 @@ void record_row(const Model& m, PyKept& k, int g, int tip) {
   k.recorded = true;
 }
 
-// The p-y routine of each criterion, by code (the criteria's traits: model/criteria.h). A
-// code outside the table takes row 0: the input check refuses such a code.
+// The p-y routine of each criterion, named with the code it serves (the criteria's traits:
+// model/criteria.h), each at the place of its code's row. A code outside the table takes
+// row 0, which the input check refuses: the soft-clay routine answers for it.
 using PyRoutine = void (*)(Model&, int, int, int&, int, int, const NodeArr&, NodeArr&,
                            const NodeArr&, const NodeArr&, NodeArr&, NodeArr&);
-constexpr PyRoutine kPyRoutine[] = {
-    PYSOFTCLAY,   PYSOFTCLAY,  PYSTIFFCLAYW, PYSTIFFCLAY, PYSAND,
-    PYINPUT,      PYVUGGYLS,   PYSILT,       PYAPISAND,   PYWEAKROCK,
-    PYSTIFFCLAYK, PYLIQSAND,   PYELASTIC,    PYSOFTCLAYJ, PYSOFTCLAYK};
-static_assert(std::size(kPyRoutine) == kLastCriterion + 1, "a criterion without its p-y routine");
+struct PyEntry {
+  int code;
+  PyRoutine routine;
+};
+constexpr PyEntry kPyRoutine[] = {
+    {0, PYSOFTCLAY},    {1, PYSOFTCLAY},   {2, PYSTIFFCLAYW}, {3, PYSTIFFCLAY},
+    {4, PYSAND},        {5, PYINPUT},      {6, PYVUGGYLS},    {7, PYSILT},
+    {8, PYAPISAND},     {9, PYWEAKROCK},   {10, PYSTIFFCLAYK}, {11, PYLIQSAND},
+    {12, PYELASTIC},    {13, PYSOFTCLAYJ}, {14, PYSOFTCLAYK}};
+
+// Every criterion of the table has its routine, and each entry stands at its code's row: an
+// entry out of place names its place and its code in the failed assertion (EntryAt<place,
+// code>), and does not build.
+template <std::size_t Place, int Code>
+struct EntryAt {
+  static_assert(kCriteria[Place].code == Code, "a p-y routine stands out of its criterion's row");
+  static constexpr bool ok = true;
+};
+template <std::size_t... P>
+constexpr bool entries_in_place(std::index_sequence<P...>) {
+  return (EntryAt<P, kPyRoutine[P].code>::ok && ...);
+}
+static_assert(std::size(kPyRoutine) == std::size(kCriteria), "a criterion without its p-y routine");
+static_assert(entries_in_place(std::make_index_sequence<std::size(kPyRoutine)>()));
 
 }  // namespace
 
@@ -111,7 +132,8 @@ void PYCURVE(Model& m, int t, int& status, int g, int gf, const NodeArr& y, Node
     const int n1 = m.NODE1(g, L), n2 = m.NODE2(g, L);
     if (n1 == 0) continue;
     if (m.IPYOUT == 0 && n1 == tip && n2 == tip) continue;
-    kPyRoutine[criterion(m.LTYPE(L)).code](m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
+    kPyRoutine[criterion(m.LTYPE(L)).code].routine(m, t, L, status, g, gf, y, Es, smy, smz,
+                                                   psm, p);
   }
   if (keeping) {
     if (status != 0) {
@@ -323,6 +345,12 @@ std::string stress_lab(const Model& m, bool depth_unit) {
 }
 std::string modulus_lab(const Model& m) { return per_pow(m, m.ULEN2.view(), m.UCUBE.view()); }
 std::string weight_lab(const Model& m) { return per_pow(m, m.UDEP2.view(), m.UCUBE.view()); }
+
+TextFile& depth_titles(Model& m) { return m.ECHO.X(10).A("DEPTH BELOW GS").X(5).A("DIAM"); }
+TextFile& depth_units(Model& m) { return m.ECHO.X(16).A(m.UDEP2.view()).X(12).A(m.USML2.view()); }
+TextFile& depth_values(Model& m, const PyNode& nd) {
+  return m.ECHO.X(10).F(TOFT(m, nd.x), 10, 2).X(5).F(TOMM(m, nd.D), 10, 3);
+}
 
 std::string fpl_lab(const Model& m) {
   std::string s(m.UFOR3.view());

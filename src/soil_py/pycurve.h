@@ -149,7 +149,8 @@ void PYEQDEPTH(Model& m, int g, int L, int t, double D, double c, double ca, dou
                double phi, double alpha, double beta, double K0, double Ka, double Kp, double r,
                double J, const double* xt);
 
-// The criteria: each evaluates every node of layer L on row g.
+// The criteria: each evaluates every node of layer L on row g (their files define them with
+// the same list: TORVA_PY_ROUTINE, soil_py/pyframe.h).
 #define TORVA_PYCRIT(NAME)                                                                 \
   void NAME(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,         \
             NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p)
@@ -167,7 +168,6 @@ TORVA_PYCRIT(PYWEAKROCK);
 TORVA_PYCRIT(PYVUGGYLS);
 TORVA_PYCRIT(PYELASTIC);
 TORVA_PYCRIT(PYINPUT);
-#undef TORVA_PYCRIT
 
 // The ground-surface depth of row g below the cap's reference, set where the curves are
 // reported against it. Stored only when it changes: the rows of a parallel loop share cache

@@ -6,11 +6,10 @@ namespace {
 
 using namespace pyf;
 
-struct Elastic : PyCrit<Elastic> {
-  [[maybe_unused]] static constexpr int code = 12, plot = 6;
-  int gf;
+struct Elastic : PyCrit<Elastic, 12> {
+  static constexpr bool kTrailingRecord = true;
   double ST = 0, Esub = 0, k = 0, yu = 0, pu = 0, e0 = 0;
-  Elastic(Model& mm, int gfrow) : PyCrit(mm), gf(gfrow) {}
+  explicit Elastic(Model& mm) : PyCrit(mm) {}
 
   bool soil(const PyNode& nd, int& status) {
     ST = COHESION(m, nd.d, status);
@@ -23,7 +22,7 @@ struct Elastic : PyCrit<Elastic> {
     k = Esub * nd.D;
     yu = ST > 0.0 ? ST / Esub : 0.0;
     pu = ST * nd.D;
-    e0 = k / m.YMULT(gf);
+    e0 = k / m.YMULT(nd.gf);
   }
   double curve(double y) const {
     if (ST > 0.0 && y >= yu) return pu;
@@ -39,26 +38,17 @@ struct Elastic : PyCrit<Elastic> {
   void heading(const PyNode& nd) {
     TextFile& e = m.ECHO;
     e.nl();
-    e.X(10).A("DEPTH BELOW GS").X(5).A("DIAM").X(8).A("ST").X(11).A("ES").nl();
-    e.X(16).A(m.UDEP2.view()).X(12).A(m.USML2.view()).X(6).A(stress_lab(m)).X(5)
-        .A(modulus_lab(m)).nl();
-    e.X(10).F(TOFT(m, nd.x), 10, 2).X(5).F(TOMM(m, nd.D), 10, 3).E(ST, 11, 2).X(3)
-        .E(Esub, 11, 2).nl();
+    depth_titles(m).X(8).A("ST").X(11).A("ES").nl();
+    depth_units(m).X(6).A(stress_lab(m)).X(5).A(modulus_lab(m)).nl();
+    depth_values(m, nd).E(ST, 11, 2).X(3).E(Esub, 11, 2).nl();
     e.nl();
     point_heading_yp(m, 38);
     depth_record(m, nd.d);
-  }
-  void point_out(const PyNode& nd, int i, double, double py, double pp, double, double) {
-    point_out_trail(nd, i, py, pp);
   }
 };
 
 }  // namespace
 
-void PYELASTIC(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y, NodeArr& Es,
-               const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  Elastic c(m, gf);
-  py_frame(m, c, t, L, status, g, gf, y, Es, smy, smz, psm, p);
-}
+TORVA_PY_ROUTINE(PYELASTIC, Elastic)
 
 }  // namespace torva

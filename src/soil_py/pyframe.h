@@ -3,8 +3,10 @@
 // below the ground and the equivalent depth, the modification factors, the soil movement,
 // the secant modulus and the reaction, and the print and plot output of a curve.
 //
-// A criterion is a small struct that derives from PyCrit and supplies, statically:
-//   static constexpr int code, plot;      criterion code and plot code (plot < 0: none)
+// A criterion is a small struct that derives from PyCrit<Derived, code>, whose `row` is the
+// criterion's row of model/criteria.h (every trait the routine reads: the plot code, the
+// equivalent-depth rule, the defaults of k and E50, the variants of a clay), and supplies,
+// statically:
 //   bool soil(PyNode&, int& status);      soil values at the node (false: status set)
 //   bool plain_depth(const PyNode&);      the criterion's own test: plain depth at a layer top
 //   void call_eqdepth(const PyNode&);     PYEQDEPTH with the node's values (a criterion
@@ -14,15 +16,19 @@
 //   double es0();                         small-deflection modulus
 //   int deflist(const PyNode&, double*);  default deflection list (returns its length)
 //   void heading(const PyNode&);          printed parameter block, EQ. DEPTH, point heading
-// and may redefine resist(), pusum(), point_out(), begin_pass(), cap_store().
-// PyCrit<Derived> supplies the frame's defaults of these.
+// and may redefine resist(), pusum(), point_out(), begin_pass(), cap_store() and the form of
+// its plot-output record (kTrailingRecord), whose defaults PyCrit supplies. The routine of a
+// criterion is the frame's node loop with it (py_frame<C>, defined under the routine's name
+// by TORVA_PY_ROUTINE).
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "input/units.h"
@@ -53,7 +59,7 @@ inline constexpr double SANDBC[10] = {f32(0.53f), f32(0.72f), f32(0.83f), f32(0.
 
 // Whether the lower layers of criterion C start at an equivalent depth (its row's rule).
 template <class C>
-inline constexpr bool kEqDepth = criterion(C::code).eqdepth != EqDepth::None;
+inline constexpr bool kEqDepth = C::row.eqdepth != EqDepth::None;
 
 // Everything the frame knows about the node being evaluated.
 struct PyNode {
@@ -85,6 +91,21 @@ std::string stress_lab(const Model& m, bool depth_unit = false);  // force / len
 std::string modulus_lab(const Model& m);   // force / length**3
 std::string weight_lab(const Model& m);    // force / depth**3
 std::string fpl_lab(const Model& m);       // force / length
+// The first columns of the parameter block of stiff clay without free water, vuggy limestone
+// and elastic subgrade, the depth below the ground and the diameter: their titles, units and
+// values, each on the echo, which it returns for the criterion's own columns.
+TextFile& depth_titles(Model& m);
+TextFile& depth_units(Model& m);
+TextFile& depth_values(Model& m, const PyNode& nd);
+
+// A curve that the layer's values cannot give: the warning's lines on the files `to` and the
+// criterion's status code. False, for the criterion's soil() to return.
+inline bool refuse_curve(Model& m, unsigned to, std::initializer_list<std::string_view> lines,
+                         int code, int& status) {
+  for (const std::string_view l : lines) emit(m, to, l);
+  status = code;
+  return false;
+}
 
 // One point: into the plot buffer (ply, plp) in plot mode; otherwise the printed pair
 // (py, pp) on the echo report and the plot output, `lead` blanks before each value.
@@ -147,11 +168,25 @@ inline bool linear_below_step(const Model& m, C& c, const PyNode& nd, double y, 
   return true;
 }
 
-template <class Derived>
+template <class Derived, int Code>
 struct PyCrit {
+  static constexpr int code = Code;
+  static constexpr const Criterion& row = criterion(Code);
   Model& m;
   double acc = 0.0;  // running integral of the ultimate resistance of the layer
   explicit PyCrit(Model& mm) : m(mm) {}
+  // The layer's initial modulus k and strain at 50% stress at the node, or their defaults by
+  // the row's rules (c, phi, gam: the node's cohesion, friction angle and unit weight).
+  double k_at(const PyNode& nd, double c, double phi, double gam) const {
+    double k = KDEP(m, nd.d);
+    if (k <= 0.0) DEFK(c, phi, gam, k, m.IUNITS, m.ISTATIC, Code);
+    return k;
+  }
+  double e50_at(const PyNode& nd, double c) const {
+    double e50 = E50DEP(m, nd.d);
+    if (e50 <= 0.0) DEFE50(c, e50, Code, m.IUNITS);
+    return e50;
+  }
   void begin_pass() {}
   void pusum(const PyNode&) {}
   void resist(const PyNode& nd, double y, double& pc, double& es) {
@@ -164,22 +199,20 @@ struct PyCrit {
     m.PCAPP(nd.g) = pc;
   }
   // The point as printed or plotted: py, pp the printed pair; y and pc the deflection and
-  // the resistance of the unfactored curve.
+  // the resistance of the unfactored curve. A criterion whose kTrailingRecord is set (vuggy
+  // limestone and elastic subgrade) writes the plot-output record of plot_point_trail.
+  static constexpr bool kTrailingRecord = false;
   void point_out(const PyNode& nd, int i, double y, double py, double pp, double pc,
                  double es0) {
     (void)y;
     (void)pc;
     (void)es0;
-    put_point(m, nd, i, py, pp, py, pp, 1);
-  }
-  // The same with the plot-output record of vuggy limestone and elastic subgrade.
-  void point_out_trail(const PyNode& nd, int i, double py, double pp) {
-    if (nd.plot) {
-      put_point(m, nd, i, py, pp, py, pp, 1);
-    } else {
+    if (Derived::kTrailingRecord && !nd.plot) {
       echo_point(m, py, pp);
       plot_point_trail(m, py, pp);
+      return;
     }
+    put_point(m, nd, i, py, pp, py, pp, 1);
   }
   // PUSUM in its common form: h x increment at every node but the first of a lower layer,
   // with the triangle above a pile head below the ground in layer 1, and the end piece to
@@ -243,7 +276,7 @@ inline bool same_key(const double (&a)[N], const double (&b)[N]) {
 template <class C>
 inline constexpr bool frame_rule_v =
     std::is_same_v<decltype(&C::resist),
-                   void (PyCrit<C>::*)(const PyNode&, double, double&, double&)>;
+                   void (PyCrit<C, C::code>::*)(const PyNode&, double, double&, double&)>;
 
 // The replay's node visits of layer L. `Plain`: no soil movement and group factors of 1,
 // for a criterion with the frame's own resist; the same values with fewer tests per node.
@@ -310,10 +343,11 @@ void py_replay(Model& m, PyKept& kept, int L, int gf, const NodeArr& y, NodeArr&
   if (lastkn) m.PUSUM(g, L) = lastkn->pusum;
 }
 
-// The node loop of one layer of one row (Part of every criterion routine).
+// The routine of criterion C: the node loop of one layer of one row.
 template <class C>
-void py_frame(Model& m, C& c, int t, int L, int& status, int g, int gf, const NodeArr& y,
-              NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
+void py_frame(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y, NodeArr& Es,
+              const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
+  C c(m);
   static_assert(std::is_trivially_copyable_v<C> && sizeof(C) <= PYKEEP_STATE &&
                 alignof(C) <= 16);
   PyNode nd;
@@ -394,7 +428,7 @@ void py_frame(Model& m, C& c, int t, int L, int& status, int g, int gf, const No
       Es(n) = 0.0;
       nd.x = nd.d - m.FREELEN(g) - m.HEADDEP(g);
       if (nd.plot) {
-        if (C::plot >= 0) m.IPLTCRV = C::plot;
+        if (C::row.plot >= 0) m.IPLTCRV = C::row.plot;
         m.IPLTGS = nd.x >= TOL6 ? 1 : 0;
         m.PLCHR = nd.x;
       }
@@ -506,3 +540,8 @@ void py_frame(Model& m, C& c, int t, int L, int& status, int g, int gf, const No
 }
 
 }  // namespace torva::pyf
+
+// Defines the p-y routine NAME (the argument list of every criterion: TORVA_PYCRIT, pycurve.h)
+// as the frame's node loop with the criterion C.
+#define TORVA_PY_ROUTINE(NAME, C) \
+  TORVA_PYCRIT(NAME) { pyf::py_frame<C>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p); }

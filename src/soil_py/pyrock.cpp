@@ -9,27 +9,22 @@ namespace {
 
 using namespace pyf;
 
-struct WeakRock : PyCrit<WeakRock> {
-  [[maybe_unused]] static constexpr int code = 9, plot = 9;
-  int gf;
+struct WeakRock : PyCrit<WeakRock, 9> {
   double cr = 0, ar = 0, q = 0, gam = 0, krm = 0, pur = 0, Kir = 0, yrm = 0, yA = 0;
   double cprev = 0, dprev = 0, qint = 0, d1 = 0;
-  WeakRock(Model& mm, int gfrow) : PyCrit(mm), gf(gfrow) {}
+  explicit WeakRock(Model& mm) : PyCrit(mm) {}
 
   bool soil(const PyNode& nd, int& status) {
     cr = 0.5 * COHESION(m, nd.d, status);
     if (status != 0) return false;
     ar = 1.0 - f32(0.006666667f) * RQDDEP(m, nd.d);
-    if (!nd.first && cr < 1.0e-10) {
-      const unsigned to = TO_ECHO | TO_RUNLOG;
-      emit(m, to, "");
-      emit(m, to, "       --------------------WARNING----------------------");
-      emit(m, to, "       THE UNIAXIAL COMPRESION STRENGTH IS 0 FOR WEAK ROCK ");
-      emit(m, to, "       ACCORDING TO THE INPUT DATA.");
-      emit(m, to, "       PLEASE ENTER THE CORRECT VALUE AND RUN IT AGAIN.");
-      status = ST_ROCKQU0;
-      return false;
-    }
+    if (!nd.first && cr < 1.0e-10)
+      return refuse_curve(m, TO_ECHO | TO_RUNLOG,
+                          {"", "       --------------------WARNING----------------------",
+                           "       THE UNIAXIAL COMPRESION STRENGTH IS 0 FOR WEAK ROCK ",
+                           "       ACCORDING TO THE INPUT DATA.",
+                           "       PLEASE ENTER THE CORRECT VALUE AND RUN IT AGAIN."},
+                          ST_ROCKQU0, status);
     // The mean strength along the pile from the top of the layer.
     if (nd.L == 1) {
       q = 0.5 * COHAVG(m, nd.d, status);
@@ -132,11 +127,10 @@ struct WeakRock : PyCrit<WeakRock> {
   }
 };
 
-struct Vuggy : PyCrit<Vuggy> {
-  [[maybe_unused]] static constexpr int code = 6, plot = 6;
-  int gf;
+struct Vuggy : PyCrit<Vuggy, 6> {
+  static constexpr bool kTrailingRecord = true;
   double cr = 0, gam = 0, k1 = 0, y1 = 0, p1 = 0, k2 = 0, y2 = 0, pres = 0, e0 = 0;
-  Vuggy(Model& mm, int gfrow) : PyCrit(mm), gf(gfrow) {}
+  explicit Vuggy(Model& mm) : PyCrit(mm) {}
 
   bool soil(const PyNode& nd, int& status) {
     cr = 0.5 * COHESION(m, nd.d, status);
@@ -158,7 +152,7 @@ struct Vuggy : PyCrit<Vuggy> {
     // in other units it carries the length of one metre.
     const double metre = m.IUNITS == 2 ? 1.0 : 1.0 / 0.0254;
     pres = f32(3.38f) * D * gam * metre;
-    e0 = k1 / m.YMULT(gf);
+    e0 = k1 / m.YMULT(nd.gf);
     if (nd.modset) e0 *= nd.pf / nd.yf;
   }
   double curve(double y) const {
@@ -174,28 +168,17 @@ struct Vuggy : PyCrit<Vuggy> {
   void heading(const PyNode& nd) {
     TextFile& e = m.ECHO;
     e.nl();
-    e.X(10).A("DEPTH BELOW GS").X(5).A("DIAM").X(8).A("C").nl();
-    e.X(16).A(m.UDEP2.view()).X(12).A(m.USML2.view()).X(5).A(stress_lab(m)).nl();
-    e.X(10).F(TOFT(m, nd.x), 10, 2).X(5).F(TOMM(m, nd.D), 10, 3).E(cr, 10, 1).nl();
+    depth_titles(m).X(8).A("C").nl();
+    depth_units(m).X(5).A(stress_lab(m)).nl();
+    depth_values(m, nd).E(cr, 10, 1).nl();
     point_heading_yp(m, 38);
     depth_record(m, nd.d);
-  }
-  void point_out(const PyNode& nd, int i, double, double py, double pp, double, double) {
-    point_out_trail(nd, i, py, pp);
   }
 };
 
 }  // namespace
 
-void PYWEAKROCK(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y, NodeArr& Es,
-                const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  WeakRock c(m, gf);
-  py_frame(m, c, t, L, status, g, gf, y, Es, smy, smz, psm, p);
-}
-void PYVUGGYLS(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y, NodeArr& Es,
-               const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  Vuggy c(m, gf);
-  py_frame(m, c, t, L, status, g, gf, y, Es, smy, smz, psm, p);
-}
+TORVA_PY_ROUTINE(PYWEAKROCK, WeakRock)
+TORVA_PY_ROUTINE(PYVUGGYLS, Vuggy)
 
 }  // namespace torva

@@ -12,8 +12,7 @@ namespace {
 
 using namespace pyf;
 
-struct Sand : PyCrit<Sand> {
-  [[maybe_unused]] static constexpr int code = 4, plot = 4;
+struct Sand : PyCrit<Sand, 4> {
   Wedge w;
   double gam = 0, k = 0, kx = 0, pst = 0, psd = 0, A = 0, B = 0, pu = 0, pm = 0;
   double ym = 0, yu = 0, sl = 0, n = 0, Cs = 0, yk = 0;
@@ -35,8 +34,7 @@ struct Sand : PyCrit<Sand> {
   void call_eqdepth(const PyNode& nd) { w.eqdepth(m, nd, 0.0, gam); }
   void constants(const PyNode& nd) {
     const double D = nd.D, xe = nd.xe;
-    k = KDEP(m, nd.d);
-    if (k <= 0.0) APISANDK(w.phi, gam, k, m.IUNITS);
+    k = k_at(nd, 0.0, w.phi, gam);
     kx = k * xe;
     pst = w.Pst(gam, nd.x, xe, D);
     psd = w.Psd(gam, nd.x, D);
@@ -90,8 +88,7 @@ struct Sand : PyCrit<Sand> {
   }
 };
 
-struct ApiSand : PyCrit<ApiSand> {
-  [[maybe_unused]] static constexpr int code = 8, plot = 8;
+struct ApiSand : PyCrit<ApiSand, 8> {
   Wedge w;
   double gam = 0, k = 0, kx = 0, C1 = 0, C2 = 0, C3 = 0, A = 0, pu = 0, pus = 0, pcd = 0;
   bool flat = false;
@@ -102,13 +99,8 @@ struct ApiSand : PyCrit<ApiSand> {
     if (status != 0) return false;
     COHESION(m, nd.d, status);
     if (status != 0) return false;
-    const double phi = PHIDEP(m, nd.d, status);
-    if (status != 0) return false;
-    if (!nd.first && phi < 1.0e-10) {
-      zero_phi_warning(m, "SAND");
-      status = ST_SANDPHI0;
-      return false;
-    }
+    double phi;
+    if (!friction_angle(m, nd, "SAND", ST_SANDPHI0, phi, status)) return false;
     w.set(phi);
     const double tb = w.tb, ta = w.ta, tp = w.tp;
     C1 = tb * (tb * tb * ta + w.K0 * (tp * w.sb * (1.0 / w.ca + 1.0) - ta));
@@ -122,8 +114,7 @@ struct ApiSand : PyCrit<ApiSand> {
   void call_eqdepth(const PyNode& nd) { w.eqdepth(m, nd, 0.0, gam); }
   void constants(const PyNode& nd) {
     const double D = nd.D, xe = nd.xe;
-    k = KDEP(m, nd.d);
-    if (k <= 0.0) APISANDK(w.phi, gam, k, m.IUNITS);
+    k = k_at(nd, 0.0, w.phi, gam);
     kx = k * xe;
     const double xt = (C3 - C2) * D / C1;
     pus = (C1 * xe + C2 * D) * gam * xe;
@@ -162,8 +153,7 @@ struct ApiSand : PyCrit<ApiSand> {
   }
 };
 
-struct LiqSand : PyCrit<LiqSand> {
-  [[maybe_unused]] static constexpr int code = 11, plot = 11;
+struct LiqSand : PyCrit<LiqSand, 11> {
   double gam = 0, Aq = 0, Bq = 0, Cq = 0, Pd = 0, conv = 1, ufac = 1000.0, q150 = 0, pu = 0;
   double y50 = 0, e0 = 0, pprev = 0;
   explicit LiqSand(Model& mm) : PyCrit(mm) {}
@@ -267,20 +257,8 @@ struct LiqSand : PyCrit<LiqSand> {
 
 }  // namespace
 
-void PYSAND(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y, NodeArr& Es,
-            const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  Sand c(m);
-  py_frame(m, c, t, L, status, g, gf, y, Es, smy, smz, psm, p);
-}
-void PYAPISAND(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y, NodeArr& Es,
-               const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  ApiSand c(m);
-  py_frame(m, c, t, L, status, g, gf, y, Es, smy, smz, psm, p);
-}
-void PYLIQSAND(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y, NodeArr& Es,
-               const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  LiqSand c(m);
-  py_frame(m, c, t, L, status, g, gf, y, Es, smy, smz, psm, p);
-}
+TORVA_PY_ROUTINE(PYSAND, Sand)
+TORVA_PY_ROUTINE(PYAPISAND, ApiSand)
+TORVA_PY_ROUTINE(PYLIQSAND, LiqSand)
 
 }  // namespace torva

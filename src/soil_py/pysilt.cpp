@@ -9,8 +9,7 @@ namespace {
 
 using namespace pyf;
 
-struct Silt : PyCrit<Silt> {
-  [[maybe_unused]] static constexpr int code = 7, plot = 7;
+struct Silt : PyCrit<Silt, 7> {
   Wedge w;
   double gam = 0, c = 0, k = 0, kx = 0, A = 0, B = 0, puphi = 0, puc = 0, pu = 0, pm = 0;
   double ym = 0, yu = 0, sl = 0, n = 0, Cs = 0, yk = 0, pprev = 0;
@@ -23,24 +22,14 @@ struct Silt : PyCrit<Silt> {
     if (status != 0) return false;
     c = COHESION(m, nd.d, status);
     if (status != 0) return false;
-    const double phi = PHIDEP(m, nd.d, status);
-    if (status != 0) return false;
-    if (!nd.first && phi < 1.0e-10) {
-      zero_phi_warning(m, "SILT");
-      status = ST_SILTPHI0;
-      return false;
-    }
-    if (1.0 - std::cos(phi) * std::cos(phi) < 1.0e-10) {
-      const unsigned to = TO_RUNLOG | TO_ECHO;
-      emit(m, to, "");
-      emit(m, to, "");
-      emit(m, to, "       WARNING-------The Angle of the slope can not");
-      emit(m, to, "                     be greater than the internal  ");
-      emit(m, to, "                     friction angle of the silt.   ");
-      emit(m, to, "");
-      status = ST_SILTSLOPE;
-      return false;
-    }
+    double phi;
+    if (!friction_angle(m, nd, "SILT", ST_SILTPHI0, phi, status)) return false;
+    if (1.0 - std::cos(phi) * std::cos(phi) < 1.0e-10)
+      return refuse_curve(m, TO_RUNLOG | TO_ECHO,
+                          {"", "", "       WARNING-------The Angle of the slope can not",
+                           "                     be greater than the internal  ",
+                           "                     friction angle of the silt.   ", ""},
+                          ST_SILTSLOPE, status);
     w.set(phi);
     return true;
   }
@@ -50,8 +39,7 @@ struct Silt : PyCrit<Silt> {
   void call_eqdepth(const PyNode& nd) { w.eqdepth(m, nd, c, gam); }
   void constants(const PyNode& nd) {
     const double D = nd.D, xe = nd.xe;
-    k = KDEP(m, nd.d);
-    if (k <= 0.0) KSILT(gam, c, w.phi, k, m.IUNITS, m.ISTATIC);
+    k = k_at(nd, c, w.phi, gam);
     kx = k * xe;
     puphi = std::min(w.Pst(gam, xe, xe, D), w.Psd(gam, xe, D));
     // No cohesion: the friction part alone.
@@ -120,10 +108,6 @@ struct Silt : PyCrit<Silt> {
 
 }  // namespace
 
-void PYSILT(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y, NodeArr& Es,
-            const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  Silt c(m);
-  py_frame(m, c, t, L, status, g, gf, y, Es, smy, smz, psm, p);
-}
+TORVA_PY_ROUTINE(PYSILT, Silt)
 
 }  // namespace torva

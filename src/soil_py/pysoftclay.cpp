@@ -1,7 +1,7 @@
 // Soft clay: the cube-root curve to 8 y50 (static) with the wedge/flow ultimate resistance
 // pu = min(3 + g'x/c + J x/D, 9) c D; under cyclic loading 0.72 pu beyond 3 y50, falling
-// to 0.72 pu x/xr at 15 y50 above the transition depth xr. Code 13 reads J from the soil
-// profile; code 14 limits the curve by the initial line k x y.
+// to 0.72 pu x/xr at 15 y50 above the transition depth xr. The row of the criterion gives
+// J (fixed, or the layer's) and whether the initial line k x y limits the curve.
 #include "soil_py/pyframe.h"
 
 namespace torva {
@@ -10,10 +10,10 @@ namespace {
 using namespace pyf;
 
 template <int CODE>
-struct SoftClay : PyCrit<SoftClay<CODE>> {
-  using Base = PyCrit<SoftClay<CODE>>;
+struct SoftClay : PyCrit<SoftClay<CODE>, CODE> {
+  using Base = PyCrit<SoftClay<CODE>, CODE>;
   using Base::m;
-  static constexpr int code = CODE, plot = 1;
+  using Base::row;
   double c = 0, gam = 0, E50 = 0, J = 0, k = 0;
   double pu = 0, xr = 0, xrd = 0, y50 = 0, e0 = 0, xe = 0, kx = 0;
   explicit SoftClay(Model& mm) : Base(mm) {}
@@ -25,13 +25,9 @@ struct SoftClay : PyCrit<SoftClay<CODE>> {
     if (status != 0) return false;
     gam = GAMAVG(m, nd.d, status);
     if (status != 0) return false;
-    E50 = E50DEP(m, nd.d);
-    if (E50 <= 0.0) E50SOFT(c, E50, m.IUNITS);
-    J = CODE == 1 ? 0.5 : JDEP(m, nd.d);
-    if (CODE == 14) {
-      k = KDEP(m, nd.d);
-      if (k <= 0.0) KCLAY(c, k, m.IUNITS, m.ISTATIC);
-    }
+    E50 = this->e50_at(nd, c);
+    J = row.fixed_j > 0.0 ? row.fixed_j : JDEP(m, nd.d);
+    if (row.k_line) k = this->k_at(nd, c, 0.0, gam);
     return true;
   }
   // Below the transition depth of the node itself the flow resistance governs already.
@@ -51,8 +47,7 @@ struct SoftClay : PyCrit<SoftClay<CODE>> {
     xrd = xr >= m.TOLCRV ? xr : D;
     y50 = f32(2.5f) * E50 * D;
     kx = k * xe;
-    e0 = CODE == 14 ? kx
-                    : 0.5 * pu * std::pow(y50 / m.SMALL, f32(0.6666666666f)) / y50;
+    e0 = row.k_line ? kx : 0.5 * pu * std::pow(y50 / m.SMALL, f32(0.6666666666f)) / y50;
   }
   double first_branch(double y) const { return 0.5 * pu * std::pow(y / y50, f32(0.3333333333f)); }
   double curve(double y) const {
@@ -69,14 +64,14 @@ struct SoftClay : PyCrit<SoftClay<CODE>> {
               ? f32(0.72f) * pu + (pend - f32(0.72f) * pu) / (15.0 * y50 - 3.0 * y50) * (y - 3.0 * y50)
               : pend;
     }
-    if (CODE == 14) p = std::min(p, kx * y);
+    if (row.k_line) p = std::min(p, kx * y);
     return p;
   }
   double es0() const { return e0; }
   void resist(const PyNode& nd, double y, double& pc, double& es) {
-    // The cube root has no initial slope; code 14's initial line gives it one.
-    if (CODE != 14 && linear_below_step(m, *this, nd, y, pc, es)) return;
-    if (CODE == 14 && y < m.SMALL) {
+    // The cube root has no initial slope; the initial line gives it one.
+    if (!row.k_line && linear_below_step(m, *this, nd, y, pc, es)) return;
+    if (row.k_line && y < m.SMALL) {
       pc = std::min(first_branch(y), kx * y);
       es = kx;
       return;
@@ -84,7 +79,7 @@ struct SoftClay : PyCrit<SoftClay<CODE>> {
     frame_resist(m, *this, nd, y, pc, es);
   }
   void cap_store(const PyNode& nd, double y, double pc) {
-    if (CODE != 14 || y >= m.SMALL) m.PCAPP(nd.g) = pc;
+    if (!row.k_line || y >= m.SMALL) m.PCAPP(nd.g) = pc;
   }
   void pusum(const PyNode& nd) {
     this->pusum_common(nd, cyclic() ? f32(0.72f) * pu : pu, true, pu, false);
@@ -102,13 +97,14 @@ struct SoftClay : PyCrit<SoftClay<CODE>> {
     TextFile& e = m.ECHO;
     e.nl();
     e.X(9).A("DEPTH BELOW GS").X(6).A("DIAM").X(9).A("C").X(9).A("GAMMA").X(9).A("E50");
-    if (CODE != 1) e.X(11).A("J");
+    const bool own_j = row.fixed_j == 0.0;  // the layer's J is printed
+    if (own_j) e.X(11).A("J");
     e.nl();
     e.X(15).A(m.UDEP2.view()).X(13).A(m.USML2.view()).X(7).A(stress_lab(m, true)).X(4)
         .A(weight_lab(m)).nl();
     e.X(8).F(TOFT(m, nd.x), 10, 2).X(6).F(TOMM(m, nd.D), 10, 3).X(3).E(TOPSF(m, c), 11, 4)
         .X(2).E(TOPCF(m, gam), 11, 4).X(1).E(E50, 12, 4);
-    if (CODE != 1) e.E(J, 12, 4);
+    if (own_j) e.E(J, 12, 4);
     e.nl();
     eq_depth_line(m, nd.xe);
     point_heading(m);
@@ -127,26 +123,10 @@ struct SoftClay : PyCrit<SoftClay<CODE>> {
   }
 };
 
-template <int CODE>
-void run(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y, NodeArr& Es,
-         const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  SoftClay<CODE> c(m);
-  py_frame(m, c, t, L, status, g, gf, y, Es, smy, smz, psm, p);
-}
-
 }  // namespace
 
-void PYSOFTCLAY(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
-                NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  run<1>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
-}
-void PYSOFTCLAYJ(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
-                 NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  run<13>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
-}
-void PYSOFTCLAYK(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
-                 NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  run<14>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
-}
+TORVA_PY_ROUTINE(PYSOFTCLAY, SoftClay<1>)
+TORVA_PY_ROUTINE(PYSOFTCLAYJ, SoftClay<13>)
+TORVA_PY_ROUTINE(PYSOFTCLAYK, SoftClay<14>)
 
 }  // namespace torva

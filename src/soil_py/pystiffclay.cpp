@@ -1,8 +1,8 @@
-// Stiff clay. Without free water (codes 3, 10): the quarter-power curve to 16 y50 with
+// Stiff clay. Without free water: the quarter-power curve to 16 y50 with
 // pu = min((g'D + 0.5 ca) x + 3 ca D, 9 c D), cyclic loading stretching the deflection by
-// 1 + 0.6 log10 N; code 10 limits it by the initial line k x y. With free water (code 2):
-// the static curve in four pieces shaped by As and the cyclic curve in three shaped by Ac,
-// both limited by the initial line k x y.
+// 1 + 0.6 log10 N. With free water: the static curve in four pieces shaped by As and the
+// cyclic curve in three shaped by Ac. The row of the criterion gives whether the soil has
+// free water and whether the initial line k x y limits the curve (with free water it does).
 #include "soil_py/pyframe.h"
 
 namespace torva {
@@ -11,14 +11,14 @@ namespace {
 using namespace pyf;
 
 template <int CODE>
-struct StiffClay : PyCrit<StiffClay<CODE>> {
-  using Base = PyCrit<StiffClay<CODE>>;
+struct StiffClay : PyCrit<StiffClay<CODE>, CODE> {
+  using Base = PyCrit<StiffClay<CODE>, CODE>;
   using Base::m;
-  static constexpr int code = CODE, plot = CODE;
-  static constexpr bool water = CODE == 2;
+  using Base::row;
+  static constexpr bool water = row.free_water;
   double c = 0, gam = 0, ca = 0, E50 = 0, k = 0, N = 1;
   double cprev = 0, cint = 0;  // running cohesion integral of a lower layer
-  double pcprev = 0;           // pc of the node evaluated before (code 2)
+  double pcprev = 0;           // pc of the node evaluated before (free water)
   double pu = 0, y50 = 0, e0 = 0, kx = 0, As = 0, Ac = 0, yp = 0, x = 0;
   explicit StiffClay(Model& mm) : Base(mm) {
     // Cycles below 1 (a count of 0 in the input) count as one cycle.
@@ -49,12 +49,8 @@ struct StiffClay : PyCrit<StiffClay<CODE>> {
       }
     }
     cprev = c;
-    E50 = E50DEP(m, nd.d);
-    if (E50 <= 0.0) E50STIFF(c, E50, m.IUNITS);
-    if (CODE != 3) {
-      k = KDEP(m, nd.d);
-      if (k <= 0.0) KCLAY(c, k, m.IUNITS, m.ISTATIC);
-    }
+    E50 = this->e50_at(nd, c);
+    if (row.k_line) k = this->k_at(nd, c, 0.0, gam);
     return true;
   }
   bool plain_depth(const PyNode& nd) const {
@@ -83,7 +79,7 @@ struct StiffClay : PyCrit<StiffClay<CODE>> {
     } else {
       pu = std::min((gam * D + 0.5 * ca) * xe + 3.0 * ca * D, 9.0 * c * D);
       y50 = f32(2.5f) * E50 * D;
-      e0 = CODE == 10 ? kx : 0.5 * pu * std::pow(y50 / m.SMALL, f32(0.75f)) / y50;
+      e0 = row.k_line ? kx : 0.5 * pu * std::pow(y50 / m.SMALL, f32(0.75f)) / y50;
     }
   }
   double curve_water(double y) const {
@@ -121,13 +117,13 @@ struct StiffClay : PyCrit<StiffClay<CODE>> {
     else
       p = std::min(pu, 0.5 * pu *
                            std::pow(y / (y50 * (1.0 + f32(0.6f) * std::log10(N))), 0.25));
-    if (CODE == 10) p = std::min(p, kx * y);
+    if (row.k_line) p = std::min(p, kx * y);
     return p;
   }
   double es0() const { return e0; }
   void resist(const PyNode& nd, double y, double& pc, double& es) {
-    // The quarter power has no initial slope; the initial lines of codes 2 and 10 give one.
-    if (CODE == 3 && linear_below_step(m, *this, nd, y, pc, es)) return;
+    // The quarter power has no initial slope; the initial line gives it one.
+    if (!row.k_line && linear_below_step(m, *this, nd, y, pc, es)) return;
     frame_resist(m, *this, nd, y, pc, es);
     // Without free water the curve's own value stands below SMALL as well.
     if (!water && y < m.SMALL) pc = curve(y);
@@ -181,12 +177,10 @@ struct StiffClay : PyCrit<StiffClay<CODE>> {
           .A("EQ. DEPTH =").F(TOFT(m, nd.xe), 8, 2).X(1).A(m.UDEP2.view()).nl();
       point_heading(m);
     } else {
-      e.X(10).A("DEPTH BELOW GS").X(5).A("DIAM").X(8).A("C").X(7).A("CAVG").X(6).A("GAMMA").X(7)
-          .A("E50").nl();
-      e.X(16).A(m.UDEP2.view()).X(12).A(m.USML2.view()).X(5).A(st).X(1).A(st).X(1).A(wt).X(1)
-          .nl();
-      e.X(10).F(TOFT(m, nd.x), 10, 2).X(5).F(TOMM(m, nd.D), 10, 3).E(TOPSF(m, c), 10, 2)
-          .E(TOPSF(m, ca), 10, 2).E(TOPCF(m, gam), 10, 2).E(E50, 12, 4).nl();
+      depth_titles(m).X(8).A("C").X(7).A("CAVG").X(6).A("GAMMA").X(7).A("E50").nl();
+      depth_units(m).X(5).A(st).X(1).A(st).X(1).A(wt).X(1).nl();
+      depth_values(m, nd).E(TOPSF(m, c), 10, 2).E(TOPSF(m, ca), 10, 2).E(TOPCF(m, gam), 10, 2)
+          .E(E50, 12, 4).nl();
       eq_depth_line(m, nd.xe);
       e.nl();
       point_heading_yp(m, 38);
@@ -195,28 +189,10 @@ struct StiffClay : PyCrit<StiffClay<CODE>> {
   }
 };
 
-template <int CODE>
-void run(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y, NodeArr& Es,
-         const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  StiffClay<CODE> c(m);
-  py_frame(m, c, t, L, status, g, gf, y, Es, smy, smz, psm, p);
-}
-
 }  // namespace
 
-void PYSTIFFCLAYW(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
-                  NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm,
-                  NodeArr& p) {
-  run<2>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
-}
-void PYSTIFFCLAY(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
-                 NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  run<3>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
-}
-void PYSTIFFCLAYK(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
-                  NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm,
-                  NodeArr& p) {
-  run<10>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
-}
+TORVA_PY_ROUTINE(PYSTIFFCLAYW, StiffClay<2>)
+TORVA_PY_ROUTINE(PYSTIFFCLAY, StiffClay<3>)
+TORVA_PY_ROUTINE(PYSTIFFCLAYK, StiffClay<10>)
 
 }  // namespace torva

@@ -82,13 +82,19 @@ inline void api_block(Model& m, const PyNode& nd, double phi, double gam, double
       .E(TOPCF(m, gam), 10, 3).F(A, 10, 2).F(B, 10, 2).E(v1, 10, 3).E(v2, 10, 3).nl();
 }
 
-// The zero friction angle warning of API sand and silt (`soil`: "SAND" or "SILT").
-inline void zero_phi_warning(Model& m, const char* soil) {
-  const unsigned to = TO_ECHO | TO_RUNLOG;
-  emit(m, to, "");
-  emit(m, to, "       --------------------WARNING----------------------");
-  emit(m, to, std::string("       THE FRICTION ANGLE IS 0 FOR ") + soil + " ACCORING TO THE INPUT");
-  emit(m, to, "       DATA. PLEASE ENTER THE CORRECT VALUE AND RUN IT AGAIN.");
+// The friction angle phi at the node of API sand and silt (`soil`: "SAND" or "SILT"). A zero
+// angle below the first node of the layer refuses the curve with its warning and the
+// criterion's status `code`: false, status set.
+inline bool friction_angle(Model& m, const PyNode& nd, const char* soil, int code, double& phi,
+                           int& status) {
+  phi = PHIDEP(m, nd.d, status);
+  if (status != 0) return false;
+  if (nd.first || !(phi < 1.0e-10)) return true;
+  const std::string line = std::string("       THE FRICTION ANGLE IS 0 FOR ") + soil + " ACCORING TO THE INPUT";
+  return refuse_curve(m, TO_ECHO | TO_RUNLOG,
+                      {"", "       --------------------WARNING----------------------", line,
+                       "       DATA. PLEASE ENTER THE CORRECT VALUE AND RUN IT AGAIN."},
+                      code, status);
 }
 
 }  // namespace torva::pyf

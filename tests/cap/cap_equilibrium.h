@@ -13,7 +13,7 @@
 
 #include "cap/cappasv.h"
 #include "cap/capreac.h"
-#include "cap/fvec.h"
+#include "cap/rowsums.h"
 #include "model/model.h"
 
 namespace torva::testing {

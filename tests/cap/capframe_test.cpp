@@ -31,7 +31,7 @@ struct Probe : CapFrame<Probe, CapState<3>, 3, 2> {
   bool settle() { return true; }
   int pile_warnings() { return 0; }
   double target() const { return 0.0; }
-  bool state_pass() { return true; }
+  void row_sum(Vec3& sum, const Vec3&, int&) { sum.fill(0.0); }
   void report_start() {}
   void point_report() {}
   void origin_table(TextFile&) {}
@@ -138,6 +138,7 @@ TEST(BalanceCheck, ALevelOrAPointIsCheckedAsTheFullOutputIs) {
       m->ISTEP = 1;
       m->LEVELOUT(2, 1) = m->POINTOUT = -1;
       m->FNAME[R_WARNSCR] = (dir.path() / "case.wrn").string();
+      m->FNAME[R_PILESCR] = (dir.path() / "case.pil").string();
       int st = 0;
       const Vec3 loads = v3(0.0, 300.0, 0.0);
       Probe p(*m, st, loads);

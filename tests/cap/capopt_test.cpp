@@ -6,11 +6,11 @@
 #include <cmath>
 #include <string>
 
-#include "cap/cappasv.h"
 #include "cap/cap_equilibrium.h"
+#include "cap/cappasv.h"
 #include "cap/capreac.h"
 #include "cap/example_fixture.h"
-#include "cap/fvec.h"
+#include "cap/rowsums.h"
 #include "model/model.h"
 #include "model/run_tables.h"
 

@@ -1,5 +1,5 @@
-// Report pieces that the 2-D and 3-D cap analyses share: the summary block at the origin
-// and the pile-state records, in the form of each model.
+// Report pieces that the 2-D and 3-D cap analyses share: the summary block at the origin,
+// the pile-state records and the cap envelopes, in the form of each model.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,9 +9,12 @@
 #include "cap/anal3d.h"
 #include "cap/capreport.h"
 #include "support/workdir.h"
+#include "support/vec3.h"
 
 namespace torva {
 namespace {
+
+using testing::v3;
 
 std::vector<std::string> lines_of(const std::string& s) {
   std::vector<std::string> lines;
@@ -87,6 +90,23 @@ TEST(CapReport, PileStateRecords3d) {
   EXPECT_EQ(lines[4].size(), 6u + 16u + 1u);
   EXPECT_NE(lines[4].find("7.0"), std::string::npos) << lines[4];
   for (int k = 5; k <= 9; ++k) EXPECT_EQ(lines[k].size(), 6u + 16u + 17u + 17u + 1u);
+}
+
+TEST(CapEnvelope, FirstResultSetsLaterOnesWiden) {
+  auto m = new_model();
+  m->EMNCAP(4) = m->EMXCAP(4) = 42.0;
+  m->EMNCAP(1) = -1e9;
+  m->NRESLT = 1;
+  CAPENV2D(*m, v3(10.0, -5.0, 3.0), v3(0.1, 0.2, -0.3));
+  EXPECT_EQ(m->EMNCAP(1), 10.0) << "the first result overwrites the envelope";
+  EXPECT_EQ(m->EMXCAP(9), -0.3);
+  m->NRESLT = 2;
+  CAPENV2D(*m, v3(8.0, -5.0, 4.0), v3(0.1, 0.2, -0.3));
+  EXPECT_EQ(m->EMNCAP(1), 8.0);
+  EXPECT_EQ(m->EMXCAP(1), 10.0);
+  EXPECT_EQ(m->EMXCAP(3), 4.0);
+  EXPECT_EQ(m->EMNCAP(3), 3.0);
+  EXPECT_EQ(m->EMNCAP(4), 42.0) << "entries 4 to 6 are not used in 2-D";
 }
 
 }  // namespace

@@ -16,8 +16,8 @@
 #include "cap/cappasv.h"
 #include "cap/capreac.h"
 #include "cap/example_fixture.h"
-#include "cap/fvec.h"
-#include "cap/fvec2d.h"
+#include "cap/rowsums.h"
+#include "cap/rowsums2d.h"
 #include "driver/itorva.h"
 
 namespace torva {

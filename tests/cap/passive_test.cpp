@@ -13,9 +13,9 @@
 #include "cap/bent_fixture.h"
 #include "cap/cappasv.h"
 #include "cap/capreport.h"
-#include "cap/loadstep.h"
 #include "cap/example_fixture.h"
-#include "cap/fvec2d.h"
+#include "cap/loadstep.h"
+#include "cap/rowsums2d.h"
 #include "support/workdir.h"
 
 namespace torva {

@@ -1,5 +1,5 @@
-// The point of definition: the extended system, its right-hand side, the values at the
-// point and the marks of the given values.
+// The point of definition, 3-D and 2-D: the extended system, its right-hand side, the
+// values at the point and the marks of the given values.
 #include "cap/ptdef.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +9,13 @@
 #include <string>
 
 #include "model/model.h"
+#include "support/vec3.h"
 
 namespace torva {
 namespace {
+
+using testing::spd3;
+using testing::v3;
 
 // A symmetric, diagonally dominant tangent with couplings between every pair of DOFs.
 Mat6 tangent() {
@@ -149,6 +153,104 @@ TEST(Ptdef, MarksFollowTheCodes) {
   DOFLABEL(*m, codes(0, 1, 2, 0, 1, 0), LA, LB);
   EXPECT_EQ(std::string(LA, 6), " ** * ");
   EXPECT_EQ(std::string(LB, 6), "*  * *");
+}
+
+// The point of definition of the 2-D model.
+// The extended system of a point at (x, y) solved from rest: prescribed displacements of
+// the point are met exactly, and with given loads the equilibrium rows hold.
+TEST(PointOfDefinition2d, System) {
+  Arr1<double, 3> pt;
+  pt(1) = 2.0;
+  pt(2) = -3.0;
+  pt(3) = 0.0;
+  const double x = pt(1), y = pt(2);
+  const Mat3 K = spd3();
+  struct Case {
+    int f1, f2, f3;
+  };
+  for (const Case c : {Case{0, 0, 0}, Case{0, 1, 1}, Case{1, 0, 1}}) {
+    Flags3 fl;
+    fl(1) = c.f1;
+    fl(2) = c.f2;
+    fl(3) = c.f3;
+    const Vec3 D = v3(0.01, -0.02, 0.003), R = v3(0.0, 100.0, -50.0), U = v3(0.0, 0.0, 0.0);
+    Mat6 A;
+    PTMAT2D(A, K, pt, fl);
+    int ierr = 0;
+    MATINV(A, 6, ierr);
+    ASSERT_EQ(ierr, 0);
+    Vec6 rhs, rec, sol;
+    PTRHS2D(rhs, rec, R, R, D, U, pt, fl);
+    MATVEC6(sol, A, rhs);
+    const double moved[3] = {sol(1) - y * sol(3), sol(2) + x * sol(3), sol(3)};
+    for (int k = 1; k <= 3; ++k) {
+      if (fl(k) == 0) {
+        EXPECT_NEAR(moved[k - 1], D(k), 1e-12) << k;
+        EXPECT_DOUBLE_EQ(rec(3 + k), D(k));
+      } else {
+        EXPECT_EQ(sol(3 + k), 0.0) << "no reaction where the load is given";
+      }
+    }
+    // Equilibrium rows: K u + T lambda = R, T(:, k) the point motion of DOF k.
+    for (int i = 1; i <= 3; ++i) {
+      double s = 0.0;
+      for (int j = 1; j <= 3; ++j) s += K(i, j) * sol(j);
+      const double T[3][3] = {{1.0, 0.0, -y}, {0.0, 1.0, x}, {0.0, 0.0, 1.0}};
+      for (int k = 1; k <= 3; ++k)
+        if (fl(k) == 0) s += T[k - 1][i - 1] * sol(3 + k);
+      EXPECT_NEAR(s, R(i), 1e-9 * 100.0) << i;
+    }
+  }
+}
+
+TEST(PointOfDefinition2d, ValuesAtThePoint) {
+  Arr1<double, 3> pt;
+  pt(1) = 2.0;
+  pt(2) = -3.0;
+  pt(3) = 0.0;
+  const Vec3 U = v3(0.1, 0.2, 0.01), G = v3(11.0, 22.0, 33.0);
+  Vec3 P = v3(1.0, 2.0, 3.0), Dp = v3(9, 9, 9), Fp = v3(9, 9, 9);
+  Flags3 fl;
+  fl(1) = 1;
+  fl(2) = 0;
+  fl(3) = 1;
+  int done = -1;
+  PTTRANS2D(U, P, pt, Dp, Fp, G, fl, done);
+  EXPECT_EQ(done, 1);
+  EXPECT_DOUBLE_EQ(Dp(1), 0.1 + 3.0 * 0.01);
+  EXPECT_DOUBLE_EQ(Dp(2), 0.2 + 2.0 * 0.01);
+  EXPECT_DOUBLE_EQ(Dp(3), 0.01);
+  EXPECT_EQ(Fp(1), 11.0);
+  EXPECT_EQ(P(1), 11.0) << "a given point load replaces the origin load";
+  EXPECT_EQ(Fp(2), 2.0);
+  EXPECT_EQ(Fp(3), 33.0);
+  EXPECT_EQ(P(3), 3.0) << "the moment at the origin is kept";
+  fl(3) = 0;
+  P = v3(1.0, 2.0, 3.0);
+  PTTRANS2D(U, P, pt, Dp, Fp, G, fl, done);
+  EXPECT_DOUBLE_EQ(Fp(3), 3.0 - 2.0 * 2.0 + (-3.0) * 1.0) << "P3 - x P2 + y P1, P1 as on entry";
+  // The origin: nothing written, even where a flag is 1.
+  pt(1) = pt(2) = 0.0;
+  P = v3(1.0, 2.0, 3.0);
+  Dp = v3(9, 9, 9);
+  PTTRANS2D(U, P, pt, Dp, Fp, G, fl, done);
+  EXPECT_EQ(done, 0);
+  EXPECT_EQ(P(1), 1.0);
+  EXPECT_EQ(Dp(1), 9.0);
+}
+
+TEST(PointOfDefinition2d, Marks) {
+  auto m = new_model();
+  m->UBLANK = " ";
+  m->USTAR = "*";
+  Flags3 fl;
+  fl(1) = 0;
+  fl(2) = 1;
+  fl(3) = 2;
+  char LA[3], LB[3];
+  DOFLABEL2D(*m, fl, LA, LB);
+  EXPECT_EQ(std::string(LA, 3), " **");
+  EXPECT_EQ(std::string(LB, 3), "*  ");
 }
 
 }  // namespace

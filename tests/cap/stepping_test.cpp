@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "cap/anal2d.h"
 #include "cap/cap_equilibrium.h"
 #include "cap/cappasv.h"
 #include "cap/example_fixture.h"
-#include "cap/anal2d.h"
-#include "cap/fvec.h"
-#include "cap/fvec2d.h"
+#include "cap/rowsums.h"
+#include "cap/rowsums2d.h"
 
 namespace torva {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "cap/example_fixture.h"
-#include "cap/fvec.h"
-#include "cap/fvec2d.h"
 #include "cap/progress.h"
+#include "cap/rowsums.h"
+#include "cap/rowsums2d.h"
 #include "driver/itorva.h"
 #include "driver/runctl.h"
 #include "echo/echo.h"

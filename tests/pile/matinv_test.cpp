@@ -1,4 +1,5 @@
-// Gauss-Jordan inverse with full pivoting, and the 6-vector tools.
+// Gauss-Jordan inverse with full pivoting, the 6-vector tools, and the 3 x 3 forms of the
+// 2-D model.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,9 +8,13 @@
 #include <vector>
 
 #include "pile/matinv.h"
+#include "support/vec3.h"
 
 namespace torva {
 namespace {
+
+using testing::spd3;
+using testing::v3;
 
 using Dense = std::vector<double>;  // column-major, leading dimension n
 
@@ -266,6 +271,43 @@ TEST(VectorSizes, NormMaxNegate) {
   EXPECT_TRUE(std::signbit(nz[0]));
   EXPECT_EQ(nz[1], -1.0);
   EXPECT_EQ(nz[2], 2.0);
+}
+
+// The 3 x 3 forms of the 2-D model.
+TEST(Matinv3, InverseByCofactors) {
+  const Mat3 K = spd3();
+  Mat3 Ki;
+  ASSERT_TRUE(INV3(K, Ki));
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) {
+      double s = 0.0;
+      for (int l = 1; l <= 3; ++l) s += K(i, l) * Ki(l, j);
+      EXPECT_NEAR(s, i == j ? 1.0 : 0.0, 1e-12);
+    }
+  Mat3 S = K;
+  for (int j = 1; j <= 3; ++j) S(3, j) = 2.0 * S(1, j);  // a dependent row
+  Ki(1, 1) = 7.0;
+  EXPECT_FALSE(INV3(S, Ki));
+  EXPECT_EQ(Ki(1, 1), 7.0) << "a singular matrix leaves the inverse untouched";
+}
+
+TEST(Matinv3, MeasuresAndProduct) {
+  double t, r;
+  DNORM2D(v3(3.0, -4.0, -0.5), t, r);
+  EXPECT_DOUBLE_EQ(t, 5.0);
+  EXPECT_DOUBLE_EQ(r, 0.5);
+  DMAX2D(v3(-2.0, 2.0, -0.5), t, r);
+  EXPECT_EQ(t, 2.0);
+  EXPECT_EQ(r, 0.5);
+  DMAX2D(v3(1.0, -3.0, 0.0), t, r);
+  EXPECT_EQ(t, 3.0);
+
+  const Mat3 K = spd3();
+  Vec3 y, b;
+  MATVEC3(y, K, v3(1.0, 0.0, 0.0));
+  EXPECT_EQ(y(3), -2.0e3);
+  COPY3(y, b);
+  EXPECT_EQ(b(1), 5.0e4);
 }
 
 }  // namespace

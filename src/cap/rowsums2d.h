@@ -1,14 +1,15 @@
-// The pile-row sum of the 2-D cap analysis: the reactions of all pile-group rows at the
-// cap origin for a displacement of the rigid cap.
+// The sums over the pile rows of the 2-D cap analysis at the cap origin, for a displacement
+// of the rigid cap: one row's head forces and reactions (PILEH2D, PILEF2D), the sum of the
+// rows' reactions (FVEC2D, with their magnitudes ROWMAGS2D) and of their tangents (STIFF2D).
 #pragma once
 
 #include <array>
 #include <vector>
 
-#include "cap/cap2d.h"
 #include "model/messages.h"
 #include "model/model.h"
 #include "pile/llp2d.h"
+#include "pile/matinv.h"
 
 namespace torva {
 

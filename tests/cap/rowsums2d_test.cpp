@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cap/bent_fixture.h"
-#include "cap/fvec2d.h"
+#include "cap/rowsums2d.h"
 #include "support/all_threads.h"
 #include "support/vec3.h"
 

@@ -1,11 +1,12 @@
-// Sum of the pile-row reactions and head tangents at the cap origin (2-D), rows in parallel.
-#include "cap/fvec2d.h"
+// The sums over the pile rows of their reactions and head tangents at the cap origin (2-D),
+// rows in parallel.
+#include "cap/rowsums2d.h"
 
 #include <omp.h>
 
 #include <cmath>
 
-#include "cap/fvec.h"
+#include "cap/rowsums.h"
 #include "io/platform.h"
 #include "io/threads.h"
 #include "pile/axforce.h"

@@ -1,5 +1,6 @@
-// Sum of the pile-row reactions and tangent stiffnesses at the cap origin (3-D), rows in parallel.
-#include "cap/fvec.h"
+// The sums over the pile rows of their forces and tangent stiffnesses at the cap origin
+// (3-D), rows in parallel.
+#include "cap/rowsums.h"
 
 #include <omp.h>
 

@@ -1,4 +1,6 @@
-// Sums of the pile-row reactions and tangent stiffnesses at the cap origin (3-D).
+// The sums over the pile rows at the cap origin (3-D), each row evaluated in parallel: of
+// their forces (FVEC, with the rows' magnitudes ROWMAGS) and of their tangent stiffnesses
+// (STIFF); and the thread counts of these row loops.
 #pragma once
 
 #include "model/model.h"
