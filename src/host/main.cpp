@@ -20,6 +20,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/command_line.h"
@@ -260,11 +261,18 @@ int run_the_engine(const Engine& engine, const Run& run, StopHold& hold) {
   const std::string stopfile = (run.folder / run.names[kStopReq]).string();
   pass_stops_to(stopfile);
   // The engine's thread, and every thread it starts, keeps the stop signals held: they are
-  // taken by this thread, whose handler needs no other to run.
-  std::future<int> status = std::async(std::launch::async, [&engine] {
-    const int st = engine.run(3);
+  // taken by this thread, whose handler needs no other to run. The engine's status is set
+  // before the host is woken, so that the wake finds it (a status that became ready only as
+  // the thread returned was seen a poll later, 100 ms after the engine had ended).
+  std::promise<int> result;
+  std::future<int> status = result.get_future();
+  std::thread worker([&engine, &result] {
+    try {
+      result.set_value(engine.run(3));
+    } catch (...) {
+      result.set_exception(std::current_exception());
+    }
     wake_host();
-    return st;
   });
   hold.release();
   ProgressView view;
@@ -286,6 +294,7 @@ int run_the_engine(const Engine& engine, const Run& run, StopHold& hold) {
     if (ended) break;
     wait_for_news(100);
   }
+  worker.join();
   // A stop request must not stop the next call of the engine in this folder: none is passed
   // from here on, and the file is cleared.
   hold.hold();
