@@ -2,6 +2,7 @@
 // the 2-D and 3-D cap analyses.
 #include "cap/loadstep.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "cap/capreport.h"
@@ -16,7 +17,7 @@ constexpr double FULL_LOAD_TOL = 1.0e-9;
 
 }  // namespace
 
-LoadStepper::LoadStepper(double facinc) : TCUR(facinc), DTCUR(facinc), TCONV(0.0) {
+LoadStepper::LoadStepper(double facinc) : TCUR(facinc), DTCUR(facinc), TCONV(0.0), first_(facinc) {
   if (std::fabs(TCUR - 1.0) <= FULL_LOAD_TOL) TCUR = 1.0;
 }
 
@@ -26,6 +27,10 @@ bool LoadStepper::accept() {
     TCONV = 1.0;
     return true;
   }
+  if (DTCUR < first_ && ++converged_ >= kGrowAfter) {
+    DTCUR = std::min(2.0 * DTCUR, first_);
+    converged_ = 0;
+  }
   TCUR = TCONV + DTCUR;
   if (TCUR > 1.0 - FULL_LOAD_TOL) TCUR = 1.0;
   return false;
@@ -33,6 +38,7 @@ bool LoadStepper::accept() {
 
 bool LoadStepper::fail(double facmin) {
   const double failed = TCUR;
+  converged_ = 0;
   DTCUR *= 0.5;
   if (DTCUR < facmin) return true;
   TCUR = 0.5 * (TCONV + failed);

@@ -10,15 +10,22 @@ namespace torva {
 // Load-factor stepping of the cap analyses: steps of the first factor up to exactly the
 // full load; after a failed attempt a retry halfway between the last converged factor and
 // the one that failed, with half the increment, until the increment falls below the minimum
-// factor. Factors within 1e-9 of the full load are the full load, so rounding never leaves a
-// near-zero last step.
+// factor. A halved increment doubles again after kGrowAfter steps in a row converge with it,
+// up to the first factor: one hard state does not leave the rest of the load to steps a
+// fraction of the size asked for. Factors within 1e-9 of the full load are the full load, so
+// rounding never leaves a near-zero last step.
 struct LoadStepper {
+  static constexpr int kGrowAfter = 2;
   double TCUR, DTCUR, TCONV;
   explicit LoadStepper(double facinc);
   // After a converged step; true when the full load has been reached.
   bool accept();
   // After a failed attempt; true when the increment fell below facmin (steps exhausted).
   bool fail(double facmin);
+
+ private:
+  double first_;    // the first factor, which a halved increment grows back to
+  int converged_ = 0;  // steps converged in a row with the increment as it is
 };
 
 // After a failed attempt of a load step: the retry of the stepper (the step number

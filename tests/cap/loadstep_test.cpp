@@ -57,6 +57,31 @@ TEST(LoadStepper, WithoutClampTheRetryIsTheFailedFactorLessTheNewIncrement) {
   EXPECT_DOUBLE_EQ(s.TCUR, 0.5 - s.DTCUR);
 }
 
+// A halved increment doubles again after two steps in a row converge with it, up to the
+// first factor; a failure on the way starts the count again.
+TEST(LoadStepper, AHalvedIncrementGrowsBackAfterTwoConvergedSteps) {
+  LoadStepper s(0.2);
+  s.accept();                   // 0.2, next 0.4
+  ASSERT_FALSE(s.fail(0.001));  // 0.3 with 0.1
+  ASSERT_FALSE(s.fail(0.001));  // 0.25 with 0.05
+  EXPECT_DOUBLE_EQ(s.TCUR, 0.25);
+  const double want[] = {0.3, 0.4, 0.5, 0.7, 0.9, 1.0};  // 0.05, 0.1 twice, then 0.2
+  for (double t : want) {
+    EXPECT_FALSE(s.accept());
+    EXPECT_NEAR(s.TCUR, t, 1e-12);
+  }
+  EXPECT_TRUE(s.accept());
+  LoadStepper f(0.2);
+  f.accept();                   // 0.2, next 0.4
+  ASSERT_FALSE(f.fail(0.001));  // 0.3 with 0.1
+  f.accept();                   // 0.3, next 0.4
+  ASSERT_FALSE(f.fail(0.001));  // 0.35 with 0.05
+  f.accept();                   // one converged step with 0.05: 0.4 next
+  EXPECT_DOUBLE_EQ(f.DTCUR, 0.05);
+  f.accept();                   // the second: the increment doubles
+  EXPECT_DOUBLE_EQ(f.DTCUR, 0.1);
+}
+
 TEST(LoadStepper, IncrementBelowTheMinimumExhaustsTheSteps) {
   LoadStepper s(0.25);
   EXPECT_FALSE(s.fail(0.1));  // 0.125
