@@ -35,7 +35,8 @@ void PYSECANT(Model& m, int g, const NodeVec& y, NodeVec& Es, const NodeVec& s1,
               const NodeVec& s2, NodeVec& F, NodeVec& p) {
   const int u = std::abs(m.PYSETG(g));
   const int ms = m.PMODTAB(g);
-  const auto [t, n, N, h] = pile_layout(m, g);
+  const auto [t, n, N, layout_h] = pile_layout(m, g);
+  const double h = layout_h;  // named, so the node lambda can capture it
   const int nc = m.NCRVPY(u);
   const bool modf = m.IPYMOD == 1 && ms > 0;
   const bool movement = m.NSMPT > 0;
