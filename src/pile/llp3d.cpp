@@ -214,9 +214,9 @@ void closure_error(int N, double h, const NodeVec& Es, const NodeVec& y, const N
 
 bool next_solve(Model& m, int g, int& ns) {
   if (++ns <= m.MAXITLLP) return true;
-  std::string l = "NO CLOSURE OF A LLP AFTER ";
+  std::string l = "NO CLOSURE OF THE LATERALLY LOADED PILE SOLUTION AFTER ";
   put_I(l, m.MAXITLLP, 5);
-  l += "  ITERATIONS";
+  l += "  ITERATIONS (MAXITLLP)";
   return fail_llp(m, g, l);
 }
 

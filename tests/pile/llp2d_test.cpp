@@ -198,7 +198,8 @@ TEST_F(Llp2d, IterationLimitWarnsAndFailsTheStep) {
   EXPECT_EQ(r.M, 0.0);
   ASSERT_EQ(cap.lines.size(), 3u);
   EXPECT_EQ(cap.lines[2].second,
-            "     ** WARNING **  NO CLOSURE OF A LLP AFTER     1  ITERATIONS          "
+            "     ** WARNING **  NO CLOSURE OF THE LATERALLY LOADED PILE SOLUTION AFTER     1  ITERATIONS (MAXITLLP)"
+            "          "
             "PILE ROW    1");
   EXPECT_EQ(cap.lines[2].first, unsigned(TO_REPORT | TO_RUNLOG));
 }

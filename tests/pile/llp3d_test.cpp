@@ -235,7 +235,8 @@ TEST_F(Llp3d, IterationLimitWarnsAndFailsTheStep) {
   EXPECT_EQ(cap.lines[0].second, "");
   EXPECT_EQ(cap.lines[1].second, "");
   EXPECT_EQ(cap.lines[2].second,
-            "     ** WARNING **  NO CLOSURE OF A LLP AFTER     1  ITERATIONS          "
+            "     ** WARNING **  NO CLOSURE OF THE LATERALLY LOADED PILE SOLUTION AFTER     1  ITERATIONS (MAXITLLP)"
+            "          "
             "PILE ROW    1");
   EXPECT_EQ(cap.lines[2].first, unsigned(TO_REPORT | TO_RUNLOG));
 }
