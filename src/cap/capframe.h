@@ -693,6 +693,7 @@ struct CapFrame {
     j.stalled = watch.stalled();
     j.no_descent = no_descent;
     j.can_refine = can_refine();
+    j.answer = stepper.TCUR >= 1.0;
     j.kiter = KITER - KFROM;
     j.maxit = m.MAXITFND;
     const AttemptEnd e = attempt_end(j);

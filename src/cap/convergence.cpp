@@ -90,10 +90,11 @@ bool ResidualWatch::stalled() const {
 
 AttemptEnd attempt_end(const Judgement& j) {
   const bool stuck = j.stalled || j.no_descent;
+  const bool finer = !j.fine && j.can_refine;
   if ((j.tight && j.settled) || (j.within && stuck))
-    return j.fine || !j.can_refine ? AttemptEnd::kConverged : AttemptEnd::kFinerPiles;
+    return finer && j.answer ? AttemptEnd::kFinerPiles : AttemptEnd::kConverged;
   if (stuck) {
-    if (!j.fine && j.can_refine) return AttemptEnd::kFinerPiles;
+    if (finer) return AttemptEnd::kFinerPiles;
     return j.no_descent ? AttemptEnd::kNoDescent : AttemptEnd::kStalled;
   }
   if (j.kiter > j.maxit) return AttemptEnd::kIterationLimit;

@@ -162,13 +162,17 @@ struct Judgement {
   bool stalled = false;     // the residual has stopped falling
   bool no_descent = false;  // no search lowers the residual
   bool can_refine = false;  // the pile solutions can close finer (above their floor)
+  bool answer = true;       // the state is the case's answer: its step reaches the full load
   int kiter = 0, maxit = 0;  // the iterations counted for the limit, and the limit
 };
 // The one rule of an attempt's end: converged, with the closures fine for the answer (or as
 // fine as they go), when the movement has settled with the residual within a hundredth of
 // the band (kTight), or when the residual can fall no further within the band; where the
-// closures are not fine, they close finer first; stalled or without descent outside the
-// band, failed; and failed past MAXITFND.
+// closures of the answer are not fine, they close finer first; stalled or without descent
+// outside the band, the closures close finer where they are not fine, else the attempt
+// fails; and it fails past MAXITFND. A step below the full load is no answer: its state only
+// starts the next step, and its closures close finer only where they keep it from the band
+// (a finer tolerance costs every later pile solution its iterations).
 AttemptEnd attempt_end(const Judgement& j);
 // The run-log words of an end that fails the attempt (null for the others).
 const char* end_words(AttemptEnd e);

@@ -523,30 +523,38 @@ INSTANTIATE_TEST_SUITE_P(
 // what they leave is fine for the band, the answer is the one of pile solutions closed
 // within 2.5E-13 m (within 1E-5 of it), and the run log and the results report say so after
 // the analysis, naming TOLPILE and the tolerance that served; the run log's last lines list
-// it. A fine tolerance gets no such word.
+// it. A fine tolerance gets no such word. In four load steps the steps below the full load,
+// which are no answer, keep the coarse closures: only the last step closes finer (each finer
+// tolerance costs every later pile solution its iterations), to the same answer.
 TEST(CoarsePileTolerance, ClosesThePilesFinerForASmallAnswerAndSaysSo) {
   const double converged = 3.08414e-8;  // m, the pile solutions closed within 2.5E-14 m
-  for (const char* tol : {"2.5E-8", "2.5E-14"}) {
-    SCOPED_TRACE(tol);
-    WorkDir dir;
-    const std::vector<testing::CapResult> r =
-        run_complete(dir, with_step(read_cap_data("small_load_bored_2x2_si.dat"), "1.0", tol));
-    ASSERT_EQ(r.size(), 1u);
-    EXPECT_NEAR(r[0].DV(2), converged, 1.0e-5 * converged);
-    const std::string log = dir.read("case.log"), out = dir.read("case.out");
-    const bool coarse = std::string(tol) == "2.5E-8";
-    for (const std::string& f : {log, out}) {
-      EXPECT_EQ(f.find("** WARNING **  TOLPILE =  0.25E-07 M IS TOO COARSE FOR THIS ANSWER:\n"
-                       "                    ITS PILE SOLUTIONS WERE CLOSED WITHIN  0.25E-12 M FOR IT;\n"
-                       "                    GIVE TOLPILE  0.25E-12 M OR LESS\n") != std::string::npos,
-                coarse);
+  for (const char* tol : {"2.5E-8", "2.5E-14"})
+    for (const char* step : {"1.0", "0.25"}) {
+      SCOPED_TRACE(std::string(tol) + ", FACINC " + step);
+      WorkDir dir;
+      const std::vector<testing::CapResult> r =
+          run_complete(dir, with_step(read_cap_data("small_load_bored_2x2_si.dat"), step, tol));
+      ASSERT_EQ(r.size(), 1u);
+      EXPECT_NEAR(r[0].DV(2), converged, 1.0e-5 * converged);
+      const std::string log = dir.read("case.log"), out = dir.read("case.out");
+      const bool coarse = std::string(tol) == "2.5E-8";
+      const std::size_t finer = log.find("PILE SOLUTIONS NOW CLOSED WITHIN");
+      EXPECT_EQ(finer != std::string::npos, coarse);
+      if (finer != std::string::npos) {
+        EXPECT_GT(finer, log.find(std::string(step) == "1.0" ? "STEP     1" : "STEP     4, TCUR     1.0000"));
+      }
+      for (const std::string& f : {log, out}) {
+        EXPECT_EQ(f.find("** WARNING **  TOLPILE =  0.25E-07 M IS TOO COARSE FOR THIS ANSWER:\n"
+                         "                    ITS PILE SOLUTIONS WERE CLOSED WITHIN  0.25E-12 M FOR IT;\n"
+                         "                    GIVE TOLPILE  0.25E-12 M OR LESS\n") != std::string::npos,
+                  coarse);
+      }
+      EXPECT_EQ(log.find("     PILE TOLERANCE TOO COARSE FOR THE ANSWER :    1\n     LOAD CASE      1: "
+                         "TOLPILE  0.25E-07 M IS TOO COARSE FOR THE ANSWER; GIVE  0.25E-12 M OR LESS\n") !=
+                    std::string::npos,
+                coarse)
+          << log.substr(log.size() - 400);
     }
-    EXPECT_EQ(log.find("     PILE TOLERANCE TOO COARSE FOR THE ANSWER :    1\n     LOAD CASE      1: "
-                       "TOLPILE  0.25E-07 M IS TOO COARSE FOR THE ANSWER; GIVE  0.25E-12 M OR LESS\n") !=
-                  std::string::npos,
-              coarse)
-        << log.substr(log.size() - 400);
-  }
 }
 
 // ----------------------------------------------------------------------------------------

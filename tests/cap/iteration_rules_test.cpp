@@ -497,13 +497,15 @@ TEST(IterationRules, TheResidualStallsWhenItStopsFalling) {
 // their floor) when the movement has settled within a hundredth of the band, or when the
 // residual can fall no further within the band; the closures closed finer where they are
 // not fine; stalled or without descent outside the band, failed; and failed past MAXITFND,
-// not before.
+// not before. A step below the full load is no answer: coarse closures that leave it in the
+// band do not hold it, and close finer only where they keep it out of the band.
 TEST(IterationRules, TheOneRuleOfAnAttemptsEnd) {
   struct Case {
     const char* what;
     bool within, tight, fine, settled, stalled, no_descent, can_refine;
     int kiter;
     AttemptEnd end;
+    bool answer = true;
   };
   const int maxit = 100;
   const Case cases[] = {
@@ -525,6 +527,14 @@ TEST(IterationRules, TheOneRuleOfAnAttemptsEnd) {
       {"at the limit", false, false, true, false, false, false, true, maxit, AttemptEnd::kGoOn},
       {"past the limit", false, false, true, false, false, false, true, maxit + 1, AttemptEnd::kIterationLimit},
       {"converged past the limit", true, true, true, true, false, false, true, maxit + 1, AttemptEnd::kConverged},
+      {"below the full load, settled, closures coarse", true, true, false, true, false, false, true, 3,
+       AttemptEnd::kConverged, false},
+      {"below the full load, stalled in the band, closures coarse", true, false, false, false, true, false, true, 9,
+       AttemptEnd::kConverged, false},
+      {"below the full load, stalled out of the band, closures coarse", false, false, false, false, true, false,
+       true, 9, AttemptEnd::kFinerPiles, false},
+      {"below the full load, no descent, closures coarse", false, false, false, false, false, true, true, 9,
+       AttemptEnd::kFinerPiles, false},
   };
   for (const Case& c : cases) {
     Judgement j;
@@ -535,6 +545,7 @@ TEST(IterationRules, TheOneRuleOfAnAttemptsEnd) {
     j.stalled = c.stalled;
     j.no_descent = c.no_descent;
     j.can_refine = c.can_refine;
+    j.answer = c.answer;
     j.kiter = c.kiter;
     j.maxit = maxit;
     EXPECT_EQ(attempt_end(j), c.end) << c.what;
