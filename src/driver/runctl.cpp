@@ -197,9 +197,11 @@ bool one_file_per_role(Model& m, const std::vector<RunFile>& set, int& status) {
 bool open_read_files(Model& m, int& status) {
   for (FileRole r : {R_INPUT, R_MPHILIST}) {
     const std::string name = m.fname(r);
+    // Where the name came from: the caller who wrote the list looks for it there.
+    const std::string from = " (THE " + upper(kRoleName[r]) + ", Names.dat LINE " + std::to_string(r + 5) + ")";
     bool exists = false;
     if (std::string why = not_a_file(name, exists); !why.empty()) {
-      cannot_open(m, status, name, why);
+      cannot_open(m, status, name, why + from);
       return false;
     }
     if (!exists && r == R_MPHILIST) continue;
@@ -207,7 +209,7 @@ bool open_read_files(Model& m, int& status) {
     if (!f.open_read(name)) {
       const int err = errno;
       m.INPUT.close();
-      cannot_open(m, status, name, upper_reason(err));
+      cannot_open(m, status, name, upper_reason(err) + from);
       return false;
     }
   }
