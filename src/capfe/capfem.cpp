@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -155,10 +156,76 @@ void increment_warning(PlateRun& r, double tfail, double tlast) {
   for (const std::string* l : {&a, &b, &c}) emit(r.m, TO_REPORT | TO_RUNLOG, *l);
 }
 
+// The balance of a plate state, the condition (besides increments within the tolerance) on
+// which a step's iterations take it: at every freedom whose load is given (every freedom not
+// restrained), the residual of the state within the equilibrium band of the step's loads,
+// at the plate program's own tolerance (TOLER, that of its increments): a force within
+// TOLER f, a moment within TOLER times the larger of the largest moment applied and f times
+// the plate's lever (its farthest node from the origin, at least 1 ft);
+// f the largest load applied (a moment over the lever), with none the largest force the
+// restraints carry, with neither 1 lb (4.448E-3 kN); each with the round-off of the sums,
+// 1.0E-10 of the magnitudes of the element contributions to the freedom.
+class PlateBalance {
+ public:
+  // The external loads of the step on the nodes, at its load factor (ELVEC is cleared for
+  // them: every iteration fills it again). False when the run failed.
+  bool begin_step(PlateRun& r) {
+    const Model& m = r.m;
+    VFILL(r.ELVEC.col(1), m.NEVAB * m.NELEM, 0.0);
+    if (!LOADVEC(r)) return false;
+    ext_.assign(std::size_t(6 * m.NPOIN), 0.0);
+    ASSEMV(r, ext_);
+    return true;
+  }
+  // Whether the residual `res` of the state the element vectors were formed at lies within
+  // the band; `over` the largest force and moment out of balance at the free freedoms.
+  bool within(const PlateRun& r, const std::vector<double>& res, double over[2]) {
+    const Model& m = r.m;
+    const std::size_t nv = std::size_t(6 * m.NPOIN);
+    std::vector<char> held(nv, 0);
+    for (int k = 1; k <= m.NVFIX; ++k)
+      for (int i = 1; i <= 6; ++i)
+        if (r.IFPRE(i, k) != 0) held[std::size_t(6 * (r.NOFIX[std::size_t(k - 1)] - 1) + i - 1)] = 1;
+    double lever = m.IUNITS == 2 ? 0.3048 : 12.0;
+    for (int n = 1; n <= m.NPOIN; ++n) lever = std::max(lever, std::hypot(r.COORD(1, n), r.COORD(2, n)));
+    double f = 0.0, rest = 0.0, mapp = 0.0;
+    for (std::size_t v = 0; v < nv; ++v) {
+      const bool moment = v % 6 >= 3;
+      const double a = std::fabs(held[v] ? res[v] : ext_[v]) / (moment ? lever : 1.0);
+      (held[v] ? rest : f) = std::max(held[v] ? rest : f, a);
+      if (moment && !held[v]) mapp = std::max(mapp, std::fabs(ext_[v]));
+    }
+    if (f == 0.0) f = rest;
+    if (f == 0.0) f = m.IUNITS == 2 ? 4.448222e-3 : 1.0;
+    const double force = m.TOLER * f, mom = m.TOLER * std::max(mapp, f * lever);
+    // The magnitudes of the element contributions, for the round-off of their sum.
+    std::vector<double> mag(nv, 0.0);
+    for (int e = 1; e <= m.NELEM; ++e)
+      for (int k = 1; k <= m.NNODE; ++k)
+        for (int d = 1; d <= 6; ++d)
+          mag[std::size_t(6 * (r.LNODS(k, e) - 1) + d - 1)] += std::fabs(r.ELVEC(6 * (k - 1) + d, e));
+    bool in = true;
+    over[0] = over[1] = 0.0;
+    for (std::size_t v = 0; v < nv; ++v) {
+      if (held[v]) continue;
+      const bool moment = v % 6 >= 3;
+      const double a = std::fabs(res[v]);
+      if (!(a <= (moment ? mom : force) + 1.0e-10 * mag[v])) in = false;
+      over[moment ? 1 : 0] = std::max(over[moment ? 1 : 0], a);
+    }
+    return in;
+  }
+
+ private:
+  std::vector<double> ext_;
+};
+
 void stepping(PlateRun& r) {
   Model& m = r.m;
   const int nv = 6 * m.NPOIN;
   double tlast = m.TINI;  // pseudo-time of the last converged state
+  PlateBalance balance;
+  std::vector<double> reactions;  // of the restraints, from the last solve (the listing's)
   while (m.TCUR <= m.TEND) {
     std::string line = "STEP ";
     put_I(line, m.KSTEP, 5);
@@ -169,7 +236,8 @@ void stepping(PlateRun& r) {
     for (TextFile* f : {&r.FELOG, &r.FETRACE}) f->nl().line(line);
     m.ITER = 0;
     VFILL(r.TSDIS.data(), nv, 0.0);
-    bool converged = false;
+    if (!balance.begin_step(r)) return;
+    bool converged = false, settled = false;
     for (;;) {
       if (r.stop && r.stop()) {
         r.fail(ST_STOP);
@@ -182,6 +250,23 @@ void stepping(PlateRun& r) {
       if (!LOADVEC(r)) return;
       VFILL(r.GLOBV.data(), nv, 0.0);
       ASSEMV(r, r.GLOBV);
+      if (settled) {
+        // The increments have settled: the state they reached is taken when it balances
+        // its loads; otherwise the iterations go on from it.
+        double over[2];
+        converged = balance.within(r, r.GLOBV, over);
+        if (converged) {
+          // The results are those of the state taken: its element records (read from the
+          // start by the stress output, as after a solve) and the restraints' reactions.
+          r.FORT3.rewind();
+          r.GLOBV = reactions;
+          break;
+        }
+        for (TextFile* f : {&r.FELOG, &r.FETRACE})
+          f->A("      ").X(5).A(" OUT OF BALANCE: FORCE").E(over[0], 11, 4).A(" MOMENT").E(over[1], 11, 4).nl();
+        settled = false;
+        if (m.ITER > m.MAXITER) break;
+      }
       double rhs = 0.0, rrhs = 0.0;
       NORM6(r.GLOBV.data(), rhs, rrhs, nv);
       VFILL(r.GLOBV.data(), nv, 0.0);
@@ -203,10 +288,11 @@ void stepping(PlateRun& r) {
         f->A("      ").X(5).A(" ERR2 =").E(err2, 11, 4).A(" R = ").E(rr, 11, 4).A(" RU=").E(ru, 11, 4);
         f->A(" RRHS= ").E(rrhs, 11, 4).nl();
       }
+      reactions = r.GLOBV;
       if (m.ITER == 1) continue;
-      converged = (err1 <= m.TOLER || d <= FE_FLOOR || u <= FE_FLOOR || rhs <= FE_FLOOR) &&
-                  (err2 <= m.TOLER || rr <= FE_FLOOR || ru <= FE_FLOOR || rrhs <= FE_FLOOR);
-      if (converged || m.ITER > m.MAXITER) break;
+      settled = (err1 <= m.TOLER || d <= FE_FLOOR || u <= FE_FLOOR || rhs <= FE_FLOOR) &&
+                (err2 <= m.TOLER || rr <= FE_FLOOR || ru <= FE_FLOOR || rrhs <= FE_FLOOR);
+      if (!settled && m.ITER > m.MAXITER) break;
     }
     if (converged) {
       VADD(r.ASDIS.data(), r.TSDIS.data(), nv);

@@ -324,6 +324,45 @@ TEST(PlateSteps, NonlinearPilesReachEquilibriumAfterHalvings) {
   EXPECT_EQ(run.run->steps, run.m->KSTEP - 1);
 }
 
+// Piles whose tangent is ten times their stiffness: the iterations converge linearly, each
+// taking a tenth of what is left, so that an increment within the tolerance (1E-4 of the
+// movement) still leaves ten times that out of balance.
+class OverstiffTangentPiles final : public PileSprings {
+ public:
+  explicit OverstiffTangentPiles(double k) : k_(k) {}
+  void force(Model&, int, double F[6], const double U[6], int&) const override {
+    for (int i = 0; i < 6; ++i) F[i] = -k_ * U[i];
+  }
+  void tangent(Model&, int, double K[36], const double[6], int&) const override {
+    for (int i = 0; i < 36; ++i) K[i] = 0.0;
+    for (int i = 0; i < 6; ++i) K[i + 6 * i] = -10.0 * k_;
+  }
+
+ private:
+  double k_;
+};
+
+// A state whose increments have settled is taken only when it balances its load: each
+// freedom's residual within the tolerance of the largest load. Taken at the settled
+// increment, the corner piles stood 8.6E-4 short of carrying their quarter of the load (w =
+// 0.99914); the iterations now go on until the residual is within the band, and the run log
+// of the plate says where they did.
+TEST(PlateSteps, AStateIsTakenOnlyWhenItBalancesItsLoad) {
+  PlateModel pm = stiff_plate_on_corner_piles(4.0);
+  pm.maxiter = 200;
+  OverstiffTangentPiles piles(1.0);
+  PlateRunner run;
+  run.m->NROW = 4;
+  run.solve(pm.text(), &piles);
+  ASSERT_EQ(run.run->status, 0) << run.listing();
+  EXPECT_TRUE(run.run->complete);
+  // Each corner pile carries a quarter of the load: w = 1, within the band (1E-4 of the
+  // load of 4 at each freedom: 4E-4 of w on a pile of unit stiffness).
+  for (auto corner : {std::pair{0, 0}, {2, 0}, {2, 2}, {0, 2}})
+    EXPECT_NEAR(run.u(pm.mesh.at[corner], 3), 1.0, 4.0e-4) << pm.mesh.at[corner];
+  EXPECT_NE(run.dir.read("plate.flg").find(" OUT OF BALANCE: FORCE"), std::string::npos);
+}
+
 // A stop request ends the stepping between steps: the converged steps keep their results,
 // the final pile pass does not run, and the run ends with the stop status.
 TEST(PlateSteps, StopRequestEndsTheRunBetweenSteps) {
