@@ -91,7 +91,7 @@ bool ResidualWatch::stalled() const {
 AttemptEnd attempt_end(const Judgement& j) {
   const bool stuck = j.stalled || j.no_descent;
   const bool finer = !j.fine && j.can_refine;
-  if ((j.tight && j.settled) || (j.within && stuck))
+  if ((j.tight && j.settled) || (j.within && (stuck || !j.answer)))
     return finer && j.answer ? AttemptEnd::kFinerPiles : AttemptEnd::kConverged;
   if (stuck) {
     if (finer) return AttemptEnd::kFinerPiles;

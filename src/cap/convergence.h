@@ -163,6 +163,7 @@ struct Judgement {
   bool no_descent = false;  // no search lowers the residual
   bool can_refine = false;  // the pile solutions can close finer (above their floor)
   bool answer = true;       // the state is the case's answer: its step reaches the full load
+                            // (below it, the band alone converges an attempt)
   int kiter = 0, maxit = 0;  // the iterations counted for the limit, and the limit
 };
 // The one rule of an attempt's end: converged, with the closures fine for the answer (or as
@@ -171,8 +172,9 @@ struct Judgement {
 // closures of the answer are not fine, they close finer first; stalled or without descent
 // outside the band, the closures close finer where they are not fine, else the attempt
 // fails; and it fails past MAXITFND. A step below the full load is no answer: its state only
-// starts the next step, and its closures close finer only where they keep it from the band
-// (a finer tolerance costs every later pile solution its iterations).
+// starts the next step, so it has converged once its residual lies within the band, and its
+// closures close finer only where they keep it from the band (a finer tolerance costs every
+// later pile solution its iterations, a hundredth of the band the step's).
 AttemptEnd attempt_end(const Judgement& j);
 // The run-log words of an end that fails the attempt (null for the others).
 const char* end_words(AttemptEnd e);

@@ -497,8 +497,9 @@ TEST(IterationRules, TheResidualStallsWhenItStopsFalling) {
 // their floor) when the movement has settled within a hundredth of the band, or when the
 // residual can fall no further within the band; the closures closed finer where they are
 // not fine; stalled or without descent outside the band, failed; and failed past MAXITFND,
-// not before. A step below the full load is no answer: coarse closures that leave it in the
-// band do not hold it, and close finer only where they keep it out of the band.
+// not before. A step below the full load is no answer, only the start of the next step: it
+// has converged once its residual lies in the band, and coarse closures that leave it there
+// do not hold it (they close finer only where they keep it out of the band).
 TEST(IterationRules, TheOneRuleOfAnAttemptsEnd) {
   struct Case {
     const char* what;
@@ -529,6 +530,10 @@ TEST(IterationRules, TheOneRuleOfAnAttemptsEnd) {
       {"converged past the limit", true, true, true, true, false, false, true, maxit + 1, AttemptEnd::kConverged},
       {"below the full load, settled, closures coarse", true, true, false, true, false, false, true, 3,
        AttemptEnd::kConverged, false},
+      {"below the full load, in the band, not settled", true, false, true, false, false, false, true, 3,
+       AttemptEnd::kConverged, false},
+      {"below the full load, settled out of the band", false, false, true, true, false, false, true, 3,
+       AttemptEnd::kGoOn, false},
       {"below the full load, stalled in the band, closures coarse", true, false, false, false, true, false, true, 9,
        AttemptEnd::kConverged, false},
       {"below the full load, stalled out of the band, closures coarse", false, false, false, false, true, false,

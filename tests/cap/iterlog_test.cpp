@@ -232,14 +232,10 @@ TEST(CapIterationLog, AlternativeTolerancesAcceptByTheLargestIncrement) {
   struct Case {
     const char* controls;  // IALTTOL, TOLCAPD, TOLCAPR
     bool accepted_at_second;
-    bool first_step_retried;
   };
   // With a rotation limit of 0 the rotations still converge by their increment floor in the
   // fourth iteration; a translation limit of 0 leaves the translations short of theirs.
-  const Case cases[] = {{"0 10.0 1.0", false, true},
-                        {"1 10.0 1.0", true, false},
-                        {"1 10.0 0.0", false, false},
-                        {"1 0.0 1.0", false, true}};
+  const Case cases[] = {{"0 10.0 1.0", false}, {"1 10.0 1.0", true}, {"1 10.0 0.0", false}, {"1 0.0 1.0", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.controls);
     std::string t = read_example("group2x2_sand_us.dat");
@@ -253,7 +249,6 @@ TEST(CapIterationLog, AlternativeTolerancesAcceptByTheLargestIncrement) {
     EXPECT_EQ(has(log, "                   - MaxDsp   0."), alt);
     // Accepted at the second iteration: four steps of a quarter, each of two iterations.
     EXPECT_EQ(has(log, "     ITERATION    3\n"), !c.accepted_at_second);
-    EXPECT_EQ(has(log, "     STEP     1, TCUR     0.1250, DTCUR     0.1250\n"), c.first_step_retried);
     if (c.accepted_at_second) {
       EXPECT_TRUE(has(log, "     STEP     4, TCUR     1.0000, DTCUR     0.2500\n"));
       EXPECT_TRUE(has(log, "          NUMBER OF GLOBAL ITERATIONS =    2\n"));
