@@ -9,8 +9,8 @@ from .families import FAMILY_SETS
 
 def generate(outdir, count=320, seed=1, families_set='default'):
     """Writes the corpus of a family set of FAMILY_SETS: 'default' the hand-written families
-    and the sampled models up to count (drawn with seed); 'issue42', 'issue48' and
-    'issue58' the families of an issue alone (count and seed not used)."""
+    and the sampled models up to count (drawn with seed); 'issue42', 'issue48', 'issue55'
+    and 'issue58' the families of an issue alone (count and seed not used)."""
     os.makedirs(outdir, exist_ok=True)
     make_set, _ = FAMILY_SETS[families_set]
     items = make_set(count, seed)
