@@ -178,16 +178,20 @@ void cannot_open(Model& m, int& status, const std::string& name, std::string rea
 // results: refused before any file is opened. A progress file that is one file with another
 // of the set (of this pair or any other) is not written either. True when every role has a
 // file of its own.
+// A file of the run as its role and the line of the list that names it (0: none), for the
+// messages that name where a file's name came from.
+std::string named(const std::string& role, int line) {
+  return "THE " + upper(role) + (line > 0 ? " (Names.dat LINE " + std::to_string(line) + ")" : "");
+}
+
 bool one_file_per_role(Model& m, const std::vector<RunFile>& set, int& status) {
   const auto [a, b] = one_file_two_roles(set);
   if (a < 0) return true;
   const RunFile &first = set[std::size_t(a)], &second = set[std::size_t(b)];
-  auto named = [](const RunFile& f) {
-    return "THE " + upper(f.role) + (f.line > 0 ? " (Names.dat LINE " + std::to_string(f.line) + ")" : "");
-  };
   if (progress_shared(m)) m.FNAME[R_PROGRESS] = "";
   cannot_open(m, status, second.name,
-              "NAMED AS " + named(first) + " AND AS " + named(second) + ": ONE FILE CANNOT SERVE TWO ROLES");
+              "NAMED AS " + named(first.role, first.line) + " AND AS " + named(second.role, second.line) +
+                  ": ONE FILE CANNOT SERVE TWO ROLES");
   return false;
 }
 
@@ -198,7 +202,7 @@ bool open_read_files(Model& m, int& status) {
   for (FileRole r : {R_INPUT, R_MPHILIST}) {
     const std::string name = m.fname(r);
     // Where the name came from: the caller who wrote the list looks for it there.
-    const std::string from = " (THE " + upper(kRoleName[r]) + ", Names.dat LINE " + std::to_string(r + 5) + ")";
+    const std::string from = ", NAMED AS " + named(kRoleName[r], r + 5);
     bool exists = false;
     if (std::string why = not_a_file(name, exists); !why.empty()) {
       cannot_open(m, status, name, why + from);

@@ -324,7 +324,7 @@ TEST(Itorva, FilesThatCannotServeTheRunAreRefusedBeforeAnythingIsEmptied) {
                {"input that is a device", 5, "/dev/zero", "/dev/zero: IS A DEVICE"},
                {"input that is a FIFO", 5, "fifo", "fifo: IS A FIFO"},
                {"input that is missing", 5, "missing.dat",
-                "missing.dat: NO SUCH FILE OR DIRECTORY (THE INPUT DATA FILE, Names.dat LINE 5)"},
+                "missing.dat: NO SUCH FILE OR DIRECTORY, NAMED AS THE INPUT DATA FILE (Names.dat LINE 5)"},
                {"listing in a missing folder", 27, "nofolder/case.mph",
                 "nofolder/case.mph: NO SUCH FILE OR DIRECTORY"},
                {"results report that is a device", 7, "/dev/full", "/dev/full: IS A DEVICE"},
