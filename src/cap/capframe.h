@@ -357,14 +357,7 @@ struct CapFrame {
     S.nwbear = m.NWBEAR;
     S.nwpull = m.NWPULL;
     S.nwtors = m.NWTORS;
-    // The records of piles beyond their curves of the last state evaluated, trial or not:
-    // an attempt that fails goes no further because of them.
-    tail.clear();
-    for (const auto& line : S.notes)
-      if (line.first & TO_WARNSCR) tail.push_back(line);
-    tail_counts[0] = S.nwbear;
-    tail_counts[1] = S.nwpull;
-    tail_counts[2] = S.nwtors;
+    note_tail(S);
     if (!ok) {
       write_notes(m, S.notes);
       S.notes.clear();
@@ -372,6 +365,17 @@ struct CapFrame {
     }
     S.phi = scaled_residual(measure(S).res.data(), n, nt, noise.L);
     return true;
+  }
+
+  // The records of piles beyond their curves of the last state evaluated, trial or not (S):
+  // an attempt that fails goes no further because of them.
+  void note_tail(const State& S) {
+    tail.clear();
+    for (const auto& line : S.notes)
+      if (line.first & TO_WARNSCR) tail.push_back(line);
+    tail_counts[0] = S.nwbear;
+    tail_counts[1] = S.nwpull;
+    tail_counts[2] = S.nwtors;
   }
 
   // The residual of a state as the band measures it, and the band. A load case: the residual
@@ -770,7 +774,8 @@ struct CapFrame {
   SearchEnd search_along(const Vec* stop_at, double& lam, bool& stopped) {
     return search_line<n>(
         search, KITER, DV, fixed, DDV, stop_at, [this](const Vec& D, State& S) { return eval(D, S); },
-        [this](const State& S) { return within(S); }, cur, lam, stopped);
+        [this](const State& S) { return within(S); }, [this](const State& S) { note_tail(S); }, cur, lam,
+        stopped);
   }
 
   // No fraction of the Newton increment DDV reduces the residual, past the attempt's first

@@ -91,8 +91,10 @@ bool ResidualWatch::stalled() const {
 AttemptEnd attempt_end(const Judgement& j) {
   const bool stuck = j.stalled || j.no_descent;
   const bool finer = !j.fine && j.can_refine;
-  if ((j.tight && j.settled) || (j.within && (stuck || !j.answer)))
-    return finer && j.answer ? AttemptEnd::kFinerPiles : AttemptEnd::kConverged;
+  // The answer's closures must be fine for its band: once its state lies in the band they
+  // close finer at once, not after the state has settled with them as they are.
+  if (j.within && j.answer && finer) return AttemptEnd::kFinerPiles;
+  if ((j.tight && j.settled) || (j.within && (stuck || !j.answer))) return AttemptEnd::kConverged;
   if (stuck) {
     if (finer) return AttemptEnd::kFinerPiles;
     return j.no_descent ? AttemptEnd::kNoDescent : AttemptEnd::kStalled;

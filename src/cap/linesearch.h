@@ -98,15 +98,20 @@ enum class SearchEnd {
 // equilibrium band. The first increment of an attempt (kiter 1) is taken in full, as the
 // plain Newton iteration takes it, when no trial passes: a tangent taken at rest, where
 // curves without an initial slope have their cusp, can point off, and the iterations from
-// the state it reaches have a tangent of the response. On kTaken, DDV becomes the increment
-// taken (fixed and the part of DDV), `cur` its state (recorded in `search`), `lam` the
-// fraction and `stopped` whether it was the stopped increment; on kFailed, `lam` is the last
-// fraction tried and `cur` is as it was. Every state is evaluated once: the best trial is
-// kept whole, not evaluated again.
-template <int n, class Vec, class State, class Evaluate, class Within>
+// the state it reaches have a tangent of the response. Where that first increment moves the
+// prescribed freedoms of a point (`fixed` not zero), no halves are tried after the full
+// increment: the state it starts from does not meet the prescribed values, so its residual
+// is no measure of the trials, and the full increment is taken when it does not pass. On
+// kTaken, DDV becomes the increment taken (fixed and the part of DDV), `cur` its state
+// (recorded in `search`), `lam` the fraction and `stopped` whether it was the stopped
+// increment; on kFailed, `lam` is the last fraction tried and `cur` is as it was. Every
+// state is evaluated once: the best trial is kept whole, not evaluated again; a first
+// increment taken in full when no trial passes is kept so too, and `retake(S)` is called
+// with its state (the last state evaluated may be a half).
+template <int n, class Vec, class State, class Evaluate, class Within, class Retake>
 SearchEnd search_line(LineSearch& search, int kiter, const Vec& DV, const Vec& fixed, Vec& DDV,
                       const std::type_identity_t<Vec>* stop, Evaluate&& evaluate, Within&& within,
-                      State& cur, double& lam, bool& stopped) {
+                      Retake&& retake, State& cur, double& lam, bool& stopped) {
   Vec taken;
   State trial;
   const auto attempt = [&](bool accept_any) {
@@ -120,6 +125,13 @@ SearchEnd search_line(LineSearch& search, int kiter, const Vec& DV, const Vec& f
       return SearchEnd::kTaken;
     return SearchEnd::kFailed;
   };
+  // The full increment's state, kept for the first increment of an attempt that no trial
+  // passes (taken as it was evaluated, not evaluated again).
+  State full;
+  Vec full_taken;
+  full_taken.fill(0.0);
+  bool moves_fixed = false;
+  for (int i = 1; i <= n; ++i) moves_fixed = moves_fixed || fixed(i) != 0.0;
   const auto search_all = [&] {
     lam = 1.0;
     for (int k = 0; k <= LineSearch::kMaxCuts + 1; ++k) {
@@ -128,11 +140,18 @@ SearchEnd search_line(LineSearch& search, int kiter, const Vec& DV, const Vec& f
       if (k >= 2) lam *= 0.5;
       const SearchEnd end = attempt(false);
       if (end != SearchEnd::kFailed) return end;
+      if (k != 0 || kiter != 1) continue;
+      full = trial;
+      full_taken = taken;
+      if (moves_fixed) break;
     }
     stopped = false;
     if (kiter != 1) return SearchEnd::kFailed;
     lam = 1.0;
-    return attempt(true);
+    trial = full;
+    taken = full_taken;
+    retake(trial);
+    return SearchEnd::kTaken;
   };
   SearchEnd end = search_all();
   if (end == SearchEnd::kTaken && !stopped && search.reverses(DDV.data(), n)) {

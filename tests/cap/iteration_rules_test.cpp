@@ -118,7 +118,7 @@ TEST(IterationRules, SearchAboutACuspFindsTheValley) {
   double lam = 0.0;
   bool stopped = false;
   const SearchEnd end =
-      search_line<1>(search, 4, DV, fixed, DDV, nullptr, evaluate, within, cur, lam, stopped);
+      search_line<1>(search, 4, DV, fixed, DDV, nullptr, evaluate, within, [](const auto&) {}, cur, lam, stopped);
   ASSERT_EQ(end, SearchEnd::kTaken);
   EXPECT_FALSE(stopped);
   EXPECT_LT(cur.phi, 0.2);  // |x| below 2e-3; the full step left 0.88, its half 0.67
@@ -134,6 +134,73 @@ struct SmallState {
   double phi = 0.0;
   bool closed = true;
 };
+
+// The first increment of an attempt that no trial passes is taken in full, as it was
+// evaluated: a load case tries the full increment and its kMaxCuts halves and takes the full
+// one's state (named to `retake`, since the last state evaluated was the smallest half); a
+// case given at a point whose increment moves its prescribed freedoms tries the full
+// increment alone, since the state it starts from does not meet the prescribed values. Past
+// the first iteration nothing is taken. The residual r(x) = 1 + x from x = 0, where the
+// attempt started at 0.5: every trial along +x lies above it.
+TEST(IterationRules, AFirstIncrementThatNoTrialPassesIsTakenInFull) {
+  using Vec = Arr1<double, 1>;
+  using State = SmallState<1>;
+  int evaluations = 0;
+  const auto evaluate = [&](const Vec& D, State& S) {
+    ++evaluations;
+    S.DFV(1) = 1.0 + D(1);
+    S.phi = S.DFV(1);
+    return true;
+  };
+  const auto within = [](const State&) { return false; };
+  struct Case {
+    const char* what;
+    int kiter;
+    double fixed;
+    SearchEnd end;
+    int evaluations;
+  };
+  const Case cases[] = {
+      {"a load case's first increment", 1, 0.0, SearchEnd::kTaken, 1 + LineSearch::kMaxCuts},
+      {"a point case's first increment", 1, 0.25, SearchEnd::kTaken, 1},
+      {"a load case's second increment", 2, 0.0, SearchEnd::kFailed, 1 + LineSearch::kMaxCuts},
+  };
+  for (const Case& c : cases) {
+    LineSearch search;
+    search.start(0.5, 1, 1.0);
+    Vec DV, DDV, fixed;
+    DV(1) = 0.0;
+    DDV(1) = 0.75;  // beyond the part `fixed`
+    fixed(1) = c.fixed;
+    State cur;
+    cur.DFV(1) = 0.5;
+    cur.phi = 0.5;
+    evaluations = 0;
+    int retaken = 0;
+    double retaken_phi = 0.0;
+    const auto retake = [&](const State& S) {
+      ++retaken;
+      retaken_phi = S.phi;
+    };
+    double lam = 0.0;
+    bool stopped = false;
+    EXPECT_EQ(search_line<1>(search, c.kiter, DV, fixed, DDV, nullptr, evaluate, within, retake, cur, lam, stopped),
+              c.end)
+        << c.what;
+    EXPECT_EQ(evaluations, c.evaluations) << c.what;
+    if (c.end == SearchEnd::kTaken) {
+      EXPECT_DOUBLE_EQ(lam, 1.0) << c.what;
+      EXPECT_DOUBLE_EQ(DDV(1), c.fixed + 0.75) << c.what;
+      EXPECT_DOUBLE_EQ(cur.phi, 1.75 + c.fixed) << c.what;
+      EXPECT_EQ(retaken, 1) << c.what;
+      EXPECT_DOUBLE_EQ(retaken_phi, cur.phi) << c.what;
+      EXPECT_DOUBLE_EQ(search.last(), cur.phi) << c.what;
+    } else {
+      EXPECT_EQ(retaken, 0) << c.what;
+      EXPECT_DOUBLE_EQ(cur.phi, 0.5) << c.what;
+    }
+  }
+}
 
 // The cusp r(x) = -sign(x) |x|^0.25 again: a full increment that covers 46 % of the distance
 // to the valley leaves 86 % of the residual. Its double lands at 8 % of the distance (53 %
@@ -495,8 +562,8 @@ TEST(IterationRules, TheResidualStallsWhenItStopsFalling) {
 
 // The one rule of an attempt's end, case by case: converged with the closures fine (or at
 // their floor) when the movement has settled within a hundredth of the band, or when the
-// residual can fall no further within the band; the closures closed finer where they are
-// not fine; stalled or without descent outside the band, failed; and failed past MAXITFND,
+// residual can fall no further within the band; the closures of the answer closed finer as
+// soon as it lies in the band, where they are not fine; stalled or without descent outside the band, failed; and failed past MAXITFND,
 // not before. A step below the full load is no answer, only the start of the next step: it
 // has converged once its residual lies in the band, and coarse closures that leave it there
 // do not hold it (they close finer only where they keep it out of the band).
@@ -514,6 +581,9 @@ TEST(IterationRules, TheOneRuleOfAnAttemptsEnd) {
       {"in the band, settled", true, false, true, true, false, false, true, 3, AttemptEnd::kGoOn},
       {"a hundredth of the band, not settled yet", true, true, true, false, false, false, true, 3, AttemptEnd::kGoOn},
       {"in the band, the residual stalled", true, false, true, false, true, false, true, 9, AttemptEnd::kConverged},
+      {"in the band, closures coarse", true, false, false, false, false, false, true, 3, AttemptEnd::kFinerPiles},
+      {"in the band, closures coarse at their floor", true, false, false, false, false, false, false, 3,
+       AttemptEnd::kGoOn},
       {"in the band, no descent", true, false, true, false, false, true, true, 9, AttemptEnd::kConverged},
       {"settled, closures coarse", true, true, false, true, false, false, true, 3, AttemptEnd::kFinerPiles},
       {"settled, closures at their floor", true, true, false, true, false, false, false, 3, AttemptEnd::kConverged},
