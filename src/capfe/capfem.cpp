@@ -226,6 +226,11 @@ void stepping(PlateRun& r) {
   double tlast = m.TINI;  // pseudo-time of the last converged state
   PlateBalance balance;
   std::vector<double> reactions;  // of the restraints, from the last solve (the listing's)
+  // The element vectors of the state the last step converged at, formed for its balance
+  // check: the next step starts from that state, and takes them as they are (with its own
+  // loads) in place of forming them again.
+  std::vector<double> formed;
+  bool reuse = false;
   while (m.TCUR <= m.TEND) {
     std::string line = "STEP ";
     put_I(line, m.KSTEP, 5);
@@ -243,9 +248,16 @@ void stepping(PlateRun& r) {
         r.fail(ST_STOP);
         return;
       }
-      VFILL(r.ELVEC.col(1), m.NEVAB * m.NELEM, 0.0);
+      const std::size_t nel = std::size_t(m.NEVAB) * std::size_t(m.NELEM);
       VFILL(r.DSDIS.data(), nv, 0.0);
-      if (!ELSTIF(r)) return;
+      if (reuse) {
+        std::copy(formed.begin(), formed.end(), r.ELVEC.col(1));
+        reuse = false;
+      } else {
+        VFILL(r.ELVEC.col(1), m.NEVAB * m.NELEM, 0.0);
+        if (!ELSTIF(r)) return;
+        if (settled) formed.assign(r.ELVEC.col(1), r.ELVEC.col(1) + nel);
+      }
       r.FETRACE.free("ITER = " + std::to_string(m.ITER) + " " + std::to_string(m.KSTEP));
       if (!LOADVEC(r)) return;
       VFILL(r.GLOBV.data(), nv, 0.0);
@@ -309,6 +321,7 @@ void stepping(PlateRun& r) {
       }
       ++m.KSTEP;
       if (tlast == m.TEND) break;  // the step that ended at TEND was the last
+      reuse = true;
       continue;
     }
     const double tfail = m.TCUR;

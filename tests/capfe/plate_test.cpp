@@ -3,6 +3,8 @@
 // layout of the results file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <sstream>
 
@@ -361,6 +363,41 @@ TEST(PlateSteps, AStateIsTakenOnlyWhenItBalancesItsLoad) {
   for (auto corner : {std::pair{0, 0}, {2, 0}, {2, 2}, {0, 2}})
     EXPECT_NEAR(run.u(pm.mesh.at[corner], 3), 1.0, 4.0e-4) << pm.mesh.at[corner];
   EXPECT_NE(run.dir.read("plate.flg").find(" OUT OF BALANCE: FORCE"), std::string::npos);
+}
+
+// Piles of unit stiffness that count their force evaluations by load step.
+class CountingPiles final : public PileSprings {
+ public:
+  void force(Model& m, int, double F[6], const double U[6], int&) const override {
+    for (int i = 0; i < 6; ++i) F[i] = -U[i];
+    ++calls[std::size_t(std::clamp(m.KSTEP, 0, 9))];
+  }
+  void tangent(Model&, int, double K[36], const double[6], int&) const override {
+    for (int i = 0; i < 36; ++i) K[i] = i % 7 == 0 ? -1.0 : 0.0;
+  }
+  mutable std::array<int, 10> calls{};
+};
+
+// A step starts from the state the last one converged at, whose element vectors the last
+// step's balance check formed: it takes them as they are, with its own loads, in place of
+// forming them (and evaluating every pile) again. On linear piles each step forms its
+// elements to solve, to solve the settled increment and to check the state: three times in
+// the first step, twice in each after it; each pile carries a quarter of the load.
+TEST(PlateSteps, AStepStartsFromTheElementsTheLastCheckFormed) {
+  PlateModel pm = stiff_plate_on_corner_piles(4.0);
+  pm.dt = 0.25;
+  CountingPiles piles;
+  PlateRunner run;
+  run.m->NROW = 4;
+  run.solve(pm.text(), &piles);
+  ASSERT_EQ(run.run->status, 0) << run.listing();
+  EXPECT_EQ(run.run->steps, 4);
+  const int first = piles.calls[1];
+  ASSERT_GT(first, 0);
+  ASSERT_EQ(first % 3, 0) << first;
+  for (int k = 2; k <= 4; ++k) EXPECT_EQ(piles.calls[std::size_t(k)], first / 3 * 2) << "step " << k;
+  for (auto corner : {std::pair{0, 0}, {2, 0}, {2, 2}, {0, 2}})
+    EXPECT_NEAR(run.u(pm.mesh.at[corner], 3), 1.0, 4.0e-4) << pm.mesh.at[corner];
 }
 
 // A stop request ends the stepping between steps: the converged steps keep their results,
