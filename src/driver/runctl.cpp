@@ -174,16 +174,16 @@ void cannot_open(Model& m, int& status, const std::string& name, std::string rea
   status = ST_FILEOPEN;
 }
 
-// One file in two roles would have the run write over its own input or over another of its
-// results: refused before any file is opened. A progress file that is one file with another
-// of the set (of this pair or any other) is not written either. True when every role has a
-// file of its own.
 // A file of the run as its role and the line of the list that names it (0: none), for the
 // messages that name where a file's name came from.
 std::string named(const std::string& role, int line) {
   return "THE " + upper(role) + (line > 0 ? " (Names.dat LINE " + std::to_string(line) + ")" : "");
 }
 
+// One file in two roles would have the run write over its own input or over another of its
+// results: refused before any file is opened. A progress file that is one file with another
+// of the set (of this pair or any other) is not written either. True when every role has a
+// file of its own.
 bool one_file_per_role(Model& m, const std::vector<RunFile>& set, int& status) {
   const auto [a, b] = one_file_two_roles(set);
   if (a < 0) return true;

@@ -135,6 +135,19 @@ struct SmallState {
   bool closed = true;
 };
 
+// The evaluation of the one-freedom residual r(x): its size |r|, the pile solutions closed;
+// each call counted in `count`.
+template <class R>
+auto counted(R r, int& count) {
+  return [r, &count](const Arr1<double, 1>& D, SmallState<1>& S) {
+    ++count;
+    S.DFV(1) = r(D(1));
+    S.phi = std::fabs(S.DFV(1));
+    S.closed = true;
+    return true;
+  };
+}
+
 // The first increment of an attempt that no trial passes is taken in full, as it was
 // evaluated: a load case tries the full increment and its kMaxCuts halves and takes the full
 // one's state (named to `retake`, since the last state evaluated was the smallest half); a
@@ -146,12 +159,7 @@ TEST(IterationRules, AFirstIncrementThatNoTrialPassesIsTakenInFull) {
   using Vec = Arr1<double, 1>;
   using State = SmallState<1>;
   int evaluations = 0;
-  const auto evaluate = [&](const Vec& D, State& S) {
-    ++evaluations;
-    S.DFV(1) = 1.0 + D(1);
-    S.phi = S.DFV(1);
-    return true;
-  };
+  const auto evaluate = counted([](double x) { return 1.0 + x; }, evaluations);
   const auto within = [](const State&) { return false; };
   struct Case {
     const char* what;
@@ -213,12 +221,7 @@ TEST(IterationRules, AFullIncrementThatGainsLittleIsDoubled) {
   using Vec = Arr1<double, 1>;
   using State = SmallState<1>;
   int evaluations = 0;
-  const auto cusp = [&](const Vec& D, State& S) {
-    ++evaluations;
-    S.DFV(1) = -std::copysign(std::pow(std::fabs(D(1)), 0.25), D(1));
-    S.phi = std::fabs(S.DFV(1));
-    return true;
-  };
+  const auto cusp = counted([](double x) { return -std::copysign(std::pow(std::fabs(x), 0.25), x); }, evaluations);
   const auto at = [](double x) {
     Vec v;
     v(1) = x;
@@ -240,13 +243,7 @@ TEST(IterationRules, AFullIncrementThatGainsLittleIsDoubled) {
   EXPECT_DOUBLE_EQ(search.last(), cur.phi);
   EXPECT_EQ(evaluations, 2);
   // r(x) = -x from 1 with an increment of -0.9: the double reaches -0.8, higher than 0.1.
-  const auto linear = [&](const Vec& D, State& S) {
-    ++evaluations;
-    S.DFV(1) = -D(1);
-    S.phi = std::fabs(D(1));
-    S.closed = true;
-    return true;
-  };
+  const auto linear = counted([](double x) { return -x; }, evaluations);
   DDV(1) = -0.9;
   linear(at(0.1), cur);
   EXPECT_FALSE(LineSearch::gains_little(cur.phi, 1.0));
@@ -563,10 +560,11 @@ TEST(IterationRules, TheResidualStallsWhenItStopsFalling) {
 // The one rule of an attempt's end, case by case: converged with the closures fine (or at
 // their floor) when the movement has settled within a hundredth of the band, or when the
 // residual can fall no further within the band; the closures of the answer closed finer as
-// soon as it lies in the band, where they are not fine; stalled or without descent outside the band, failed; and failed past MAXITFND,
-// not before. A step below the full load is no answer, only the start of the next step: it
-// has converged once its residual lies in the band, and coarse closures that leave it there
-// do not hold it (they close finer only where they keep it out of the band).
+// soon as it lies in the band, where they are not fine; stalled or without descent outside
+// the band, failed; and failed past MAXITFND, not before. A step below the full load is no
+// answer, only the start of the next step: it has converged once its residual lies in the
+// band, and coarse closures that leave it there do not hold it (they close finer only where
+// they keep it out of the band).
 TEST(IterationRules, TheOneRuleOfAnAttemptsEnd) {
   struct Case {
     const char* what;
