@@ -167,6 +167,16 @@ void increment_warning(PlateRun& r, double tfail, double tlast) {
 // 1.0E-10 of the magnitudes of the element contributions to the freedom.
 class PlateBalance {
  public:
+  // The restrained freedoms and the lever of the plate, which no step changes.
+  explicit PlateBalance(const PlateRun& r) {
+    const Model& m = r.m;
+    held_.assign(std::size_t(6 * m.NPOIN), 0);
+    for (int k = 1; k <= m.NVFIX; ++k)
+      for (int i = 1; i <= 6; ++i)
+        if (r.IFPRE(i, k) != 0) held_[std::size_t(6 * (r.NOFIX[std::size_t(k - 1)] - 1) + i - 1)] = 1;
+    lever_ = m.IUNITS == 2 ? 0.3048 : 12.0;
+    for (int n = 1; n <= m.NPOIN; ++n) lever_ = std::max(lever_, std::hypot(r.COORD(1, n), r.COORD(2, n)));
+  }
   // The external loads of the step on the nodes, at its load factor (ELVEC is cleared for
   // them: every iteration fills it again). False when the run failed.
   bool begin_step(PlateRun& r) {
@@ -181,13 +191,9 @@ class PlateBalance {
   // the band; `over` the largest force and moment out of balance at the free freedoms.
   bool within(const PlateRun& r, const std::vector<double>& res, double over[2]) {
     const Model& m = r.m;
-    const std::size_t nv = std::size_t(6 * m.NPOIN);
-    std::vector<char> held(nv, 0);
-    for (int k = 1; k <= m.NVFIX; ++k)
-      for (int i = 1; i <= 6; ++i)
-        if (r.IFPRE(i, k) != 0) held[std::size_t(6 * (r.NOFIX[std::size_t(k - 1)] - 1) + i - 1)] = 1;
-    double lever = m.IUNITS == 2 ? 0.3048 : 12.0;
-    for (int n = 1; n <= m.NPOIN; ++n) lever = std::max(lever, std::hypot(r.COORD(1, n), r.COORD(2, n)));
+    const std::size_t nv = held_.size();
+    const std::vector<char>& held = held_;
+    const double lever = lever_;
     double f = 0.0, rest = 0.0, mapp = 0.0;
     for (std::size_t v = 0; v < nv; ++v) {
       const bool moment = v % 6 >= 3;
@@ -199,7 +205,8 @@ class PlateBalance {
     if (f == 0.0) f = m.IUNITS == 2 ? 4.448222e-3 : 1.0;
     const double force = m.TOLER * f, mom = m.TOLER * std::max(mapp, f * lever);
     // The magnitudes of the element contributions, for the round-off of their sum.
-    std::vector<double> mag(nv, 0.0);
+    std::vector<double>& mag = mag_;
+    mag.assign(nv, 0.0);
     for (int e = 1; e <= m.NELEM; ++e)
       for (int k = 1; k <= m.NNODE; ++k)
         for (int d = 1; d <= 6; ++d)
@@ -217,14 +224,17 @@ class PlateBalance {
   }
 
  private:
-  std::vector<double> ext_;
+  std::vector<char> held_;   // 1 at a restrained freedom
+  double lever_ = 0.0;       // the farthest node from the origin, at least 1 ft
+  std::vector<double> ext_;  // the step's external loads
+  std::vector<double> mag_;  // scratch: the magnitudes of the element contributions
 };
 
 void stepping(PlateRun& r) {
   Model& m = r.m;
   const int nv = 6 * m.NPOIN;
   double tlast = m.TINI;  // pseudo-time of the last converged state
-  PlateBalance balance;
+  PlateBalance balance(r);
   std::vector<double> reactions;  // of the restraints, from the last solve (the listing's)
   // The element vectors of the state the last step converged at, formed for its balance
   // check: the next step starts from that state, and takes them as they are (with its own

@@ -121,7 +121,7 @@ bool progress_shared(const Model& m) {
 void names_line_refused(Model& m, int r, const std::string& found, const char* expected = "the name of a file") {
   ReadError e;
   e.kind = ReadFail::unreadable;
-  e.line = r + 5;
+  e.line = names_line(r);
   e.field = "NAME OF THE " + upper(kRoleName[r]);
   e.found = found;
   e.expected = expected;
@@ -202,7 +202,7 @@ bool open_read_files(Model& m, int& status) {
   for (FileRole r : {R_INPUT, R_MPHILIST}) {
     const std::string name = m.fname(r);
     // Where the name came from: the caller who wrote the list looks for it there.
-    const std::string from = ", NAMED AS " + named(kRoleName[r], r + 5);
+    const std::string from = ", NAMED AS " + named(kRoleName[r], names_line(r));
     bool exists = false;
     if (std::string why = not_a_file(name, exists); !why.empty()) {
       cannot_open(m, status, name, why + from);

@@ -35,7 +35,7 @@ std::vector<RunFile> run_files(const std::vector<std::string>& names, const char
                                bool list_written) {
   std::vector<RunFile> f = {{"Names.dat", "file-name list", list_written, 0}};
   const int n = int(names.size());
-  for (int k = 0; k < n; ++k) f.push_back({names[k], roles[k], k > 0 && k < n - 1, k + 5});
+  for (int k = 0; k < n; ++k) f.push_back({names[k], roles[k], k > 0 && k < n - 1, names_line(k)});
   if (n > 0)
     for (RunFile& p : plate_files(names[0])) f.push_back(std::move(p));
   return f;

@@ -11,6 +11,10 @@
 
 namespace torva {
 
+// The line of "Names.dat" that names the file of role `k` (0 the first): lines 1 to 4 are
+// the list's heading.
+inline int names_line(int k) { return k + 5; }
+
 // Files that the plate program of the cap writes under fixed names in the working folder:
 // its file list, its trace and its three work files.
 inline constexpr const char* kPlateList = "tslab.dat";
