@@ -141,7 +141,7 @@ double balance_force_scale(const Model& m, const double* load, const double* res
   };
   double f = largest(load);
   if (f == 0.0 && rest) f = largest(rest);
-  if (f == 0.0) f = m.IUNITS == 2 ? 4.448222e-3 : 1.0;
+  if (f == 0.0) f = unit_force(m);
   return f;
 }
 
@@ -149,12 +149,11 @@ EquilibriumBand equilibrium_band(const Model& m, const double* load, double f, i
                                  double lever) {
   double mapp = 0.0;
   for (int i = nt; i < ndof; ++i) mapp = std::max(mapp, std::fabs(load[i]));
-  return {m.TOLCAP * f, m.TOLCAP * std::max(mapp, f * lever)};
+  return band_of(m.TOLCAP, f, mapp, lever);
 }
 
 double band_limit(const EquilibriumBand& b, int i, int nt, const double* rows, const double* wider) {
-  constexpr double kRoundOff = 1.0e-10;
-  return (i < nt ? b.force : b.moment) + (rows ? kRoundOff * rows[i] : 0.0) + (wider ? wider[i] : 0.0);
+  return band_limit(b, i >= nt, rows ? rows[i] : 0.0, wider ? wider[i] : 0.0);
 }
 
 double alternative_movement(const Model& m, double lever) {

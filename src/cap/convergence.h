@@ -8,6 +8,7 @@
 // (capframe.h).
 #pragma once
 
+#include "model/band.h"
 #include "model/model.h"
 
 namespace torva {
@@ -50,10 +51,8 @@ bool movement_settled(const Model& m, const CapNorms& n, int kiter, double floor
 // rest (a moment over the lever), which does not vanish where the piles move with the soil;
 // with neither, one pound (4.448E-3 kN). A force is in balance within TOLCAP f, a moment
 // within TOLCAP times the larger of the largest moment applied and f times the lever; each
-// with the round-off of the sums, 1.0E-10 of the rows' force magnitudes (`rows`).
-struct EquilibriumBand {
-  double force = 0.0, moment = 0.0;
-};
+// with the round-off of the sums, kRoundOff of the rows' force magnitudes (`rows`): the
+// rule of band_of and band_limit (model/band.h), which the plate cap takes too.
 double balance_force_scale(const Model& m, const double* load, const double* rest, int ndof, int nt,
                            double lever);
 EquilibriumBand equilibrium_band(const Model& m, const double* load, double f, int ndof, int nt,

@@ -17,6 +17,7 @@
 #include "capfe/stresout.h"
 #include "input/freeread.h"
 #include "io/textfile.h"
+#include "model/band.h"
 #include "model/messages.h"
 #include "model/model.h"
 #include "model/status.h"
@@ -158,13 +159,12 @@ void increment_warning(PlateRun& r, double tfail, double tlast) {
 
 // The balance of a plate state, the condition (besides increments within the tolerance) on
 // which a step's iterations take it: at every freedom whose load is given (every freedom not
-// restrained), the residual of the state within the equilibrium band of the step's loads,
-// at the plate program's own tolerance (TOLER, that of its increments): a force within
-// TOLER f, a moment within TOLER times the larger of the largest moment applied and f times
-// the plate's lever (its farthest node from the origin, at least 1 ft);
-// f the largest load applied (a moment over the lever), with none the largest force the
-// restraints carry, with neither 1 lb (4.448E-3 kN); each with the round-off of the sums,
-// 1.0E-10 of the magnitudes of the element contributions to the freedom.
+// restrained), the residual of the state within the equilibrium band of the step's loads
+// (band_of, the rigid caps' rule) at the plate program's own tolerance (TOLER, that of its
+// increments), the plate's lever its farthest node from the origin (at least 1 ft), the
+// force scale the largest load applied (a moment over the lever), with none the largest
+// force the restraints carry, with neither the unit force; each freedom's limit with the
+// round-off of the magnitudes of the element contributions summed into it.
 class PlateBalance {
  public:
   // The restrained freedoms and the lever of the plate, which no step changes.
@@ -202,8 +202,8 @@ class PlateBalance {
       if (moment && !held[v]) mapp = std::max(mapp, std::fabs(ext_[v]));
     }
     if (f == 0.0) f = rest;
-    if (f == 0.0) f = m.IUNITS == 2 ? 4.448222e-3 : 1.0;
-    const double force = m.TOLER * f, mom = m.TOLER * std::max(mapp, f * lever);
+    if (f == 0.0) f = unit_force(m);
+    const EquilibriumBand band = band_of(m.TOLER, f, mapp, lever);
     // The magnitudes of the element contributions, for the round-off of their sum.
     std::vector<double>& mag = mag_;
     mag.assign(nv, 0.0);
@@ -217,7 +217,7 @@ class PlateBalance {
       if (held[v]) continue;
       const bool moment = v % 6 >= 3;
       const double a = std::fabs(res[v]);
-      if (!(a <= (moment ? mom : force) + 1.0e-10 * mag[v])) in = false;
+      if (!(a <= band_limit(band, moment, mag[v], 0.0))) in = false;
       over[moment ? 1 : 0] = std::max(over[moment ? 1 : 0], a);
     }
     return in;

@@ -365,6 +365,32 @@ TEST(PlateSteps, AStateIsTakenOnlyWhenItBalancesItsLoad) {
   EXPECT_NE(run.dir.read("plate.flg").find(" OUT OF BALANCE: FORCE"), std::string::npos);
 }
 
+// At its iteration limit a step takes no state that is out of balance, also one whose
+// increments have just settled: on the over-stiff tangent the increments settle with the
+// corner piles 8.6E-4 short of their load (w = 0.99914, against a band of 4E-4), near the
+// 66th iteration. Whatever the limit, a step is either taken in balance or not taken; with
+// no halving left the plate has no converged step, which the analysis reports as no
+// convergence of the cap.
+TEST(PlateSteps, AStepAtItsIterationLimitOutOfBalanceIsNotTaken) {
+  for (int maxiter = 60; maxiter <= 72; ++maxiter) {
+    PlateModel pm = stiff_plate_on_corner_piles(4.0);
+    pm.maxiter = maxiter;
+    pm.dtmin = 0.6;  // no halving
+    OverstiffTangentPiles piles(1.0);
+    PlateRunner run;
+    run.m->NROW = 4;
+    run.solve(pm.text(), &piles);
+    ASSERT_EQ(run.run->status, 0) << run.listing();
+    if (run.run->complete) {
+      for (auto corner : {std::pair{0, 0}, {2, 0}, {2, 2}, {0, 2}})
+        EXPECT_NEAR(run.u(pm.mesh.at[corner], 3), 1.0, 4.0e-4) << "MAXITER " << maxiter;
+    } else {
+      EXPECT_TRUE(run.run->cut) << "MAXITER " << maxiter;
+      EXPECT_EQ(run.run->steps, 0) << "MAXITER " << maxiter;
+    }
+  }
+}
+
 // Piles of unit stiffness that count their force evaluations by load step.
 class CountingPiles final : public PileSprings {
  public:
