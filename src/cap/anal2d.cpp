@@ -108,7 +108,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
   static constexpr bool kStopAtZero = true;
   static constexpr const char* kForceAxes = "XY";
   static constexpr const char* kMomentAxes = "Z";
-  static constexpr unsigned kRedefines = kTraceLoad | kLose | kToPoint | kLoadGiven | kConstraintPart;
+  static constexpr unsigned kRedefines = kTraceLoad | kToPoint | kLoadGiven | kConstraintPart;
 
   const Vec3& PTLOAD;
   const Vec3& PTDISP;
@@ -260,9 +260,6 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     pasvconv = cur.pasv;
     for (int i = 1; i <= 3; ++i) HELDCONV(i) = cur.RV(i) - cur.FPASV(i);
   }
-  // A failed attempt counts as the iteration limit plus one, whether it ran out of
-  // iterations or ended early on a pile that did not close or a singular tangent.
-  void lose() { KITER = m.MAXITFND + 1; }
 
   // Back to the last converged step: the cap's deflection for the cap-level reaction of
   // user curves.

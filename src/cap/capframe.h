@@ -62,7 +62,7 @@
 // may redefine take() (what the analysis keeps of cur, the state an iteration starts from),
 // cause() (what it found that keeps an analysis from its full load or its band: words for
 // the warnings, none in the frame), trace_load() (the load the trace shows as FV: the step's
-// load), lose(), after_step() and steps_done() (empty in the frame) and rest_force() (the
+// load), after_step() and steps_done() (empty in the frame) and rest_force() (the
 // force of the soil's movement on the piles held at rest). An analysis names the defaults
 // it redefines in `static constexpr unsigned kRedefines` (FramePart bits). The concept
 // CapAnalysis checks this list where an analysis is declared: every part with its type, and
@@ -178,7 +178,6 @@ enum FramePart : unsigned {
   kTake = 1u << 0,
   kCause = 1u << 1,
   kTraceLoad = 1u << 2,
-  kLose = 1u << 3,
   kAfterStep = 1u << 4,
   kStepsDone = 1u << 5,
   kRestForce = 1u << 6,
@@ -210,7 +209,6 @@ concept RedefinesAsNamed =
     part_as_named<A, decltype(&A::take), decltype(&F::take)>(A::kRedefines & kTake) &&
     part_as_named<A, decltype(&A::cause), decltype(&F::cause)>(A::kRedefines & kCause) &&
     part_as_named<A, decltype(&A::trace_load), decltype(&F::trace_load)>(A::kRedefines & kTraceLoad) &&
-    part_as_named<A, decltype(&A::lose), decltype(&F::lose)>(A::kRedefines & kLose) &&
     part_as_named<A, decltype(&A::after_step), decltype(&F::after_step)>(A::kRedefines & kAfterStep) &&
     part_as_named<A, decltype(&A::steps_done), decltype(&F::steps_done)>(A::kRedefines & kStepsDone) &&
     part_as_named<A, decltype(&A::rest_force), decltype(&F::rest_force)>(A::kRedefines & kRestForce) &&
@@ -336,7 +334,6 @@ struct CapFrame {
   void take() {}
   const char* cause() const { return nullptr; }
   const Vec& trace_load() const { return applied; }
-  void lose() {}
   void after_step() {}
   void steps_done() {}
 
@@ -535,6 +532,7 @@ struct CapFrame {
         // last state's lines go to the run log (its trials' are dropped).
         // The last state: the one the attempt stood at, with the records of piles beyond their
         // curves of the last state it evaluated, which say why it went no further.
+        const double failed_at = stepper.TCUR;
         lost = cur;
         lost.notes.erase(std::remove_if(lost.notes.begin(), lost.notes.end(),
                                         [](const auto& l) { return (l.first & TO_WARNSCR) != 0; }),
@@ -545,10 +543,9 @@ struct CapFrame {
         lost.nwtors = tail_counts[2];
         m.ISTATE = end_istate;
         write_notes(m, lost.notes, TO_RUNLOG);
-        self().lose();
         move.fall_back();
         ICONVG = -1;
-        done = attempt_failed(m, stepper, KSTEP);
+        done = attempt_failed(m, stepper, KSTEP, {KITER, m.MAXITFND, failed_at, end_words(last_end)});
         if (done)
           if (const char* c = self().cause()) cause_lines(m, c);
       }
@@ -715,9 +712,11 @@ struct CapFrame {
     if (const char* w = end_words(e)) m.RUNLOG.X(19).A("- ATTEMPT FAILS: ").A(w).nl();
     m.RUNLOG.flush();
     end_istate = e == AttemptEnd::kPilesOpen ? 1 : e == AttemptEnd::kSingular ? 2 : 0;
+    last_end = e;
     return Go::kFailed;
   }
   int end_istate = 0;  // the pile state word of the analysis after a failed attempt
+  AttemptEnd last_end = AttemptEnd::kGoOn;  // how the last failed attempt ended
 
   // ---- The search for the step --------------------------------------------------------------
 

@@ -69,10 +69,16 @@ void singular_warning(Model& m) {
   m.RUNLOG.flush();
 }
 
-void no_convergence_warning(Model& m) {
+void no_convergence_warning(Model& m, int iterations, int limit, int attempts, double tconv, double tcur,
+                            const char* words) {
   for (TextFile* f : {&m.REPORT, &m.RUNLOG}) {
     f->nl().nl().X(5).A(kWarning).A("PILE CAP DISPL DOES NOT CONVERGE AFTER,");
-    f->I(m.MAXITFND, 5).X(2).A("ITERATIONS").nl();
+    f->I(iterations, 5).X(2).A("ITERATIONS").nl();
+    f->X(20).A("IN THE LAST OF").I(attempts, 4).A(attempts == 1 ? " ATTEMPT" : " ATTEMPTS");
+    f->A(" OF THE LOAD STEP FROM TCUR =").F(tconv, 10, 4).A(", AT TCUR =").F(tcur, 10, 4).nl();
+    f->X(20).A("(ITERATION LIMIT MAXITFND =").I(limit, 5).A(")");
+    if (words) f->A(": ").A(words);
+    f->nl();
   }
   m.RUNLOG.flush();
 }

@@ -73,8 +73,12 @@ template <class Sum>
 
 // A zero determinant of the cap tangent, on the results report and the run log.
 void singular_warning(Model& m);
-// The load steps exhausted without convergence, on the results report and the run log.
-void no_convergence_warning(Model& m);
+// The load steps exhausted without convergence, on the results report and the run log: what
+// the step that failed did, its attempts after the load factor tconv, the last one's load
+// factor tcur, its iterations (against the limit MAXITFND) and the words of its end (null:
+// none).
+void no_convergence_warning(Model& m, int iterations, int limit, int attempts, double tconv, double tcur,
+                            const char* words);
 
 // A warning on piles beyond their curves: on the results report the heading text `head`
 // and the two explaining lines (the second ending with `curve`), on the run log `runlog`.

@@ -23,6 +23,7 @@ LoadStepper::LoadStepper(double facinc) : TCUR(facinc), DTCUR(facinc), TCONV(0.0
 
 bool LoadStepper::accept() {
   TCONV = TCUR;
+  failed_ = 0;
   if (TCONV >= 1.0 - FULL_LOAD_TOL) {
     TCONV = 1.0;
     return true;
@@ -39,15 +40,17 @@ bool LoadStepper::accept() {
 bool LoadStepper::fail(double facmin) {
   const double failed = TCUR;
   converged_ = 0;
+  ++failed_;
   DTCUR *= 0.5;
   if (DTCUR < facmin) return true;
   TCUR = 0.5 * (TCONV + failed);
   return false;
 }
 
-bool attempt_failed(Model& m, LoadStepper& s, int& kstep) {
+bool attempt_failed(Model& m, LoadStepper& s, int& kstep, const FailedAttempt& a) {
+  const int attempts = s.attempts();
   if (s.fail(m.FACMIN)) {
-    if (m.ISTATE != 2) no_convergence_warning(m);
+    if (m.ISTATE != 2) no_convergence_warning(m, a.iterations, a.limit, attempts, s.TCONV, a.tcur, a.words);
     return true;
   }
   --kstep;

@@ -22,15 +22,28 @@ struct LoadStepper {
   bool accept();
   // After a failed attempt; true when the increment fell below facmin (steps exhausted).
   bool fail(double facmin);
+  // The attempts made of the load step after TCONV (1 while the first runs).
+  int attempts() const { return failed_ + 1; }
 
  private:
   double first_;    // the first factor, which a halved increment grows back to
   int converged_ = 0;  // steps converged in a row with the increment as it is
+  int failed_ = 0;     // attempts failed since the last converged step
+};
+
+// The attempt that failed: its iterations, the limit, the load factor it tried and the words
+// of how it ended (null where the analysis has its own warning of it).
+struct FailedAttempt {
+  int iterations, limit;
+  double tcur;
+  const char* words;
 };
 
 // After a failed attempt of a load step: the retry of the stepper (the step number
 // taken back), or, with the increments exhausted, the end of the analysis with its warning
-// (none after a singular tangent, which has its own). True when the analysis ends.
-bool attempt_failed(Model& m, LoadStepper& s, int& kstep);
+// (none after a singular tangent, which has its own): the iterations of the attempt that
+// failed last, how many attempts the step had and how the last ended. True when the analysis
+// ends.
+bool attempt_failed(Model& m, LoadStepper& s, int& kstep, const FailedAttempt& a);
 
 }  // namespace torva

@@ -383,9 +383,9 @@ namespace {
 // (210 kips for the bent's six piles) under the 240 kips deck load: the steps converge up to
 // 87.5 %; beyond, every pile is past its curve, the vertical tangent vanishes and each
 // attempt fails on a singular matrix after two iterations. The bearing warnings of the last
-// attempt make it a partial solution, whose iteration count is that of a failed attempt:
-// the iteration limit (100) plus one.
-TEST(Anal2d, FailedLastAttemptCountsTheIterationLimitPlusOne) {
+// attempt make it a partial solution, whose iteration count is that of the failed attempt as
+// it ran: two iterations, not the limit (100).
+TEST(Anal2d, FailedLastAttemptCountsTheIterationsItMade) {
   using testing::replace;
   std::string t = replace(testing::bent_text(), "1 2 0 0 0 0 0 0 0 1", "1 2 0 0 0 1 0 0 0 1");
   for (const char* row : {"1 2 1 0 0 0 1\n", "1 2 1 0 0 0 2\n", "1 2 1 0 0 0 3\n"})
@@ -405,8 +405,8 @@ TEST(Anal2d, FailedLastAttemptCountsTheIterationLimitPlusOne) {
   const std::string log = dir.read("case.log"), out = dir.read("case.out");
   EXPECT_NE(dir.read("case.cas").find("    2 SOLUTION AT    87.50 % OF THE TOTAL LOAD"), std::string::npos);
   EXPECT_NE(log.find("DETERMINANT OF STIFFNESS MATRIX IS ZERO"), std::string::npos);
-  EXPECT_NE(log.find("          NUMBER OF GLOBAL ITERATIONS =  101\n"), std::string::npos) << log;
-  EXPECT_NE(out.find("          NUMBER OF ITERATIONS = 101\n"), std::string::npos);
+  EXPECT_NE(log.find("          NUMBER OF GLOBAL ITERATIONS =    2\n"), std::string::npos) << log;
+  EXPECT_NE(out.find("          NUMBER OF ITERATIONS =   2\n"), std::string::npos);
 }
 
 }  // namespace

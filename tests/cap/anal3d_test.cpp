@@ -201,7 +201,11 @@ TEST(Anal3d, CaseThatCannotConvergeIsReportedAndTheRunGoesOn) {
   const auto first = cas.find("    3 NO CONVERGENCE ON PILE CAP");
   ASSERT_NE(first, std::string::npos) << cas;
   EXPECT_NE(cas.find("    1 ANALYSIS COMPLETED", first), std::string::npos) << cas;
-  EXPECT_NE(dir.read("case.out").find("** WARNING **  PILE CAP DISPL DOES NOT CONVERGE AFTER,    1  ITERATIONS"),
+  // The warning says what the attempt did: 2 iterations against the limit of 1.
+  EXPECT_NE(dir.read("case.out").find(
+                "** WARNING **  PILE CAP DISPL DOES NOT CONVERGE AFTER,    2  ITERATIONS\n"
+                "                    IN THE LAST OF   1 ATTEMPT OF THE LOAD STEP FROM TCUR =    0.0000, AT TCUR =    1.0000\n"
+                "                    (ITERATION LIMIT MAXITFND =    1): THE ITERATION LIMIT (MAXITFND) IS REACHED\n"),
             std::string::npos);
 }
 

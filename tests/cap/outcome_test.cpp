@@ -60,6 +60,13 @@ std::vector<Edit> plus(std::vector<Edit> a, const std::vector<Edit>& b) {
   return a;
 }
 
+// The attempt at 0.75 of the load cycles past the limit of 3 iterations; it was the second
+// of its step, the first at the full load.
+const char* const kSofteningEnd =
+    "\n\n     ** WARNING **  PILE CAP DISPL DOES NOT CONVERGE AFTER,    4  ITERATIONS\n"
+    "                    IN THE LAST OF   2 ATTEMPTS OF THE LOAD STEP FROM TCUR =    0.5000, AT TCUR =    0.7500\n"
+    "                    (ITERATION LIMIT MAXITFND =    3): THE ITERATION LIMIT (MAXITFND) IS REACHED\n";
+
 TEST(CapOutcome, EveryEndingOfA3dAnalysis) {
   const char* partial50 =
       "     ** WARNING **    TORVA COULD NOT GET SOLUTION FOR 100% OF THE LOAD\n"
@@ -69,15 +76,20 @@ TEST(CapOutcome, EveryEndingOfA3dAnalysis) {
        {"COULD NOT GET SOLUTION", "** WARNING **"}},
       // Pile solutions that never close: every attempt fails, no tables.
       {"piles do not close", {{kCaseCtl, "0 0 0 1 1 100 1"}}, "    6 NO CONVERGENCE ON PILES   ",
-       nullptr, {"PILE CAP DISPL DOES NOT CONVERGE AFTER,  100  ITERATIONS"}, {}, {"* TABLE L *"}},
+       nullptr,
+       {"PILE CAP DISPL DOES NOT CONVERGE AFTER,    1  ITERATIONS\n"
+        "                    IN THE LAST OF   7 ATTEMPTS OF THE LOAD STEP FROM TCUR =    0.0000, AT TCUR =    0.0156\n"
+        "                    (ITERATION LIMIT MAXITFND =  100): A PILE SOLUTION DID NOT CLOSE\n"},
+       {},
+       {"* TABLE L *"}},
       // An axial curve that softens past 1e6 lb: the Newton iteration on the full load cycles
       // until its limit of 3 + 1 iterations; the half load stands.
       {"softening past the half load",
        plus(kOverload, {{kCaseCtl, "0 0 0 1 1 3 500"},
                         {kAxial, "1 4\n-1.0E6 -1.0\n0.0 0.0\n1.0E6 1.0\n0.5E6 2.0\n"}}),
        "    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD", "NUMBER OF GLOBAL ITERATIONS =    4",
-       {"\n\n     ** WARNING **  PILE CAP DISPL DOES NOT CONVERGE AFTER,    3  ITERATIONS\n", partial50},
-       {"\n\n     ** WARNING **  PILE CAP DISPL DOES NOT CONVERGE AFTER,    3  ITERATIONS\n"},
+       {kSofteningEnd, partial50},
+       {kSofteningEnd},
        {"SOME PILES"}},
       // Past the end of the axial curve the pile has no tangent: the matrix is singular, but
       // the bearing warning of that iteration decides the outcome, so the half load is reported.
@@ -234,7 +246,10 @@ TEST(CapOutcome, TwoDimensionalPartialSolutionWithPileWarnings) {
   ASSERT_EQ(run_input(dir, t), 0);
   const std::string cas = dir.read("case.cas"), out = dir.read("case.out"), log = dir.read("case.log");
   EXPECT_TRUE(has(cas, "      ANALYSIS DUE TO TOTAL LOAD\n    2 SOLUTION AT    15.62 % OF THE TOTAL LOAD\n")) << cas;
-  EXPECT_TRUE(has(out, "** WARNING **  PILE CAP DISPL DOES NOT CONVERGE AFTER,   10  ITERATIONS"));
+  EXPECT_TRUE(has(out, "** WARNING **  PILE CAP DISPL DOES NOT CONVERGE AFTER,   11  ITERATIONS\n"
+                       "                    IN THE LAST OF   1 ATTEMPT OF THE LOAD STEP FROM TCUR =    0.1562, AT TCUR =    0.1875\n"
+                       "                    (ITERATION LIMIT MAXITFND =   10): THE ITERATION LIMIT (MAXITFND) IS REACHED\n"))
+      << out;
   const std::string pullout =
       "\n     ** WARNING **  SOME PILES, MAY FAIL IN PULL OUT!\n"
       "                    AXIAL DISPLACEMENT ESTIMATED IS SMALLER THAN\n"
@@ -249,14 +264,19 @@ TEST(CapOutcome, TwoDimensionalPartialSolutionWithPileWarnings) {
         << f;
 }
 
-// An attempt that ends early (no part of an increment reduces the residual, a pile that does
-// not close, a singular tangent) counts as one that used up its iterations: the reports give
-// MAXITFND + 1 as the iteration count of the last attempt.
-TEST(CapOutcome, TwoDimensionalAttemptEndedEarlyCountsAsExhausted) {
+// An attempt that ends early (its residual stopped falling after 9 of its 11 iterations):
+// the reports give the iterations it made, and the warning how it ended, not the limit.
+TEST(CapOutcome, TwoDimensionalAttemptEndedEarlyIsCountedAsItRan) {
   WorkDir dir;
   run_overloaded_bent(dir);
-  EXPECT_TRUE(has(dir.read("case.out"), "\n\n          NUMBER OF ITERATIONS =  11\n"));
-  EXPECT_TRUE(has(dir.read("case.log"), "\n          NUMBER OF GLOBAL ITERATIONS =   11\n\n"));
+  const std::string out = dir.read("case.out");
+  EXPECT_TRUE(has(out, "** WARNING **  PILE CAP DISPL DOES NOT CONVERGE AFTER,    9  ITERATIONS\n"
+                       "                    IN THE LAST OF   2 ATTEMPTS OF THE LOAD STEP FROM TCUR =    0.0625, AT TCUR =    0.0938\n"
+                       "                    (ITERATION LIMIT MAXITFND =   10): THE RESIDUAL HAS STOPPED FALLING OUTSIDE THE "
+                       "EQUILIBRIUM BAND\n"))
+      << out;
+  EXPECT_TRUE(has(out, "\n\n          NUMBER OF ITERATIONS =   9\n"));
+  EXPECT_TRUE(has(dir.read("case.log"), "\n          NUMBER OF GLOBAL ITERATIONS =    9\n\n"));
 }
 
 // A flexibility level asked beyond what the foundation carries: its analysis reaches part
