@@ -158,7 +158,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     if (passive_block(m)) m.CAPUH = passive_deflection(m, D(2), 0.0);
     if (!captured_sum(m, status, [&] { FVEC2D(m, S.RV, D, status); })) return false;
     S.closed = m.ISTATE != 1;
-    ROWMAGS2D(m, S.rows, S.closure);
+    ROWMAGS2D(m, S.rows, S.closure, S.bound);
     S.load = applied;
     S.FPASV.fill(0.0);
     if (passive_block(m)) {
@@ -342,7 +342,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     if (!pile_pass(1, rv)) return false;
     Vec3 fp;
     fp.fill(0.0);
-    ROWMAGS2D(m, p.rows, p.closure);
+    ROWMAGS2D(m, p.rows, p.closure, p.bound);
     if (passive_block(m)) pasvconv.load(DV(2), fp, band);
     for (int i = 1; i <= 3; ++i) {
       p.carried(i) = rv(i) - fp(i);

@@ -190,7 +190,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     if (passive_block(m)) m.CAPUH = passive_deflection(m, D(2), D(3));
     if (!captured_sum(m, status, [&] { FVEC(m, S.RV, D, status); })) return false;
     S.closed = m.ISTATE != 1;
-    ROWMAGS(m, S.rows, S.closure);
+    ROWMAGS(m, S.rows, S.closure, S.bound);
     S.FCAP.fill(0.0);
     if (S.closed && cap_reaction) {
       if (m.ICAPSPR == 0)
@@ -452,7 +452,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     if (m.IPRTOPT > 0) table_m_heading(m);
     Vec6 rv;
     if (!pile_pass(1, rv)) return false;
-    ROWMAGS(m, p.rows, p.closure);
+    ROWMAGS(m, p.rows, p.closure, p.bound);
     for (int i = 1; i <= 6; ++i) {
       p.carried(i) = -(rv(i) + FCAPCONV(i));
       p.rows(i) += std::fabs(FCAPCONV(i));

@@ -102,11 +102,12 @@ enum class Go {
 
 // The state at a cap displacement: the pile-row sum RV, what the piles and the cap's own soil
 // carry at the origin (in the sense of the load; the residual DFV is the difference of the
-// two, with the sign each analysis's tangent takes), the sums of the rows' force magnitudes and of what their closures leave in them, the
-// residual's size, and whether every pile solution closed.
+// two, with the sign each analysis's tangent takes), the sums of the rows' force magnitudes,
+// of what their closures leave in them and of what the closures could leave at most per unit
+// of the pile tolerance, the residual's size, and whether every pile solution closed.
 template <int n>
 struct CapState {
-  Arr1<double, n> RV, carried, DFV, rows, closure;
+  Arr1<double, n> RV, carried, DFV, rows, closure, bound;
   double phi = 0.0;
   bool closed = true;
   // The lines its evaluation raised (held back: see CapFrame::eval), its pile state word and
@@ -117,11 +118,11 @@ struct CapState {
 
 // A state as it is reported: the load it is given (the load reached; for a case given at a
 // point, the given point loads moved to the origin), what the piles and the cap's own soil
-// carry there, and the sums of the rows' force magnitudes and of what their pile closures
-// leave in them.
+// carry there, and the sums of the rows' force magnitudes, of what their pile closures
+// leave in them and of what the closures could leave at most per unit of the pile tolerance.
 template <int n>
 struct Printed {
-  Arr1<double, n> given, carried, rows, closure;
+  Arr1<double, n> given, carried, rows, closure, bound;
 };
 
 // The convergence measures of a vector of cap movements, by the model's size.
@@ -443,6 +444,18 @@ struct CapFrame {
   // load allows (closure_share): 1 or more where they are fine for it.
   double closures_share() {
     return closure_share(cur.closure.data(), full_band(), n, nt, alternative(cur.rows).data());
+  }
+  // The pile tolerance to give for the answer (kept): the one its pile solutions closed to,
+  // or finer where a closure at it could leave more than the band allows. What a closure
+  // leaves falls anywhere below the springs' forces over the tolerance, as the last change
+  // of a shape happens to: an analysis given the tolerance that served this one may meet a
+  // larger closure at its answer and close finer again. Given the tolerance at which the
+  // most a closure can leave is fine for the band, none closes finer.
+  double advised_tolerance() {
+    Vec most;
+    for (int i = 1; i <= n; ++i) most(i) = kept.bound(i) * tolconv;
+    const double share = closure_share(most.data(), full_band(), n, nt, alternative(kept.rows).data());
+    return share >= 1.0 ? tolconv : round_down_tolerance(tolconv * share);
   }
   // The pile solutions close finer, as much as the share the band allows of what the
   // closures of the state cur leave asks (finer_tolerance); the noise band of the cap
@@ -900,6 +913,7 @@ struct CapFrame {
       p.carried = kept.carried;
       p.rows = kept.rows;
       p.closure = kept.closure;
+      p.bound = kept.bound;
     } else if (!full_output(p)) {
       return;
     }
@@ -1021,7 +1035,7 @@ struct CapFrame {
     self().origin_table(m.SUMMARY);
     self().plot_envelope();
     partial_load_warning(m, tconv);
-    finer_tolerance_check(m, tolconv);
+    finer_tolerance_check(m, tolconv, advised_tolerance());
     m.IOPASS = 1;
     self().cap_tables();
     return self().output_pass(p);

@@ -187,7 +187,7 @@ bool failed_outcome(Model& m, bool never_converged, int ndof, double reached) {
   return true;
 }
 
-void finer_tolerance_check(Model& m, double used) {
+void finer_tolerance_check(Model& m, double used, double advised) {
   if (!(used < m.TOLPILE)) return;
   std::string_view label = m.ULEN2.view();
   while (!label.empty() && label.front() == ' ') label.remove_prefix(1);
@@ -195,7 +195,7 @@ void finer_tolerance_check(Model& m, double used) {
   for (TextFile* f : {&m.REPORT, &m.RUNLOG}) {
     f->nl().X(5).A(kWarning).A("TOLPILE =").E(m.TOLPILE, 10, 2).A(u).A(" IS TOO COARSE FOR THIS ANSWER:").nl();
     f->X(20).A("ITS PILE SOLUTIONS WERE CLOSED WITHIN").E(used, 10, 2).A(u).A(" FOR IT;").nl();
-    f->X(20).A("GIVE TOLPILE").E(used, 10, 2).A(u).A(" OR LESS").nl();
+    f->X(20).A("GIVE TOLPILE").E(advised, 10, 2).A(u).A(" OR LESS").nl();
   }
   m.RUNLOG.flush();
   std::string b = m.ICOMB > 0 ? "     LOAD COMB. " : "     LOAD CASE  ";
@@ -203,7 +203,7 @@ void finer_tolerance_check(Model& m, double used) {
   b.append(": TOLPILE");
   put_E(b, m.TOLPILE, 10, 2);
   b.append(u).append(" IS TOO COARSE FOR THE ANSWER; GIVE");
-  put_E(b, used, 10, 2);
+  put_E(b, advised, 10, 2);
   b.append(u).append(" OR LESS");
   m.COARSETOL.push_back(b);
 }

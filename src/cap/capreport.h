@@ -97,8 +97,9 @@ bool failed_outcome(Model& m, bool never_converged, int ndof, double reached);
 // After a solved analysis whose pile solutions had to close finer than TOLPILE for its
 // answer (`used`, the tolerance of the state reported; see closures_fine): the warning on
 // the results report and the run log that TOLPILE is too coarse for the answer, naming the
-// tolerance that served, and the analysis noted for the end of the run log.
-void finer_tolerance_check(Model& m, double used);
+// tolerance that served and the one to give (`advised`, at which no pile solution of the
+// answer needs to close finer), and the analysis noted for the end of the run log.
+void finer_tolerance_check(Model& m, double used, double advised);
 
 // A solved state whose printed forces do not carry its load: the warning on the results
 // and summary reports and the run log (the forces and moments out of balance, what the

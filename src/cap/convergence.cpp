@@ -61,7 +61,10 @@ bool closures_fine(const double* closure, const EquilibriumBand& b, int ndof, in
 
 double finer_tolerance(double tol, double share) {
   const double f = std::clamp(share / kFinerMargin, 1.0 / kFinerMost, 1.0 / kFinerLeast);
-  const double t = tol * f;
+  return round_down_tolerance(tol * f);
+}
+
+double round_down_tolerance(double t) {
   if (!(t > 0.0)) return t;
   const double decade = std::pow(10.0, std::floor(std::log10(t)));
   for (double mantissa : {5.0, 2.5, 1.0})

@@ -102,6 +102,8 @@ inline constexpr double kFinerMargin = 4.0;
 inline constexpr double kFinerLeast = 10.0;
 inline constexpr double kFinerMost = 100.0;
 double finer_tolerance(double tol, double share);
+// t rounded down to 1, 2.5 or 5 times a power of ten (as it is where it is 0 or less).
+double round_down_tolerance(double t);
 
 // The part of the band within which a state whose movement has settled is converged: a
 // hundredth, so that the answer is not taken at the edge of the band where the next

@@ -200,7 +200,7 @@ bool LLP2D(Model& m, int g, double yt, double st, double P, double& V, double& M
   // The shear at the head is the head's own lateral force; a one-sided difference of the
   // moments there misses the head node's share of the soil reaction.
   s.F(4) = V;
-  closure_error(N, h, s.Es, s.y, s.yold, s.cv, s.cm);
+  closure_error(N, h, s.Es, s.y, s.yold, s.cv, s.cm, s.kv, s.km);
 
   // Stress and capacity ratios; a section without area or inertia adds no stress.
   constexpr double cap_tiny = double(1.0e-14f);

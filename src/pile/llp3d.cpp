@@ -200,16 +200,21 @@ bool llp_closed(int N, double tol, const NodeVec& y, const NodeVec& yold) {
 }
 
 void closure_error(int N, double h, const NodeVec& Es, const NodeVec& y, const NodeVec& yold, double& v,
-                   double& mo) {
-  double sv = 0.0, sm = 0.0;
+                   double& mo, double& kv, double& km) {
+  double sv = 0.0, sm = 0.0, bv = 0.0, bm = 0.0;
   for (int mm = 4; mm <= N; ++mm) {
     const double w = (mm == 4 || mm == N) ? 0.5 : 1.0;
     const double f = w * Es(mm) * (y(mm) - yold(mm));
+    const double k = w * std::abs(Es(mm));
     sv += f;
     sm += f * (mm - 4);
+    bv += k;
+    bm += k * (mm - 4);
   }
   v = h * std::abs(sv);
   mo = h * h * std::abs(sm);
+  kv = h * bv;
+  km = h * h * bm;
 }
 
 bool next_solve(Model& m, int g, int& ns) {
@@ -382,8 +387,8 @@ bool LLP3D(Model& m, int g, double yt, double Sy, double zt, double Sz, double P
   Vz = h * sz;
   My = -s.EIz(4) * (s.y(3) - 2.0 * s.y(4) + s.y(5)) / h2;
   Mz = -s.EIy(4) * (s.z(3) - 2.0 * s.z(4) + s.z(5)) / h2;
-  closure_error(N, h, s.Es, s.y, s.yold, s.cv_y, s.cm_y);
-  closure_error(N, h, s.Es, s.z, s.zold, s.cv_z, s.cm_z);
+  closure_error(N, h, s.Es, s.y, s.yold, s.cv_y, s.cm_y, s.kv, s.km);
+  closure_error(N, h, s.Es, s.z, s.zold, s.cv_z, s.cm_z, s.kv, s.km);
 
   if (m.IOPASS != 0) LLP3DRES(m, g, P, Tq, Vy, Vz, My, Mz, u, QT, MOV, FAX, s);
   return true;

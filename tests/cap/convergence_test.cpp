@@ -546,15 +546,40 @@ TEST(CoarsePileTolerance, ClosesThePilesFinerForASmallAnswerAndSaysSo) {
       for (const std::string& f : {log, out}) {
         EXPECT_EQ(f.find("** WARNING **  TOLPILE =  0.25E-07 M IS TOO COARSE FOR THIS ANSWER:\n"
                          "                    ITS PILE SOLUTIONS WERE CLOSED WITHIN  0.25E-12 M FOR IT;\n"
-                         "                    GIVE TOLPILE  0.25E-12 M OR LESS\n") != std::string::npos,
+                         "                    GIVE TOLPILE  0.25E-13 M OR LESS\n") != std::string::npos,
                   coarse);
       }
       EXPECT_EQ(log.find("     PILE TOLERANCE TOO COARSE FOR THE ANSWER :    1\n     LOAD CASE      1: "
-                         "TOLPILE  0.25E-07 M IS TOO COARSE FOR THE ANSWER; GIVE  0.25E-12 M OR LESS\n") !=
+                         "TOLPILE  0.25E-07 M IS TOO COARSE FOR THE ANSWER; GIVE  0.25E-13 M OR LESS\n") !=
                     std::string::npos,
                 coarse)
           << log.substr(log.size() - 400);
     }
+}
+
+// The tolerance the advice names, once given, draws no advice again. What a pile closure
+// leaves falls anywhere below the springs' forces over the tolerance, as the last change of
+// a shape happens to: a 16 in pipe in soft clay under 20 kips, closed finer from 1.0E-6 in to
+// 1.0E-8 in for its answer, was given that and closed finer again, to 1.0E-9 in, for the same
+// answer. The advice names the tolerance at which the most a closure of the answer can leave
+// is fine for the band.
+TEST(CoarsePileTolerance, TheToleranceAdvisedDrawsNoAdviceAgain) {
+  const std::string model = read_cap_data("soft_clay_pipe16_2d_h20_us.dat");
+  WorkDir first;
+  const std::vector<testing::CapResult> a = run_complete(first, with_step(model, "1.0", "1.0E-6"));
+  ASSERT_EQ(a.size(), 1u);
+  const std::string log = first.read("case.log");
+  const std::string give = "GIVE TOLPILE";
+  const std::size_t at = log.find(give);
+  ASSERT_NE(at, std::string::npos) << log;
+  std::string advised;
+  std::istringstream(log.substr(at + give.size())) >> advised;  // as printed: 0.10E-08
+  SCOPED_TRACE("TOLPILE " + advised);
+  WorkDir second;
+  const std::vector<testing::CapResult> b = run_complete(second, with_step(model, "1.0", advised));
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_EQ(second.read("case.log").find("TOO COARSE"), std::string::npos) << second.read("case.log");
+  EXPECT_NEAR(b[0].DV(2), a[0].DV(2), 1.0e-4 * std::fabs(a[0].DV(2)));
 }
 
 // ----------------------------------------------------------------------------------------
