@@ -81,6 +81,23 @@ class LineSearch {
   double inc_[6] = {};
 };
 
+// One step of the false position (Illinois) on a bracket [la, lb] of fractions whose values
+// ga, gb differ in sign: the fraction lam with the value g replaces the end of its sign, and
+// the other end's value is halved when the same end was replaced the time before (`side`).
+inline void illinois(double lam, double g, double& la, double& ga, double& lb, double& gb, int& side) {
+  if ((g > 0.0) == (ga > 0.0)) {
+    la = lam;
+    ga = g;
+    if (side == 1) gb *= 0.5;
+    side = 1;
+  } else {
+    lb = lam;
+    gb = g;
+    if (side == -1) ga *= 0.5;
+    side = -1;
+  }
+}
+
 // How the line search along one Newton increment ended.
 enum class SearchEnd {
   kTaken,   // a trial was taken
@@ -132,6 +149,55 @@ SearchEnd search_line(LineSearch& search, int kiter, const Vec& DV, const Vec& f
   full_taken.fill(0.0);
   bool moves_fixed = false;
   for (int i = 1; i <= n; ++i) moves_fixed = moves_fixed || fixed(i) != 0.0;
+  // The residual's component along the increment (its product with the increment) at a
+  // state: it changes sign where the increment crosses the valley.
+  const auto along = [&](const State& S) {
+    double g = 0.0;
+    for (int i = 1; i <= n; ++i) g += DDV(i) * S.DFV(i);
+    return g;
+  };
+  // The smallest fraction tried whose residual along the increment has turned (0: none), and
+  // the largest one below it that has not (0: the start).
+  double turned = 0.0, before = 0.0, g_turned = 0.0, g_before = 0.0;
+  const double g_start = along(cur);
+  // No fraction reduces the residual, but its component along the increment turns between
+  // two fractions tried (the start and the smallest fraction, say): the valley lies between
+  // them, closer than the halves reach. A force that the soil switches on over a movement far
+  // shorter than the increment (the passive resistance of an embedded cap, mobilised over
+  // the tangent's step) puts it there: its tangent, taken on either side, does not see it,
+  // and the increment crosses it by thousands of its widths. The false position (Illinois)
+  // seeks it between those fractions, at most 2 kMaxCuts trials and while the bracket is
+  // wider than a millionth of the fraction that turned; the best trial is taken when it
+  // passes.
+  const auto within_turn = [&] {
+    double la = before, ga = g_before, lb = turned, gb = g_turned;
+    State best;
+    Vec best_taken;
+    bool found = false;
+    double best_lam = 0.0;
+    int side = 0;
+    for (int k = 0; k < 2 * LineSearch::kMaxCuts && lb - la > 1.0e-6 * turned; ++k) {
+      lam = (la * gb - lb * ga) / (gb - ga);
+      if (!(lam > la && lam < lb)) lam = 0.5 * (la + lb);
+      const SearchEnd end = attempt(false);
+      if (end == SearchEnd::kEnded) return end;
+      if (!trial.closed) break;
+      if (end == SearchEnd::kTaken && (!found || trial.phi < best.phi)) {
+        found = true;
+        best = trial;
+        best_taken = taken;
+        best_lam = lam;
+      }
+      const double g = along(trial);
+      if (g == 0.0) break;
+      illinois(lam, g, la, ga, lb, gb, side);
+    }
+    if (!found) return SearchEnd::kFailed;
+    lam = best_lam;
+    trial = best;
+    taken = best_taken;
+    return SearchEnd::kTaken;
+  };
   const auto search_all = [&] {
     lam = 1.0;
     for (int k = 0; k <= LineSearch::kMaxCuts + 1; ++k) {
@@ -140,13 +206,25 @@ SearchEnd search_line(LineSearch& search, int kiter, const Vec& DV, const Vec& f
       if (k >= 2) lam *= 0.5;
       const SearchEnd end = attempt(false);
       if (end != SearchEnd::kFailed) return end;
+      if (!stopped && trial.closed) {
+        const double g = along(trial);
+        if ((g > 0.0) != (g_start > 0.0) && g != 0.0) {
+          turned = lam;
+          g_turned = g;
+          before = 0.0;
+          g_before = g_start;
+        } else if (turned != 0.0 && before == 0.0) {
+          before = lam;
+          g_before = g;
+        }
+      }
       if (k != 0 || kiter != 1) continue;
       full = trial;
       full_taken = taken;
       if (moves_fixed) break;
     }
     stopped = false;
-    if (kiter != 1) return SearchEnd::kFailed;
+    if (kiter != 1) return turned != 0.0 && cur.closed && g_start != 0.0 ? within_turn() : SearchEnd::kFailed;
     lam = 1.0;
     trial = full;
     taken = full_taken;
@@ -160,11 +238,6 @@ SearchEnd search_line(LineSearch& search, int kiter, const Vec& DV, const Vec& f
     double best_lam = lam;
     State best = trial;
     Vec best_taken = taken;
-    const auto along = [&](const State& S) {
-      double g = 0.0;
-      for (int i = 1; i <= n; ++i) g += DDV(i) * S.DFV(i);
-      return g;
-    };
     const auto keep_if_better = [&] {
       if (!(trial.phi < best.phi)) return;
       best_lam = lam;
@@ -192,17 +265,7 @@ SearchEnd search_line(LineSearch& search, int kiter, const Vec& DV, const Vec& f
         keep_if_better();
         const double g = along(trial);
         if (g == 0.0) break;
-        if ((g > 0.0) == (ga > 0.0)) {
-          la = lam;
-          ga = g;
-          if (side == 1) gb *= 0.5;
-          side = 1;
-        } else {
-          lb = lam;
-          gb = g;
-          if (side == -1) ga *= 0.5;
-          side = -1;
-        }
+        illinois(lam, g, la, ga, lb, gb, side);
         if (lb - la <= 1.0e-3 * best_lam) break;
       }
     }

@@ -383,5 +383,29 @@ INSTANTIATE_TEST_SUITE_P(
       return n + (std::string(i.param.tolpile) == "1.0E-6" ? "_recommended" : "_hundredth");
     });
 
+// A 2-D cap embedded in layered soil (sand over soft and stiff clay), two rows of HP14, one
+// battered, under a vertical and a lateral load and a moment, TOLCAP 1E-6 (SI). The batter
+// carries the lateral load: the cap barely moves sideways (2E-9 m), held there by part of
+// its passive resistance, which is mobilised over the tangent's step (2.54E-9 m), a
+// thousandth of the Newton increments. A tangent taken outside that band does not see the
+// passive force, and its increments cross the band: no half of them down to 1/1024 lands in
+// it, so steps of 0.25 and below stopped at 73 % ("NO STEP LOWERS THE RESIDUAL"). The
+// residual along the increment turns across the band, and the search seeks it there: every
+// step completes with the one answer of a single step.
+TEST(CapStepping, EmbeddedCapHeldByItsBatterCompletesWithOneAnswerAtEveryStep) {
+  const std::string t = testing::read_cap_data("embedded_cap_layered_tight_2d_si.dat");
+  for (const char* step : {"1.0", "0.5", "0.25", "0.1", "0.05"}) {
+    SCOPED_TRACE(step);
+    WorkDir dir;
+    ASSERT_EQ(run_input(dir, with_step(t, step, "")), 0);
+    EXPECT_EQ(outcomes(dir.read("case.cas")), std::vector<std::string>{"    1 ANALYSIS COMPLETED"});
+    const std::vector<testing::CapResult> r = testing::cap_results(dir.read("case.pld"));
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_NEAR(r[0].DV(1), 1.39347e-3, 1.0e-8);
+    EXPECT_NEAR(r[0].DV(3), -1.87209e-4, 1.0e-9);
+    EXPECT_LT(std::fabs(r[0].DV(2)), 2.54e-9);
+  }
+}
+
 }  // namespace
 }  // namespace torva
