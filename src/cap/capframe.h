@@ -893,10 +893,7 @@ struct CapFrame {
     show();
     if (status != 0) return;
     const int records = self().pile_warnings();
-    if (m.ISTATE == 3) {
-      replay_warnings(m, records);
-      if (m.IESTON == 1) m.ICONV = -1;
-    }
+    if (m.ISTATE == 3) replay_warnings(m, records);
     if (failed_outcome(m, KSTEP == 1 && ICONVG == -1, n, tconv)) return;
     Vec& F = self().reached();
     for (int i = 1; i <= n; ++i) F(i) = tconv * FV0(i);
@@ -905,8 +902,6 @@ struct CapFrame {
       FVLAST = F;
       DVLAST = DV;
     }
-    // The point is finished when its target is met (or cannot be nearer).
-    if (point && !target_check(m, self().target())) return;
     Printed<n> p;
     p.given = F;
     if (level || point) {
@@ -918,6 +913,24 @@ struct CapFrame {
       return;
     }
     const Balance bal = balance_of(p);
+    // An estimation point's state is its answer only at its full load, in balance, with
+    // every pile within its curves, and (a target trial) at its target or at the last
+    // trial: a state that is not is never printed as the point's answer. A trial below its
+    // load or out of balance, or piles at the end of their curves, bound the search of the
+    // target or fail the point (the sequence decides and names it).
+    if (point) {
+      const bool trial = target_trial(m);
+      if (trial && !(bal.in && tconv >= 1.0)) {
+        report_balance(bal);
+        point_not_taken(m, false);
+        return;
+      }
+      if (m.ISTATE == 3) {
+        point_not_taken(m, true);
+        return;
+      }
+      if (!target_check(m, self().target())) return;
+    }
     if (level) {
       // A flexibility level: its records, no tables (the records are the load reached).
       ESTRECPOINT(m, m.IPSTF >= 1 && m.IPSTF <= n ? F(m.IPSTF) : 0.0, DV.data(), n, bal.in);

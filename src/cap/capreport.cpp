@@ -13,6 +13,7 @@
 #include "model/messages.h"
 #include "report/captables.h"
 #include "stiffness/estrec.h"
+#include "stiffness/tgtfact.h"
 
 namespace torva {
 
@@ -104,8 +105,11 @@ void replay_warnings(Model& m, int nrec) {
 namespace {
 
 // Notes an analysis that did not complete in full: which case or combination (and whether
-// it was a point of a stiffness estimation), its outcome, and the load factor reached.
+// it was a point of a stiffness estimation), its outcome, and the load factor reached. A
+// trial of a target iteration is not noted: the search goes on below its load, and the
+// sequence names the point if it ends without an answer.
 void note_incomplete(Model& m, std::string_view outcome, double reached) {
+  if (target_trial(m)) return;
   std::string b = m.ICOMB > 0 ? "     LOAD COMB. " : "     LOAD CASE  ";
   put_I(b, m.ICOMB > 0 ? m.ICOMB : m.ICASE, 5);
   if (m.IESTON == 1 || m.MODSTF == 2) b += ", STIFFNESS ESTIMATION";
@@ -183,7 +187,10 @@ bool failed_outcome(Model& m, bool never_converged, int ndof, double reached) {
   // A flexibility level without a final solution still leaves its records, so that the
   // tables find one record per level (also when an earlier load step had converged).
   if (m.MODSTF == 2) ESTRECFAIL(m, ndof);
-  if (m.IESTON == 1) m.ICONV = -1;
+  if (target_trial(m))
+    m.ICONV = ICONV_BEYOND;
+  else if (m.IESTON == 1)
+    m.ICONV = -1;
   return true;
 }
 
@@ -214,7 +221,10 @@ void unbalanced_outcome(Model& m, double tconv, const double over[2], const Equi
   while (!fl.empty() && fl.front() == ' ') fl.remove_prefix(1);
   while (!ll.empty() && ll.front() == ' ') ll.remove_prefix(1);
   const std::string fu = std::string(" ").append(fl), mu = std::string(" ").append(ll).append("-").append(fl);
+  // A target trial out of balance is not taken; the reports show the point's answer alone.
+  const bool trial = target_trial(m);
   for (TextFile* f : {&m.REPORT, &m.SUMMARY, &m.RUNLOG}) {
+    if (trial && f != &m.RUNLOG) continue;
     f->nl().X(5).A(kWarning).A("THE SOLUTION DOES NOT BALANCE ITS LOAD: IT IS NOT COMPLETE").nl();
     f->X(20).A("FORCES OUT OF BALANCE").E(over[0], 11, 3).A(fu).A(", ALLOWED").E(b.force, 11, 3).A(fu).nl();
     f->X(20).A("MOMENTS OUT OF BALANCE").E(over[1], 11, 3).A(mu).A(", ALLOWED").E(b.moment, 11, 3).A(mu).nl();

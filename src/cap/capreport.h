@@ -91,8 +91,9 @@ void replay_warnings(Model& m, int nrec);
 // The outcome of an analysis without a final solution (no convergence on the piles,
 // ISTATE 1; a singular tangent, ISTATE 2; no converged step, never_converged): its line
 // on the case list, the records of a flexibility level (ndof cap movements), and the
-// estimation point marked as failed, and the analysis noted for the end of the run log with
-// the load factor it reached. False, with nothing written, otherwise.
+// estimation point marked as failed (a target trial as not taken, ICONV_BEYOND), and the
+// analysis noted for the end of the run log with the load factor it reached (not a target
+// trial). False, with nothing written, otherwise.
 bool failed_outcome(Model& m, bool never_converged, int ndof, double reached);
 // After a solved analysis whose pile solutions had to close finer than TOLPILE for its
 // answer (`used`, the tolerance of the state reported; see closures_fine): the warning on
@@ -104,7 +105,8 @@ void finer_tolerance_check(Model& m, double used, double advised);
 // A solved state whose printed forces do not carry its load: the warning on the results
 // and summary reports and the run log (the forces and moments out of balance, what the
 // band allows, and the cause the analysis found, when it found one), and the outcome on the
-// case list ("SOLUTION OUT OF BALANCE") with the note for the end of the run log.
+// case list ("SOLUTION OUT OF BALANCE") with the note for the end of the run log. A target
+// trial's warning goes to the run log alone, without the note.
 void unbalanced_outcome(Model& m, double tconv, const double over[2], const EquilibriumBand& b,
                         const char* cause);
 // A cause's words under a warning, in lines of at most 60 characters, 20 blanks in.

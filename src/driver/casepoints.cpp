@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "cap/convergence.h"
 #include "io/fmt.h"
@@ -22,14 +23,14 @@ namespace torva {
 namespace {
 
 // A warning of one or more lines on the results report and the run log (and the summary).
-void warn(Model& m, std::initializer_list<std::string> lines, bool summary = false) {
+void warn(Model& m, const std::vector<std::string>& lines, bool summary = false) {
   for (TextFile* f : {&m.REPORT, &m.SUMMARY, &m.RUNLOG}) {
     if (f == &m.SUMMARY && !summary) continue;
     f->nl().X(5).A("** WARNING **  ");
-    for (const std::string& l : lines) {
-      if (l.empty()) continue;
-      if (&l != lines.begin()) f->X(5).A("               ");
-      f->A(l).nl();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].empty()) continue;
+      if (i > 0) f->X(5).A("               ");
+      f->A(lines[i]).nl();
     }
   }
   m.RUNLOG.flush();
@@ -358,7 +359,22 @@ void record_history(CaseRun& r, double move) {
   m.FHIST(m.NHIST) = m.FACNXT;
 }
 
-// A load-level point: one analysis under the point's load P0.
+// Names point p of the case, which ends without a stiffness: the warning (`lines`, the first
+// being its head) on the results report, the summary and the run log; the case log's line,
+// `caselog` after the point's number; the head on the run's list of the analyses not
+// completed in full. ICONV := -1.
+void point_failed(CaseRun& r, int p, const std::vector<std::string>& lines, const std::string& caselog) {
+  Model& m = r.m;
+  warn(m, lines, true);
+  m.CASELOG.X(6).A("STIFFNESS ESTIMATION, POINT :").I(p, 4).A(" ").A(caselog).nl();
+  std::string b = "     LOAD CASE  ";
+  put_I(b, r.c, 5);
+  m.INCOMPLETE.push_back(b + ", STIFFNESS ESTIMATION: " + lines.front());
+  m.ICONV = -1;
+}
+
+// A load-level point: one analysis under the point's load P0. Piles at the end of their
+// curves under it fail the point, named.
 bool level_analysis(CaseRun& r, int p, const Vec6& P0) {
   Model& m = r.m;
   m.ISTEP = 1;
@@ -366,6 +382,13 @@ bool level_analysis(CaseRun& r, int p, const Vec6& P0) {
   m.ICONV = 3;
   if (!analyse_point(r, P0)) return false;
   if (m.ICONV > 0) record_history(r, cap_move(m, r.DVLAST));
+  if (m.ICONV == ICONV_BEYOND) {
+    std::string head = "NO STIFFNESS FOR POINT";
+    put_I(head, p, 5);
+    const std::string why = "PILES AT THE END OF THEIR CURVES";
+    point_failed(r, p, {head + ": " + why, "UNDER THE LOAD OF THE LEVEL: THE GROUP DOES NOT CARRY IT"},
+                 "NO STIFFNESS: " + why);
+  }
   CAPCURVES(m, m.MODSTF, p, 1, m.NDIM, r.ndof, r.rec2open);
   return true;
 }
@@ -374,8 +397,11 @@ bool level_analysis(CaseRun& r, int p, const Vec6& P0) {
 // (`step`): the warning names the degree of freedom, its displacements at the two load
 // factors the step was taken from, the target and what to change, on the results report,
 // the summary and the run log; the case log notes it, and so does the run's list of the
-// analyses not completed in full. The point gets no stiffness.
-void target_not_reached(CaseRun& r, int p, const TargetStep& step) {
+// analyses not completed in full. The point gets no stiffness. A point whose last trial lay
+// beyond the capacity of the piles (TargetNext::beyond) names the entry of the history
+// nearest below `ceiling` (step.a, 0 for none) and the ceiling, the smallest factor
+// without an answer.
+void target_not_reached(CaseRun& r, int p, const TargetStep& step, double ceiling = 0.0) {
   Model& m = r.m;
   const std::string dof(target_dof_name(m.NDIM, m.IDOFT));
   std::string_view label = m.ULEN2.trimmed();
@@ -391,6 +417,10 @@ void target_not_reached(CaseRun& r, int p, const TargetStep& step) {
       why = "THE LOAD MOVES " + dof + " AWAY FROM ITS TARGET";
       change = "GIVE A TARGET ON THE SIDE THE LOAD MOVES IT TO, OR REVERSE THE LOAD";
       break;
+    case TargetNext::beyond:
+      why = "ITS LAST TRIAL LIES BEYOND THE CAPACITY OF THE PILES";
+      change = "GIVE MORE TARGET ITERATIONS, OR A TARGET THAT THE PILES CARRY";
+      break;
     default:
       why = dof + " DOES NOT CHANGE WITH THE LOAD FACTOR";
       break;
@@ -400,36 +430,51 @@ void target_not_reached(CaseRun& r, int p, const TargetStep& step) {
   head += ": " + why;
   std::string values = dof + ":";
   for (int i : {step.a, step.b}) {
+    if (i == 0) continue;
     if (i == step.b) values += ",";
     put_E(values, m.DHIST(i), 12, 4);
     values += unit + " AT LOAD FACTOR";
     put_F(values, m.FHIST(i), 9, 4);
   }
+  if (step.next == TargetNext::beyond) {
+    values += step.a > 0 ? ", NO ANSWER AT LOAD FACTOR" : " NO ANSWER AT LOAD FACTOR";
+    put_F(values, ceiling, 9, 4);
+  }
   std::string target = "TARGET";
   put_E(target, m.DTARG, 12, 4);
   target += unit + ": NO STIFFNESS FOR THE POINT";
-  warn(m, {head, values, target, change}, true);
-  m.CASELOG.X(6).A("STIFFNESS ESTIMATION, POINT :").I(p, 4).A(" TARGET NOT REACHED: ").A(why).nl();
-  std::string b = "     LOAD CASE  ";
-  put_I(b, r.c, 5);
-  m.INCOMPLETE.push_back(b + ", STIFFNESS ESTIMATION: " + head);
-  m.ICONV = -1;
+  point_failed(r, p, {head, values, target, change}, "TARGET NOT REACHED: " + why);
+}
+
+// Ends point p, whose last trial (or the analysis that seeds its history) lay beyond the
+// capacity of the piles, `ceiling` the smallest such factor of the point.
+void trial_beyond_at_end(CaseRun& r, int p, double ceiling) {
+  Model& m = r.m;
+  TargetStep step;
+  step.next = TargetNext::beyond;
+  for (int i = 1; i <= m.NHIST; ++i)
+    if (m.FHIST(i) < ceiling && (step.a == 0 || m.FHIST(i) > m.FHIST(step.a))) step.a = i;
+  target_not_reached(r, p, step, ceiling);
 }
 
 // A target point: analyses at load factors that the history of the point finds towards the
 // target deflection, at most lv.maxit of them; the last completes the pile states, also when
 // one analysis only is allowed. A target the history cannot reach (the load does not move
 // its degree of freedom, or moves it away from the target) ends the point without a
-// stiffness before any load beyond the case is analysed.
+// stiffness before any load beyond the case is analysed. A trial that is no answer (beyond
+// the capacity of the piles: no solution at its full load, piles at the end of their
+// curves, or out of balance) is not recorded: its factor bounds the next ones, which are
+// sought below it; the point fails, named, when that trial is its last or its seed.
 bool target_iterations(CaseRun& r, const Levels& lv, int p, const Vec6& P0) {
   Model& m = r.m;
   double move = m.NHIST == 1 ? r.seed_move : 0.0;  // the largest cap movement of the history
+  double ceiling = HUGE_VAL;  // the smallest factor of a trial that is no answer
   for (int s = 1; s <= lv.maxit; ++s) {
     m.ISTEP = s;
     m.FACNXT = 1.0;
     Vec6 P = P0;
-    if (m.NHIST != 1) {
-      const TargetStep step = TGTFACT(m, target_resolution(m, move));
+    if (m.NHIST != 1 || ceiling < HUGE_VAL) {
+      const TargetStep step = TGTFACT(m, target_resolution(m, move), ceiling);
       if (step.next != TargetNext::factor) {
         target_not_reached(r, p, step);
         break;
@@ -448,6 +493,19 @@ bool target_iterations(CaseRun& r, const Levels& lv, int p, const Vec6& P0) {
     stiffness_line(m.CASELOG, 6, "ITER : ", m.NHIST, 5, m.FACNXT);
     m.ICONV = s < lv.maxit ? 2 : 1;
     if (!analyse_point(r, P)) return false;
+    if (m.ICONV == ICONV_BEYOND) {
+      ceiling = std::min(ceiling, m.FACNXT);
+      if (s == lv.maxit || m.NHIST == 0) {
+        trial_beyond_at_end(r, p, ceiling);
+        break;
+      }
+      // On the results report too: the warnings of the trial stand above it.
+      for (TextFile* f : {&m.RUNLOG, &m.REPORT}) {
+        f->nl().X(5).A("STIFFNESS ESTIMATION,  NO ANSWER AT FACTOR").F(m.FACNXT, 12, 5);
+        f->A(": THE TARGET IS SOUGHT BELOW IT").nl();
+      }
+      continue;
+    }
     if (m.ICONV <= 0) break;
     move = std::max(move, cap_move(m, r.DVLAST));
     record_history(r, move);

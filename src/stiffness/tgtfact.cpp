@@ -8,7 +8,22 @@
 
 namespace torva {
 
-TargetStep TGTFACT(Model& m, double resolution) {
+namespace {
+
+// A factor at or above the ceiling goes to the middle of the bracket below it: between the
+// largest factor of the history under the ceiling (0 when there is none) and the ceiling.
+void below_ceiling(Model& m, double ceiling, TargetStep& step) {
+  if (m.FACNXT < ceiling) return;
+  double below = 0.0;
+  for (int i = 1; i <= m.NHIST; ++i)
+    if (m.FHIST(i) < ceiling) below = std::max(below, m.FHIST(i));
+  m.FACNXT = 0.5 * (below + ceiling);
+  step.narrowed = true;
+}
+
+}  // namespace
+
+TargetStep TGTFACT(Model& m, double resolution, double ceiling) {
   const int n = m.NHIST;
   if (n <= 0) {
     m.FACNXT = 0.0;
@@ -17,7 +32,9 @@ TargetStep TGTFACT(Model& m, double resolution) {
   if (n == 1) {
     const double d1 = m.DHIST(1), f1 = m.FHIST(1);
     m.FACNXT = std::fabs(d1) <= 1.0e-4 ? 1.0 : m.DTARG * f1 / d1;
-    return {};
+    TargetStep step;
+    below_ceiling(m, ceiling, step);
+    return step;
   }
   // Keep the history in ascending order of load factor: the newest pair goes in front of
   // the first older pair with a larger factor.
@@ -61,8 +78,12 @@ TargetStep TGTFACT(Model& m, double resolution) {
     step.next = TargetNext::flat;
   } else {
     const double f = m.FHIST(step.a) + (m.DTARG - m.DHIST(step.a)) * (m.FHIST(step.b) - m.FHIST(step.a)) / dd;
-    if (f < 0.0) step.next = TargetNext::reversed;
-    else m.FACNXT = f;
+    if (f < 0.0) {
+      step.next = TargetNext::reversed;
+    } else {
+      m.FACNXT = f;
+      below_ceiling(m, ceiling, step);
+    }
   }
   return step;
 }
@@ -88,6 +109,11 @@ bool target_check(Model& m, double dcomp) {
     m.ICONV = 0;
   }
   return true;
+}
+
+void point_not_taken(Model& m, bool curves) {
+  if (curves) m.CASELOG.line("    11 PILES AT THE END OF THEIR CURVES");
+  m.ICONV = ICONV_BEYOND;
 }
 
 }  // namespace torva

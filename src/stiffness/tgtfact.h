@@ -1,6 +1,8 @@
 // Load factor of the next analysis of a target-deflection point.
 #pragma once
 
+#include <cmath>
+
 #include "model/model.h"
 
 namespace torva {
@@ -13,6 +15,8 @@ enum class TargetNext {
   flat,      // the two displacements about the target are equal: no factor between them
   reversed,  // the load moves the degree of freedom away from its target: only a load
              // reversed (a factor below 0) would reach it
+  beyond,    // (the sequence's) the analyses near the target lie beyond the capacity of the
+             // piles: none of them is an answer
 };
 
 // The next step of a target point and the two entries of the history it was taken from
@@ -20,6 +24,7 @@ enum class TargetNext {
 struct TargetStep {
   TargetNext next = TargetNext::factor;
   int a = 0, b = 0;
+  bool narrowed = false;  // the factor was halved back towards `ceiling` (see TGTFACT)
 };
 
 // Sets FACNXT from the history of (displacement, load factor) pairs: 0 for an empty
@@ -31,7 +36,12 @@ struct TargetStep {
 // lie within `resolution` of one another (unmoved), when the two bracketing displacements
 // are equal (flat), or when the factor found is below 0 (reversed): the history's first
 // factor is 0, so a factor below it reverses the load.
-TargetStep TGTFACT(Model& m, double resolution);
+// `ceiling` is the smallest load factor at which an analysis of the point lay beyond the
+// capacity of the piles (no solution, or piles at the end of their axial or torsion curves):
+// the target lies below it. A factor found at or above it is replaced by the middle of the
+// bracket, between the largest factor of the history below the ceiling and the ceiling, so
+// that such an analysis narrows the search instead of ending it.
+TargetStep TGTFACT(Model& m, double resolution, double ceiling = HUGE_VAL);
 
 // The target check of a point of the stiffness estimation after a converged cap analysis
 // (ICONV > 0): DCOMP := dcomp, the displacement of the target degree of freedom, against
@@ -39,6 +49,26 @@ TargetStep TGTFACT(Model& m, double resolution);
 // target iteration is wanted (outcome line 10 written; the analysis ends without tables);
 // true when the point is finished, ICONV then 0 (or left at 1 when the limit was reached).
 // A zero target cannot be met in per cent: any movement then counts as missing it.
+// Only a trial that is an answer comes here: at its full load, in balance and with every
+// pile within its curves (point_not_taken otherwise).
 bool target_check(Model& m, double dcomp);
+
+// ICONV of an analysis of a point of the stiffness estimation that is not an answer: a
+// target trial beyond the capacity of the piles or out of balance, whose factor bounds the
+// search (the sequence narrows it), or a point at the end of its iterations or at a load
+// level that the piles do not carry (the sequence names the failure).
+inline constexpr int ICONV_BEYOND = -2;
+
+// A trial of the target iteration (ICONV 1 or 2 while the stiffness estimation runs; never
+// a flexibility level): its answer is the point's only when the target check takes it.
+inline bool target_trial(const Model& m) {
+  return m.IESTON == 1 && m.MODSTF != 2 && (m.ICONV == 1 || m.ICONV == 2);
+}
+
+// An analysis of an estimation point (ICONV 1 to 3) whose state is not the point's answer:
+// piles at the end of their axial or torsion curves (`curves`: outcome line 11 on the case
+// list), or a trial that reached part of its load or is out of balance (its outcome line
+// written). ICONV := ICONV_BEYOND; no tables.
+void point_not_taken(Model& m, bool curves);
 
 }  // namespace torva

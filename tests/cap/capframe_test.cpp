@@ -164,5 +164,54 @@ TEST(BalanceCheck, ALevelOrAPointIsCheckedAsTheFullOutputIs) {
     }
 }
 
+// A trial of a target iteration passes the same check before its target is looked at: one in
+// the band that misses its target asks for the next trial (outcome 10); one out of the band,
+// or with piles at the end of their curves, is not taken (ICONV_BEYOND: its factor bounds the
+// search) and prints nothing on the results report; its outcome line says what it was. None
+// is listed among the analyses not completed in full: the point's end names it.
+TEST(BalanceCheck, ATargetTrialIsTakenOnlyInBalance) {
+  struct Case {
+    const char* what;
+    double residual;
+    int istate;
+    const char* cas;
+    int iconv;
+  };
+  const Case cases[] = {
+      {"in band, target missed", 0.029, 0, "    10 ANALYSIS COMPLETED\n", 2},
+      {"out of band", 266.8, 0, "    2 SOLUTION OUT OF BALANCE AT   100.00 % OF THE TOTAL LOAD\n", ICONV_BEYOND},
+      {"piles at the end of their curves", 0.029, 3, "    11 PILES AT THE END OF THEIR CURVES\n", ICONV_BEYOND},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::WorkDir dir;
+    auto m = checked_model();
+    m->IESTON = 1;
+    m->ICONV = 2;
+    m->IDOFT = 2;
+    m->DTARG = 1.0;  // the probe's target freedom stands at 0: missed
+    m->TGTTOL = 1.0;
+    m->IPSTF = 1;
+    m->ISTEP = 2;
+    m->FNAME[R_WARNSCR] = (dir.path() / "case.wrn").string();
+    m->FNAME[R_PILESCR] = (dir.path() / "case.pil").string();
+    int st = 0;
+    const Vec3 loads = v3(0.0, 300.0, 0.0);
+    Probe p(*m, st, loads);
+    p.kept.carried = v3(0.0, 300.0 - c.residual, 0.0);
+    p.kept.rows = v3(0.0, 300.0, 0.0);
+    p.kept.closure = v3(0.0, 0.0, 0.0);
+    p.kept.istate = c.istate;
+    Vec3 FVLAST, DVLAST;
+    p.close(FVLAST, DVLAST);
+    ASSERT_EQ(st, 0);
+    EXPECT_EQ(m->CASELOG.take_text(), c.cas);
+    EXPECT_EQ(m->ICONV, c.iconv);
+    EXPECT_EQ(m->REPORT.take_text(), "");
+    EXPECT_EQ(m->STATEFILE.take_text(), "") << "no pile states of a trial";
+    EXPECT_TRUE(m->INCOMPLETE.empty());
+  }
+}
+
 }  // namespace
 }  // namespace torva

@@ -26,11 +26,16 @@ using torva::testing::WorkDir;
 const double EI = 29.0e6 * 2549.353, KD = 100.0 * 24.0;
 const double BETA = std::pow(KD / (4.0 * EI), 0.25);
 
-std::string example(const char* file = "single_pile_elastic_us.dat") {
-  std::ifstream in(fs::path(TORVA_SOURCE_DIR) / "examples" / file);
+// A file of the source tree, by its path there.
+std::string source_text(const fs::path& path) {
+  std::ifstream in(fs::path(TORVA_SOURCE_DIR) / path);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+std::string example(const char* file = "single_pile_elastic_us.dat") {
+  return source_text(fs::path("examples") / file);
 }
 
 // An example's first load case: the file, its title and its load record.
@@ -377,6 +382,93 @@ TEST(EstimationSequence, TwoDimensionalTargetOnAnOutOfPlaneDegreeIsRefused) {
   EXPECT_NE(dir.read("case.log").find(",3): FOUND 4, ALLOWED 1, 2, 3 OR 6 (TARGET DEGREE"),
             std::string::npos)
       << dir.read("case.log");
+}
+
+// The 2-D bent of three rows in sand under 400 kips down and 40 kips along Y, its stiffness
+// estimated at levels 0.5 and 1.0 by target deflection Y (1 %) with `iterations` trials a
+// point, or by load level (mode 0) at `levels`. Near 3.1E6 lb the middle and landward rows
+// reach the end of their load-settlement curves (550 kips each).
+std::string bent_near_capacity(double target, int iterations, int mode = 1, const char* levels = "0.5\n1.0\n") {
+  std::string t = source_text(fs::path("tests") / "stiffness" / "bent_targets_near_capacity_2d_us.dat");
+  const std::string values = "0.5\n1.0\n1.0\n2.0\n0.0\n0.2\n0.0\n0.0\n0.0\n0.0\n1.0\n8.0\n";
+  const auto at = t.find(values);
+  EXPECT_NE(at, std::string::npos);
+  std::ostringstream v;
+  v << levels << mode << "\n2.0\n0.0\n" << target << "\n0.0\n0.0\n0.0\n0.0\n1.0\n" << iterations << "\n";
+  t.replace(at, values.size(), v.str());
+  return t;
+}
+
+// The displacements computed at the points of a target estimation, from the lines of the
+// results report that give the target and the computed value.
+std::vector<double> computed_targets(const std::string& out) {
+  std::vector<double> d;
+  const std::string key = "COMPUTED =";
+  for (auto at = out.find(key); at != std::string::npos; at = out.find(key, at + 1)) {
+    std::istringstream in(out.substr(at + key.size(), 20));
+    double x = 0.0;
+    in >> x;
+    d.push_back(x);
+  }
+  return d;
+}
+
+// A trial whose load the interpolation takes beyond the capacity of the piles (rows at the
+// end of their curves at factor 7.86 for the target 0.2 in of point 2, at 15.75 for that of
+// point 1 when the targets are 0.2 and 0.4 in; a trial that reaches 60.94 % of its load) is
+// not the point's answer: the search goes on below it, and each point prints its target
+// line within 1 % and its stiffness, the run complete. Such a trial once ended the point
+// without a word, its tables printed as if they were the point's.
+TEST(EstimationSequence, ATrialBeyondTheCapacityNarrowsTheSearch) {
+  for (const double target : {0.2, 0.4}) {
+    SCOPED_TRACE(target);
+    WorkDir dir;
+    ASSERT_EQ(run(dir, bent_near_capacity(target, 8)), 0);
+    const std::string out = dir.read("case.out"), log = dir.read("case.log"), cas = dir.read("case.cas");
+    EXPECT_NE(cas.find("    11 PILES AT THE END OF THEIR CURVES\n"), std::string::npos) << "a trial beyond";
+    const std::vector<double> d = computed_targets(out);
+    ASSERT_EQ(d.size(), 2u) << out;
+    EXPECT_NEAR(d[0], 0.5 * target, 0.005 * target);
+    EXPECT_NEAR(d[1], target, 0.01 * target);
+    EXPECT_EQ(count(out, "* EQUIVALENT STIFFNESS MATRIX AT ORIGIN *"), 2);
+    EXPECT_EQ(count(out, "* TABLE L *"), 1) << "the full load's alone";
+    EXPECT_EQ(count(dir.read("case.pld"), "   -1   N:"), 0);
+    EXPECT_EQ(log.find("ANALYSES NOT COMPLETED IN FULL"), std::string::npos);
+  }
+}
+
+// A point whose last trial, or whose load level, lies beyond the capacity of the piles ends
+// with its failure named on the results report and in the run's list of the analyses not
+// completed in full (the host's exit code 60), marked on the plot data; no tables of the
+// trial are printed.
+TEST(EstimationSequence, APointBeyondTheCapacityIsNamed) {
+  struct Case {
+    const char* what;
+    std::string input;
+    std::vector<std::string> named;
+  };
+  const std::string last = "TARGET NOT REACHED AT POINT    1: ITS LAST TRIAL LIES BEYOND THE CAPACITY OF THE PILES";
+  const Case cases[] = {
+      {"three trials", bent_near_capacity(0.4, 3),
+       {last, "TARGET NOT REACHED AT POINT    2: ITS LAST TRIAL LIES BEYOND THE CAPACITY OF THE PILES"}},
+      {"load levels 0.5 and 8", bent_near_capacity(0.2, 8, 0, "0.5\n8.0\n"),
+       {"NO STIFFNESS FOR POINT    2: PILES AT THE END OF THEIR CURVES"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkDir dir;
+    ASSERT_EQ(run(dir, c.input), 0);
+    const std::string out = dir.read("case.out"), log = dir.read("case.log");
+    std::string listed = "\n     ANALYSES NOT COMPLETED IN FULL :" + std::string(c.named.size() == 1 ? "    1" : "    2") + "\n";
+    for (const std::string& n : c.named) {
+      EXPECT_NE(out.find("** WARNING **  " + n), std::string::npos) << n;
+      listed += "     LOAD CASE      1, STIFFNESS ESTIMATION: " + n + "\n";
+    }
+    EXPECT_NE(log.find(listed), std::string::npos) << log;
+    EXPECT_EQ(count(dir.read("case.pld"), "   -1   N:"), int(c.named.size()));
+    EXPECT_EQ(count(out, "* EQUIVALENT STIFFNESS MATRIX AT ORIGIN *"), 2 - int(c.named.size()));
+    EXPECT_EQ(count(out, "* TABLE L *"), 1) << "the full load's alone";
+  }
 }
 
 // A 3-D group of four rows and a 2-D bent of three: the estimation points evaluate the rows on

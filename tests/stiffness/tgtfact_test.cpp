@@ -101,5 +101,32 @@ TEST(Tgtfact, UnreachableTargetGivesNoFactor) {
   }
 }
 
+// A factor at or above the smallest factor found beyond the capacity of the piles (the
+// ceiling) goes to the middle between the largest factor of the history below the ceiling
+// and the ceiling; one below it stands.
+TEST(Tgtfact, AFactorBeyondTheCeilingIsHalvedBack) {
+  struct Ceiling {
+    const char* name;
+    std::vector<std::pair<double, double>> hist;  // (displacement, factor), newest last
+    double dtarg, ceiling, want;
+    bool narrowed;
+  };
+  const Ceiling cases[] = {
+      {"extrapolated past the ceiling", {{0.0, 0.0}, {0.0254, 1.0}}, 0.2, 7.86344, 0.5 * (1.0 + 7.86344), true},
+      {"on the ceiling", {{0.0, 0.0}, {0.025, 1.0}}, 0.2, 8.0, 4.5, true},
+      {"below the ceiling", {{0.0, 0.0}, {0.025, 1.0}, {0.1, 4.4}}, 0.2, 9.0, 4.4 + 0.1 * 3.4 / 0.075, false},
+      {"one pair, the level itself beyond", {{0.0, 0.0}}, 0.2, 1.0, 0.5, true},
+      {"the history's largest factors beyond", {{0.0, 0.0}, {0.0254, 1.0}, {0.15, 4.0}}, 0.2, 3.0, 2.0, true},
+  };
+  auto m = new_model();
+  for (const Ceiling& c : cases) {
+    set_history(*m, c.hist, c.dtarg);
+    const TargetStep step = TGTFACT(*m, 0.0, c.ceiling);
+    EXPECT_EQ(step.next, TargetNext::factor) << c.name;
+    EXPECT_EQ(step.narrowed, c.narrowed) << c.name;
+    EXPECT_NEAR(m->FACNXT, c.want, 1e-9) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace torva
