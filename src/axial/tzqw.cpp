@@ -197,9 +197,15 @@ double TZREAD(const TZTab& T, const TZTab& Z, int n, double u) {
 
 double QWREAD(const QWArr& W, const QWArr& Q, double w, const QWLaw& law) {
   if (w <= 0.0) return 0.0;
-  if (law.w5 > 0.0 && w > W(NTZPT)) return sand_tip(law, w);
+  if (w > W(NTZPT)) return law.w5 > 0.0 ? sand_tip(law, w) : Q(NTZPT);
   int j = 2;
   while (j < NTZPT && !(w < W(j))) ++j;
+  // The law's corner at w5, where it reaches K, stands as a point of the table when it
+  // falls between two points: the chord across it would read the tip short of K there.
+  if (law.w5 > W(j - 1) && law.w5 < W(j)) {
+    if (w >= law.w5) return law.K;
+    return Q(j - 1) + (w - W(j - 1)) * (law.K - Q(j - 1)) / (law.w5 - W(j - 1));
+  }
   const double dw = W(j) - W(j - 1);
   if (dw <= 0.0) return Q(j);
   return Q(j - 1) + (w - W(j - 1)) * (Q(j) - Q(j - 1)) / dw;

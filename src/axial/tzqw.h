@@ -47,9 +47,10 @@ void TZSHAPE(const Model& m, int code, int kind, int n, double D, TZTab& T, TZTa
 // Exponent of the driven-pile tip curve in sand by the friction angle (degrees) at the tip.
 double QWEXPONENT(double phiDeg);
 
-// The law a tip curve follows beyond its last point where it has one: the driven-pile sand
-// curve, K (w / w5)^e up to w5 = 5 % of the diameter and K beyond. w5 = 0 for the other
-// rules, which continue along the line through their last two points.
+// The law of a tip curve where it has one: the driven-pile sand curve, K (w / w5)^e up to
+// w5 = 5 % of the diameter and K beyond. Its table has no point at w5: the reader takes the
+// corner (w5, K) as one, and follows the law beyond the last point. w5 = 0 for the other
+// rules, which hold their last value beyond their last point.
 struct QWLaw {
   double K = 0.0, w5 = 0.0, e = 0.0;
 };
@@ -67,9 +68,10 @@ QWLaw QWTIP(const Model& m, int kind, int code, double K, double D, double Dl, d
 // Reads curve n of a t-z table at the movement u: linear between the bracketing points,
 // 0 at or below the first point, the last value at or beyond the last point.
 double TZREAD(const TZTab& T, const TZTab& Z, int n, double u);
-// Reads a q-w curve at the tip movement w: linear between the bracketing points, 0 at
-// w <= 0, and beyond the last point by the curve's law when it has one (that QWTIP
-// returned), otherwise along the line through the last two points.
+// Reads a q-w curve at the tip movement w: linear between the bracketing points (with the
+// law's corner (w5, K) as a point between them where it falls), 0 at w <= 0, and beyond
+// the last point by the curve's law when it has one (that QWTIP returned), otherwise the
+// last point's value: a capacity is not extended past its table.
 double QWREAD(const QWArr& W, const QWArr& Q, double w, const QWLaw& law = {});
 
 }  // namespace torva

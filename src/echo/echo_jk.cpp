@@ -75,7 +75,10 @@ void combine_directions(Model& m, double wy, double wz) {
   const double cy = wy / r, cz = wz / r;
   for (int g = 1; g <= m.NROW; ++g) {
     m.PMULT(g) = std::hypot(cy * m.PMULTY(g), cz * m.PMULTZ(g));
-    m.YMULT(g) = std::hypot(cy * m.YMULTY(g), cz * m.YMULTZ(g));
+    // Equal factors of the two directions (the estimated ones' 1) are the row's as they
+    // are, not their weighted norm, which may miss them by a rounding.
+    m.YMULT(g) = m.YMULTY(g) == m.YMULTZ(g) ? m.YMULTY(g)
+                                            : std::hypot(cy * m.YMULTY(g), cz * m.YMULTZ(g));
   }
 }
 

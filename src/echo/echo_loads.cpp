@@ -4,6 +4,7 @@
 #include <string>
 
 #include "echo/echo.h"
+#include "input/freeread.h"
 #include "input/units.h"
 #include "io/writers.h"
 #include "pile/loads.h"
@@ -232,6 +233,30 @@ void print_levels(Model& m, int i, int nl) {
   }
 }
 
+// The estimation iterates towards the target value of its target degree of freedom alone
+// (at each point that value times the point's level): a target value given for another
+// degree of freedom (positions 3 to 8 of the twelve, X, Y, Z, rotation X, Y, Z) is not read,
+// and the echo, the results report and the run log say so.
+template <class Values>
+void unused_targets(Model& m, int i, int used, const Values& p) {
+  static constexpr const char* kDof[6] = {"DISPLACEMENT X", "DISPLACEMENT Y", "DISPLACEMENT Z",
+                                          "ROTATION X",     "ROTATION Y",     "ROTATION Z"};
+  std::string unused;
+  for (int k = 3; k <= 8; ++k) {
+    if (k == used || p(k) == 0.0) continue;
+    if (!unused.empty()) unused += ", ";
+    unused += std::string(kDof[k - 3]) + " " + real_text(p(k));
+  }
+  if (unused.empty()) return;
+  const unsigned to = TO_ECHO | TO_REPORT | TO_RUNLOG;
+  emit(m, to, "");
+  emit(m, to, "                             **** WARNING ****");
+  emit(m, to, "     LOAD CASE " + std::to_string(i) + ": THE STIFFNESS ESTIMATION READS ONLY THE TARGET VALUE OF " +
+                  kDof[used - 3] + ",");
+  emit(m, to, "     EACH POINT AT ITS LEVEL TIMES THAT VALUE; THE TARGET VALUES OF ANOTHER DEGREE OF");
+  emit(m, to, "     FREEDOM ARE NOT USED: " + unused);
+}
+
 void print_estimation(Model& m, int i) {
   TextFile& f = m.ECHO;
   const int opt = m.CASINT(i, 9), nv = m.CASINT(i, 17);
@@ -273,6 +298,7 @@ void print_estimation(Model& m, int i) {
     f.X(5).A("  ITERATIONS     = ");
     WRTINT(f, 5, code_of(p(10)));
     ENDLINE(f);
+    if (t.text != nullptr) unused_targets(m, i, t.par, p);
     f.nl().X(5).A("* FOUNDATION STIFFNESS DISPLACEMENT LEVELS *").nl().nl();
     f.X(5).A("  NL       DISP. LEVEL").nl();
   } else {

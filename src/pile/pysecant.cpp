@@ -94,10 +94,14 @@ void PYSECANT(Model& m, int g, const NodeVec& y, NodeVec& Es, const NodeVec& s1,
     if (cap_pass) yr = m.CAPUH;
     if (yr < m.SMALL) yr = m.SMALL;
 
-    const double pcu = resistance(m, u, cu, yr);
-    const double pcl = cl == cu ? pcu : resistance(m, u, cl, yr);
-    double scale = pmult / (ymult * yr);
-    if (modf) scale *= pf / yf;
+    // The curves are stretched along y by the y-multiplier and the y-factor: a node at yr
+    // carries PMULT x pf x curve(yr / (YMULT x yf)). The embedded cap's pass reads them at
+    // the cap's movement itself (its resistance is the unfactored curves').
+    const double yc = cap_pass ? yr : yr / (modf ? ymult * yf : ymult);
+    const double pcu = resistance(m, u, cu, yc);
+    const double pcl = cl == cu ? pcu : resistance(m, u, cl, yc);
+    double scale = pmult / yr;
+    if (modf) scale *= pf;
     const double esu = scale * pcu, esl = scale * pcl;
     double es = esu, pcap = pcu;
     if (cl != cu) {

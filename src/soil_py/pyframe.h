@@ -120,26 +120,32 @@ inline void put_point(Model& m, const PyNode& nd, int i, double ply, double plp,
   }
 }
 
-// A secant modulus that already carries the row's p-multiplier, taken with its y-multiplier
-// and the node's factors along depth; a factor of 1 leaves the value as it is.
-[[gnu::always_inline]] inline double with_y_factors(double es, double ymult, const PyNode& nd) {
-  if (ymult != 1.0) es /= ymult;
-  if (nd.modset) es *= nd.pf / nd.yf;
-  return es;
+// The stretch of the curve along y at a node: the row's y-multiplier, times the node's
+// y-factor along depth with a factor set. An analysis reads the unfactored curve at the
+// pile's deflection divided by it, so that the pile carries the curve that the echo prints
+// ((y x YMULT x yf, p x PMULT x pf)); print and plot modes read the curve at the listed
+// deflection itself, and so does the embedded cap's pass with the cap width, whose
+// resistance (PCAPP) is the unfactored curve's.
+[[gnu::always_inline]] inline double y_stretch(double ymult, const PyNode& nd) {
+  if (!nd.analysis || nd.capw) return 1.0;
+  return nd.modset ? ymult * nd.yf : ymult;
 }
 
-// Frame step 13: the unfactored curve value at y and the secant modulus with the row's
-// group factors and the factors along depth; below SMALL the criterion's Es0 and y x Es0.
-// With the model's SMALL and the row's PMULT, YMULT given. Always inlined: it is the body
-// of every curve evaluation, and the calls with factors of 1 lose their tests.
+// Frame step 13: the unfactored curve value pc at y / (YMULT x yf) and the secant modulus
+// pc x PMULT x pf / y; below SMALL the criterion's Es0 and y x Es0. With the model's SMALL
+// and the row's PMULT, YMULT given. Always inlined: it is the body of every curve
+// evaluation, and the calls with factors of 1 lose their tests.
 template <class C>
 [[gnu::always_inline]] inline void frame_resist_at(const C& c, const PyNode& nd, double y,
                                                    double small, double pmult, double ymult,
                                                    double& pc, double& es) {
   if (y >= small) {
-    pc = c.curve(y);
-    // pc x PMULT / y / YMULT; a factor of 1 leaves the value as it is.
-    es = with_y_factors((pmult == 1.0 ? pc : pc * pmult) / y, ymult, nd);
+    const double s = y_stretch(ymult, nd);
+    pc = c.curve(s == 1.0 ? y : y / s);
+    // A factor of 1 leaves the value as it is.
+    double pe = pmult == 1.0 ? pc : pc * pmult;
+    if (nd.modset) pe *= nd.pf;
+    es = pe / y;
   } else {
     es = c.es0();
     pc = y * es;

@@ -73,10 +73,14 @@ void PYINPUT(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& 
         k = I;
         j = std::abs(m.PYDEP(s, I) - d) <= m.TOLDEP ? I : I - 1;
       }
-      const double fac = m.PMULT(gf) / (Q * m.YMULT(gf)) * (modset ? pf / yf : 1.0);
+      // The curves are stretched along y by the y-multiplier and the y-factor: a node at Q
+      // carries PMULT x pf x curve(Q / (YMULT x yf)). The embedded cap's pass reads them at
+      // the head's deflection itself (its resistance is the unfactored curve's).
+      const double Qc = pass == 1 ? Q : Q / (m.YMULT(gf) * (modset ? yf : 1.0));
+      const double fac = m.PMULT(gf) / Q * (modset ? pf : 1.0);
       const int npj = std::max(1, std::min(m.NPTPY(s, j), MAXPYPT));
       const int npk = std::max(1, std::min(m.NPTPY(s, k), MAXPYPT));
-      const double pj = user_p(m, s, j, Q), pk = user_p(m, s, k, Q);
+      const double pj = user_p(m, s, j, Qc), pk = user_p(m, s, k, Qc);
       const double puj = m.PYP(s, j, npj), puk = m.PYP(s, k, npk);
       double pc = pk, pu = puk;
       if (j != k) {
@@ -89,7 +93,7 @@ void PYINPUT(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& 
         continue;
       }
       Es(n) = pc * fac;
-      p(n) = (y(n) <= msm ? 1.0 : -1.0) * m.PMULT(gf) * pc;
+      p(n) = (y(n) <= msm ? 1.0 : -1.0) * m.PMULT(gf) * (modset ? pf : 1.0) * pc;
       if (moving) psm(n) = Es(n) * msm;
       acc += seg * pu;
       m.PUSUM(g, L) = acc;

@@ -71,25 +71,6 @@ struct WeakRock : PyCrit<WeakRock, 9> {
     return std::min(pur, 0.5 * pur * std::pow(y / yrm, 0.25));
   }
   double es0() const { return pur > 0.0 ? Kir : 0.0; }
-  // On the initial line the modulus is Kir with the row's factors, as the frame takes them
-  // beyond it (pc x PMULT / y / YMULT, and pf / yf along depth), so that the spring does not
-  // jump by PMULT / YMULT where the curve turns at yA: a pile of a reduced group was stiffer
-  // below yA than the curve allows, and its head shear leapt as a node crossed yA. A zero
-  // deflection keeps the curve's own initial modulus, as in every criterion.
-  void resist(const PyNode& nd, double y, double& pc, double& es) {
-    if (y < m.SMALL) {
-      es = es0();
-      pc = es * y;
-      return;
-    }
-    if (y < yA) {
-      pc = es0() * y;
-      const double pmult = m.PMULT(nd.gf);
-      es = with_y_factors(pmult == 1.0 ? es0() : es0() * pmult, m.YMULT(nd.gf), nd);
-      return;
-    }
-    frame_resist(m, *this, nd, y, pc, es);
-  }
   void pusum(const PyNode& nd) {
     if (nd.first) acc = 0.0;
     if (!nd.first) acc += nd.h * pur;

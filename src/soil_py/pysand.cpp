@@ -190,8 +190,8 @@ struct LiqSand : PyCrit<LiqSand, 11> {
     return std::min(pu, Pd * std::min({q150, 15.0, q(ufac * y)}) * conv);
   }
   double es0() const { return e0; }
-  // In an analysis the curve is stretched by the y-multiplier and the secant is taken at
-  // the deflection relative to the soil.
+  // In an analysis the curve is stretched along y by the y-multiplier and the y-factor
+  // (y_stretch) and the secant is taken at the deflection relative to the soil.
   void resist(const PyNode& nd, double y, double& pc, double& es) {
     if (!nd.analysis) {
       pc = curve(y);
@@ -210,9 +210,9 @@ struct LiqSand : PyCrit<LiqSand, 11> {
       pc = y * e0;
       return;
     }
-    pc = curve(y / m.YMULT(nd.gf));
+    pc = curve(y / y_stretch(m.YMULT(nd.gf), nd));
     es = pc * m.PMULT(nd.gf) / y;
-    if (nd.modset) es *= nd.pf / nd.yf;
+    if (nd.modset) es *= nd.pf;
   }
   void pusum(const PyNode& nd) {
     if (nd.first) acc = 0.0;

@@ -24,6 +24,10 @@ class AxDist : public ::testing::Test {
  protected:
   void SetUp() override {
     p.tip = 50.0;
+    store_curve();
+  }
+  // The pile of p with its generated curve 1 stored and referenced by row 1.
+  void store_curve() {
     mp = make_pile(p);
     Model& m = *mp;
     int status = 0, n = 0;
@@ -192,6 +196,31 @@ TEST_F(AxDist, HeadForceOfTheSinglePileTakesTheDistribution) {
   EXPECT_DOUBLE_EQ(P, frc(4));
   EXPECT_DOUBLE_EQ(FAX(4 + p.nseg), 2.0 * frc(4 + p.nseg));
   EXPECT_DOUBLE_EQ(MOV(4), mov(4));
+}
+
+// A drilled 12 in shaft in sand of 33 degrees, whose tip table ends at 1.2 in with 1.46 K:
+// along the pile, as in its load-settlement curve, a tip moving past the table's end holds
+// 1.46 K, at the curve's last point (2 in) and between its last two points; the last
+// segment extended carried 2.05 K at 2 in.
+class AxDistDrilled : public AxDist {
+ protected:
+  void SetUp() override {
+    p = testing::drilled_shaft_12in();
+    store_curve();
+  }
+};
+
+TEST_F(AxDistDrilled, TipHoldsItsTablesLastValueAlongThePile) {
+  const double K = p.tip * p.area, end = double(1.46f) * K;
+  const int tip = 4 + p.nseg;
+  for (const double D : {0.1 * u2(8) + 0.9 * u2(9), u2(9), 2.0 * u2(9)}) {
+    NodeArr mov{}, frc{};
+    int istate = 0;
+    ASSERT_EQ(run(D, mov, frc, istate), 0);
+    EXPECT_EQ(istate, 0);
+    ASSERT_GT(mov(tip), 12.0 * double(0.1f)) << "head movement " << D;
+    EXPECT_NEAR(frc(tip), end, 1e-9 * K) << "head movement " << D;
+  }
 }
 
 }  // namespace

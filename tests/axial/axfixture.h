@@ -18,6 +18,21 @@ struct PileSoil {
   double gam = 0.04, coh = 10.0, phi = 0.0, e50 = 0.01, side = 5.0, tip = 0.0;
 };
 
+// A drilled 12 in shaft in sand of 33 degrees with a tip resistance of 100 psi: its tip
+// table ends at W/D 0.1 = 1.2 in with 1.46 K, short of the 2 in of its load-settlement
+// curve's last tip movement.
+inline PileSoil drilled_shaft_12in() {
+  PileSoil p;
+  p.kind = 2;
+  p.code[0] = 4;
+  p.phi = 33.0 / 57.296;
+  p.coh = 0.0;
+  p.tip = 100.0;
+  p.diam = 12.0;
+  p.area = 0.25 * 3.141592653589793 * 144.0;
+  return p;
+}
+
 inline std::unique_ptr<Model> make_pile(const PileSoil& p, int units = 1) {
   auto mp = new_model();
   Model& m = *mp;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "axial/axdist.h"
 #include "axial/axtip.h"
@@ -186,10 +187,9 @@ TEST(LsCurve, DrivenSandTipExponentFollowsTheFrictionAngleAtTheTip) {
 
 // A driven 24 in pipe in sand (35 degrees) on a side friction of 5 psi along its 50 ft and a
 // tip resistance of 800 psi: side capacity 5 pi D L = 226,195 lb, tip capacity
-// K = 800 A = 361,912 lb. The tip curve reaches K at 0.05 D = 1.2 in and its points from
-// 0.8 in on are K's: the curve's last point (2 in at the tip, read linearly between the
-// tip curve's points at 0.8 and 5 in) stays within side plus tip capacity. The tip curve
-// rose to 1.61 K at 5 in, and the curve passed that sum by 3.8 %.
+// K = 800 A = 361,912 lb. The tip curve reaches K at 0.05 D = 1.2 in and holds it: the
+// curve's last point (2 in at the tip) carries K there and stays within side plus tip
+// capacity. The tip curve rose to 1.61 K at 5 in, and the curve passed that sum by 3.8 %.
 TEST(LsCurve, DrivenPileInSandStaysWithinSidePlusTipCapacity) {
   PileSoil p;
   p.code[0] = 4;
@@ -201,10 +201,56 @@ TEST(LsCurve, DrivenPileInSandStaysWithinSidePlusTipCapacity) {
   CurveArr load{}, move{};
   ASSERT_EQ(bearing_side(m, load, move), 0);
   const double K = p.tip * p.area, side = p.side * double(3.1416f) * p.diam * p.len;
-  const double w8 = double(0.8f), q8 = K * std::pow(w8 / (double(0.05f) * p.diam), double(0.333f));
-  EXPECT_NEAR(m.LSV4(1, 19), q8 + (2.0 - w8) / (5.0 - w8) * (K - q8), 1e-9 * K);
+  EXPECT_NEAR(m.LSV4(1, 19), K, 1e-9 * K);
   EXPECT_LE(load(9), side + K);
   EXPECT_GT(load(9), 0.9 * (side + K));
+}
+
+// The tip of a driven pile in sand reaches its capacity K at 0.05 D, where its law does,
+// though its table has no point there (its points lie at 0.8 and 5 in): a 48 in pile in
+// sand of 30 degrees carries K at 2.4 in, the last point of its load-settlement curve, and
+// the 36 in (30 degrees) and 24 in (33 degrees) piles at 2 in. The chord from 0.8 to 5 in
+// read 0.738 K, 0.762 K and 0.910 K there.
+TEST(LsCurve, DrivenSandTipCarriesItsCapacityFromFivePercentOfTheDiameter) {
+  const struct {
+    double D, deg, tw;
+  } cases[] = {{48.0, 30.0, double(0.05f) * 48.0}, {36.0, 30.0, 2.0}, {24.0, 33.0, 2.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.D) + " in, " + std::to_string(c.deg) + " degrees");
+    PileSoil p;
+    p.code[0] = 4;
+    p.phi = c.deg / 57.296;
+    p.coh = 0.0;
+    p.tip = 100.0;
+    p.diam = c.D;
+    p.area = 0.25 * 3.141592653589793 * c.D * c.D;
+    auto mp = make_pile(p);
+    Model& m = *mp;
+    CurveArr load{}, move{};
+    ASSERT_EQ(bearing_side(m, load, move), 0);
+    const double K = p.tip * p.area;
+    EXPECT_DOUBLE_EQ(m.LSV3(1, 19), c.tw);
+    EXPECT_NEAR(m.LSV4(1, 19), K, 1e-9 * K);
+  }
+}
+
+// A drilled 12 in shaft in sand of 33 degrees: its tip table ends at W/D 0.1 = 1.2 in with
+// 1.46 K, and the load-settlement curve's last tip movement, 2 in, lies beyond it: the tip
+// holds 1.46 K there (the last segment extended gave 2.05 K).
+TEST(LsCurve, DrilledShaftTipHoldsItsTablesLastValue) {
+  const PileSoil p = testing::drilled_shaft_12in();
+  auto mp = make_pile(p);
+  Model& m = *mp;
+  CurveArr load{}, move{};
+  ASSERT_EQ(bearing_side(m, load, move), 0);
+  const double K = p.tip * p.area;
+  EXPECT_DOUBLE_EQ(m.LSV3(1, 19), 2.0);
+  EXPECT_NEAR(m.LSV4(1, 19), double(1.46f) * K, 1e-9 * K);
+  const double w9 = 12.0 * double(0.07f), w10 = 12.0 * double(0.1f);
+  EXPECT_NEAR(m.LSV4(1, 18),
+              K * (double(1.195f) + (1.0 - w9) / (w10 - w9) * (double(1.46f) - double(1.195f))),
+              1e-9 * K)
+      << "1 in: within the table";
 }
 
 struct TipCase {

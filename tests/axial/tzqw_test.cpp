@@ -1,6 +1,7 @@
 // t-z and q-w curve shapes: hand-computed points, the selection rule and the readers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "axial/tzqw.h"
@@ -170,10 +171,13 @@ TEST_F(TzQw, TableTipCurves) {
   QWTIP(m, DRIVEN, 5, 100.0, 40.0, 40.0, 0.0, 0.0, W, Q);
   EXPECT_NEAR(W(6), 4.0, 1e-6);
   EXPECT_NEAR(Q(6), 100.0, 1e-9);
-  // Beyond the tenth point the drilled sand curve extends along its last segment.
-  QWTIP(m, DRILLED, 4, 100.0, 40.0, 40.0, 0.0, 0.0, W, Q);
-  const double slope = (Q(10) - Q(9)) / (W(10) - W(9));
-  EXPECT_NEAR(QWREAD(W, Q, W(10) + 1.0), Q(10) + slope, 1e-9);
+  // Beyond the tenth point the drilled curves hold their last value (the last segment
+  // extended made the sand tip rise on, to 2.05 K at 5 % of the diameter past the table).
+  for (const int code : {4, 1}) {
+    QWTIP(m, DRILLED, code, 100.0, 40.0, 40.0, 0.0, 0.0, W, Q);
+    EXPECT_DOUBLE_EQ(QWREAD(W, Q, W(10) + 1.0), Q(10)) << code;
+    EXPECT_DOUBLE_EQ(QWREAD(W, Q, 10.0 * W(10)), Q(10)) << code;
+  }
   EXPECT_DOUBLE_EQ(QWREAD(W, Q, -1.0), 0.0);
 }
 
@@ -197,6 +201,33 @@ TEST_F(TzQw, DrivenTipRuleByCriterion) {
     QWTIP(m, DRIVEN, c, 100.0, 40.0, 40.0, 0.01, 30.0, W, Q);
     const bool sand = c == 4 || c == 7 || c == 8 || c == 9 || c == 11 || c == 12;
     EXPECT_NEAR(W(10), c == 5 ? 8.0 : sand ? 5.0 : 32.0, 1e-6) << "code " << c;
+  }
+}
+
+// The driven sand tip's table has points at 0.8 and 5 in but none at 0.05 D, where its law
+// reaches K: the reader takes that corner as a point. A 48 in pile in sand of 30 degrees
+// reads K from 2.4 in on (the chord from 0.8 to 5 in read 0.738 K there) and, below it, the
+// chord from 0.8 in to the corner, within the law. A 12 in pile's corner lies between 0.4
+// and 0.8 in; a corner on a point (a 16 in pile, 0.8 in) changes nothing.
+TEST_F(TzQw, DrivenSandTipReachesCapacityBetweenTablePoints) {
+  m.IUNITS = 1;
+  QWArr W{}, Q{};
+  const double K = 1000.0;
+  for (const double D : {48.0, 12.0, 16.0}) {
+    SCOPED_TRACE(D);
+    const QWLaw law = QWTIP(m, DRIVEN, 4, K, D, D, 0.0, 30.0, W, Q);
+    const double w5 = double(0.05f) * D;
+    const auto lawq = [&](double w) { return K * std::min(1.0, std::sqrt(w / w5)); };
+    EXPECT_DOUBLE_EQ(QWREAD(W, Q, w5, law), K);
+    EXPECT_DOUBLE_EQ(QWREAD(W, Q, 1.2 * w5, law), K);
+    int j = 2;
+    while (W(j) < w5) ++j;
+    const double w0 = W(j - 1), q0 = Q(j - 1), wm = 0.5 * (w0 + w5);
+    const double chord = W(j) == w5 ? q0 + (wm - w0) / (W(j) - w0) * (Q(j) - q0)
+                                    : q0 + (wm - w0) / (w5 - w0) * (K - q0);
+    EXPECT_NEAR(QWREAD(W, Q, wm, law), chord, 1e-9 * K);
+    EXPECT_LE(QWREAD(W, Q, wm, law), lawq(wm));
+    for (int i = 2; i <= NTZPT; ++i) EXPECT_DOUBLE_EQ(QWREAD(W, Q, W(i), law), Q(i)) << i;
   }
 }
 

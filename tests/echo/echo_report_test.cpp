@@ -192,6 +192,31 @@ TEST_F(EchoReport, EstimationBlocks) {
   EXPECT_TRUE(has(v, "       TOLERANCE (%)  =       5.0000 "));
 }
 
+// A target estimation reads the target value of its target degree of freedom alone: a value
+// given for another degree of freedom is warned of as unused, with its degree of freedom.
+TEST_F(EchoReport, ATargetValueOfAnotherDegreeOfFreedomIsWarnedOf) {
+  m.NDIM = 3;
+  load_case(1);
+  m.CASINT(1, 9) = 11;
+  m.CASINT(1, 17) = 13;
+  // One level; target X of 0.5 in, and 0.2 in given for Y and 0.001 rad for rotation Y.
+  const double p[13] = {1.0, 1.0, 1.0, 0.5, 0.2, 0, 0, 0.001, 0, 5.0, 10.0, 0.0, 0.0};
+  for (int k = 0; k < 13; ++k) m.STFDAT(1, k + 1) = p[k];
+  ECHOLOADS(m);
+  auto v = lines();
+  EXPECT_TRUE(has(v, "                             **** WARNING ****"));
+  EXPECT_TRUE(has(v, "     LOAD CASE 1: THE STIFFNESS ESTIMATION READS ONLY THE TARGET VALUE OF "
+                     "DISPLACEMENT X,"));
+  EXPECT_TRUE(has(v, "     FREEDOM ARE NOT USED: DISPLACEMENT Y 0.2, ROTATION Y 0.001"));
+  // The target's own value alone: no warning.
+  m.STFDAT(1, 5) = m.STFDAT(1, 8) = 0.0;
+  ASSERT_TRUE(m.ECHO.open_write((dir.path() / "echo.txt").string()));
+  ECHOLOADS(m);
+  v = lines();
+  EXPECT_TRUE(has(v, "     - BASED ON TARGET DEFLECTION   "));
+  EXPECT_FALSE(contains(v, "WARNING"));
+}
+
 TEST_F(EchoReport, SpecifiedDisplacementLines3D) {
   m.NDIM = 3;
   load_case(1);

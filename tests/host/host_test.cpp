@@ -679,7 +679,7 @@ TEST(Host, AnAnalysisBelowItsFullLoadEndsTheRunLogAndTheExitCode) {
   d.write("job.dat", overloaded_group());
   const HostRun r = run_host(d.path(), {"job.dat"});
   const std::string log = d.read("job.log");
-  expect_one_incomplete(r, log, "LOAD CASE      1: SOLUTION BELOW THE TOTAL LOAD, LOAD REACHED   14.06 %");
+  expect_one_incomplete(r, log, "LOAD CASE      1: SOLUTION BELOW THE TOTAL LOAD, LOAD REACHED   12.50 %");
   // The engine's own status stays that of a completed run; the host's last words give one
   // number for the outcome, its exit code's.
   EXPECT_NE(log.find("     ANALYSIS COMPLETED\n"), std::string::npos);
@@ -1555,7 +1555,7 @@ TEST(Host, ProgressLinesShowTheLoadStepsAsTheyChange) {
     EXPECT_NE(line[0], '-') << line;
     if (line.rfind("torva: ", 0) == 0) continue;
     if (line == "ANALYSIS FOR LOAD CASE 1/1 FINISHED") {
-      EXPECT_NE(last.find(" proc.) LOAD STEPS ENDED AT TCUR: 0.1406, BELOW THE FULL LOAD"), std::string::npos)
+      EXPECT_NE(last.find(" proc.) LOAD STEPS ENDED AT TCUR: 0.1250, BELOW THE FULL LOAD"), std::string::npos)
           << r.out;
     }
     last = line;
@@ -1579,9 +1579,9 @@ TEST(Host, ProgressLinesShowTheLoadStepsAsTheyChange) {
       ++failed;
     }
   }
-  EXPECT_EQ(completed, 6) << r.out;
+  EXPECT_EQ(completed, 5) << r.out;
   EXPECT_GE(failed, 2) << r.out;
-  EXPECT_NE(r.out.find("LOAD REACHED   14.06 %"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("LOAD REACHED   12.50 %"), std::string::npos) << r.out;
 }
 
 // The 3 x 2 group of the examples with a second load combination, the first's copy: two

@@ -184,8 +184,45 @@ TEST_F(NodeLoads, CurvesAndFactorsEndingAtTheTipReachTheTipNode) {
       EXPECT_TRUE(cap.lines.empty());
       const int tip = 104;
       EXPECT_NEAR(Es(tip), 300.0 * 0.5 / 2.0, 1e-9);
-      EXPECT_NEAR(p(tip), -150.0 * 0.5, 1e-9);
+      EXPECT_NEAR(p(tip), -150.0 * 0.5 / 2.0, 1e-9);  // p = pf 300 (y / yf)
       EXPECT_NEAR(Es(4), ncurves == 2 ? 100.0 : 300.0, 1e-9);
+    }
+  }
+}
+
+// A row's user curve p = 100 y up to y = 1, flat beyond, stretched along y by YMULT 1.5
+// (and a factor set's yf 1.25) and scaled by PMULT 0.7 (and pf 0.8): at five deflections
+// the node carries PMULT pf curve(y / (YMULT yf)), with that over y as its secant.
+TEST_F(NodeLoads, UserCurvesStretchAlongYWithTheYMultiplier) {
+  m->PYSETG(1) = 1;
+  m->NCRVPY(1) = 1;
+  m->PYDEP(1, 1) = 0.0;
+  m->NPTPY(1, 1) = 3;
+  m->PYY(1, 1, 2) = 1.0;
+  m->PYY(1, 1, 3) = 10.0;
+  m->PYP(1, 1, 2) = m->PYP(1, 1, 3) = 100.0;
+  m->PMULT(1) = 0.7;
+  m->YMULT(1) = 1.5;
+  for (const bool factor_set : {false, true}) {
+    SCOPED_TRACE(factor_set ? "factor set" : "group factors");
+    if (factor_set) {
+      m->IPYMOD = 1;
+      m->PMODTAB(1) = 1;
+      m->NPTMOD(1) = 2;
+      m->PMDEP(1, 1) = 0.0;
+      m->PMDEP(1, 2) = 1.0e4;
+      m->PMPF(1, 1) = m->PMPF(1, 2) = 0.8;
+      m->PMYF(1, 1) = m->PMYF(1, 2) = 1.25;
+    }
+    const double ys = factor_set ? 1.5 * 1.25 : 1.5, pf = factor_set ? 0.8 : 1.0;
+    for (const double yc : {0.1, 0.4, 0.8, 1.0, 3.0}) {
+      NodeVec y, Es, s1, s2, F, p;
+      y.fill(0.0);
+      y(4) = ys * yc;
+      PYSECANT(*m, 1, y, Es, s1, s2, F, p);
+      const double pr = 0.7 * pf * 100.0 * std::min(yc, 1.0);
+      EXPECT_NEAR(-p(4), pr, 1e-9 * pr) << "curve at " << yc;
+      EXPECT_NEAR(Es(4), pr / (ys * yc), 1e-9 * pr / (ys * yc)) << "curve at " << yc;
     }
   }
 }

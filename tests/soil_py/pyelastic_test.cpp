@@ -3,6 +3,9 @@
 // plot modes.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <string>
+
 #include "pyfixture.h"
 
 namespace torva {
@@ -50,7 +53,7 @@ TEST(PyElastic, GroupFactorsApplyToTheSecantButNotAtZeroDeflection) {
   pm.m.YMULT(1) = 2.0;
   pm.eval(0.02);
   EXPECT_DOUBLE_EQ(pm.Es(5), 12000.0 * 0.5 / 2.0);
-  EXPECT_DOUBLE_EQ(pm.p(5), -240.0 * 0.5);
+  EXPECT_DOUBLE_EQ(pm.p(5), -240.0 * 0.5 / 2.0);  // the curve stretched along y
   pm.eval(0.0);
   EXPECT_DOUBLE_EQ(pm.Es(5), 12000.0 / 2.0);  // k / YMULT, without the p-multiplier
   EXPECT_EQ(pm.p(5), 0.0);
@@ -72,7 +75,7 @@ TEST(PyElastic, ModificationFactorsAlongDepth) {
   pm.eval(0.02);
   // node 5 at 96 in: pf = 0.75, yf = 1.5; node 3 at 48: the first point; node 9 at 192: beyond.
   EXPECT_DOUBLE_EQ(pm.Es(5), 12000.0 * 0.75 / 1.5);
-  EXPECT_DOUBLE_EQ(pm.p(5), -240.0 * 0.75);
+  EXPECT_DOUBLE_EQ(pm.p(5), -240.0 * 0.75 / 1.5);
   EXPECT_DOUBLE_EQ(pm.Es(3), 12000.0);
   EXPECT_DOUBLE_EQ(pm.Es(9), 12000.0);
   int set;
@@ -250,6 +253,106 @@ TEST(PyFrame, EmbeddedCapPassStoresTheCapResistance) {
   EXPECT_DOUBLE_EQ(m.PCAPP(1), 500.0 * 60.0 * 0.01);  // unfactored, cap width
   EXPECT_DOUBLE_EQ(pm.Es(1), 500.0 * 24.0 * 0.5);     // then the pile itself
   EXPECT_DOUBLE_EQ(pm.p(1), -500.0 * 24.0 * 0.01 * 0.5);
+}
+
+}  // namespace
+}  // namespace torva
+
+namespace torva {
+namespace {
+
+// Plot mode at node 5 with the deflections `ys` (or the default list when empty): the
+// curve as the echo prints it, (y x YMULT x yf, p x PMULT x pf), in PLCRV. The row is then
+// set back to the analyses.
+void printed_curve(PyModel& pm, std::initializer_list<double> ys) {
+  Model& m = pm.m;
+  m.IPYPRT = 1;
+  m.IPLOT = 1;
+  m.IPYOUT = 1;
+  for (int L = 1; L <= m.NLAYER; ++L) m.NODE1(1, L) = m.NODE2(1, L) = 0;
+  m.NODE1(1, 1) = m.NODE2(1, 1) = 5;
+  m.NPCUR = int(ys.size());
+  int i = 0;
+  for (const double y : ys) m.PLTY(++i) = y;
+  pm.eval(0.0);
+  m.IPYPRT = m.IPLOT = m.IPYOUT = 0;
+  m.NPCUR = 0;
+  pm.assign_nodes();
+}
+
+// Elastic subgrade with a stress limit (SI): ST = 300 kPa, Es = 33,333 kN/m3, D = 0.6 m, so
+// k = 20,000 kN/m2 up to yu = 0.009 m and pu = 180 kN/m. With PMULT 0.7 and YMULT 1.5 the
+// echo prints the curve rising to 126 kN/m at 0.0135 m; the pile carries that curve: 126
+// kN/m at every deflection past 0.0135 m (the resistance divided by YMULT gave 84.0).
+TEST(PyElastic, StressLimitWithGroupFactorsCarriesThePrintedCurve) {
+  PyModel pm(10, 10.0, 0.6, 2);
+  SoilPt s;
+  s.c = 300.0;
+  s.k = 1.0e5 / 3.0;
+  s.gam = 18.0;
+  pm.layer(0.0, 12.0, 12, s);
+  Model& m = pm.m;
+  m.PMULT(1) = 0.7;
+  m.YMULT(1) = 1.5;
+  printed_curve(pm, {});
+  EXPECT_NEAR(m.PLCRV(11, 1, 1), 0.0135, 1e-12);
+  EXPECT_NEAR(m.PLCRV(11, 2, 1), 126.0, 1e-9);
+  EXPECT_NEAR(m.PLCRV(17, 1, 1), 0.0216, 1e-12);
+  EXPECT_NEAR(m.PLCRV(17, 2, 1), 126.0, 1e-9);
+  for (const double y : {0.0135, 0.02, 0.05}) {
+    pm.eval(y);
+    ASSERT_EQ(pm.status, 0);
+    for (int n = 2; n <= 11; ++n) {
+      EXPECT_NEAR(-pm.p(n), 126.0, 1e-9) << "y " << y << " node " << n;
+      EXPECT_NEAR(pm.Es(n), 126.0 / y, 1e-9 / y) << "y " << y << " node " << n;
+    }
+  }
+  // On the initial line the stretched curve is 0.7 k y / 1.5.
+  pm.eval(0.006);
+  EXPECT_NEAR(-pm.p(5), 0.7 * 20000.0 * 0.006 / 1.5, 1e-9);
+}
+
+// At five printed deflections of sand, soft clay and elastic subgrade, with the row's group
+// factors alone and with a factor set along depth too, the analysis carries the printed
+// resistance, with the secant modulus printed resistance / deflection.
+TEST(PyFrame, AnalysisCarriesThePrintedCurve) {
+  SoilPt sand, clay, elastic;
+  sand.phi_deg = 35.0;
+  sand.gam = 0.0376;
+  sand.k = 90.0;
+  clay.c = 5.0;
+  clay.gam = 0.0347;
+  clay.e50 = 0.01;
+  elastic.c = 20.0;
+  elastic.k = 500.0;
+  elastic.gam = 0.04;
+  const struct {
+    const char* name;
+    int code;
+    SoilPt s;
+  } soils[] = {{"sand", 4, sand}, {"soft clay", 1, clay}, {"elastic subgrade", 12, elastic}};
+  for (const auto& soil : soils) {
+    for (const bool factor_set : {false, true}) {
+      SCOPED_TRACE(std::string(soil.name) + (factor_set ? ", factor set" : ", group factors"));
+      PyModel pm(10, 240.0, 24.0);
+      pm.layer(0.0, 300.0, soil.code, soil.s);
+      Model& m = pm.m;
+      m.PMULT(1) = 0.7;
+      m.YMULT(1) = 1.5;
+      if (factor_set) pytest::uniform_factor_set(m, 0.8, 1.25, 0.0, 300.0);
+      printed_curve(pm, {0.02, 0.1, 0.4, 0.9, 2.5});
+      const double ys = 1.5 * (factor_set ? 1.25 : 1.0);
+      for (int i = 1; i <= 5; ++i) {
+        const double py = m.PLCRV(i, 1, 1), pp = m.PLCRV(i, 2, 1);
+        ASSERT_NEAR(py, ys * m.PLTY(i), 1e-12);
+        ASSERT_GT(pp, 0.0);
+        pm.eval(py);
+        ASSERT_EQ(pm.status, 0);
+        EXPECT_NEAR(-pm.p(5), pp, 1e-9 * pp) << "at y " << py;
+        EXPECT_NEAR(pm.Es(5), pp / py, 1e-9 * pp / py) << "at y " << py;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -118,6 +118,18 @@ class PyModel {
   }
 };
 
+// Row 1's factors along depth: one set of the p-factor pf and the y-factor yf from the depth
+// top to bot.
+inline void uniform_factor_set(Model& m, double pf, double yf, double top, double bot) {
+  m.IPYMOD = 1;
+  m.PMODTAB(1) = 1;
+  m.NPTMOD(1) = 2;
+  m.PMDEP(1, 1) = top;
+  m.PMDEP(1, 2) = bot;
+  m.PMPF(1, 1) = m.PMPF(1, 2) = pf;
+  m.PMYF(1, 1) = m.PMYF(1, 2) = yf;
+}
+
 // Opens the echo and plot-output files in a fresh temporary directory; text() reads back.
 class PyFiles {
  public:

@@ -38,15 +38,16 @@ TEST(PyWeakRock, CurveAtAShallowAndADeepNode) {
   pm.eval(16 * yrm);
   EXPECT_NEAR(-pm.p(2), pur2, 1e-9 * pur2);
   // The initial line takes the row's factors as the curve beyond yA does, so the modulus
-  // does not jump where the curve turns (it fell there by PMULT / YMULT, here to 0.4 Kir).
+  // does not jump where the curve, stretched by YMULT, turns at YMULT yA (it fell there by
+  // PMULT / YMULT, here to 0.4 Kir).
   pm.m.PMULT(1) = 0.5;
   pm.m.YMULT(1) = 1.25;
   pm.eval(0.5 * yA2);
   EXPECT_NEAR(pm.Es(2), kir2 * 0.5 / 1.25, 1e-9 * kir2);
-  EXPECT_NEAR(-pm.p(2), 0.5 * kir2 * 0.5 * yA2, 1e-9 * pur2);
-  pm.eval(yA2 * (1.0 - 1e-9));
+  EXPECT_NEAR(-pm.p(2), 0.5 * kir2 * 0.5 * yA2 / 1.25, 1e-9 * pur2);
+  pm.eval(1.25 * yA2 * (1.0 - 1e-9));
   const double below = pm.Es(2);
-  pm.eval(yA2 * (1.0 + 1e-9));
+  pm.eval(1.25 * yA2 * (1.0 + 1e-9));
   EXPECT_NEAR(pm.Es(2), below, 1e-6 * below) << "the modulus across yA";
   // The two depth branches meet at 3D (node 4): 10.4 ar q D.
   pm.m.PMULT(1) = 1.0;
@@ -226,6 +227,28 @@ TEST(PyInput, CurvesThatEndAboveANodeStopTheRun) {
   pytest::PyFiles f2(none.m);
   none.eval(0.5);
   EXPECT_EQ(none.status, ST_INPUTCHECK);
+}
+
+// The user curve p = 100 y up to y = 1, flat beyond, stretched along y by YMULT 1.5 (and a
+// factor set's yf 1.25) and scaled by PMULT 0.7 (and pf 0.8): at five deflections the node
+// carries PMULT pf curve(y / (YMULT yf)), with that over y as its secant.
+TEST(PyInput, TheFactorsStretchTheCurveAlongY) {
+  for (const bool factor_set : {false, true}) {
+    SCOPED_TRACE(factor_set ? "factor set" : "group factors");
+    PyModel pm = user(1);
+    Model& m = pm.m;
+    m.PMULT(1) = 0.7;
+    m.YMULT(1) = 1.5;
+    if (factor_set) pytest::uniform_factor_set(m, 0.8, 1.25, 0.0, 300.0);
+    const double ys = factor_set ? 1.5 * 1.25 : 1.5, pf = factor_set ? 0.8 : 1.0;
+    for (const double yc : {0.1, 0.4, 0.8, 1.0, 3.0}) {
+      pm.eval(ys * yc);
+      ASSERT_EQ(pm.status, 0);
+      const double p = 0.7 * pf * 100.0 * std::min(yc, 1.0);
+      EXPECT_NEAR(-pm.p(5), p, 1e-9 * p) << "curve at " << yc;
+      EXPECT_NEAR(pm.Es(5), p / (ys * yc), 1e-9 * p / (ys * yc)) << "curve at " << yc;
+    }
+  }
 }
 
 }  // namespace
