@@ -552,6 +552,17 @@ TEST(Host, RunsThatCannotStartAreRefusedBeforeAnythingIsWritten) {
        {"job\xc2\x9b" "31m.dat"}, 61,
        "the name of the input data file \"job?31m.dat\" holds a control character, U+009B (control sequence "
        "introducer); rename the file"},
+      // A name that is not UTF-8 shows as the terminal guesses; a right-to-left override
+      // shows what follows it reversed ("job.exe" for "exe.boj").
+      {"input whose name is not UTF-8",
+       [](WorkDir& d) { earlier_run(d); d.write("job\xc3.dat", example("group2x2_sand_us.dat")); },
+       {"job\xc3.dat"}, 61,
+       "the name of the input data file \"job?.dat\" holds a byte that is not utf-8, code 195; rename the file"},
+      {"input whose name holds a right-to-left override",
+       [](WorkDir& d) { earlier_run(d); d.write("job\xe2\x80\xae" "tad.dat", example("group2x2_sand_us.dat")); },
+       {"job\xe2\x80\xae" "tad.dat"}, 61,
+       "the name of the input data file \"job?tad.dat\" holds a bidirectional control character, U+202E "
+       "(right-to-left override); rename the file"},
       {"a report whose name in the list holds a raw C1 control",
        [](WorkDir& d) {
          earlier_run(d);
@@ -776,6 +787,17 @@ TEST(Host, APlateModelRefusedIsNamedByTheHost) {
   d.write("job.fem", fem);
   const HostRun far = run_host(d.path(), {"job.dat"});
   EXPECT_EQ(far.code, 47) << far.out;
+  // An unreadable field is named with what was found in it, as the run log names it.
+  std::string titled = example("group2x2_plate_us.fem");
+  titled.replace(0, titled.find('\n'), "PLATE \x1b[31mCAP");
+  d.write("job.fem", titled);
+  const HostRun escape = run_host(d.path(), {"job.dat"});
+  EXPECT_EQ(escape.code, 47) << escape.out;
+  EXPECT_NE(escape.out.find("PLATE MODEL FILE job.fem, LINE 1, FIELD title: UNREADABLE, FOUND A CONTROL CHARACTER, "
+                            "CODE 27 (ESCAPE)\n"),
+            std::string::npos)
+      << escape.out;
+  d.write("job.fem", fem);
   EXPECT_NE(far.out.find("PLATE MODEL OF THE CAP IS MISSING OR INVALID: PLATE MODEL FILE job.fem, LINE 24, FIELD "
                          "Y OF NODE(5): FOUND 1.0E6, ALLOWED -120000 TO 120000 IN"),
             std::string::npos)
