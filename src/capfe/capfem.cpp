@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,8 @@ namespace {
 // Tolerance of the Newton iterations and the floor of the norms, single-precision values.
 constexpr double FE_TOLER = double(1.0e-4f);
 constexpr double FE_FLOOR = double(1.0e-10f);
+// The largest iteration limit MAXITER of a step that the plate model file may give.
+constexpr int kPlateMaxIter = 100;
 
 void trace_nodes(PlateRun& r, const char* title, const std::vector<double>& a, const std::vector<double>* b) {
   r.FETRACE.free(title);
@@ -104,6 +107,13 @@ bool read_controls(PlateRun& r, FreeReader& rd) {
   rd.r(m.TOLER, "TOLER");
   if (!rd.ok()) {
     refuse_record(r, rd.error());
+    return false;
+  }
+  // Each attempt of a step iterates at most MAXITER + 1 times, every iteration evaluating
+  // every pile: the limit bounds how long a plate that fails runs and how much its files grow.
+  if (m.MAXITER < 0 || m.MAXITER > kPlateMaxIter) {
+    refuse_record(r, rd.make_invalid("MAXITER", std::to_string(m.MAXITER),
+                                     "0 TO " + std::to_string(kPlateMaxIter) + ": THE ITERATION LIMIT OF A STEP"));
     return false;
   }
   m.NDOFN = 6;
@@ -230,7 +240,85 @@ class PlateBalance {
   std::vector<double> mag_;  // scratch: the magnitudes of the element contributions
 };
 
+// The lines that the piles of the plate's states raise (their warnings: a pile solution that
+// did not close, ...): those of a state that a step takes, or that ends the stepping, go to
+// the reports; those of the trial states the iterations pass through leave one line with
+// their count and the first of them, so that a plate that fails writes a bounded report
+// however many states it tries.
+class StateNotes {
+ public:
+  explicit StateNotes(Model& m) : m_(m) {}
+  // Forms the state's element vectors (ELSTIF), holding back what its piles raise; the lines
+  // of the state before it, not taken, are counted. False when the run failed.
+  bool form(PlateRun& r) {
+    drop();
+    NotesScope hold(m_, state_);
+    return ELSTIF(r);
+  }
+  // The state last formed is taken: its lines go to the reports, a warning that its piles
+  // repeat (a pile's tangent is formed from several of its solutions) once, with the empty
+  // lines before it.
+  void take() {
+    static constexpr std::string_view kHead = "** WARNING **";
+    std::vector<std::string_view> seen;
+    std::size_t blanks = 0;  // empty lines held until the line after them is known
+    for (std::size_t k = 0; k < state_.size(); ++k) {
+      const auto& [dest, line] = state_[k];
+      if (line.empty()) {
+        ++blanks;
+        continue;
+      }
+      const bool warning = line.find(kHead) != std::string::npos;
+      const bool again = warning && std::find(seen.begin(), seen.end(), line) != seen.end();
+      if (!again) {
+        if (warning) seen.emplace_back(line);
+        for (std::size_t b = k - blanks; b <= k; ++b) emit(m_, state_[b].first, state_[b].second);
+      }
+      blanks = 0;
+    }
+    for (std::size_t b = state_.size() - blanks; b < state_.size(); ++b) emit(m_, state_[b].first, state_[b].second);
+    state_.clear();
+  }
+  // The stepping has ended: the lines of the state that ended it, then the count of those not
+  // kept.
+  void end() {
+    take();
+    if (dropped_ == 0) return;
+    std::string l = "     ** WARNING **  PLATE MODEL OF THE CAP: ";
+    l += std::to_string(dropped_) + (dropped_ == 1 ? " WARNING" : " WARNINGS");
+    l += " OF ITS PILES AT TRIAL STATES NOT TAKEN, NOT LISTED; THE FIRST: " + first_;
+    emit(m_, TO_REPORT | TO_RUNLOG, "");
+    emit(m_, TO_REPORT | TO_RUNLOG, l);
+  }
+
+ private:
+  void drop() {
+    static constexpr std::string_view kHead = "** WARNING **";
+    for (const auto& [dest, line] : state_) {
+      const std::size_t at = line.find(kHead);
+      if (at == std::string::npos || !(dest & TO_RUNLOG)) continue;
+      if (dropped_++ == 0) {
+        const std::size_t text = line.find_first_not_of(' ', at + kHead.size());
+        first_ = text == std::string::npos ? std::string() : line.substr(text);
+      }
+    }
+    state_.clear();
+  }
+  Model& m_;
+  Notes state_;
+  long long dropped_ = 0;
+  std::string first_;
+};
+
+void stepping(PlateRun& r, StateNotes& notes);
+
 void stepping(PlateRun& r) {
+  StateNotes notes(r.m);
+  stepping(r, notes);
+  notes.end();
+}
+
+void stepping(PlateRun& r, StateNotes& notes) {
   Model& m = r.m;
   const int nv = 6 * m.NPOIN;
   double tlast = m.TINI;  // pseudo-time of the last converged state
@@ -265,7 +353,7 @@ void stepping(PlateRun& r) {
         reuse = false;
       } else {
         VFILL(r.ELVEC.col(1), m.NEVAB * m.NELEM, 0.0);
-        if (!ELSTIF(r)) return;
+        if (!notes.form(r)) return;
         if (settled) formed.assign(r.ELVEC.col(1), r.ELVEC.col(1) + nel);
       }
       r.FETRACE.free("ITER = " + std::to_string(m.ITER) + " " + std::to_string(m.KSTEP));
@@ -317,6 +405,7 @@ void stepping(PlateRun& r) {
       if (!settled && m.ITER > m.MAXITER) break;
     }
     if (converged) {
+      notes.take();
       VADD(r.ASDIS.data(), r.TSDIS.data(), nv);
       REACOUT(r);
       if (!STRESOUT(r)) return;

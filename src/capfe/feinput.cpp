@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <limits>
 #include <new>
 
 #include "capfe/shapeq.h"
@@ -37,6 +38,11 @@ constexpr int E_MATERIAL = 28, E_BADREF = 29, E_NOELEM = 30, E_PILEROWS = 31;
 // How far a pile record may stand from the head of its row: 1/8 in, 3 mm with SI units
 // (coordinates rounded to a hundredth of a foot stay within it).
 constexpr double kPileTolIn = 0.125, kPileTolM = 0.003;
+
+// A node farther from every pile than this many times the cap's size (the largest distance
+// between two piles, at least 1 ft) is warned of: a slip (a digit, a unit) that widens the
+// plate far beyond its piles, which carry it.
+constexpr double kFarFromPiles = 10.0;
 
 void blank_lines(TextFile& f, int n) {
   for (int i = 0; i < n; ++i) f.nl();
@@ -98,8 +104,9 @@ void refuse_record(PlateRun& r, const ReadError& e) {
   report_read_error(r.m, e, "PLATE MODEL FILE: " + r.model_file);
   if (r.status == 0) {
     r.why = "PLATE MODEL FILE " + r.model_file + ", LINE " + std::to_string(e.line) + ", FIELD " + e.field;
-    r.why += e.kind == ReadFail::invalid ? ": FOUND " + e.found + ", ALLOWED " + e.expected
-                                         : (e.kind == ReadFail::end_of_file ? ": MISSING" : ": UNREADABLE");
+    r.why += e.kind == ReadFail::invalid       ? ": FOUND " + e.found + ", ALLOWED " + e.expected
+             : e.kind == ReadFail::end_of_file ? std::string(": MISSING")
+                                               : ": UNREADABLE" + (e.found.empty() ? "" : ", FOUND " + e.found);
   }
   r.fail(ST_FEMODEL);
 }
@@ -164,6 +171,40 @@ bool check_cap_piles(PlateRun& r, const FreeReader& rd) {
   if (misplaced > kMaxRefused)
     emit(r.m, TO_REPORT | TO_RUNLOG, "     " + std::to_string(misplaced - kMaxRefused) + " FURTHER PILE RECORDS AWAY FROM THEIR ROWS");
   return misplaced == 0;
+}
+
+// Warns of the nodes of the plate farther from every pile than kFarFromPiles times the cap's
+// size: their count and the farthest, on the listing, the results report and the run log.
+void warn_far_nodes(PlateRun& r) {
+  Model& m = r.m;
+  if (!r.piles_are_rows || m.NCTSTI <= 0) return;
+  double size = m.IUNITS == 2 ? 0.3048 : 12.0;
+  for (int p = 1; p <= m.NCTSTI; ++p)
+    for (int q = p + 1; q <= m.NCTSTI; ++q)
+      size = std::max(size, std::hypot(r.PIXY(1, p) - r.PIXY(1, q), r.PIXY(2, p) - r.PIXY(2, q)));
+  int far = 0, farthest = 0;
+  double most = 0.0;
+  for (int n = 1; n <= m.NPOIN; ++n) {
+    double near = std::numeric_limits<double>::infinity();
+    for (int q = 1; q <= m.NCTSTI; ++q)
+      near = std::min(near, std::hypot(r.COORD(1, n) - r.PIXY(1, q), r.COORD(2, n) - r.PIXY(2, q)));
+    if (!(near > kFarFromPiles * size)) continue;
+    ++far;
+    if (near > most) most = near, farthest = n;
+  }
+  if (far == 0) return;
+  const std::string unit = " " + unit_text(m.ULEN2.view());
+  std::string l = "     ** WARNING **  PLATE MODEL OF THE CAP: ";
+  l += far == 1 ? std::string("A NODE LIES") : std::to_string(far) + " NODES LIE";
+  l += " FARTHER FROM EVERY PILE THAN " + real_text(kFarFromPiles) + " TIMES THE CAP'S SIZE (" + real_text(size) +
+       unit + ", THE LARGEST DISTANCE BETWEEN TWO PILES, AT LEAST 1 FT)";
+  l += far == 1 ? ": NODE " : "; THE FARTHEST, NODE ";
+  l += std::to_string(farthest) + " AT X = " + real_text(r.COORD(1, farthest)) +
+       ", Y = " + real_text(r.COORD(2, farthest)) + unit + ", " + real_text(most) + unit +
+       " FROM THE NEAREST PILE: CHECK ITS COORDINATES";
+  r.FELIST.nl().line(l);
+  emit(m, TO_REPORT | TO_RUNLOG, "");
+  emit(m, TO_REPORT | TO_RUNLOG, l);
 }
 
 bool size_tables(PlateRun& r) {
@@ -600,6 +641,7 @@ bool FEINPUT(PlateRun& r, FreeReader& rd, LineSource& src) {
       L.X(1).F(r.PIXY(1, q), 10, 4).F(r.PIXY(2, q), 10, 4).nl();
     }
     if (!check_cap_piles(r, rd)) return false;
+    warn_far_nodes(r);
     if (mesh_ok) PNTLOC(r, m.NCTSTI, r.PIXY, r.PIEL);
   }
   GAUSSLEG(r.w, m.NGAUS);

@@ -9,15 +9,21 @@ namespace torva_host {
 namespace {
 
 const StatusText kStatusText[] = {
-    {3, "a pile reaches below the deepest soil layer"},
-    {13, "a pile reaches below the deepest soil layer (2-D)"},
+    {3, "a pile reaches below the deepest soil layer: extend the last layer below the pile tips"},
+    {13, "a pile reaches below the deepest soil layer (2-D): extend the last layer below the pile tips"},
     {21, "weak rock whose cohesive strength is zero"},
-    {22, "a depth below the soil layers, for the unit weight"},
-    {23, "a depth below the soil layers, for the cohesion"},
-    {24, "a depth below the soil layers, for the friction angle"},
-    {25, "a depth below the soil layers, for the side friction"},
-    {26, "a depth below the soil layers, for the side resistance"},
-    {27, "a depth below the soil layers, for the friction angle of the axial curves"},
+    {22, "a pile reaches below the soil layers (their unit weight is looked up there)"
+     ": extend the last layer below the pile tips"},
+    {23, "a pile reaches below the soil layers (their cohesion is looked up there)"
+     ": extend the last layer below the pile tips"},
+    {24, "a pile reaches below the soil layers (their friction angle is looked up there)"
+     ": extend the last layer below the pile tips"},
+    {25, "a pile reaches below the soil layers (their side friction is looked up there)"
+     ": extend the last layer below the pile tips"},
+    {26, "a pile reaches below the soil layers (their side resistance is looked up there)"
+     ": extend the last layer below the pile tips"},
+    {27, "a pile reaches below the soil layers (the friction angle of the axial curves is looked up there)"
+     ": extend the last layer below the pile tips"},
     {28, "silt whose friction angle is zero"},
     {29, "silt whose slope angle is greater than its friction angle"},
     {30, "API sand whose friction angle is zero below the top of its layer"},
@@ -77,6 +83,21 @@ int exit_code(const RunEnd& e) {
 
 }  // namespace
 
+std::vector<std::string> stop_that_stopped_none(const RunEnd& e) {
+  // A stop that stopped no analysis is none: the run went on to its end. It came too late
+  // only when it came after the last analysis had ended; one that came before and stopped
+  // nothing did not reach the engine.
+  if (!e.stop_asked || e.status != 0 || e.folder_gone || e.report_gone) return {};
+  if (e.stop_after_end)
+    return {"the stop came too late: every analysis had ended " + duration(e.stop_after_ms) +
+            " before it, and the run completed"};
+  return {"the stop came before the last analysis ended, but did not reach the engine" +
+          (e.stop_unwritten.empty() ? std::string()
+                                    : ": its stop-request file " + e.stopfile + " could not be written (" +
+                                          e.stop_unwritten + ")") +
+          "; the run completed"};
+}
+
 LastWords last_words(const RunEnd& e) {
   LastWords w;
   auto say = [&w](std::string line) { w.lines.push_back(std::move(line)); };
@@ -84,20 +105,7 @@ LastWords last_words(const RunEnd& e) {
   w.exit = exit_code(e);
   say("status " + std::to_string(w.exit) + ": " +
       (w.exit == kExitIncomplete ? "the run ended, but not every analysis completed in full" : message_of(w.exit)));
-  // A stop that stopped no analysis is none: the run went on to its end. It came too late
-  // only when it came after the last analysis had ended; one that came before and stopped
-  // nothing did not reach the engine.
-  if (e.stop_asked && e.status == 0 && !e.folder_gone && !e.report_gone) {
-    if (e.stop_after_end)
-      say("the stop came too late: every analysis had ended " + duration(e.stop_after_ms) +
-          " before it, and the run completed");
-    else
-      say("the stop came before the last analysis ended, but did not reach the engine" +
-          (e.stop_unwritten.empty() ? std::string()
-                                    : ": its stop-request file " + e.stopfile + " could not be written (" +
-                                          e.stop_unwritten + ")") +
-          "; the run completed");
-  }
+  for (std::string& l : stop_that_stopped_none(e)) say(std::move(l));
   // A file that could not be opened or written, with the system's reason, then every other
   // file not written in full (the run log may be one of them), in the words of the run log's
   // last lines. The run log that a failure cut is not pointed to as the place to look.

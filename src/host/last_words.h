@@ -70,4 +70,9 @@ struct LastWords {
 };
 LastWords last_words(const RunEnd& end);
 
+// What the last words say of a stop that stopped no analysis of a run that completed (it came
+// too late, or did not reach the engine); nothing for another run. The last words hold it; a
+// stop that comes while they are written is told after them in these words.
+std::vector<std::string> stop_that_stopped_none(const RunEnd& end);
+
 }  // namespace torva_host

@@ -304,6 +304,20 @@ int run_the_engine(const Engine& engine, const Run& run, StopHold& hold) {
   return *ended;
 }
 
+// Whether a stop signal has come, and when it came against the end of the run's analyses:
+// the engine's own record of the moment its last analysis ended (its last poll of a stop
+// request that could stop one).
+void take_the_stop(const Engine& engine, const Run& run, RunEnd& e) {
+  e.stop_asked = stop_asked();
+  if (!e.stop_asked) return;
+  const std::vector<std::string> end = engine_record(engine, 6);
+  const long long after = end.empty() ? 0 : stop_time_ns() - std::stoll(end[0]);
+  e.stop_after_end = after > 0;
+  e.stop_after_ms = double(after) / 1.0e6;
+  e.stop_unwritten = stop_unwritten();
+  e.stopfile = plain_path((run.folder / run.names[kStopReq]).string());
+}
+
 // What the host knows of the run once the engine has ended with `status`: the engine's
 // record, whether the folder is still there, and, from a run log that this run wrote (not
 // the same as when it started: `log_before`), where a stop came and the counts of warnings.
@@ -314,17 +328,7 @@ RunEnd the_run_end(const Engine& engine, const Run& run, int status, fs::file_ti
   // Each file by its plain path, as the engine names the files that failed.
   e.report = plain_path(run.report());
   e.runlog = plain_path(run.runlog());
-  e.stop_asked = stop_asked();
-  // When the stop came against the end of the run's analyses: the engine's own record of the
-  // moment its last analysis ended (its last poll of a stop request that could stop one).
-  if (e.stop_asked) {
-    const std::vector<std::string> end = engine_record(engine, 6);
-    const long long after = end.empty() ? 0 : stop_time_ns() - std::stoll(end[0]);
-    e.stop_after_end = after > 0;
-    e.stop_after_ms = double(after) / 1.0e6;
-    e.stop_unwritten = stop_unwritten();
-    e.stopfile = plain_path((run.folder / run.names[kStopReq]).string());
-  }
+  take_the_stop(engine, run, e);
   // A folder removed during the run took its files with it: nothing the run wrote is left.
   struct stat st {};
   e.folder_gone = ::stat(run.folder.c_str(), &st) != 0;
@@ -385,6 +389,17 @@ int main(int argc, char** argv) {
   const fs::file_time_type log_before = log_time(run.runlog());
   hand_over_files();
   const int status = run_the_engine(engine, run, hold);
+  // A stop that comes from here to the end of the last words is told: the signals are taken
+  // once before the host looks at what the run left, then held until the words are written,
+  // and one that came meanwhile is told after them.
   hold.release();
-  return say(last_words(the_run_end(engine, run, status, log_before)));
+  hold.hold();
+  RunEnd end = the_run_end(engine, run, status, log_before);
+  const int code = say(last_words(end));
+  hold.release();
+  if (!end.stop_asked) {
+    take_the_stop(engine, run, end);
+    for (const std::string& l : stop_that_stopped_none(end)) tell(l);
+  }
+  return code;
 }

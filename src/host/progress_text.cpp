@@ -59,7 +59,12 @@ std::vector<std::string> SettledLines::add(const std::string& shown) {
   std::vector<std::string> out;
   if (!pending_.empty() && step_of(pending_) != step_of(shown)) out.push_back(pending_);
   pending_.clear();
-  if (step_of(shown) == shown)
+  // A message that names no attempt, or that ends one (COMPLETED, FAILED), settles at once:
+  // the line of a step is written when the step ends, not with the next message.
+  const auto ends = [&shown](std::string_view word) {
+    return shown.size() > word.size() && shown.compare(shown.size() - word.size(), word.size(), word) == 0;
+  };
+  if (step_of(shown) == shown || ends(" COMPLETED") || ends(" FAILED"))
     out.push_back(shown);
   else
     pending_ = shown;

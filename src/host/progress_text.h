@@ -34,8 +34,9 @@ bool ends_analysis(const std::string& shown);
 // The lines that stay of the messages where each line written stays (a pipe or a file): a
 // line a message, except that the messages of one attempt of a load step (its iterations, its
 // end) give one line, the last of them, which says what the attempt did: completed, or the
-// iteration it reached (and, in 3-D, that it failed). An attempt's line is settled when a
-// message of another attempt or without one comes, or at the end.
+// iteration it reached (and, in 3-D, that it failed). An attempt's line is settled by its end
+// (in 3-D, the message COMPLETED or FAILED), or when a message of another attempt or without
+// one comes (a 2-D attempt sends no end of its own), or at the end of the run.
 class SettledLines {
  public:
   // The lines settled by the next message, shown as `shown`.

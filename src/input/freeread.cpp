@@ -150,7 +150,10 @@ void FreeReader::fail(ReadFail kind, const Fid& f, std::string found, std::strin
   err_.field = f.str();
   err_.found = std::move(found);
   err_.expected = std::move(expected);
+  err_.notes.insert(err_.notes.end(), suspects_.begin(), suspects_.end());
 }
+
+void FreeReader::suspect(std::string note) { suspects_.push_back(std::move(note)); }
 
 ReadError FreeReader::make_invalid(const Fid& f, std::string found, std::string allowed) const {
   const Loc at = where(f);
@@ -175,6 +178,7 @@ void FreeReader::invalid(const Fid& f, std::string found, std::string allowed) {
     err_.record_line = in_record_ ? rec_line_ : 0;
     err_.section = section_text(cur_section_);
   }
+  err_.notes.insert(err_.notes.end(), suspects_.begin(), suspects_.end());
 }
 
 Loc FreeReader::where(const Fid& f) const {
@@ -242,6 +246,10 @@ bool FreeReader::plain_text(const Fid& f) {
     fail(ReadFail::unreadable, f, "A CARRIAGE RETURN (CR) THAT DOES NOT END THE LINE",
          "lines that end in LF or in CR LF: a file whose lines end in CR alone (as old Mac OS "
          "wrote them) is read as one line; save it with LF line ends");
+  else if (c.not_utf8)
+    fail(ReadFail::unreadable, f, control_text(c),
+         std::string(plain) + " in UTF-8 (a file saved as Latin-1 or Windows-1252 writes its accented letters "
+                              "as such bytes: save it as UTF-8)");
   else if (c.code >= 0x80 && !c.utf8)
     fail(ReadFail::unreadable, f, control_text(c),
          std::string(plain) + " (a file saved as Windows-1252 writes its curly quotes, dashes and "

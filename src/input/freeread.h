@@ -150,6 +150,10 @@ class FreeReader {
   // The warnings gathered since the last call: one per line that held more values than
   // its record reads (the values beyond are ignored, as the reading rules say).
   std::vector<std::string> take_warnings();
+  // A line that closes the message of every failure from now on: what the reader met that
+  // makes a later record likely to be read from the wrong lines (a count that took values
+  // from a further line), so that a failure it caused names its cause.
+  void suspect(std::string note);
 
  private:
   enum class Tok { value, null, ended, fail };
@@ -182,6 +186,7 @@ class FreeReader {
   std::vector<int> title_lines_{0};  // the line of each section's title (0: not read)
   std::unordered_map<std::string, Loc> locs_;
   std::vector<std::string> warnings_;
+  std::vector<std::string> suspects_;
 };
 
 // Parses a whole integer token (optional sign, digits) into a 32-bit integer.

@@ -790,6 +790,20 @@ void check_tolcap(Checker& ck, double tol, const Fid& f) {
               "ANSWER, E.G. 1.0E-4)");
 }
 
+// The alternative tolerances (IALTTOL 1): the largest cap displacement and rotation of an
+// increment that closes the movement; a negative one, which no increment meets, is refused.
+void check_alternative_tolerances(Checker& ck, int ialttol, double tolcapd, double tolcapr, const Fid& fd,
+                                  const Fid& fr) {
+  if (ialttol != 1) return;
+  if (!(tolcapd >= 0.0))
+    ck.refuse(fd, real_text(tolcapd),
+              "0 OR MORE WITH IALTTOL 1 (THE LARGEST CAP DISPLACEMENT OF AN INCREMENT THAT CLOSES THE MOVEMENT, "
+              "IN THE LENGTH UNIT)");
+  if (!(tolcapr >= 0.0))
+    ck.refuse(fr, real_text(tolcapr),
+              "0 OR MORE WITH IALTTOL 1 (THE LARGEST CAP ROTATION OF AN INCREMENT THAT CLOSES THE MOVEMENT, RAD)");
+}
+
 void check_loads(Checker& ck) {
   Model& m = ck.m;
   const int nrow = m.NDIM == 3 ? m.NROW3 : m.NROW2;
@@ -813,6 +827,8 @@ void check_loads(Checker& ck) {
     // a cap movement closes within TOLCAP of itself (a negative one never does: the analysis
     // ran its iteration limit and ended without convergence).
     check_tolcap(ck, m.CASREAL(c, 1), Fid("TOLCAP", c));
+    check_alternative_tolerances(ck, m.CASINT(c, 20), m.CASREAL(c, 6), m.CASREAL(c, 7), Fid("TOLCAPD", c),
+                                 Fid("TOLCAPR", c));
     ck.above_zero(m.CASREAL(c, 2), Fid("TOLPILE", c));
     check_load_steps(ck, m.CASREAL(c, 3), m.CASREAL(c, 4), Fid("FACINC", c), Fid("FACMIN", c));
     if (m.CASINT(c, 4) == 0 && m.CASINT(c, 5) < 1)
@@ -827,6 +843,8 @@ void check_loads(Checker& ck) {
       ck.range(m.MEMCASE(c, n), Fid("MEMCASE", c, n), 1, m.NLC, "LOAD CASES GIVEN");
     if (m.CBINT(c, 13) == 1) continue;  // not analysed
     check_tolcap(ck, m.CBREAL(c, 1), Fid("CBREAL", c, 1));
+    check_alternative_tolerances(ck, m.CBINT(c, 11), m.CBREAL(c, 7), m.CBREAL(c, 8), Fid("CBREAL", c, 7),
+                                 Fid("CBREAL", c, 8));
     ck.above_zero(m.CBREAL(c, 2), Fid("CBREAL", c, 2));
     check_load_steps(ck, m.CBREAL(c, 3), m.CBREAL(c, 4), Fid("CBREAL", c, 3), Fid("CBREAL", c, 4));
     if (m.CBINT(c, 4) == 0 && m.CBINT(c, 5) < 1)

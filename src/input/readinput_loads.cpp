@@ -51,8 +51,8 @@ void read_case(Model& m, FreeReader& rd, int c) {
       .i(m.CASINT(c, 19), casint(c, 19))
       .r(m.CASREAL(c, 5), casreal(c, 5), true)
       .i(m.CASINT(c, 20), casint(c, 20))
-      .r(m.CASREAL(c, 6), casreal(c, 6))
-      .r(m.CASREAL(c, 7), casreal(c, 7))
+      .r(m.CASREAL(c, 6), casreal(c, 6), true)
+      .r(m.CASREAL(c, 7), casreal(c, 7), true)
       .i(m.CASINT(c, 21), casint(c, 21))
       .i(m.CASINT(c, 22), casint(c, 22))
       .i(m.CASINT(c, 51), casint(c, 51));
@@ -108,8 +108,8 @@ void read_combination(Model& m, FreeReader& rd, int c) {
       .i(m.CBINT(c, 9), Fid("CBINT", c, 9))
       .i(m.CBINT(c, 10), Fid("CBINT", c, 10))
       .i(m.CBINT(c, 11), Fid("CBINT", c, 11))
-      .r(m.CBREAL(c, 7), Fid("CBREAL", c, 7))
-      .r(m.CBREAL(c, 8), Fid("CBREAL", c, 8))
+      .r(m.CBREAL(c, 7), Fid("CBREAL", c, 7), true)
+      .r(m.CBREAL(c, 8), Fid("CBREAL", c, 8), true)
       .i(m.CBINT(c, 12), Fid("CBINT", c, 12))
       .i(m.CBINT(c, 13), Fid("CBINT", c, 13))
       .i(m.CBINT(c, 41), Fid("CBINT", c, 41));

@@ -159,8 +159,30 @@ void read_sections(Model& m, FreeReader& rd) {
   }
 }
 
+// A row of soil values that takes them from more than one line: most often a count of values
+// NPROPL above what the rows hold, which reads the next row's values into this one and every
+// record after it from the wrong lines, until a value that cannot be read there stops the
+// run far from the count. The first such row is warned of, and named in the message of a
+// failure that follows. True when it was.
+bool warn_spread_row(Model& m, FreeReader& rd, int L, int r) {
+  const int first = rd.where(Fid("SOILP", L, r, 1)).record_line, last = rd.line_no();
+  if (first <= 0 || last <= first) return false;
+  const std::string count = "NPROPL(" + std::to_string(L) + ") = " + std::to_string(m.NPROPL(L));
+  const std::string what = "ROW " + std::to_string(r) + " OF LAYER " + std::to_string(L) + " TAKES ITS " + count +
+                           " VALUES FROM LINES " + std::to_string(first) + " TO " + std::to_string(last) +
+                           ": WHERE LINE " + std::to_string(first) + " HOLDS THE ROW ALONE, NPROPL(" +
+                           std::to_string(L) + ") IS MISCOUNTED (GIVE THE NUMBER OF VALUES OF EACH ROW OF LAYER " +
+                           std::to_string(L) + "), AND THE RECORDS AFTER IT ARE READ FROM THE WRONG LINES";
+  std::string w = "     ** WARNING ** LINE " + std::to_string(first) + ": " + what;
+  m.RUNLOG.line(w);
+  m.INWARN.push_back(std::move(w));
+  rd.suspect("     NOTE: ON LINE " + std::to_string(first) + " " + what);
+  return true;
+}
+
 void read_soil(Model& m, FreeReader& rd) {
   if (!read_title(m, rd, "SOIL LAYERS")) return;
+  bool spread = false;  // a row was warned of as taking its values from more than one line
   rd.rec().i(m.NLAYIN, "NLAYIN");
   if (!within(rd, m.NLAYIN, "NLAYIN", 0, MAXLAYIN)) return;
   for (int L = 1; L <= m.NLAYIN && rd.ok(); ++L) {
@@ -172,6 +194,7 @@ void read_soil(Model& m, FreeReader& rd) {
     for (int r = 1; r <= m.NROWL(L) && rd.ok(); ++r) {
       rd.rec();  // a row takes its line even when it has no values
       for (int j = 1; j <= m.NPROPL(L); ++j) rd.r(m.SOILP(L, r, j), Fid("SOILP", L, r, j), true);
+      if (!spread && rd.ok() && m.NPROPL(L) > 0) spread = warn_spread_row(m, rd, L, r);
     }
   }
 }

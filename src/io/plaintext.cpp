@@ -36,6 +36,11 @@ std::size_t utf8_length(std::string_view s, std::size_t k, unsigned& code) {
   return n;
 }
 
+// The bidirectional embeddings, overrides and isolates, and their ends.
+bool bidirectional(unsigned code) {
+  return (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+}
+
 }  // namespace
 
 ControlChar find_control(std::string_view s, std::size_t from) {
@@ -48,18 +53,30 @@ ControlChar find_control(std::string_view s, std::size_t from) {
     }
     unsigned code = 0;
     if (const std::size_t n = utf8_length(s, k, code); n > 0) {
-      if (code <= 0x9F) return {k, n, code, true};
+      if (code <= 0x9F || bidirectional(code)) return {k, n, code, true};
       k += n;
       continue;
     }
     if (c <= 0x9F) return {k, 1, c, false};
-    ++k;  // a byte of 160 or above: a Latin-1 letter
+    return {k, 1, c, false, true};  // a byte of 160 or above outside UTF-8
   }
   return {};
 }
 
 std::string control_text(const ControlChar& c) {
   const unsigned k = c.code;
+  if (c.not_utf8) return "A BYTE THAT IS NOT UTF-8, CODE " + std::to_string(k);
+  if (c.utf8 && bidirectional(k)) {
+    static const char* const kBidi[] = {"LEFT-TO-RIGHT EMBEDDING", "RIGHT-TO-LEFT EMBEDDING",
+                                        "POP DIRECTIONAL FORMATTING", "LEFT-TO-RIGHT OVERRIDE",
+                                        "RIGHT-TO-LEFT OVERRIDE", "LEFT-TO-RIGHT ISOLATE",
+                                        "RIGHT-TO-LEFT ISOLATE", "FIRST STRONG ISOLATE",
+                                        "POP DIRECTIONAL ISOLATE"};
+    char code[8];
+    std::snprintf(code, sizeof code, "U+%04X", k);
+    return std::string("A BIDIRECTIONAL CONTROL CHARACTER, ") + code + " (" +
+           kBidi[k <= 0x202E ? k - 0x202A : k - 0x2066 + 5] + ")";
+  }
   const char* name = k == 0      ? " (NUL)"
                      : k == 8    ? " (BACKSPACE)"
                      : k == 9    ? " (TAB)"

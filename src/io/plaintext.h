@@ -4,9 +4,12 @@
 // DELETE (127) or C1 (128 to 159), the last either as a byte of its own or written in UTF-8
 // (U+0080 to U+009F, two bytes). A terminal acts on them (a NUL cuts a line, ESCAPE and the C1
 // CONTROL SEQUENCE INTRODUCER start sequences that recolour or move its text), so none is
-// copied into a report or a message. Bytes of 128 to 159 that continue a character written in
-// UTF-8 belong to that character and are no control; bytes of 160 and above are taken as they
-// stand (UTF-8, or a Latin-1 letter).
+// copied into a report or a message. So are the bidirectional controls (U+202A to U+202E,
+// U+2066 to U+2069), which make a terminal or an editor show the text after them in another
+// order than it is read (a right-to-left override turns "exe.txt" into "txt.exe"), and a byte
+// that is not part of a character written in UTF-8 (a lone 0xC3, FF FE, a Latin-1 letter),
+// which a terminal shows as it guesses. Bytes of 128 to 159 that continue a character written
+// in UTF-8 belong to that character and are no control.
 #pragma once
 
 #include <cstddef>
@@ -21,7 +24,8 @@ struct ControlChar {
   std::size_t at = npos;
   std::size_t bytes = 0;
   unsigned code = 0;
-  bool utf8 = false;  // a C1 control written in UTF-8
+  bool utf8 = false;  // a C1 or bidirectional control written in UTF-8
+  bool not_utf8 = false;  // a byte of 160 or above that no character written in UTF-8 holds
   bool found() const { return at != npos; }
 };
 
@@ -29,7 +33,9 @@ struct ControlChar {
 ControlChar find_control(std::string_view s, std::size_t from = 0);
 
 // The control character as a message names it, the character itself never shown: "A CONTROL
-// CHARACTER, CODE 27 (ESCAPE)", "A CONTROL CHARACTER, U+009B (CONTROL SEQUENCE INTRODUCER)".
+// CHARACTER, CODE 27 (ESCAPE)", "A CONTROL CHARACTER, U+009B (CONTROL SEQUENCE INTRODUCER)",
+// "A BIDIRECTIONAL CONTROL CHARACTER, U+202E (RIGHT-TO-LEFT OVERRIDE)", "A BYTE THAT IS NOT
+// UTF-8, CODE 195".
 std::string control_text(const ControlChar& c);
 
 // `s` as a report or a message shows it: each control character a question mark.

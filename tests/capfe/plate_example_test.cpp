@@ -398,6 +398,69 @@ TEST(PlateExample, PlateModelsThatDoNotFitTheRunAreRefusedByName) {
   }
 }
 
+// The example run in `dir` with its files edited: the engine's status.
+int run_edited_example(WorkDir& dir, const std::vector<std::pair<std::string, std::string>>& dat,
+                       const std::vector<std::pair<std::string, std::string>>& fem) {
+  dir.write("case.dat", edited(file_text(kExample), dat));
+  dir.write("case.fem", edited(file_text(fs::path(kExample).replace_extension(".fem")), fem));
+  dir.write_names();
+  dir.write("case.mph", "");
+  return run_itorva(3);
+}
+
+// The number of times `what` occurs in `text`.
+std::size_t count_of(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+// A plate that cannot carry its load (the example's, but 1E20 lb down: its pile solutions
+// stop closing as its iterations go) tries every state its halvings allow and fails. Its
+// reports keep the warnings of the state that ended it, each once, and one line that counts
+// those of its trial states (they were written at every state tried: 1,008 here, 6,608 with
+// MAXITER 50, in the results report and again in the run log); its iterations are bounded by
+// MAXITER, which the file may set to 100 at most.
+TEST(PlateExample, APlateThatFailsWritesBoundedReports) {
+  WorkDir dir;
+  run_edited_example(dir, {{"\n0 0 0 1 1 100 500\n", "\n0 0 0 1 1 100 5\n"}},
+                     {{"\n0.25 0.0 1.0 0.01 50 ", "\n0.25 0.0 1.0 0.01 30 "},
+                      {"0.0 0.0 0.0 40000.0 -400000.0", "0.0 0.0 0.0 40000.0 -1.0E20"}});
+  const std::string out = dir.read("case.out"), log = dir.read("case.log");
+  EXPECT_NE(dir.read("case.cas").find("NO CONVERGENCE ON PILE CAP"), std::string::npos) << dir.read("case.cas");
+  for (const std::string* f : {&out, &log}) {
+    // One a pile, and the count's line.
+    EXPECT_EQ(count_of(*f, "NO CLOSURE OF THE LATERALLY LOADED PILE SOLUTION"), 4u + 1u) << *f;
+    EXPECT_EQ(count_of(*f, "WARNINGS OF ITS PILES AT TRIAL STATES NOT TAKEN, NOT LISTED; THE FIRST: NO CLOSURE OF THE "
+                           "LATERALLY LOADED PILE SOLUTION AFTER"),
+              1u)
+        << *f;
+  }
+  // Five attempts of the first step (0.25 halved to 0.0156, the last above DTMIN), each of
+  // at most MAXITER + 1 = 31 iterations.
+  EXPECT_LE(count_of(dir.read("case.flg"), "ITER ="), 5u * 31u);
+
+  WorkDir over;
+  EXPECT_EQ(run_edited_example(over, {}, {{"\n0.25 0.0 1.0 0.01 50 ", "\n0.25 0.0 1.0 0.01 101 "}}), ST_FEMODEL);
+  EXPECT_NE(over.read("case.log").find("     LINE 3, SECTION: PLATE MODEL\n     FIELD MAXITER: FOUND 101, ALLOWED 0 TO "
+                                      "100: THE ITERATION LIMIT OF A STEP\n"),
+            std::string::npos)
+      << over.read("case.log");
+}
+
+// A node far from every pile (a slip of a digit or a unit) is warned of with the farthest
+// such node: 10,000 ft from the 9 ft cap's piles, whose largest distance is 76.4 in.
+TEST(PlateExample, ANodeFarFromEveryPileIsWarnedOf) {
+  WorkDir dir;
+  run_edited_example(dir, {}, {{"\n65 65 54.0 54.0\n", "\n65 65 54.0 120000.0\n"}});
+  const std::string says =
+      "     ** WARNING **  PLATE MODEL OF THE CAP: A NODE LIES FARTHER FROM EVERY PILE THAN 10 TIMES THE CAP'S SIZE "
+      "(76.3675 IN, THE LARGEST DISTANCE BETWEEN TWO PILES, AT LEAST 1 FT): NODE 65 AT X = 54, Y = 120000 IN, "
+      "119973 IN FROM THE NEAREST PILE: CHECK ITS COORDINATES\n";
+  EXPECT_NE(dir.read("case.log").find(says), std::string::npos) << dir.read("case.log");
+  EXPECT_NE(dir.read("case.out").find(says), std::string::npos);
+}
+
 // With reduction factors from the load direction the rigid cap estimates them anew from
 // its movement, while the plate's piles keep those the input echo took from load case 1:
 // the run log and the results report say so.

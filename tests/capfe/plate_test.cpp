@@ -351,7 +351,7 @@ class OverstiffTangentPiles final : public PileSprings {
 // of the plate says where they did.
 TEST(PlateSteps, AStateIsTakenOnlyWhenItBalancesItsLoad) {
   PlateModel pm = stiff_plate_on_corner_piles(4.0);
-  pm.maxiter = 200;
+  pm.maxiter = 100;
   OverstiffTangentPiles piles(1.0);
   PlateRunner run;
   run.m->NROW = 4;

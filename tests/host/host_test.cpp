@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +52,9 @@ struct Start {
   // SIGHUP ignored from the start, as `nohup` starts a program.
   bool ignore_hup = false;
   int out = -1;  // a descriptor for the standard output and error instead of the log
+  // Started under the test as its tracer: held at its first instruction until the test lets
+  // it go on (trace_until).
+  bool traced = false;
 };
 
 // Starts the host in `dir` with `args`; its output goes to a file beside the folder.
@@ -100,6 +105,7 @@ pid_t start_host(const fs::path& dir, const std::vector<std::string>& args, cons
   if (how.term_pending) sigaddset(&mask, SIGTERM);
   ::sigprocmask(SIG_SETMASK, &mask, nullptr);
   if (how.term_pending) ::kill(::getpid(), SIGTERM);
+  if (how.traced && ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(127);
   ::execve(argv[0], argv.data(), envp.data());
   ::_exit(127);
 }
@@ -187,6 +193,34 @@ bool signal_at(pid_t pid, int sig, const std::function<At()>& at, const std::fun
     if (ended(pid)) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+}
+
+// Lets the traced host (Start::traced) run until `there` says, at the entry of one of its
+// system calls (of its first thread), that it is there; holds it there, sends it `sig` and
+// lets it go on untraced. False when it ended before it got there.
+using SystemCall = std::function<bool(pid_t, const __ptrace_syscall_info&)>;
+bool signal_at_system_call(pid_t pid, const SystemCall& there, int sig) {
+  int st = 0;
+  if (::waitpid(pid, &st, 0) != pid || !WIFSTOPPED(st)) return false;  // held after its start
+  ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
+  int pass = 0;
+  for (;;) {
+    ::ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(long(pass)));
+    pass = 0;
+    if (::waitpid(pid, &st, 0) != pid || !WIFSTOPPED(st)) return false;
+    const int s = WSTOPSIG(st);
+    if (s == (SIGTRAP | 0x80)) {
+      __ptrace_syscall_info info{};
+      if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, reinterpret_cast<void*>(sizeof info), &info) > 0 &&
+          info.op == PTRACE_SYSCALL_INFO_ENTRY && there(pid, info))
+        break;
+    } else if (s != SIGTRAP) {
+      pass = s;  // a signal of the host's own goes on to it
+    }
+  }
+  ::kill(pid, sig);
+  ::ptrace(PTRACE_DETACH, pid, nullptr, nullptr);
+  return true;
 }
 
 // A point of a run: its run log shows `begun` (an analysis's heading) and not yet `ended` (its
@@ -518,6 +552,17 @@ TEST(Host, RunsThatCannotStartAreRefusedBeforeAnythingIsWritten) {
        {"job\xc2\x9b" "31m.dat"}, 61,
        "the name of the input data file \"job?31m.dat\" holds a control character, U+009B (control sequence "
        "introducer); rename the file"},
+      // A name that is not UTF-8 shows as the terminal guesses; a right-to-left override
+      // shows what follows it reversed ("job.exe" for "exe.boj").
+      {"input whose name is not UTF-8",
+       [](WorkDir& d) { earlier_run(d); d.write("job\xc3.dat", example("group2x2_sand_us.dat")); },
+       {"job\xc3.dat"}, 61,
+       "the name of the input data file \"job?.dat\" holds a byte that is not utf-8, code 195; rename the file"},
+      {"input whose name holds a right-to-left override",
+       [](WorkDir& d) { earlier_run(d); d.write("job\xe2\x80\xae" "tad.dat", example("group2x2_sand_us.dat")); },
+       {"job\xe2\x80\xae" "tad.dat"}, 61,
+       "the name of the input data file \"job?tad.dat\" holds a bidirectional control character, U+202E "
+       "(right-to-left override); rename the file"},
       {"a report whose name in the list holds a raw C1 control",
        [](WorkDir& d) {
          earlier_run(d);
@@ -742,6 +787,17 @@ TEST(Host, APlateModelRefusedIsNamedByTheHost) {
   d.write("job.fem", fem);
   const HostRun far = run_host(d.path(), {"job.dat"});
   EXPECT_EQ(far.code, 47) << far.out;
+  // An unreadable field is named with what was found in it, as the run log names it.
+  std::string titled = example("group2x2_plate_us.fem");
+  titled.replace(0, titled.find('\n'), "PLATE \x1b[31mCAP");
+  d.write("job.fem", titled);
+  const HostRun escape = run_host(d.path(), {"job.dat"});
+  EXPECT_EQ(escape.code, 47) << escape.out;
+  EXPECT_NE(escape.out.find("PLATE MODEL FILE job.fem, LINE 1, FIELD title: UNREADABLE, FOUND A CONTROL CHARACTER, "
+                            "CODE 27 (ESCAPE)\n"),
+            std::string::npos)
+      << escape.out;
+  d.write("job.fem", fem);
   EXPECT_NE(far.out.find("PLATE MODEL OF THE CAP IS MISSING OR INVALID: PLATE MODEL FILE job.fem, LINE 24, FIELD "
                          "Y OF NODE(5): FOUND 1.0E6, ALLOWED -120000 TO 120000 IN"),
             std::string::npos)
@@ -922,6 +978,34 @@ TEST(Host, AStopAfterTheLastAnalysisIsNoStop) {
   EXPECT_NE(r.out.find(" before it, and the run completed\n"), std::string::npos) << r.out;
   for (const char* f : {"job.out", "job.sum", "job.log"}) EXPECT_EQ(d.read(f).find("STOPPED BY USER"), std::string::npos) << f;
   EXPECT_EQ(d.read("job.stp"), "0\n");
+}
+
+// A stop that comes after the host has looked at what the run left, while it writes its last
+// words (here as it writes their first line), is told after them: the stop came too late.
+TEST(Host, AStopWhileTheLastWordsAreWrittenIsTold) {
+  WorkDir d;
+  d.write("job.dat", example("group2x2_sand_us.dat"));
+  const fs::path log = d.path().parent_path() / (d.path().filename().string() + ".host.txt");
+  Start how;
+  how.traced = true;
+  const pid_t pid = start_host(d.path(), {"job.dat"}, log, how);
+  ASSERT_GT(pid, 0);
+  const auto first_line = [](pid_t p, const __ptrace_syscall_info& c) {
+    if (c.entry.nr != SYS_write || c.entry.args[0] != 2 || c.entry.args[2] < 8) return false;
+    errno = 0;
+    const long word = ::ptrace(PTRACE_PEEKDATA, p, reinterpret_cast<void*>(c.entry.args[1]), nullptr);
+    return errno == 0 && std::memcmp(&word, "status 0", 8) == 0;
+  };
+  const bool sent = signal_at_system_call(pid, first_line, SIGINT);
+  HostRun r = finish_host(pid, log);
+  fs::remove(log);
+  ASSERT_TRUE(sent) << r.out;
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("torva: status 0: analysis completed\n"), std::string::npos) << r.out;
+  const std::size_t late = r.out.find("torva: the stop came too late: every analysis had ended ");
+  ASSERT_NE(late, std::string::npos) << r.out;
+  EXPECT_GT(late, r.out.find("torva: run log in ")) << r.out;
+  for (const char* f : {"job.out", "job.sum", "job.log"}) EXPECT_EQ(d.read(f).find("STOPPED BY USER"), std::string::npos) << f;
 }
 
 // OMP_NUM_THREADS limits the threads of a run; the default request (0) keeps its rule
@@ -1441,6 +1525,36 @@ TEST(Host, AFolderRemovedDuringTheRunIsNamedByTheHost) {
   EXPECT_NE(r.out.find("was removed during the run"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("run log in"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("results in"), std::string::npos) << r.out;
+}
+
+// A Ctrl-C at any instant from the start of the process is a stop request: the host started
+// 50 times, each held by the test at the entry of one of its first 50 system calls (the first
+// is the first thing the process does), given SIGINT there and let go on. Each run ends with
+// status 4 and touches nothing; none is ended by the signal itself (a shell's 130). The
+// instants are the process's own steps, not moments of a clock: a busy machine moves none.
+TEST(Host, ASigintAtAnyInstantFromTheProcesssStartEndsWithStatus4AndTouchesNothing) {
+  WorkDir d;
+  earlier_run(d);
+  d.write("job.dat", example("group2x2_sand_us.dat"));
+  const auto before = snapshot(d);
+  const fs::path log = d.path().parent_path() / (d.path().filename().string() + ".host.txt");
+  for (int call = 1; call <= 50; ++call) {
+    SCOPED_TRACE("SIGINT at the entry of system call " + std::to_string(call));
+    Start how;
+    how.traced = true;
+    const pid_t pid = start_host(d.path(), {"job.dat"}, log, how);
+    ASSERT_GT(pid, 0);
+    int calls = 0;
+    const bool sent = signal_at_system_call(
+        pid, [&calls, call](pid_t, const __ptrace_syscall_info&) { return ++calls == call; }, SIGINT);
+    const HostRun r = finish_host(pid, log);
+    ASSERT_TRUE(sent) << r.out;
+    EXPECT_EQ(r.code, 4) << r.out;
+    EXPECT_NE(r.out.find("torva: stop requested before the run started; no file was written\n"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(snapshot(d), before);
+  }
+  fs::remove(log);
 }
 
 // A SIGTERM that reaches the host before it has started the engine (here one sent before the

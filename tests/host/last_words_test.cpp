@@ -132,6 +132,13 @@ TEST(LastWords, EachEndOfARunIsToldWithItsExitCode) {
         "ALSO NOT WRITTEN IN FULL: /r/job.log: File too large", "the run log /r/job.log could not be written in full"},
        42},
       {"an error of the engine", run_end(44), {"status 44: invalid input data", "run log in /r/job.log"}, 44},
+      // The soil layers end above a pile tip: the words name the fix, whatever the value
+      // looked up there (a sand's cohesion among them).
+      {"a pile below the soil layers", run_end(23),
+       {"status 23: a pile reaches below the soil layers (their cohesion is looked up there): extend the last layer "
+        "below the pile tips",
+        "run log in /r/job.log"},
+       23},
       {"a status the host does not know", run_end(99), {"status 99: error in analysis", "run log in /r/job.log"}, 99},
       {"no file-name list", no_list, {"status 40: the file-name list Names.dat is missing or incomplete"}, 40},
   };

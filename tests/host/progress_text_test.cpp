@@ -63,6 +63,16 @@ TEST(ProgressText, APipeGetsEachLoadStepOnceWithWhatItDid) {
        {"ANALYSIS STARTED", "A FILE OF THE RUN CANNOT BE WRITTEN: /f/a.out: FILE TOO LARGE"}},
       {"no message", {}, {}},
   };
+  // A 3-D attempt's line is written as the attempt ends, not held until the next message
+  // (the last step of an analysis showed only with the end of the run).
+  {
+    torva_host::SettledLines settled;
+    EXPECT_EQ(settled.add(shown + " STEP: 4 TCUR: 1.0000 ITERATION: 3"), Lines{});
+    EXPECT_EQ(settled.add(shown + " STEP: 4 TCUR: 1.0000 COMPLETED"), Lines{shown + " STEP: 4 TCUR: 1.0000 COMPLETED"});
+    EXPECT_EQ(settled.add(shown + " STEP: 5 TCUR: 1.0000 ITERATION: 29 FAILED"),
+              Lines{shown + " STEP: 5 TCUR: 1.0000 ITERATION: 29 FAILED"});
+    EXPECT_EQ(settled.end(), Lines{});
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     torva_host::SettledLines settled;

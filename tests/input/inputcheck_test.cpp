@@ -289,6 +289,27 @@ std::string unanalysed_case_with_line(const std::string& head) {
          line + " 1.0 0 0.0\n0\nLOAD COMBINATIONS";
 }
 
+// A count of soil values above what the rows hold (NPROPL 10 where they hold 9) reads the
+// next row's first value into each row and the records after them from the wrong lines, until
+// a value that cannot be read there ends the run at a later layer's record: the run log warns
+// of the first row that took values from a further line, naming NPROPL, and the message of
+// the failure names it too.
+TEST(InputCheck, AMiscountedNumberOfSoilValuesIsNamedWhereItIsWrong) {
+  WorkDir dir;
+  std::string text = kBase;
+  text.replace(text.find("0.0 10.0\n2 9\n"), 13, "0.0 10.0\n2 10\n");
+  dir.write("case.dat", text);
+  dir.write_names();
+  EXPECT_EQ(run_itorva(3, false), R) << dir.read("case.log");
+  const std::string log = dir.read("case.log");
+  const std::string what =
+      "ROW 1 OF LAYER 1 TAKES ITS NPROPL(1) = 10 VALUES FROM LINES 59 TO 60: WHERE LINE 59 HOLDS THE ROW ALONE, "
+      "NPROPL(1) IS MISCOUNTED (GIVE THE NUMBER OF VALUES OF EACH ROW OF LAYER 1), AND THE RECORDS AFTER IT ARE READ "
+      "FROM THE WRONG LINES";
+  EXPECT_NE(log.find("     ** WARNING ** LINE 59: " + what), std::string::npos) << log;
+  EXPECT_NE(log.find("     NOTE: ON LINE 59 " + what), std::string::npos) << log;
+}
+
 TEST(InputCheck, BadInputEndsTheRunWithItsStatusLineAndField) {
   const std::string rows = "PILE GROUP ROWS\n2\n";
   const std::string row1 = "2 2 1 0 0 0 0 0 1 1\n";
@@ -580,7 +601,7 @@ TEST(InputCheck, MessageShowsTheValueFoundAndWhatIsAllowed) {
 // The input is plain text. A control character in a title, a case name or a section title
 // is refused at its line and column, named by its code, a C1 control (128 to 159) as well,
 // a byte of its own or written in UTF-8; a file whose lines end in CR alone is named as such;
-// a tab reads as a blank; letters written in UTF-8 or Latin-1 are text. No file of the run
+// a tab reads as a blank; letters written in UTF-8 are text. No file of the run
 // ever holds a control character (a NUL cut the title in the reports, an escape sequence or a
 // CSI recoloured a terminal showing them).
 TEST(InputCheck, ControlCharactersNeverReachAReport) {
@@ -629,10 +650,20 @@ TEST(InputCheck, ControlCharactersNeverReachAReport) {
       {"U+0085 in UTF-8 in the title", with("CHECK MODEL\n", "CHECK MODEL\xc2\x85\n"), R,
        "     LINE 1, COLUMN 12, SECTION: TITLE AND VERSION\n"
        "     FIELD TITLE1: FOUND A CONTROL CHARACTER, U+0085 (NEXT LINE), EXPECTED PLAIN TEXT"},
+      // A right-to-left override, which shows the text after it reversed, and a byte that no
+      // letter written in UTF-8 holds (a Latin-1 letter) are refused as control characters.
+      {"U+202E in a case name", with("LOAD CASE ONE\n", "LOAD CASE \xe2\x80\xae" "ENO\n"), R,
+       "     FIELD CASNAME(1): FOUND A BIDIRECTIONAL CONTROL CHARACTER, U+202E (RIGHT-TO-LEFT OVERRIDE), EXPECTED "
+       "PLAIN TEXT"},
+      {"a Latin-1 letter in the title", with("CHECK MODEL\n", "CHECK MODEL B\xe9TON\n"), R,
+       "     LINE 1, COLUMN 14, SECTION: TITLE AND VERSION\n"
+       "     FIELD TITLE1: FOUND A BYTE THAT IS NOT UTF-8, CODE 233, EXPECTED PLAIN TEXT: LETTERS, DIGITS, BLANKS, "
+       "TABS AND PUNCTUATION IN UTF-8 (A FILE SAVED AS LATIN-1 OR WINDOWS-1252 WRITES ITS ACCENTED LETTERS AS SUCH "
+       "BYTES: SAVE IT AS UTF-8)"},
       // Letters written in UTF-8 (whose later bytes are of 128 to 191: the euro sign's 130)
-      // and a Latin-1 letter are text.
-      {"UTF-8 and Latin-1 letters in the title",
-       with("CHECK MODEL\n", "CHECK MODEL \xc3\x98 600 \xe2\x82\xac B\xe9TON\n"), ST_OK, ""},
+      // are text.
+      {"UTF-8 letters in the title", with("CHECK MODEL\n", "CHECK MODEL \xc3\x98 600 \xe2\x82\xac\n"), ST_OK,
+       ""},
       {"tabs in the title and a record", with("CHECK MODEL\n", "CHECK\tMODEL\n")
                                              .replace(std::string(kBase).find("6.0 6.0 2.0"), 11, "6.0\t6.0\t2.0"),
        ST_OK, ""},
@@ -1031,6 +1062,15 @@ TEST(InputCheck, ValuesWithoutMeaningRefusedSlipsWarnedMeaningsTaken) {
       {"negative cap tolerance of a combination", base,
        {{"1.0E-4 1.0E-6 0.5 0.01\nCOMB", "-1.0E-4 1.0E-6 0.5 0.01\nCOMB"}}, refused, C,
        "-1.0E-4 1.0E-6 0.5 0.01\nCOMB", "CBREAL(1,1)", "FOUND -1.0E-4, ALLOWED 0 OR MORE"},
+      // Negative alternative tolerances (IALTTOL 1): no increment closes within them.
+      {"negative alternative displacement tolerance", base,
+       {{"2 1 1.0 0 0.0 0.0 0 0 0", "2 1 1.0 1 -0.01 1.0E-4 0 0 0"}}, refused, C, "2 1 1.0 1 -0.01",
+       "TOLCAPD(1)",
+       "FOUND -0.01, ALLOWED 0 OR MORE WITH IALTTOL 1 (THE LARGEST CAP DISPLACEMENT OF AN INCREMENT THAT CLOSES "
+       "THE MOVEMENT, IN THE LENGTH UNIT)"},
+      {"negative alternative rotation tolerance of a combination", base,
+       {{"2 1 0 0.0 0.0 0 0 0", "2 1 1 0.001 -1.0E-4 0 0 0"}}, refused, C, "2 1 1 0.001 -1.0E-4",
+       "CBREAL(1,8)", "FOUND -1.0E-4, ALLOWED 0 OR MORE WITH IALTTOL 1 (THE LARGEST CAP ROTATION"},
       // 15. A row on generated curves without a user set crossing a layer of user curves,
       // and a user set that ends above the pile tip.
       {"no set for a layer of user curves", all, {{layer1, "1 5\n-3.0 10.0\n"}}, refused, C,

@@ -1,5 +1,6 @@
 // Control characters of a text: C0, DELETE and C1 (a byte of its own or written in UTF-8)
-// found, and shown as question marks; letters written in UTF-8 or Latin-1 are text.
+// found, and so are the bidirectional controls and bytes that are not UTF-8, each shown as a
+// question mark; letters written in UTF-8 are text.
 #include "io/plaintext.h"
 
 #include <gtest/gtest.h>
@@ -27,10 +28,15 @@ TEST(PlainText, ControlCharactersAreFoundWhereverTheyAreWritten) {
       {"CSI written in UTF-8, after a letter", "\xc3\x98\xc2\x9b", 2, 2, 0x9b, true},
       {"letters written in UTF-8, later bytes of 128 to 159 among them",
        "\xc3\x98 \xe2\x82\xac \xf0\x9f\x98\x80", ControlChar::npos, 0, 0, false},
-      {"a Latin-1 letter", "B\xe9TON", ControlChar::npos, 0, 0, false},
-      {"a byte of 133 after a Latin-1 letter (Windows-1252's ellipsis)", "\xe9\x85", 1, 1, 133, false},
-      {"a byte of 133 after an overlong lead", "\xc0\x85", 1, 1, 133, false},
-      {"a byte of 128 after a surrogate's first bytes", "\xed\xa0\x80", 2, 1, 128, false},
+      {"a Latin-1 letter", "B\xe9TON", 1, 1, 0xe9, false},
+      {"a lone first byte of a UTF-8 letter", "A\xc3", 1, 1, 0xc3, false},
+      {"a UTF-16 byte-order mark", "\xff\xfe" "A", 0, 1, 0xff, false},
+      {"a right-to-left override", "job\xe2\x80\xaetxt.exe", 3, 3, 0x202e, true},
+      {"a first strong isolate after a letter", "\xc3\x98\xe2\x81\xa8", 2, 3, 0x2068, true},
+      {"a zero-width joiner, which is no control", "a\xe2\x80\x8d" "b", ControlChar::npos, 0, 0, false},
+      {"an overlong lead before a byte of 133", "\xc0\x85", 0, 1, 0xc0, false},
+      {"a surrogate's first byte", "\xed\xa0\x80", 0, 1, 0xed, false},
+      {"a byte of 133 after an ASCII letter", "A\x85", 1, 1, 133, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -45,6 +51,11 @@ TEST(PlainText, ControlCharactersAreFoundWhereverTheyAreWritten) {
   EXPECT_EQ(control_text(find_control("\x9b")), "A CONTROL CHARACTER, CODE 155 (CONTROL SEQUENCE INTRODUCER)");
   EXPECT_EQ(control_text(find_control("\xc2\x85")), "A CONTROL CHARACTER, U+0085 (NEXT LINE)");
   EXPECT_EQ(control_text(find_control("\xc2\x90")), "A CONTROL CHARACTER, U+0090");
+  EXPECT_EQ(control_text(find_control("\xe2\x80\xae")),
+            "A BIDIRECTIONAL CONTROL CHARACTER, U+202E (RIGHT-TO-LEFT OVERRIDE)");
+  EXPECT_EQ(control_text(find_control("\xe2\x81\xa9")),
+            "A BIDIRECTIONAL CONTROL CHARACTER, U+2069 (POP DIRECTIONAL ISOLATE)");
+  EXPECT_EQ(control_text(find_control("\xc3")), "A BYTE THAT IS NOT UTF-8, CODE 195");
 }
 
 TEST(PlainText, EachControlCharacterIsShownAsAQuestionMark) {
@@ -52,6 +63,7 @@ TEST(PlainText, EachControlCharacterIsShownAsAQuestionMark) {
   EXPECT_EQ(shown_plain("a\xc2\x9b" "b\x85" "c\n"), "a?b?c?");
   EXPECT_EQ(shown_plain("\xc3\x98 600 \xe2\x82\xac"), "\xc3\x98 600 \xe2\x82\xac");
   EXPECT_EQ(shown_plain(""), "");
+  EXPECT_EQ(shown_plain("CAP \xe2\x80\xae" "A B\xc3"), "CAP ?A B?");
 }
 
 }  // namespace
