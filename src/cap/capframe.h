@@ -707,6 +707,7 @@ struct CapFrame {
     j.stalled = watch.stalled();
     j.no_descent = no_descent;
     j.can_refine = can_refine();
+    j.cause = self().cause() != nullptr;
     j.answer = stepper.TCUR >= 1.0;
     j.kiter = KITER - KFROM;
     j.maxit = m.MAXITFND;
@@ -762,7 +763,10 @@ struct CapFrame {
             crosses = true;
           }
     SearchEnd end = search_along(crosses ? &stop : nullptr, lam, stopped);
-    if (end == SearchEnd::kFailed && KITER > 1 && cur.closed) {
+    // Where the analysis has found what keeps it from its band (the estimated group factors
+    // turning with the cap's movement, and the rows' springs with them), the other searches
+    // measure a response that changes from one state to the next: the attempt ends instead.
+    if (end == SearchEnd::kFailed && KITER > 1 && cur.closed && !self().cause()) {
       // Where nothing leads, the records of piles beyond their curves are those of the last
       // trial along the Newton increment, not of the other searches' trials.
       std::swap(tail, newton_tail);

@@ -99,7 +99,9 @@ AttemptEnd attempt_end(const Judgement& j) {
   if (j.within && j.answer && finer) return AttemptEnd::kFinerPiles;
   if ((j.tight && j.settled) || (j.within && (stuck || !j.answer))) return AttemptEnd::kConverged;
   if (stuck) {
-    if (finer) return AttemptEnd::kFinerPiles;
+    // Where the analysis found another cause, closing the piles finer cannot free the
+    // attempt: it ends, and the retry starts from closures as they were.
+    if (finer && !j.cause) return AttemptEnd::kFinerPiles;
     return j.no_descent ? AttemptEnd::kNoDescent : AttemptEnd::kStalled;
   }
   if (j.kiter > j.maxit) return AttemptEnd::kIterationLimit;

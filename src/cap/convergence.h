@@ -165,6 +165,8 @@ struct Judgement {
   bool can_refine = false;  // the pile solutions can close finer (above their floor)
   bool answer = true;       // the state is the case's answer: its step reaches the full load
                             // (below it, the band alone converges an attempt)
+  bool cause = false;       // the analysis found what keeps the attempt from the band, other
+                            // than the closures (the estimated group factors turning)
   int kiter = 0, maxit = 0;  // the iterations counted for the limit, and the limit
 };
 // The one rule of an attempt's end: converged, with the closures fine for the answer (or as

@@ -124,6 +124,13 @@ TEST(Advice, NamesTheCauseItFoundNotTolpile) {
                 std::string::npos)
           << out;
       EXPECT_EQ(out.find("GIVE TOLPILE"), std::string::npos);
+      // Once the factors have turned, neither finer closures nor the searches that measure
+      // the response again (a tangent by differences, one movement alone) can free an
+      // attempt: it ends (a torque on the 3 x 3 group in stiff clay took 7 times the time of
+      // an iteration without them).
+      const std::string log = dir.read("case.log");
+      for (const char* remedy : {"PILE SOLUTIONS NOW CLOSED WITHIN", "TANGENT TAKEN BY DIFFERENCES", " ALONE\n"})
+        EXPECT_EQ(log.find(remedy), std::string::npos) << remedy;
     }
     const std::size_t at = t.find("CONTROL RECORD\n") + 15;
     std::string fixed = t;

@@ -572,6 +572,7 @@ TEST(IterationRules, TheOneRuleOfAnAttemptsEnd) {
     int kiter;
     AttemptEnd end;
     bool answer = true;
+    bool cause = false;
   };
   const int maxit = 100;
   const Case cases[] = {
@@ -608,6 +609,13 @@ TEST(IterationRules, TheOneRuleOfAnAttemptsEnd) {
        true, 9, AttemptEnd::kFinerPiles, false},
       {"below the full load, no descent, closures coarse", false, false, false, false, false, true, true, 9,
        AttemptEnd::kFinerPiles, false},
+      // The analysis found what keeps it from the band: finer closures cannot free it.
+      {"stalled out of the band, closures coarse, a cause found", false, false, false, false, true, false, true, 9,
+       AttemptEnd::kStalled, true, true},
+      {"no descent, closures coarse, a cause found", false, false, false, false, false, true, true, 9,
+       AttemptEnd::kNoDescent, true, true},
+      {"in the band, closures coarse, a cause found", true, false, false, false, false, false, true, 3,
+       AttemptEnd::kFinerPiles, true, true},
   };
   for (const Case& c : cases) {
     Judgement j;
@@ -619,6 +627,7 @@ TEST(IterationRules, TheOneRuleOfAnAttemptsEnd) {
     j.no_descent = c.no_descent;
     j.can_refine = c.can_refine;
     j.answer = c.answer;
+    j.cause = c.cause;
     j.kiter = c.kiter;
     j.maxit = maxit;
     EXPECT_EQ(attempt_end(j), c.end) << c.what;
