@@ -1025,7 +1025,10 @@ struct CapFrame {
     finer_tolerance_check(m, tolconv);
     m.IOPASS = 1;
     self().cap_tables();
-    return self().output_pass(p);
+    clear_falling(m);
+    if (!self().output_pass(p)) return false;
+    falling_warning(m, tconv);
+    return true;
   }
 };
 
