@@ -31,6 +31,9 @@ TORVA_API int ITORVA(int mode);
  *   6  the moment the last analysis ended, in nanoseconds of the system's monotonic clock
  *      (CLOCK_MONOTONIC): from then on a stop request stops none, and the run completes;
  *      empty when the run ended before it
+ *   7  each analysis whose answer has springs on the falling part of their p-y curves, with
+ *      their count, rows and criteria: the answer depends on the load path (as the run log
+ *      lists them)
  * and, while ITORVA(3) runs (from another thread) as after it:
  *   5  the progress messages written since the last such call or the start of the run,
  *      in order, each its lines and an empty line as the progress file holds it; of the

@@ -1055,7 +1055,10 @@ struct CapFrame {
     finer_tolerance_check(m, tolconv, advised_tolerance());
     m.IOPASS = 1;
     self().cap_tables();
-    return self().output_pass(p);
+    clear_falling(m);
+    if (!self().output_pass(p)) return false;
+    falling_warning(m, tconv);
+    return true;
   }
 };
 

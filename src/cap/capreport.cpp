@@ -10,6 +10,7 @@
 
 #include "cap/rowsums.h"
 #include "io/fmt.h"
+#include "model/criteria.h"
 #include "model/messages.h"
 #include "report/captables.h"
 #include "stiffness/estrec.h"
@@ -257,6 +258,76 @@ void cause_lines(Model& m, std::string_view cause) {
     cause_text(*f, cause);
   }
   m.RUNLOG.flush();
+}
+
+void clear_falling(Model& m) {
+  for (int g = 1; g <= m.NROW; ++g) {
+    m.FALLN(g) = m.FALLN1(g) = m.FALLN2(g) = 0;
+    m.FALLCRIT(g) = 0;
+  }
+}
+
+namespace {
+
+// The names of the criteria of the bits `crit`, joined.
+std::string criteria_names(unsigned crit) {
+  std::string out;
+  for (int c = 1; c <= kLastCriterion; ++c)
+    if (crit & (1u << c)) out.append(out.empty() ? "" : ", ").append(criterion(c).name);
+  return out;
+}
+
+}  // namespace
+
+int falling_warning(Model& m, double reached) {
+  int springs = 0, rows = 0, first = 0, last = 0;
+  unsigned crit = 0;
+  for (int g = 1; g <= m.NROW; ++g) {
+    if (m.FALLN(g) <= 0) continue;
+    springs += m.FALLN(g);
+    ++rows;
+    if (first == 0) first = g;
+    last = g;
+    crit |= m.FALLCRIT(g);
+  }
+  if (springs == 0) return 0;
+  for (TextFile* f : {&m.REPORT, &m.RUNLOG}) {
+    f->nl().X(5).A(kWarning).A("THE ANSWER HAS").I(springs, 5).A(" SPRINGS ON THE FALLING PART OF THEIR P-Y CURVES").nl();
+    f->X(20).A("(A RESISTANCE BELOW WHAT THE CURVE GIVES AT A SMALLER DEFLECTION):").nl();
+    for (int g = 1; g <= m.NROW; ++g) {
+      if (m.FALLN(g) <= 0) continue;
+      f->X(20).A("PILE ROW").I(g, 5).A(":").I(m.FALLN(g), 4).A(m.FALLN(g) == 1 ? " NODE, " : " NODES, ");
+      if (m.FALLN2(g) != m.FALLN1(g))
+        f->A("BETWEEN NODES").I(m.FALLN1(g), 4).A(" AND").I(m.FALLN2(g), 4);
+      else
+        f->A("NODE").I(m.FALLN1(g), 4);
+      f->A(", ").A(criteria_names(m.FALLCRIT(g))).nl();
+    }
+    f->X(20).A("THE ANSWER DEPENDS ON THE LOAD PATH: ANOTHER LOAD STEP (FACINC) MAY").nl();
+    f->X(20).A("FIND ANOTHER STATE IN BALANCE; COMPARE THE ANSWERS OF TWO LOAD STEPS").nl();
+    if (reached < 1.0) {
+      // Past a curve's peak the pile loses resistance as it moves: the path of the load steps
+      // can reach a state beyond which no state in balance lies near (a limit of the path).
+      f->X(20).A("THE LOAD STEPS STOPPED ON THESE FALLING CURVES: THE PATH THEY TOOK").nl();
+      f->X(20).A("MAY HAVE NO STATE IN BALANCE BEYOND THIS ONE; ANOTHER LOAD STEP MAY").nl();
+      f->X(20).A("REACH THE FULL LOAD ON ANOTHER BRANCH OF THE CURVES").nl();
+    }
+  }
+  m.RUNLOG.flush();
+  std::string b = m.ICOMB > 0 ? "     LOAD COMB. " : "     LOAD CASE  ";
+  put_I(b, m.ICOMB > 0 ? m.ICOMB : m.ICASE, 5);
+  b.append(": ").append(std::to_string(springs)).append(springs == 1 ? " SPRING" : " SPRINGS");
+  b.append(rows == 1 ? " OF PILE ROW " : " OF PILE ROWS ").append(std::to_string(first));
+  if (rows > 1) b.append(rows == 2 ? " AND " : " TO ").append(std::to_string(last));
+  b.append(" ON FALLING P-Y CURVES (").append(criteria_names(crit)).append(")");
+  if (reached < 1.0) {
+    b.append(" AT");
+    put_F(b, 100.0 * reached, 8, 2);
+    b.append(" % OF THE LOAD");
+  }
+  b.append(": THE ANSWER DEPENDS ON THE LOAD PATH");
+  m.FALLING.push_back(b);
+  return springs;
 }
 
 void partial_load_warning(Model& m, double tconv) {

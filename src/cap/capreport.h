@@ -102,6 +102,15 @@ bool failed_outcome(Model& m, bool never_converged, int ndof, double reached);
 // answer needs to close finer), and the analysis noted for the end of the run log.
 void finer_tolerance_check(Model& m, double used, double advised);
 
+// Before an output pass: no row marked yet with springs on falling p-y curves.
+void clear_falling(Model& m);
+// After the output pass of an answer (`reached` its load factor): where rows have springs on
+// the falling part of their p-y curves (FALLSPR), the warning on the results report and the
+// run log, a line per row with its nodes and criteria, that the answer depends on the load
+// path (another load step may find another state in balance), and the analysis noted for
+// the end of the run log and the host (FALLING). Returns the count of such springs.
+int falling_warning(Model& m, double reached);
+
 // A solved state whose printed forces do not carry its load: the warning on the results
 // and summary reports and the run log (the forces and moments out of balance, what the
 // band allows, and the cause the analysis found, when it found one), and the outcome on the

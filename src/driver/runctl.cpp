@@ -465,10 +465,16 @@ void WRTIMEX(Model& m) {
 
 namespace {
 
-// The last lines of the run log: every analysis whose answer the pile tolerance sets, then
+// The last lines of the run log: every analysis whose answer has springs on falling p-y
+// curves, every analysis whose answer the pile tolerance sets, then
 // every analysis that did not complete in full, so that a run of status 0 is not taken for
 // full results (the host reads these lists).
 void incomplete_list(Model& m) {
+  if (!m.FALLING.empty()) {
+    m.RUNLOG.nl().A(kFallingHead).I(static_cast<long long>(m.FALLING.size()), 5).nl();
+    for (const std::string& l : m.FALLING) m.RUNLOG.line(l);
+    m.RUNLOG.flush();
+  }
   if (!m.COARSETOL.empty()) {
     m.RUNLOG.nl().A(kCoarseTolHead).I(static_cast<long long>(m.COARSETOL.size()), 5).nl();
     for (const std::string& l : m.COARSETOL) m.RUNLOG.line(l);
@@ -621,6 +627,9 @@ std::string run_record(Model& m, int what) {
       break;
     case 3:
       for (const std::string& l : m.COARSETOL) add(l);
+      break;
+    case 7:
+      for (const std::string& l : m.FALLING) add(l);
       break;
     case 4:
       add(std::to_string(m.NLC) + " " + std::to_string(m.NCOMB));

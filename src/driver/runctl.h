@@ -35,6 +35,9 @@ void WRTIMEX(Model& m);
 inline constexpr std::string_view kIncompleteHead = "     ANALYSES NOT COMPLETED IN FULL :";
 // The heading of the list of analyses whose answer the pile tolerance sets, before that one.
 inline constexpr std::string_view kCoarseTolHead = "     PILE TOLERANCE TOO COARSE FOR THE ANSWER :";
+// The heading of the list of analyses whose answer has springs on falling p-y curves, before
+// those two.
+inline constexpr std::string_view kFallingHead = "     ANSWERS WITH SPRINGS ON FALLING P-Y CURVES :";
 
 // What a host's last words need of the run that ended, from the run's own record (never from
 // a file that a full disk or a size limit may have cut), as lines that each end in '\n'; the

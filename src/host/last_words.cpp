@@ -140,6 +140,9 @@ LastWords last_words(const RunEnd& e) {
   // Each analysis whose pile solutions had to close finer than TOLPILE for its cap to
   // balance, with the tolerance that served.
   for (const std::string& l : e.tolerance) say("the pile tolerance TOLPILE is too coarse: " + l);
+  // Each answer with springs on the falling part of their p-y curves: another load path may
+  // find another state in balance.
+  for (const std::string& l : e.falling) say("springs on falling p-y curves: " + l);
   if (e.own_log) {
     const std::string& in = e.input_warnings;
     if (!in.empty())

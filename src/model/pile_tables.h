@@ -77,11 +77,21 @@ struct PILEST {
   Arr1<double, MAXROWP> KTORTOP;  // secant torsional stiffness of the pile head (3-D)
 };
 
+// Springs of each row on the falling part of their p-y curve in the state the output pass
+// evaluated (the resistance at a node's deflection below the most its curve gives at a
+// smaller one): their count, the first and the last such node, and the criteria (bit c for
+// criterion code c, 5 the user p-y curves). Written by each row for itself in the pass.
+struct FALLSPR {
+  Arr1<int, MAXROWP> FALLN, FALLN1, FALLN2;
+  Arr1<unsigned, MAXROWP> FALLCRIT;
+};
+
 struct PileTables : NODEPTH,
                     PILERES,
                     ENVMIN,
                     ENVMAX,
                     EQKTAB,
-                    PILEST {};
+                    PILEST,
+                    FALLSPR {};
 
 }  // namespace torva

@@ -127,6 +127,9 @@ struct RunTables : TIMING, NTHR, FILENAMES, FILESET, UNITLBL, COLLAB, CONSTS, TI
   // to balance (which case or combination, TOLPILE and the tolerance that served), for the
   // end of the run log.
   std::vector<std::string> COARSETOL;
+  // One line per analysis whose answer has springs on the falling part of their p-y curves
+  // (which case or combination, how many, the rows and criteria), for the end of the run log.
+  std::vector<std::string> FALLING;
   // The warnings of the input reading, in line order.
   std::vector<std::string> INWARN;
   // When the last analysis ended (the driver's last poll of a stop request that could stop

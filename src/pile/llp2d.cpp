@@ -214,6 +214,12 @@ bool LLP2D(Model& m, int g, double yt, double st, double P, double& V, double& M
     if (vn > cap_tiny && m.RFSHEAR != 0.0) s.rV(mm) = std::abs(s.F(mm)) / vn / m.RFSHEAR;
   }
 
+  // The answer's springs on the falling part of their curves (output pass only).
+  if (m.IOPASS == 1) {
+    for (int k = 1; k <= n + 1; ++k) s.yk(k) = s.y(k + 3);
+    if (moving) relative_to_soil(n, s.sm, s.yk);
+    falling_springs(m, g, t, user, s.yk, s.sm, s.zero, s.s1m, s.zero, s.fall);
+  }
   if (m.IOPASS != 0) llp2d_results(m, g, P, V, ua, T, MOV, FAX, s);
   return true;
 }

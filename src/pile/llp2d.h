@@ -7,6 +7,7 @@
 #include "model/model.h"
 #include "pile/matinv.h"
 #include "pile/pileres.h"
+#include "pile/pyfall.h"
 #include "soil_py/pycurve.h"
 
 namespace torva {
@@ -30,6 +31,7 @@ struct Llp2dScratch {
   NodeVec th, M, F, p, sig, rM, rV, vert, hori;  // results of the closed shape
   NodeBlock block;          // the 25 node quantities for the result store
   PyKept kept;                  // curve constants of the row last evaluated (kept across calls)
+  FallScratch fall;         // the check of springs on falling curves (output pass)
   int ns = 0;               // solves made by the last call
   // What the closure of the last call leaves in its head shear and moment, and what a
   // closure could leave at most per unit of the pile tolerance (closure_error).

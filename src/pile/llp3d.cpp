@@ -390,6 +390,12 @@ bool LLP3D(Model& m, int g, double yt, double Sy, double zt, double Sz, double P
   closure_error(N, h, s.Es, s.y, s.yold, s.cv_y, s.cm_y, s.kv, s.km);
   closure_error(N, h, s.Es, s.z, s.zold, s.cv_z, s.cm_z, s.kv, s.km);
 
+  // The answer's springs on the falling part of their curves (output pass only).
+  if (m.IOPASS == 1) {
+    resultant(n + 1, s.y.data() + 3, s.z.data() + 3, s.ures.data());
+    if (moving) relative_to_soil(n, s);
+    falling_springs(m, g, t, user, s.ures, s.smy, s.smz, s.s1m, s.s2m, s.fall);
+  }
   if (m.IOPASS != 0) LLP3DRES(m, g, P, Tq, Vy, Vz, My, Mz, u, QT, MOV, FAX, s);
   return true;
 }

@@ -8,6 +8,7 @@
 #include "model/model.h"
 #include "soil_py/pycurve.h"
 #include "pile/pileres.h"
+#include "pile/pyfall.h"
 
 namespace torva {
 
@@ -28,6 +29,7 @@ struct Llp3dScratch {
   NodeVec res[NNODEQ];          // node quantities of the closed shape
   NodeBlock block;              // the node quantities gathered for the result store
   PyKept kept;                  // curve constants of the row last evaluated (kept across calls)
+  FallScratch fall;             // the check of springs on falling curves (output pass)
   // Set-up of the row last evaluated, kept across calls while its inputs are unchanged:
   // the property and segments, the generation of the model's inputs, the head depth, free
   // length and top of the soil, the node depths and axial coordinates. It

@@ -1631,6 +1631,40 @@ TEST(Host, APileToleranceTooCoarseIsInTheLastWords) {
   }
 }
 
+// An answer with springs on the falling part of their p-y curves (two rows of pipes in silt
+// over vuggy limestone, a soil movement alone): the last words name the analysis, the
+// springs, rows and criteria and that the answer depends on the load path, as the run log's
+// last lines do, whether it completed (FACINC 1.0, exit 0) or its load steps stopped on the
+// falling curves (FACINC 0.25, exit 60, at 46.88 % of the load).
+TEST(Host, AnAnswerOnFallingCurvesIsInTheLastWords) {
+  std::ifstream in(std::string(TORVA_SOURCE_DIR) + "/tests/cap/vuggy_move_silt_2d_us.dat");
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string from = "\n1.0E-4 1.0E-6 0.25 0.01\n";
+  ASSERT_NE(text.str().find(from), std::string::npos);
+  const struct {
+    const char* step;
+    int code;
+    const char* words;
+  } cases[] = {
+      {"1.0", 0, "24 SPRINGS OF PILE ROWS 1 AND 2 ON FALLING P-Y CURVES (VUGGY LIMESTONE, SILT): "},
+      {"0.25", 60, "4 SPRINGS OF PILE ROWS 1 AND 2 ON FALLING P-Y CURVES (VUGGY LIMESTONE) AT   46.88 % OF THE LOAD: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    WorkDir d;
+    std::string s = text.str();
+    s.replace(s.find(from), from.size(), "\n1.0E-4 1.0E-6 " + std::string(c.step) + " 0.01\n");
+    d.write("job.dat", s);
+    const HostRun r = run_host(d.path(), {"job.dat"});
+    EXPECT_EQ(r.code, c.code) << r.out;
+    const std::string line = "LOAD CASE      1: " + std::string(c.words) + "THE ANSWER DEPENDS ON THE LOAD PATH";
+    EXPECT_NE(r.out.find("torva: springs on falling p-y curves: " + line + "\n"), std::string::npos) << r.out;
+    EXPECT_NE(d.read("job.log").find("     ANSWERS WITH SPRINGS ON FALLING P-Y CURVES :    1\n     " + line + "\n"),
+              std::string::npos);
+  }
+}
+
 TEST(Host, ModelWarningsAreInTheLastWords) {
   WorkDir d;
   std::string s = example("single_pile_elastic_us.dat");

@@ -1,0 +1,32 @@
+// Springs on the falling part of their p-y curve. Where a curve's resistance falls past a
+// peak (vuggy limestone past 0.0024 D, silt past ym, stiff clay with free water, cyclic soft
+// clay, user curves), one head movement can leave a pile in more than one closed shape, and
+// the cap more than one state in balance: the answer then depends on the load path (the
+// load steps, the shape the pile solutions start from). The output pass marks such answers.
+#pragma once
+
+#include "model/model.h"
+#include "soil_py/pycurve.h"
+
+namespace torva {
+
+// Working storage of the check, one per pile-solution scratch.
+struct FallScratch {
+  NodeArr base, rel, y, Es, psm, p, best;  // by pile node k
+  NodeVec ym, Esm, Fm, pm;                 // by solution entry m (user p-y curves)
+};
+
+// Checks the springs of row g (pile property t) in the closed shape whose deflections, as
+// the curves are handed them, are yk (by pile node k: with soil movement the movement's
+// magnitude plus the length of the pile's movement relative to the soil). A node is on the
+// falling part when its resistance there is below the most its curve gives at 34 evenly
+// spaced smaller deflections (by more than a millionth). The curves are evaluated again
+// without the row's kept constants, what the evaluation stores of the row (its cap-level
+// reaction, its resistance integrals) is restored, and the lines the evaluations raise are
+// dropped. Writes the row's entries of FALLSPR; rows of the pile-group only (not the cap's
+// own soil). smy, smz (by k) and s1, s2 (by entry m) are the movement as the pile solution
+// hands it to the generated and to the user curves.
+void falling_springs(Model& m, int g, int t, bool user, const NodeArr& yk, const NodeArr& smy,
+                     const NodeArr& smz, const NodeVec& s1, const NodeVec& s2, FallScratch& fs);
+
+}  // namespace torva
