@@ -562,7 +562,7 @@ TEST(CoarsePileTolerance, ClosesThePilesFinerForASmallAnswerAndSaysSo) {
 // load on the 2 x 2 group closes finer three times in its one step (iterations 4, 6 and 7)
 // and converges at iteration 8; with MAXITFND 3 it still does, in the same 8 iterations and
 // to the same answer. Counted from the attempt's start, the limit failed the attempt after
-// the first closing (an analysis of 38 iterations in halved steps).
+// the first closing, and the step was halved.
 TEST(CoarsePileTolerance, TheIterationLimitCountsFromTheLastFinerClosing) {
   const double converged = 3.08414e-8;  // m, as above
   WorkDir dir;
