@@ -107,7 +107,8 @@ TEST(PointCase, TwoDimensionalPointCasesCompleteWithOneAnswerAtEveryStep) {
 // rows' own factors (IREDFAC 2) the case completes. On the 3 x 3 group in sand the analysis
 // ends out of balance part of the way; the 3 x 2 group of bored piles cannot take its first
 // step, its states turning between the load's direction (the cap at rest sideways) and one
-// of its own, which the warning once missed.
+// of its own, which the warning once missed. Each attempt ends as its residual stops
+// falling (a watch that missed the stall ran each to MAXITFND).
 TEST(Advice, NamesTheCauseItFoundNotTolpile) {
   for (const char* file : {"torque_group3x3_sand_us.dat", "torque_group3x2_clay_sand_si.dat"}) {
     SCOPED_TRACE(file);
@@ -131,6 +132,11 @@ TEST(Advice, NamesTheCauseItFoundNotTolpile) {
       const std::string log = dir.read("case.log");
       for (const char* remedy : {"PILE SOLUTIONS NOW CLOSED WITHIN", "TANGENT TAKEN BY DIFFERENCES", " ALONE\n"})
         EXPECT_EQ(log.find(remedy), std::string::npos) << remedy;
+      // Its attempts end as their residual stops falling, not after MAXITFND iterations
+      // each: the watch of the residual sees the stall.
+      EXPECT_NE(log.find("- ATTEMPT FAILS: THE RESIDUAL HAS STOPPED FALLING OUTSIDE THE EQUILIBRIUM BAND\n"),
+                std::string::npos);
+      EXPECT_EQ(log.find("THE ITERATION LIMIT (MAXITFND) IS REACHED"), std::string::npos);
     }
     const std::size_t at = t.find("CONTROL RECORD\n") + 15;
     std::string fixed = t;

@@ -582,6 +582,24 @@ TEST(CoarsePileTolerance, TheToleranceAdvisedDrawsNoAdviceAgain) {
   EXPECT_NEAR(b[0].DV(2), a[0].DV(2), 1.0e-4 * std::fabs(a[0].DV(2)));
 }
 
+// The iteration limit MAXITFND counts the iterations of an attempt since its pile solutions
+// last closed finer: the iterations spent with coarser closures are not its own. The small
+// load on the 2 x 2 group closes finer three times in its one step (iterations 4, 6 and 7)
+// and converges at iteration 8; with MAXITFND 3 it still does, in the same 8 iterations and
+// to the same answer. Counted from the attempt's start, the limit failed the attempt after
+// the first closing, and the step was halved.
+TEST(CoarsePileTolerance, TheIterationLimitCountsFromTheLastFinerClosing) {
+  const double converged = 3.08414e-8;  // m, as above
+  WorkDir dir;
+  const std::string t = replace(read_cap_data("small_load_bored_2x2_si.dat"), "0 0 0 1 1 100 500", "0 0 0 1 1 3 500");
+  const std::vector<testing::CapResult> r = run_complete(dir, t);
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_NEAR(r[0].DV(2), converged, 1.0e-5 * converged);
+  const std::string log = dir.read("case.log");
+  EXPECT_NE(log.find("NUMBER OF GLOBAL ITERATIONS =    8\n"), std::string::npos);
+  EXPECT_EQ(log.find("STEP     2"), std::string::npos) << "one step, no attempt failed";
+}
+
 // ----------------------------------------------------------------------------------------
 // Piles standing 2.45 m above the ground on user p-y curves that start at the ground: the
 // nodes of the free length take the curves extrapolated upwards from the first two, and the

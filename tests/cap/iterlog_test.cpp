@@ -245,6 +245,11 @@ TEST(CapIterationLog, AlternativeTolerancesAcceptByTheLargestIncrement) {
     WorkDir dir;
     ASSERT_EQ(run_input(dir, t), 0);
     const std::string log = dir.read("case.log");
+    // Every analysis ends complete: the check of the state reported widens the band as the
+    // iterations did, so a state the alternative tolerances accepted is no "OUT OF BALANCE".
+    const std::vector<std::string> ends = testing::outcomes(dir.read("case.cas"));
+    ASSERT_FALSE(ends.empty());
+    for (const std::string& e : ends) EXPECT_EQ(e, "    1 ANALYSIS COMPLETED");
     const bool alt = c.controls[0] == '1';
     EXPECT_EQ(has(log, "                   - MaxDsp   0."), alt);
     // Accepted at the second iteration: four steps of a quarter, each of two iterations.

@@ -10,6 +10,7 @@ import time
 from .compare import report
 from .families import FAMILY_SETS
 from .generate import generate
+from .pin import cmd_pin
 from .results import status_of
 from .runner import normalized_digest, run_all
 
@@ -145,6 +146,21 @@ def main(doc, argv=None):
                         help='only the files whose name (without .dat) matches REGEX')
     r.add_argument('--reuse-base', action='store_true',
                    help='keep the base results already in OUTDIR for the same host and file')
+    q = sub.add_parser('pin', help="compare the pinned set's answers with the golden file",
+                       description="Generates the pinned set (gen --families pinned), runs "
+                       "it through --host at one thread a run, and compares each file's exit "
+                       "status and each analysis's outcome, named end, Table L and balance "
+                       "with the golden file; --update writes them to it instead.")
+    q.add_argument('--host', required=True)
+    q.add_argument('--golden', default=os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                    os.pardir, os.pardir, 'tests', 'golden',
+                                                    'pinned_corpus.txt'),
+                   help='the golden file (default tests/golden/pinned_corpus.txt)')
+    q.add_argument('--update', action='store_true', help='write the golden file from this run')
+    q.add_argument('-j', '--jobs', type=int, default=2, help='parallel runs (default 2)')
+    q.add_argument('--timeout', type=float, default=60.0,
+                   help='seconds per run before the host is asked to stop (default 60)')
+    q.add_argument('--keep', metavar='DIR', help='generate and run in DIR and keep it')
     p = sub.add_parser('report', help='write the report again from OUTDIR')
     p.add_argument('outdir')
     a = ap.parse_args(argv)
@@ -154,4 +170,6 @@ def main(doc, argv=None):
         return cmd_check(a)
     if a.cmd == 'run':
         return cmd_run(a)
+    if a.cmd == 'pin':
+        return cmd_pin(a)
     return report(a.outdir)

@@ -7,7 +7,7 @@ name it in the manifest and in the report's break-down of the files that do not 
 
 A family is added to a set in the set's module, as a block of that module's function: the
 hand-written ones of the default set in handwritten.py, those of issue 42 in issue42.py,
-those of issue 48 in issue48.py, those of issue 55 in issue55.py, those of issue 58 in issue58.py (the sweeps over load steps
+those of issue 48 in issue48.py, those of issue 55 in issue55.py, those of issue 58 in issue58.py, the pinned set of CI in pinned.py (the sweeps over load steps
 and pile tolerances that the issues' sets share are in sweep.py). A plan may also hold the
 plate model file of a flexible cap ('fem'), written beside its input. A new set is a module of this folder and one entry
 below (its function and the words of --families --help); nothing else names it.
@@ -19,6 +19,7 @@ from .issue42 import issue42_families
 from .issue48 import issue48_families
 from .issue55 import issue55_families
 from .issue58 import issue58_families
+from .pinned import pinned_families
 from .sampler import sample
 
 
@@ -48,4 +49,7 @@ FAMILY_SETS = {
     'issue58': (lambda count, seed: issue58_families(),
                 'the plate caps of issue 58 alone, each with its plate model file '
                 '(--count and --seed not used)'),
+    'pinned': (lambda count, seed: pinned_families(),
+               'the small models whose answers CI compares with its golden file (corpus.py '
+               'pin; --count and --seed not used)'),
 }
