@@ -132,10 +132,12 @@ TEST(Advice, NamesTheCauseItFoundNotTolpile) {
       const std::string log = dir.read("case.log");
       for (const char* remedy : {"PILE SOLUTIONS NOW CLOSED WITHIN", "TANGENT TAKEN BY DIFFERENCES", " ALONE\n"})
         EXPECT_EQ(log.find(remedy), std::string::npos) << remedy;
-      // Its attempts end as their residual stops falling, not after MAXITFND iterations
-      // each: the watch of the residual sees the stall.
-      EXPECT_NE(log.find("- ATTEMPT FAILS: THE RESIDUAL HAS STOPPED FALLING OUTSIDE THE EQUILIBRIUM BAND\n"),
-                std::string::npos);
+      // Its attempts end as their residual stops falling (or no step lowers it), not after
+      // MAXITFND iterations each: the watch of the residual sees the stall.
+      EXPECT_TRUE(log.find("- ATTEMPT FAILS: THE RESIDUAL HAS STOPPED FALLING OUTSIDE THE EQUILIBRIUM BAND\n") !=
+                      std::string::npos ||
+                  log.find("- ATTEMPT FAILS: NO STEP LOWERS THE RESIDUAL OUTSIDE THE EQUILIBRIUM BAND\n") !=
+                      std::string::npos);
       EXPECT_EQ(log.find("THE ITERATION LIMIT (MAXITFND) IS REACHED"), std::string::npos);
     }
     const std::size_t at = t.find("CONTROL RECORD\n") + 15;
