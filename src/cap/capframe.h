@@ -765,7 +765,8 @@ struct CapFrame {
     SearchEnd end = search_along(crosses ? &stop : nullptr, lam, stopped);
     // Where the analysis has found what keeps it from its band (the estimated group factors
     // turning with the cap's movement, and the rows' springs with them), the other searches
-    // measure a response that changes from one state to the next: the attempt ends instead.
+    // measure a response that changes from one state to the next, at the cost of many
+    // evaluations each: the attempt ends instead, and the retry at half the increment goes on.
     if (end == SearchEnd::kFailed && KITER > 1 && cur.closed && !self().cause()) {
       // Where nothing leads, the records of piles beyond their curves are those of the last
       // trial along the Newton increment, not of the other searches' trials.

@@ -99,8 +99,8 @@ AttemptEnd attempt_end(const Judgement& j) {
   if (j.within && j.answer && finer) return AttemptEnd::kFinerPiles;
   if ((j.tight && j.settled) || (j.within && (stuck || !j.answer))) return AttemptEnd::kConverged;
   if (stuck) {
-    // Where the analysis found another cause, closing the piles finer cannot free the
-    // attempt: it ends, and the retry starts from closures as they were.
+    // Where the analysis found another cause (the springs change with the state), finer
+    // closures do not free the attempt: it ends, and the step is retried at half its increment.
     if (finer && !j.cause) return AttemptEnd::kFinerPiles;
     return j.no_descent ? AttemptEnd::kNoDescent : AttemptEnd::kStalled;
   }
