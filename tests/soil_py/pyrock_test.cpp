@@ -149,6 +149,7 @@ TEST(PySilt, LineJoinsPmToPuAndTheCurveIsContinuousThroughYu) {
       const double pmv = p_at(ym, n), puv = p_at(2.0 * yu, n);
       EXPECT_NEAR(p_at(yu * (1.0 - 1e-9), n), puv, 1e-6 * puv) << "the line ends at pu";
       EXPECT_NEAR(p_at(yu * (1.0 + 1e-9), n), puv, 1e-6 * puv);
+      EXPECT_NEAR(p_at(yu * 1.005, n), puv, 1e-6 * puv) << "past yu the curve holds pu";
       EXPECT_NEAR(p_at(0.5 * (ym + yu), n), 0.5 * (pmv + puv), 1e-9 * pmv);
       // Below ym: Cs y^(1/n) with n = pm / (|pm - pu| / (yu - ym) ym), rising with y.
       const double expo = std::abs(pmv - puv) / (yu - ym) * ym / pmv;
