@@ -350,19 +350,26 @@ class OverstiffTangentPiles final : public PileSprings {
 // 0.99914); the iterations now go on until the residual is within the band, and the run log
 // of the plate says where they did.
 TEST(PlateSteps, AStateIsTakenOnlyWhenItBalancesItsLoad) {
-  PlateModel pm = stiff_plate_on_corner_piles(4.0);
-  pm.maxiter = 100;
-  OverstiffTangentPiles piles(1.0);
-  PlateRunner run;
-  run.m->NROW = 4;
-  run.solve(pm.text(), &piles);
-  ASSERT_EQ(run.run->status, 0) << run.listing();
-  EXPECT_TRUE(run.run->complete);
-  // Each corner pile carries a quarter of the load: w = 1, within the band (1E-4 of the
-  // load of 4 at each freedom: 4E-4 of w on a pile of unit stiffness).
-  for (auto corner : {std::pair{0, 0}, {2, 0}, {2, 2}, {0, 2}})
-    EXPECT_NEAR(run.u(pm.mesh.at[corner], 3), 1.0, 4.0e-4) << pm.mesh.at[corner];
-  EXPECT_NE(run.dir.read("plate.flg").find(" OUT OF BALANCE: FORCE"), std::string::npos);
+  // The band scales with the load: the same plate, piles and load scaled a millionfold
+  // balance within the same share of their load in the same iterations (a band taken from
+  // the unit force instead, 1E-3 lb, is out of reach of the limit).
+  for (const double scale : {1.0, 1.0e6}) {
+    SCOPED_TRACE(scale);
+    PlateModel pm = stiff_plate_on_corner_piles(4.0 * scale);
+    pm.e *= scale;
+    pm.maxiter = 100;
+    OverstiffTangentPiles piles(scale);
+    PlateRunner run;
+    run.m->NROW = 4;
+    run.solve(pm.text(), &piles);
+    ASSERT_EQ(run.run->status, 0) << run.listing();
+    EXPECT_TRUE(run.run->complete);
+    // Each corner pile carries a quarter of the load: w = 1, within the band (1E-4 of the
+    // load of 4 at each freedom: 4E-4 of w on a pile of unit stiffness).
+    for (auto corner : {std::pair{0, 0}, {2, 0}, {2, 2}, {0, 2}})
+      EXPECT_NEAR(run.u(pm.mesh.at[corner], 3), 1.0, 4.0e-4) << pm.mesh.at[corner];
+    EXPECT_NE(run.dir.read("plate.flg").find(" OUT OF BALANCE: FORCE"), std::string::npos);
+  }
 }
 
 // At its iteration limit a step takes no state that is out of balance, also one whose
