@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench_model.h"
+#include "cap/cappasv.h"
 #include "cap/rowsums.h"
 #include "driver/itorva.h"
 #include "pile/llp3d.h"
@@ -46,7 +47,7 @@ void global_iteration(torva::Model& m, int threads) {
   U(2) = 0.2;
   int status = 0;
   torva::FVEC(m, F, U, status);
-  torva::STIFF(m, K, U, status);
+  torva::STIFF(m, torva::single_state(m, U(2), U(3)), K, U, status);
   benchmark::DoNotOptimize(F(1));
   benchmark::DoNotOptimize(K(1, 1));
 }

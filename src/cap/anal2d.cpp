@@ -151,12 +151,12 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
   bool evaluate(const Vec3& D, State2d& S) {
     m.NWBEAR = m.NWPULL = 0;
     m.ISTATE = 0;
-    // The cap's movement measure at which user p-y curves give the cap-level pressure, by
-    // the rule of the 3-D cap (without it the pressure of user curves would stay at zero
-    // movement and the cap would get no resistance): this state's own, so that its
-    // passive force, and its residual, belong to the state alone.
-    if (passive_block(m)) m.CAPUH = passive_deflection(m, D(2), 0.0);
-    if (!captured_sum(m, status, [&] { FVEC2D(m, S.RV, D, status); })) return false;
+    // The pile solutions at D's own state (state_at): the cap's movement measure at which
+    // user p-y curves give the cap-level pressure, by the rule of the 3-D cap (without it
+    // the pressure of user curves would stay at zero movement and the cap would get no
+    // resistance), so that its passive force, and its residual, belong to the state alone.
+    const CapIterationState at = state_at(m, it, D(2), 0.0);
+    if (!captured_sum(m, status, [&] { FVEC2D(m, at, S.RV, D, status); })) return false;
     S.closed = m.ISTATE != 1;
     ROWMAGS2D(m, S.rows, S.closure, S.bound);
     S.load = applied;
@@ -175,11 +175,9 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     }
     return true;
   }
-  // The model at the state at D, for the tangent: the cap's deflection of user curves.
-  bool stand_at(const Vec3& D) {
-    if (passive_block(m)) m.CAPUH = passive_deflection(m, D(2), 0.0);
-    return true;
-  }
+  // Nothing of the model stands for the state at D: the tangent takes the state's values
+  // at DV itself (state_at).
+  bool stand_at(const Vec3&) { return true; }
 
   void begin_step() {
     m.IPYPRT = 0;
@@ -194,7 +192,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
   // rotation with the heads' translation that the rows' levers give).
   Go tangent() {
     trace_head();
-    STIFF2D(m, SS, DV, status);
+    STIFF2D(m, state_at(m, it, DV(2), 0.0), SS, DV, status);
     if (status != 0) return Go::kEnded;
     if (m.ISTATE == 1) return Go::kFailed;
     return passive_block(m) ? passive_tangent() : Go::kNext;
@@ -209,11 +207,9 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
       for (int j = 1; j <= 3 && status == 0; ++j) {
         Vec3 Dp = DV;
         Dp(j) += side == 0 ? hs[j - 1] : -hs[j - 1];
-        m.CAPUH = passive_deflection(m, Dp(2), 0.0);
-        FVEC2D(m, scratch, Dp, status);
+        FVEC2D(m, state_at(m, it, Dp(2), 0.0), scratch, Dp, status);
         if (status == 0) PASSIVE2D(m).load(Dp(2), side == 0 ? Fp[j - 1] : Fm[j - 1], band);
       }
-    m.CAPUH = passive_deflection(m, DV(2), 0.0);
     if (status != 0) return Go::kEnded;
     if (m.ISTATE == 1) return Go::kFailed;
     for (int j = 1; j <= 3; ++j)
@@ -261,12 +257,9 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     for (int i = 1; i <= 3; ++i) HELDCONV(i) = cur.RV(i) - cur.FPASV(i);
   }
 
-  // Back to the last converged step: the cap's deflection for the cap-level reaction of
-  // user curves.
-  bool settle() {
-    if (passive_block(m)) m.CAPUH = passive_deflection(m, DV(2), 0.0);
-    return true;
-  }
+  // Back to the last converged step: nothing of the model to set (the output pass takes
+  // the state of DV itself, row_sum).
+  bool settle() { return true; }
 
   int pile_warnings() {
     if (m.NWBEAR > 0) {
@@ -282,7 +275,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
 
   Vec3& reached() { return loadconv; }
 
-  void row_sum(Vec3& F, const Vec3& D, int& st) { FVEC2D(m, F, D, st); }
+  void row_sum(Vec3& F, const Vec3& D, int& st) { FVEC2D(m, state_at(m, it, D(2), 0.0), F, D, st); }
   double target() const { return DV(m.IDOFT >= 1 && m.IDOFT <= 3 ? m.IDOFT : 1); }
 
   void report_start() {}

@@ -185,10 +185,11 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
       if (status != 0) return false;
       note_direction(D);
     }
-    // The cap's deflection at which user p-y curves give the cap-level pressure of the
-    // passive block: this state's own, so that the row sum leaves the block of D.
-    if (passive_block(m)) m.CAPUH = passive_deflection(m, D(2), D(3));
-    if (!captured_sum(m, status, [&] { FVEC(m, S.RV, D, status); })) return false;
+    // The pile solutions at D's own state (state_at: the cap's deflection at which user p-y
+    // curves give the cap-level pressure of the passive block), so that the row sum leaves
+    // the block of D.
+    const CapIterationState at = state_at(m, it, D(2), D(3));
+    if (!captured_sum(m, status, [&] { FVEC(m, at, S.RV, D, status); })) return false;
     S.closed = m.ISTATE != 1;
     ROWMAGS(m, S.rows, S.closure, S.bound);
     S.FCAP.fill(0.0);
@@ -210,14 +211,13 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     m.ICAPPY = 0;
     return true;
   }
-  // The model at the state at D, for the tangent: the reduction factors of its movement and
-  // the cap's deflection of user curves.
+  // The model at the state at D, for the tangent: the reduction factors of its movement
+  // (the group factors are still the model's, written by each evaluation).
   bool stand_at(const Vec6& D) {
     if (m.IREDFAC > 0) {
       REDUPD3D(m, D, direction_load, status);
       if (status != 0) return false;
     }
-    if (passive_block(m)) m.CAPUH = passive_deflection(m, D(2), D(3));
     return true;
   }
 
@@ -270,12 +270,12 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
 
   // The tangent of the pile-row sum, with the tangent of the embedded cap's reaction.
   Go tangent() {
-    STIFF(m, SS, DV, status);
+    STIFF(m, state_at(m, it, DV(2), DV(3)), SS, DV, status);
     if (status != 0) return Go::kEnded;
     if (cap_reaction) {
       Mat6 KCAP;
       if (m.ICAPSPR == 0)
-        CAPPASVK(m, KCAP, DV, status);
+        CAPPASVK(m, it, KCAP, DV, status);
       else
         STIFFCD(m, KCAP, DV, status);
       if (status != 0) return Go::kEnded;
@@ -336,8 +336,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
   }
   void after_step() { prog.attempt_done(ICONVG == 1, KSTEP, stepper.TCONV); }
 
-  // Back to the last converged step: the reduction factors of its movement and the cap's
-  // deflection for the cap-level reaction of user curves.
+  // Back to the last converged step: the reduction factors of its movement.
   bool settle() {
     if (m.IREDFAC > 0) {
       Vec6 reached;
@@ -345,7 +344,6 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
       REDUPD3D(m, DV, reached, status);
       if (status != 0) return false;
     }
-    if (passive_block(m)) m.CAPUH = passive_deflection(m, DV(2), DV(3));
     return true;
   }
   void steps_done() {
@@ -379,7 +377,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
 
   Vec6& reached() { return loads; }
 
-  void row_sum(Vec6& F, const Vec6& D, int& st) { FVEC(m, F, D, st); }
+  void row_sum(Vec6& F, const Vec6& D, int& st) { FVEC(m, state_at(m, it, D(2), D(3)), F, D, st); }
   double target() const { return m.IDOFT >= 1 && m.IDOFT <= 6 ? DV(m.IDOFT) : 0.0; }
 
   void report_start() {
@@ -524,7 +522,7 @@ bool sideways_direction(const Model& m, const Vec6& DV) {
   if (h == 0.0) return false;
   const double t = std::sqrt(DV(1) * DV(1) + h * h);
   const double r = std::sqrt(DV(4) * DV(4) + DV(5) * DV(5) + DV(6) * DV(6));
-  return h > m.TOLCAP * std::hypot(t, r * cap_noise(m, true).L);
+  return h > m.TOLCAP * std::hypot(t, r * cap_noise(m, true, m.TOLPILE).L);
 }
 
 void REDUPD3D(Model& m, const Vec6& DV, const Vec6& loads, int& status) {

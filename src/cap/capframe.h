@@ -82,6 +82,7 @@
 #include "cap/loadstep.h"
 #include "cap/progress.h"
 #include "cap/tangent.h"
+#include "model/capstate.h"
 #include "model/model.h"
 #include "model/status.h"
 #include "pile/matinv.h"
@@ -308,14 +309,17 @@ struct CapFrame {
   Vec newton, fixed;
   bool by_differences = false;  // the iteration's tangent was taken by differences
   int alone = 0;                // the freedom whose increment was taken alone (0: none)
+  // What the pile solutions read besides their rows' head movements: the tolerance they
+  // close to now; an evaluation takes it at its own movement (state_at) and passes it down.
+  CapIterationState it;
 
   CapFrame(Model& model, int k, int& st, const Vec& loads)
       : m(model), kind(k), status(st),
         point_case(k == 0 && model.ICASE >= 1 && model.ICASE <= MAXLC && model.IDISP(model.ICASE) > 0),
-        noise(cap_noise(model, n == 6)), stepper(model.FACINC), FV0(loads) {
+        noise(cap_noise(model, n == 6, model.TOLPILE)), stepper(model.FACINC), FV0(loads) {
     // Every analysis starts from the pile tolerance of its case.
-    m.TOLPILEW = m.TOLPILE;
-    noise = cap_noise(m, n == 6);
+    it.tolpile = m.TOLPILE;
+    m.TOLPILEA = m.TOLPILE;
     tolconv = m.TOLPILE;
     for (Vec* v : {&applied, &DDV, &newton, &fixed}) v->fill(0.0);
     SS.fill(0.0);
@@ -438,7 +442,7 @@ struct CapFrame {
   bool can_refine() const {
     const double floor =
         std::max(1.0e-6 * m.TOLPILE, 1.0e-13 * pile_movement_scale(m, DV.data(), n, nt, noise.L));
-    return 0.01 * pile_tolerance(m) >= floor;
+    return 0.01 * it.tolpile >= floor;
   }
   // The share of what the closures of the state cur leave that the band of the case's full
   // load allows (closure_share): 1 or more where they are fine for it.
@@ -461,9 +465,9 @@ struct CapFrame {
   // closures of the state cur leave asks (finer_tolerance); the noise band of the cap
   // movements follows.
   void finer_piles(double share) {
-    m.TOLPILEW = finer_tolerance(pile_tolerance(m), share);
-    noise = cap_noise(m, n == 6);
-    finer_line(m);
+    it.tolpile = finer_tolerance(it.tolpile, share);
+    noise = cap_noise(m, n == 6, it.tolpile);
+    finer_line(m, it.tolpile);
   }
 
   // The force the soil's movement puts on the piles held at rest: the pile-row sum with the
@@ -533,7 +537,7 @@ struct CapFrame {
       if (g == Go::kEnded) return false;
       if (g == Go::kConverged) {
         ICONVG = 1;
-        tolconv = pile_tolerance(m);
+        tolconv = it.tolpile;
         kept = cur;
         m.ISTATE = kept.istate;
         move.accept();
@@ -890,8 +894,9 @@ struct CapFrame {
     const double tconv = stepper.TCONV;
     // The pile solutions of the results close as those of the state reported, in the soil
     // movement of its load factor.
-    m.TOLPILEW = tolconv;
-    noise = cap_noise(m, n == 6);
+    it.tolpile = tolconv;
+    m.TOLPILEA = tolconv;
+    noise = cap_noise(m, n == 6, it.tolpile);
     m.TCURSM = tconv;
     if (!self().settle()) return;
     self().steps_done();

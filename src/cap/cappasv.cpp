@@ -60,6 +60,7 @@ double passive_deflection(const Model& m, double uy, double uz) {
 
 double passive_band(const Model& m) { return std::max(tangent_step(m), 10.0 * m.TOLPILE); }
 
+
 void CAPMEANS(Model& m) {
   double gs = 0.0, w = 0.0;
   for (int g = 1; g <= m.NROW; ++g) {
@@ -81,16 +82,26 @@ void PASSIVE3D(Model& m, Vec6& F, const Vec6& U) {
   PASVLOAD(R, M, U(2) - sy, U(3) - sz, F, passive_band(m));
 }
 
-void CAPPASV(Model& m, Vec6& F, const Vec6& U, int& status) {
-  // The cap deflection at which the user p-y curves give the cap-level pressure, that of U
-  // itself, so that the force belongs to U alone (not to the evaluation before it).
-  m.CAPUH = passive_deflection(m, U(2), U(3));
+CapIterationState state_at(const Model& m, const CapIterationState& cs, double uy, double uz) {
+  CapIterationState s = cs;
+  s.capuh = passive_block(m) ? passive_deflection(m, uy, uz) : 0.0;
+  return s;
+}
+
+CapIterationState single_state(const Model& m, double uy, double uz) {
+  return state_at(m, {answer_tolerance(m), 0.0}, uy, uz);
+}
+
+void CAPPASV(Model& m, const CapIterationState& cs, Vec6& F, const Vec6& U, int& status) {
+  // The rows at the cap deflection of U itself, so that the force belongs to U alone.
   Vec6 scratch;
-  FVEC(m, scratch, U, status);
+  FVEC(m, state_at(m, cs, U(2), U(3)), scratch, U, status);
   PASSIVE3D(m, F, U);
 }
 
-void CAPPASVK(Model& m, Mat6& K, const Vec6& U, int& status) {
+void CAPPASV(Model& m, Vec6& F, const Vec6& U, int& status) { CAPPASV(m, single_state(m, 0.0, 0.0), F, U, status); }
+
+void CAPPASVK(Model& m, const CapIterationState& cs, Mat6& K, const Vec6& U, int& status) {
   const DifferenceSteps s = difference_steps(m);
   double h[7];
   for (int j = 1; j <= 6; ++j) h[j] = j <= 3 ? s.t : s.r;
@@ -98,7 +109,7 @@ void CAPPASVK(Model& m, Mat6& K, const Vec6& U, int& status) {
   for (int side = 0; side < 2; ++side)
     for (int j = 1; j <= 6; ++j) {
       V(j) = side == 0 ? U(j) + h[j] : U(j) - h[j];
-      CAPPASV(m, side == 0 ? Fp[j] : Fm[j], V, status);
+      CAPPASV(m, cs, side == 0 ? Fp[j] : Fm[j], V, status);
       V(j) = U(j);
     }
   for (int j = 1; j <= 6; ++j)

@@ -3,6 +3,7 @@
 // from the pile rows' ground-surface depths and soil reactions at cap level.
 #pragma once
 
+#include "model/capstate.h"
 #include "model/model.h"
 #include "pile/matinv.h"
 
@@ -59,15 +60,27 @@ double passive_band(const Model& m);
 // is partly mobilised.
 void PASSIVE3D(Model& m, Vec6& F, const Vec6& U);
 
-// The same at U with the rows summed there first: sets the cap deflection CAPUH of U, at
-// which the pile solutions evaluate the cap-level reaction of user p-y curves, and runs the
-// pile-row force sum at U (its sum is discarded) so that every row's ground-surface depth
-// and cap-level reaction belong to U.
+// The iteration's state cs at the cap movement (uy, uz): its passive deflection that of
+// the movement (passive_deflection) where the cap has a passive block, 0 without one; the
+// rest as cs holds it.
+CapIterationState state_at(const Model& m, const CapIterationState& cs, double uy, double uz);
+// The state of an evaluation outside a cap iteration at the movement (uy, uz), such as a
+// look again at an answer reported: the pile tolerance the last analysis's answer closed
+// to (answer_tolerance; the case's TOLPILE before one) and the passive deflection of the
+// movement.
+CapIterationState single_state(const Model& m, double uy, double uz);
+
+// The same at U with the rows summed there first, at the state cs of U (state_at: the
+// cap deflection of U at which the pile solutions evaluate the cap-level reaction of user
+// p-y curves): runs the pile-row force sum at U (its sum is discarded) so that every
+// row's ground-surface depth and cap-level reaction belong to U.
+void CAPPASV(Model& m, const CapIterationState& cs, Vec6& F, const Vec6& U, int& status);
+// The same outside a cap iteration (single_state).
 void CAPPASV(Model& m, Vec6& F, const Vec6& U, int& status);
 
 // K(i, j): change of the passive force i per unit cap displacement j, by central
 // differences (all forward steps, then all backward steps) over the steps of every
 // difference tangent (difference_steps), each at its own row sum (CAPPASV).
-void CAPPASVK(Model& m, Mat6& K, const Vec6& U, int& status);
+void CAPPASVK(Model& m, const CapIterationState& cs, Mat6& K, const Vec6& U, int& status);
 
 }  // namespace torva

@@ -421,8 +421,8 @@ void line_search_stopped(Model& m) {
   m.RUNLOG.flush();
 }
 
-void finer_line(Model& m) {
-  m.RUNLOG.X(19).A("- PILE SOLUTIONS NOW CLOSED WITHIN").E(pile_tolerance(m), 13, 5).nl();
+void finer_line(Model& m, double tol) {
+  m.RUNLOG.X(19).A("- PILE SOLUTIONS NOW CLOSED WITHIN").E(tol, 13, 5).nl();
   m.RUNLOG.flush();
 }
 

@@ -28,8 +28,8 @@ void step_line(Model& m, int kstep, double tcur, double dtcur);
 // The iteration's lines on the run log: its norms and relative errors (the largest
 // components too with the alternative tolerance, IALTTOL 1).
 void iteration_lines(Model& m, int kiter, const CapNorms& n);
-// The run-log line of pile solutions set to close finer (to pile_tolerance).
-void finer_line(Model& m);
+// The run-log line of pile solutions set to close finer (to tol).
+void finer_line(Model& m, double tol);
 // The run-log line of an increment cut by the line search to the fraction lam.
 void line_search_line(Model& m, double lam);
 // The run-log line of a tangent taken by differences of the residual.

@@ -32,13 +32,13 @@ bool movement_settled(const Model& m, const CapNorms& n, int kiter, double floor
   return cd && cr;
 }
 
-CapNoise cap_noise(const Model& m, bool three_d) {
+CapNoise cap_noise(const Model& m, bool three_d, double tol) {
   CapNoise c;
   double L = m.IUNITS == 2 ? 0.3048 : 12.0;
   for (int g = 1; g <= m.NROW; ++g)
     L = std::max(L, three_d ? std::hypot(m.CORY(g), m.CORZ(g)) : std::fabs(m.CORY(g)));
   c.L = L;
-  c.dsp = 10.0 * pile_tolerance(m);
+  c.dsp = 10.0 * tol;
   c.rot = c.dsp / L;
   return c;
 }

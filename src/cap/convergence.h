@@ -29,11 +29,11 @@ void relative_errors(CapNorms& n);
 // and a cap increment computed from them carries one of the order of TOLPILE: `dsp` is
 // 10 TOLPILE, `rot` that over the group's lever (the largest distance of a pile head from
 // the origin across the movement, at least 1 ft). `L` is that lever. The pile tolerance is
-// the one the pile solutions close to now (pile_tolerance).
+// tol, the one the pile solutions close to now.
 struct CapNoise {
   double dsp = 0.0, rot = 0.0, L = 0.0;
 };
-CapNoise cap_noise(const Model& m, bool three_d);
+CapNoise cap_noise(const Model& m, bool three_d, double tol);
 
 // Whether the cap movement has settled at iteration kiter: displacements and rotations each
 // with the Newton increment within TOLCAP of the step's total movement (relative error),

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "cap/cappasv.h"
 #include "io/platform.h"
 #include "io/threads.h"
 #include "pile/pilef.h"
@@ -90,12 +91,12 @@ int row_loop_threads(Model& m) {
 
 int analysis_threads(const Model& m) { return LOOPTHR(thread_rule(m.NTHREQ, m.NROW, 0), analysis_work(m)); }
 
-void FVEC(Model& m, Vec6& F, const Vec6& U, int& status) {
+void FVEC(Model& m, const CapIterationState& cs, Vec6& F, const Vec6& U, int& status) {
   for (int i = 1; i <= 6; ++i) F(i) = 0.0;
   const int nthr = row_loop_threads(m);
   const double t0 = platform::wall_seconds();
   const int nrow = m.NROW;
-  row_loop(m, nthr, U, [&m](int g, PilefScratch& ps, RowCapture& cap, const Mat6& Ht, const Mat6&,
+  row_loop(m, nthr, U, [&m, &cs](int g, PilefScratch& ps, RowCapture& cap, const Mat6& Ht, const Mat6&,
                             const Vec6& u) {
     std::array<double, 6>& out = m.ROWF[std::size_t(g)];
     std::array<double, 6>& err = m.ROWNZ[std::size_t(g)];
@@ -105,7 +106,7 @@ void FVEC(Model& m, Vec6& F, const Vec6& U, int& status) {
     most.fill(0.0);
     Vec6 f, fo;
     int st = 0;
-    PILEF(m, g, f, u, st, ps);
+    PILEF(m, cs, g, f, u, st, ps);
     if (st == 0) {
       MATVEC6(fo, Ht, f);
       for (int i = 0; i < 6; ++i) {
@@ -125,6 +126,8 @@ void FVEC(Model& m, Vec6& F, const Vec6& U, int& status) {
   m.TPAR += platform::wall_seconds() - t0;
 }
 
+void FVEC(Model& m, Vec6& F, const Vec6& U, int& status) { FVEC(m, single_state(m, U(2), U(3)), F, U, status); }
+
 void ROWMAGS(const Model& m, Vec6& A, Vec6& E, Vec6& B) {
   A.fill(0.0);
   E.fill(0.0);
@@ -137,17 +140,17 @@ void ROWMAGS(const Model& m, Vec6& A, Vec6& E, Vec6& B) {
     }
 }
 
-void STIFF(Model& m, Mat6& K, const Vec6& U, int& status) {
+void STIFF(Model& m, const CapIterationState& cs, Mat6& K, const Vec6& U, int& status) {
   const int nthr = row_loop_threads(m);
   const double t0 = platform::wall_seconds();
   const int nrow = m.NROW;
-  row_loop(m, nthr, U, [&m](int g, PilefScratch& ps, RowCapture& cap, const Mat6& Ht, const Mat6& H,
+  row_loop(m, nthr, U, [&m, &cs](int g, PilefScratch& ps, RowCapture& cap, const Mat6& Ht, const Mat6& H,
                             const Vec6& u) {
     std::array<double, 36>& out = m.ROWK[std::size_t(g)];
     out.fill(0.0);
     Mat6 k;
     int st = 0;
-    PILESTIF(m, g, k, u, st, ps);
+    PILESTIF(m, cs, g, k, u, st, ps);
     cap.status = st;
     TRIPLE6(out.data(), Ht.data(), k.data(), H.data());  // Ht k H
   });

@@ -3,6 +3,7 @@
 // (STIFF); and the thread counts of these row loops.
 #pragma once
 
+#include "model/capstate.h"
 #include "model/model.h"
 #include "pile/matinv.h"
 
@@ -13,6 +14,11 @@ namespace torva {
 // evaluation fails adds nothing and its status (that of the lowest-numbered failing row)
 // is returned. The rows' warnings reach their files in row order after the loop; the
 // rows' states and warning counts are combined into ISTATE, NWBEAR, NWPULL and NWTORS.
+// Every pile solution closes to cs.tolpile and reads the passive deflection cs.capuh (that
+// of U: see state_at).
+void FVEC(Model& m, const CapIterationState& cs, Vec6& F, const Vec6& U, int& status);
+// The same outside a cap iteration (single_state: the tolerance of the last answer, the
+// passive deflection of U).
 void FVEC(Model& m, Vec6& F, const Vec6& U, int& status);
 
 // A: per component, the sum over the rows of the magnitudes of their forces at the origin
@@ -33,7 +39,8 @@ int analysis_threads(const Model& m);
 // The same count for a loop about to run, which raises the maxima the run log shows.
 int row_loop_threads(Model& m);
 
-// K: the sum of the rows' tangent stiffnesses at the cap origin (every row is added).
-void STIFF(Model& m, Mat6& K, const Vec6& U, int& status);
+// K: the sum of the rows' tangent stiffnesses at the cap origin (every row is added), each
+// pile solution at the state cs of U (as FVEC's).
+void STIFF(Model& m, const CapIterationState& cs, Mat6& K, const Vec6& U, int& status);
 
 }  // namespace torva

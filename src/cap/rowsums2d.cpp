@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "cap/cappasv.h"
 #include "cap/rowsums.h"
 #include "io/platform.h"
 #include "io/threads.h"
@@ -48,7 +49,8 @@ void ROWTRANS2D(const Model& m, int g, Mat3& B, Mat3& A) {
     for (int j = 1; j <= 3; ++j) A(i, j) = B(j, i);
 }
 
-void PILEH2D(Model& m, int g, Vec3& w, const Vec3& h, int& status, Pile2dScratch& s) {
+void PILEH2D(Model& m, const CapIterationState& cs, int g, Vec3& w, const Vec3& h, int& status,
+             Pile2dScratch& s) {
   w.fill(0.0);
   s.closure.fill(0.0);
   s.bound.fill(0.0);
@@ -64,7 +66,7 @@ void PILEH2D(Model& m, int g, Vec3& w, const Vec3& h, int& status, Pile2dScratch
     P *= m.AXFAC(g);
     NODE2D(m, g, st);
   }
-  if (st == 0) LLP2D(m, g, h(2), h(3), P, V, M, st, h(1), A, s.MOV, s.FAX, s.llp);
+  if (st == 0) LLP2D(m, cs, g, h(2), h(3), P, V, M, st, h(1), A, s.MOV, s.FAX, s.llp);
   status = st;
   if (st != 0) return;
   w(1) = m.NPILE(g) * P;
@@ -76,13 +78,14 @@ void PILEH2D(Model& m, int g, Vec3& w, const Vec3& h, int& status, Pile2dScratch
   s.bound(3) = m.NPILE(g) * s.llp.km;
 }
 
-void PILEF2D(Model& m, int g, Vec3& r, const Vec3& U, int& status, Pile2dScratch& s) {
+void PILEF2D(Model& m, const CapIterationState& cs, int g, Vec3& r, const Vec3& U, int& status,
+             Pile2dScratch& s) {
   r.fill(0.0);
   Mat3 B, A;
   ROWTRANS2D(m, g, B, A);
   Vec3 h, w;
   MATVEC3(h, B, U);
-  PILEH2D(m, g, w, h, status, s);
+  PILEH2D(m, cs, g, w, h, status, s);
   if (status != 0) return;
   MATVEC3(r, A, w);
 }
@@ -118,7 +121,7 @@ void row_loop2d(Model& m, int nthr, int& status, Eval&& eval) {
 
 }  // namespace
 
-void FVEC2D(Model& m, Vec3& F, const Vec3& U, int& status) {
+void FVEC2D(Model& m, const CapIterationState& cs, Vec3& F, const Vec3& U, int& status) {
   F.fill(0.0);
   const int nthr = row_loop_threads(m);
   const double t0 = platform::wall_seconds();
@@ -133,7 +136,7 @@ void FVEC2D(Model& m, Vec3& F, const Vec3& U, int& status) {
     most.fill(0.0);
     Vec3 r;
     int st = 0;
-    PILEF2D(m, g, r, Uc, st, s);
+    PILEF2D(m, cs, g, r, Uc, st, s);
     if (st == 0) {
       Mat3 B, A;
       ROWTRANS2D(m, g, B, A);
@@ -155,7 +158,7 @@ void FVEC2D(Model& m, Vec3& F, const Vec3& U, int& status) {
     m.TPRT += platform::wall_seconds() - t0;
 }
 
-void STIFF2D(Model& m, Mat3& K, const Vec3& U, int& status) {
+void STIFF2D(Model& m, const CapIterationState& cs, Mat3& K, const Vec3& U, int& status) {
   const int nthr = row_loop_threads(m);
   const double t0 = platform::wall_seconds();
   Fvec2dWork& w = work(m, nthr < 1 ? 1 : nthr);
@@ -168,8 +171,8 @@ void STIFF2D(Model& m, Mat3& K, const Vec3& U, int& status) {
     Vec3 h;
     MATVEC3(h, B, Uc);
     // The head's axial and lateral movements are translations, its rotation the third.
-    const int st = head_tangent<3>(m, 2, k, h, [&](Vec3& F, const Vec3& hw, int& sw) {
-      PILEH2D(m, g, F, hw, sw, s);
+    const int st = head_tangent<3>(m, cs.tolpile, 2, k, h, [&](Vec3& F, const Vec3& hw, int& sw) {
+      PILEH2D(m, cs, g, F, hw, sw, s);
     });
     // A k B.
     for (int i = 1; i <= 3; ++i)
@@ -189,6 +192,10 @@ void STIFF2D(Model& m, Mat3& K, const Vec3& U, int& status) {
     m.TPAR += platform::wall_seconds() - t0;
   else
     m.TPRT += platform::wall_seconds() - t0;
+}
+
+void FVEC2D(Model& m, Vec3& F, const Vec3& U, int& status) {
+  FVEC2D(m, single_state(m, U(2), 0.0), F, U, status);
 }
 
 void ROWMAGS2D(const Model& m, Vec3& A, Vec3& E, Vec3& B) {

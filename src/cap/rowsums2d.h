@@ -40,24 +40,30 @@ void ROWTRANS2D(const Model& m, int g, Mat3& B, Mat3& A);
 // outcome in `status` (0, or the failing step's code with w = 0). s.closure holds, by
 // magnitude, what the lateral closure leaves in w, s.bound what it could leave at most per
 // unit of the pile tolerance.
-void PILEH2D(Model& m, int g, Vec3& w, const Vec3& h, int& status, Pile2dScratch& s);
+void PILEH2D(Model& m, const CapIterationState& cs, int g, Vec3& w, const Vec3& h, int& status,
+             Pile2dScratch& s);
 
 // Reactions of one row of NPILE piles at the cap origin for the cap displacement U; the
 // row's own outcome in `status` (0, or the failing step's code with r = 0).
-void PILEF2D(Model& m, int g, Vec3& r, const Vec3& U, int& status, Pile2dScratch& s);
+void PILEF2D(Model& m, const CapIterationState& cs, int g, Vec3& r, const Vec3& U, int& status,
+             Pile2dScratch& s);
 
 // F: the sum over rows 1..NROW of the pile-head reactions at the cap origin for the cap
 // displacement U. The rows are evaluated in parallel; the sum is taken in row order
 // afterwards, so F does not depend on the number of threads. A row whose evaluation
 // fails adds nothing, and the status of the lowest-numbered failing row is returned. The
 // rows' warnings reach their files in row order after the loop, and their states and
-// warning counts are combined into ISTATE, NWBEAR and NWPULL.
+// warning counts are combined into ISTATE, NWBEAR and NWPULL. Every pile solution closes
+// to cs.tolpile and reads the passive deflection cs.capuh (that of U: see state_at).
+void FVEC2D(Model& m, const CapIterationState& cs, Vec3& F, const Vec3& U, int& status);
+// The same outside a cap iteration (single_state: the tolerance of the last answer, the
+// passive deflection of U).
 void FVEC2D(Model& m, Vec3& F, const Vec3& U, int& status);
 
 // K: the sum over the rows of their tangent stiffnesses at the cap origin for the cap
 // displacement U, A k B of each row's head tangent k (head_tangent over PILEH2D); rows in
 // parallel, summed in row order, warnings, status and state as in FVEC2D.
-void STIFF2D(Model& m, Mat3& K, const Vec3& U, int& status);
+void STIFF2D(Model& m, const CapIterationState& cs, Mat3& K, const Vec3& U, int& status);
 
 // A: per component, the sum over the rows of the magnitudes of their reactions at the
 // origin in the last FVEC2D; E: the sum of what their pile closures leave in them; B: what

@@ -330,16 +330,17 @@ Vec6 start_level(CaseRun& r, const Levels& lv, int p, double& f) {
 double cap_move(const Model& m, const Vec6& DV) {
   const double t = std::sqrt(DV(1) * DV(1) + DV(2) * DV(2) + DV(3) * DV(3));
   const double r = std::sqrt(DV(4) * DV(4) + DV(5) * DV(5) + DV(6) * DV(6));
-  return std::hypot(t, r * cap_noise(m, m.NDIM != 2).L);
+  return std::hypot(t, r * cap_noise(m, m.NDIM != 2, m.TOLPILE).L);
 }
 
 // The smallest change of the target displacement that the analyses of a point resolve when
 // the cap moves by up to `move` (cap_move): each analysis converges the cap movement to
 // TOLCAP of its size (with IALTTOL 1, to TOLCAPD and TOLCAPR times the lever), and the pile
 // closures leave 10 TOLPILE in it; two displacements differ by both their errors. A
-// rotation takes it over the group's lever.
+// rotation takes it over the group's lever. The closures' part is at the tolerance the last
+// analysis's answer closed to (answer_tolerance).
 double target_resolution(const Model& m, double move) {
-  const CapNoise noise = cap_noise(m, m.NDIM != 2);
+  const CapNoise noise = cap_noise(m, m.NDIM != 2, answer_tolerance(m));
   const double e = m.TOLCAP * move + noise.dsp + alternative_movement(m, noise.L);
   return target_is_translation(m.NDIM, m.IDOFT) ? 2.0 * e : 2.0 * e / noise.L;
 }

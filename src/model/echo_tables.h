@@ -82,9 +82,9 @@ struct PSECT {
 // Controls of the load case or combination being analysed.
 struct CURCTL {
   double TOLCAP, TOLPILE, FACINC, FACMIN, TOLCAPD, TOLCAPR;
-  // The pile tolerance the pile solutions close to: TOLPILE, or finer while a cap analysis
-  // needs its pile-head forces closer than TOLPILE leaves them (0: TOLPILE).
-  double TOLPILEW = 0.0;
+  // The pile tolerance the answer of the last cap analysis closed to: a result, written when
+  // an analysis starts (TOLPILE) and when it reports its answer (0: TOLPILE).
+  double TOLPILEA = 0.0;
   double CYCLES;  // number of cycles of cyclic loading
   int ISTATIC;    // 1 static, 0 cyclic
   int NTHREQ;     // requested threads, 0 automatic
@@ -97,8 +97,8 @@ struct CURCTL {
   int ILINPASS;   // linear pass flag of the estimation points
 };
 
-// The displacement tolerance the pile solutions close to now.
-inline double pile_tolerance(const CURCTL& c) { return c.TOLPILEW > 0.0 ? c.TOLPILEW : c.TOLPILE; }
+// The pile tolerance the last cap analysis's answer closed to.
+inline double answer_tolerance(const CURCTL& c) { return c.TOLPILEA > 0.0 ? c.TOLPILEA : c.TOLPILE; }
 
 struct LLPCTL {
   int MAXITLLP;  // iteration limit of the single-pile solutions

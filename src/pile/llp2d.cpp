@@ -82,8 +82,8 @@ void relative_to_soil(int n, const NodeVec& sm, NodeVec& yk) {
 
 }  // namespace
 
-bool LLP2D(Model& m, int g, double yt, double st, double P, double& V, double& M, int& status,
-           double ua, const Mat3& T, const NodeVec& MOV, const NodeVec& FAX, Llp2dScratch& s) {
+bool LLP2D(Model& m, const CapIterationState& cs, int g, double yt, double st, double P, double& V, double& M,
+           int& status, double ua, const Mat3& T, const NodeVec& MOV, const NodeVec& FAX, Llp2dScratch& s) {
   V = M = 0.0;
   const auto [t, n, N, h] = pile_layout(m, g);
   const bool user = m.IPYUSER == 1 && m.PYSETG(g) > 0;
@@ -136,7 +136,7 @@ bool LLP2D(Model& m, int g, double yt, double st, double P, double& V, double& M
   }
   // 7. The initial secant of every node of a nonlinear section.
   if (mphi) EIMPHIY(m, g, P, s.EI, s.y);
-  const double tol = pile_tolerance(m);
+  const double tol = cs.tolpile;
   int ns = 1;
   for (;;) {
     if (mphi && m.IEIPREV == 1) EIMPHIY(m, g, P, s.EI, s.y);
@@ -163,7 +163,7 @@ bool LLP2D(Model& m, int g, double yt, double st, double P, double& V, double& M
     if (moving) relative_to_soil(n, s.sm, s.yk);
     if (user) {
       for (int k = 1; k <= n + 1; ++k) s.ym(k + 3) = s.yk(k);
-      PYSECANT(m, g, s.ym, s.Espm, s.s1m, s.zero, s.Fm, s.prm);
+      PYSECANT(m, g, s.ym, s.Espm, s.s1m, s.zero, s.Fm, s.prm, cs.capuh);
       for (int k = 1; k <= n + 1; ++k) s.Esp(k) = s.Espm(k + 3);
     } else {
       PYCURVE(m, t, status, g, g, s.yk, s.Esp, s.sm, s.zero, s.Fsm, s.pr, &s.kept);
@@ -218,7 +218,7 @@ bool LLP2D(Model& m, int g, double yt, double st, double P, double& V, double& M
   if (m.IOPASS == 1) {
     for (int k = 1; k <= n + 1; ++k) s.yk(k) = s.y(k + 3);
     if (moving) relative_to_soil(n, s.sm, s.yk);
-    falling_springs(m, g, t, user, s.yk, s.sm, s.zero, s.s1m, s.zero, s.fall);
+    falling_springs(m, g, t, user, s.yk, s.sm, s.zero, s.s1m, s.zero, cs.capuh, s.fall);
   }
   if (m.IOPASS != 0) llp2d_results(m, g, P, V, ua, T, MOV, FAX, s);
   return true;

@@ -4,6 +4,7 @@
 // shape.
 #pragma once
 
+#include "model/capstate.h"
 #include "model/model.h"
 #include "pile/matinv.h"
 #include "pile/pileres.h"
@@ -44,12 +45,15 @@ struct Llp2dScratch {
 // the head forces (axial, lateral, moment) to global components; MOV and FAX are the
 // axial movement and force along the pile (entry 4 the head), read only.
 //
+// The shape closes to cs.tolpile; user p-y curves read the cap's passive deflection
+// cs.capuh at cap level.
+//
 // Returns true with the lateral head force V and the head moment M when the shape
 // closed; in the output passes it then stores the row's results (IOPASS = 1) or its
 // equivalent stiffnesses (IOPASS = 2). Returns false with V = M = 0 on a non-closure or a
 // singular system (warning written, pile state 1) or on a failing p-y lookup (`status`
 // set).
-bool LLP2D(Model& m, int g, double yt, double st, double P, double& V, double& M, int& status,
-           double ua, const Mat3& T, const NodeVec& MOV, const NodeVec& FAX, Llp2dScratch& s);
+bool LLP2D(Model& m, const CapIterationState& cs, int g, double yt, double st, double P, double& V, double& M,
+           int& status, double ua, const Mat3& T, const NodeVec& MOV, const NodeVec& FAX, Llp2dScratch& s);
 
 }  // namespace torva

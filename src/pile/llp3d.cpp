@@ -247,8 +247,8 @@ bool fail_llp(Model& m, int g, const std::string& text) {
   return false;
 }
 
-bool LLP3D(Model& m, int g, double yt, double Sy, double zt, double Sz, double P, double Tq,
-           double& Vy, double& Vz, double& My, double& Mz, int& status, const double u[6],
+bool LLP3D(Model& m, const CapIterationState& cs, int g, double yt, double Sy, double zt, double Sz, double P,
+           double Tq, double& Vy, double& Vz, double& My, double& Mz, int& status, const double u[6],
            const double QT[36], const NodeVec& MOV, const NodeVec& FAX, Llp3dScratch& s) {
   Vy = Vz = My = Mz = 0.0;
   const auto [t, n, N, h] = pile_layout(m, g);
@@ -294,7 +294,7 @@ bool LLP3D(Model& m, int g, double yt, double Sy, double zt, double Sz, double P
       s.s1m(k + 3) = s.smy(k);
       s.s2m(k + 3) = s.smz(k);
     }
-    PYSECANT(m, g, s.um, s.Espm, s.s1m, s.s2m, s.Fm, s.prm);
+    PYSECANT(m, g, s.um, s.Espm, s.s1m, s.s2m, s.Fm, s.prm, cs.capuh);
     for (int mm = 4; mm <= N; ++mm) s.Es(mm) = s.Espm(mm);
   }
   // 5. Axial force of the beam-column terms.
@@ -318,7 +318,7 @@ bool LLP3D(Model& m, int g, double yt, double Sy, double zt, double Sz, double P
     EIMPHIZ(m, g, P, s.EIy, s.z);
   }
 
-  const double tol = pile_tolerance(m);
+  const double tol = cs.tolpile;
   int ns = 1;
   for (;;) {
     if (mphi && m.IEIPREV == 1) {
@@ -353,7 +353,7 @@ bool LLP3D(Model& m, int g, double yt, double Sy, double zt, double Sz, double P
       if (status != 0) return false;
     } else {
       for (int k = 1; k <= n + 1; ++k) s.um(k + 3) = s.ures(k);
-      PYSECANT(m, g, s.um, s.Espm, s.s1m, s.s2m, s.Fm, s.prm);
+      PYSECANT(m, g, s.um, s.Espm, s.s1m, s.s2m, s.Fm, s.prm, cs.capuh);
       for (int k = 1; k <= n + 1; ++k) s.Esp(k) = s.Espm(k + 3);
     }
     // With soil movement the secant springs of a node moving with the soil swing between
@@ -394,7 +394,7 @@ bool LLP3D(Model& m, int g, double yt, double Sy, double zt, double Sz, double P
   if (m.IOPASS == 1) {
     resultant(n + 1, s.y.data() + 3, s.z.data() + 3, s.ures.data());
     if (moving) relative_to_soil(n, s);
-    falling_springs(m, g, t, user, s.ures, s.smy, s.smz, s.s1m, s.s2m, s.fall);
+    falling_springs(m, g, t, user, s.ures, s.smy, s.smz, s.s1m, s.s2m, cs.capuh, s.fall);
   }
   if (m.IOPASS != 0) LLP3DRES(m, g, P, Tq, Vy, Vz, My, Mz, u, QT, MOV, FAX, s);
   return true;

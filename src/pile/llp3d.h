@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "model/capstate.h"
 #include "model/model.h"
 #include "soil_py/pycurve.h"
 #include "pile/pileres.h"
@@ -57,11 +58,14 @@ struct Llp3dScratch {
 // local-to-global rotation, both used by the stored results; MOV and FAX are the axial
 // movement and force along the pile (entry 4 the head).
 //
+// The shape closes to cs.tolpile; user p-y curves read the cap's passive deflection
+// cs.capuh at cap level.
+//
 // Returns true when the shape closed. On a non-closure or a singular system it writes a
 // warning, raises the pile state to 1 and returns false; on a failing p-y lookup it
 // returns false with `status` set. The head values are 0 whenever it returns false.
-bool LLP3D(Model& m, int g, double yt, double Sy, double zt, double Sz, double P, double Tq,
-           double& Vy, double& Vz, double& My, double& Mz, int& status, const double u[6],
+bool LLP3D(Model& m, const CapIterationState& cs, int g, double yt, double Sy, double zt, double Sz, double P,
+           double Tq, double& Vy, double& Vz, double& My, double& Mz, int& status, const double u[6],
            const double QT[36], const NodeVec& MOV, const NodeVec& FAX, Llp3dScratch& s);
 
 // Results of the closed shape of row g (moments, shears, soil reactions, stresses,

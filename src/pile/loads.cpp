@@ -326,7 +326,7 @@ void set_controls(Model& m, const ControlColumns& c, Ints ints, Reals reals, int
   m.IEIPREV = ints(c.ieiprev);
   m.TOLCAP = reals(c.tolcap);
   m.TOLPILE = reals(c.tolpile);
-  m.TOLPILEW = m.TOLPILE;
+  m.TOLPILEA = m.TOLPILE;
   m.FACINC = reals(c.facinc);
   m.FACMIN = reals(c.facmin);
   m.TOLCAPD = reals(c.tolcapd);

@@ -10,7 +10,7 @@
 
 namespace torva {
 
-void PILEF(Model& m, int g, Vec6& F, const Vec6& U, int& status, PilefScratch& s) {
+void PILEF(Model& m, const CapIterationState& cs, int g, Vec6& F, const Vec6& U, int& status, PilefScratch& s) {
   F.fill(0.0);
   s.closure.fill(0.0);
   s.bound.fill(0.0);
@@ -43,7 +43,7 @@ void PILEF(Model& m, int g, Vec6& F, const Vec6& U, int& status, PilefScratch& s
   // The y plane bends about local z and takes the rotation about z with its sign
   // reversed; the z plane takes the rotation about local y as it is.
   double Vy = 0.0, Vz = 0.0, My = 0.0, Mz = 0.0;
-  LLP3D(m, g, u(2), -u(6), u(3), u(5), P, T, Vy, Vz, My, Mz, st, u.data(), Qt.data(), s.MOV,
+  LLP3D(m, cs, g, u(2), -u(6), u(3), u(5), P, T, Vy, Vz, My, Mz, st, u.data(), Qt.data(), s.MOV,
         s.FAX, s.llp);
   status = st;
   if (st != 0) return;

@@ -25,7 +25,8 @@ struct alignas(64) PilefScratch {
 // A lateral solution that does not close raises the pile state to 1 and its head shears
 // and moments count as zero. s.closure holds, by magnitude, what the lateral solution's
 // closure leaves in each component of F (0 where the evaluation failed), s.bound what it
-// could leave at most per unit of the pile tolerance.
-void PILEF(Model& m, int g, Vec6& F, const Vec6& U, int& status, PilefScratch& s);
+// could leave at most per unit of the pile tolerance. The lateral solution closes to
+// cs.tolpile and reads the cap's passive deflection cs.capuh.
+void PILEF(Model& m, const CapIterationState& cs, int g, Vec6& F, const Vec6& U, int& status, PilefScratch& s);
 
 }  // namespace torva

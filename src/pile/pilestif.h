@@ -37,18 +37,18 @@ inline bool tangent_swamped(double fp, double f0, double fm) {
 // forward, n backward, each set in freedom order). Translation steps 1.0E-7 inch (in metres
 // when IUNITS = 2), rotation steps 1.0E-11 radian. A freedom whose differences are swamped
 // by the closure jitter of the pile solutions (tangent_swamped on its own force) is
-// differenced again over a step of 100 pile tolerances (pile_tolerance) (the rotation in the same ratio), when that
+// differenced again over a step of 100 pile tolerances (tol) (the rotation in the same ratio), when that
 // is wider. Curves without an initial slope are linear below the fine step
 // (py_linear_step), so a pile at rest does not look swamped: its response kinks there by
 // far less than the factor. Not symmetrised. Returns the first failing evaluation's status
 // (0 when all succeeded); a failed evaluation contributes what eval left in F.
 template <int n, class Vec, class Mat, class Eval>
-int head_tangent(const Model& m, int nt, Mat& K, const Vec& U, Eval&& eval) {
+int head_tangent(const Model& m, double tol, int nt, Mat& K, const Vec& U, Eval&& eval) {
   const double ht = difference_steps(m).t;
   // The wider steps of a swamped column: a translation of 100 pile tolerances, over which
   // the closure error is about a hundredth of the difference, and a rotation in the same
   // ratio to it as the steps above.
-  const double wide_t = 100.0 * pile_tolerance(m);
+  const double wide_t = 100.0 * tol;
   const auto step = [&](int j) { return j <= nt ? ht : PSTIF_STEP_R; };
 
   int first = 0;
@@ -91,6 +91,7 @@ int head_tangent(const Model& m, int nt, Mat& K, const Vec& U, Eval&& eval) {
 // global axes, at the head displacement U (head_tangent over the row's pile evaluation,
 // translations then rotations). `status` is the first failing evaluation's code (0 when
 // all succeeded); a failed evaluation contributes zero forces.
-void PILESTIF(Model& m, int g, Mat6& K, const Vec6& U, int& status, PilefScratch& s);
+void PILESTIF(Model& m, const CapIterationState& cs, int g, Mat6& K, const Vec6& U, int& status,
+              PilefScratch& s);
 
 }  // namespace torva

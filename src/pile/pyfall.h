@@ -25,8 +25,10 @@ struct FallScratch {
 // reaction, its resistance integrals) is restored, and the lines the evaluations raise are
 // dropped. Writes the row's entries of FALLSPR; rows of the pile-group only (not the cap's
 // own soil). smy, smz (by k) and s1, s2 (by entry m) are the movement as the pile solution
-// hands it to the generated and to the user curves.
+// hands it to the generated and to the user curves; capuh the cap's passive deflection the
+// user curves read at cap level (as the pile solution hands it).
 void falling_springs(Model& m, int g, int t, bool user, const NodeArr& yk, const NodeArr& smy,
-                     const NodeArr& smz, const NodeVec& s1, const NodeVec& s2, FallScratch& fs);
+                     const NodeArr& smz, const NodeVec& s1, const NodeVec& s2, double capuh,
+                     FallScratch& fs);
 
 }  // namespace torva

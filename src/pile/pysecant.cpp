@@ -32,7 +32,7 @@ double resistance(const Model& m, int u, int c, double yr) {
 }  // namespace
 
 void PYSECANT(Model& m, int g, const NodeVec& y, NodeVec& Es, const NodeVec& s1,
-              const NodeVec& s2, NodeVec& F, NodeVec& p) {
+              const NodeVec& s2, NodeVec& F, NodeVec& p, double capuh) {
   const int u = std::abs(m.PYSETG(g));
   const int ms = m.PMODTAB(g);
   const auto [t, n, N, layout_h] = pile_layout(m, g);
@@ -91,7 +91,7 @@ void PYSECANT(Model& m, int g, const NodeVec& y, NodeVec& Es, const NodeVec& s1,
       D = std::sqrt(s1(mm) * s1(mm) + s2(mm) * s2(mm));
       yr = std::abs(y(mm) - D);
     }
-    if (cap_pass) yr = m.CAPUH;
+    if (cap_pass) yr = capuh;
     if (yr < m.SMALL) yr = m.SMALL;
 
     // The curves are stretched along y by the y-multiplier and the y-factor: a node at yr

@@ -10,8 +10,9 @@ namespace torva {
 // p- and y-multipliers, the modification factors along depth and the free-field soil
 // movement (s1, s2; read while NSMPT > 0). F(m) = Es(m) x the movement magnitude. Also
 // stores the row's ground-surface depth and, with cap option 1, its soil reaction at cap
-// level. A set whose curves end above the pile tip raises the pile state to 1.
+// level, read at the cap's passive deflection capuh (CapIterationState). A set whose
+// curves end above the pile tip raises the pile state to 1.
 void PYSECANT(Model& m, int g, const NodeVec& y, NodeVec& Es, const NodeVec& s1,
-              const NodeVec& s2, NodeVec& F, NodeVec& p);
+              const NodeVec& s2, NodeVec& F, NodeVec& p, double capuh);
 
 }  // namespace torva

@@ -376,18 +376,17 @@ CapNorms norms(double inc_d, double tot_d, double inc_r, double tot_r) {
 // lever for rotations (the farthest head, at least 1 ft).
 TEST(IterationRules, NoiseBandOfThePileClosures) {
   auto m = tolerances(0.01, 1.0e-5);
-  CapNoise c = cap_noise(*m, false);
+  CapNoise c = cap_noise(*m, false, m->TOLPILE);
   EXPECT_DOUBLE_EQ(c.L, 40.0);
   EXPECT_DOUBLE_EQ(c.dsp, 1.0e-4);
   EXPECT_DOUBLE_EQ(c.rot, 2.5e-6);
   m->CORZ(1) = 40.0;  // 3-D: the distance in the plane of the heads, 50 in
-  EXPECT_DOUBLE_EQ(cap_noise(*m, true).L, 50.0);
-  m->TOLPILEW = 1.0e-7;  // closing finer now
-  EXPECT_DOUBLE_EQ(cap_noise(*m, true).dsp, 1.0e-6);
+  EXPECT_DOUBLE_EQ(cap_noise(*m, true, m->TOLPILE).L, 50.0);
+  EXPECT_DOUBLE_EQ(cap_noise(*m, true, 1.0e-7).dsp, 1.0e-6);  // closing finer now
   m->NROW = 0;
-  EXPECT_DOUBLE_EQ(cap_noise(*m, false).L, 12.0);
+  EXPECT_DOUBLE_EQ(cap_noise(*m, false, m->TOLPILE).L, 12.0);
   m->IUNITS = 2;
-  EXPECT_DOUBLE_EQ(cap_noise(*m, false).L, 0.3048);
+  EXPECT_DOUBLE_EQ(cap_noise(*m, false, m->TOLPILE).L, 0.3048);
 }
 
 // The floors of the settled movement: an increment or a total below `floor` settles at any

@@ -49,7 +49,7 @@ TEST(CapPassiveTangent, ColumnsAreTheChangeOfThePassiveForce) {
   U(6) = 1.0e-4;
   Mat6 K;
   int st = 0;
-  CAPPASVK(m, K, U, st);
+  CAPPASVK(m, single_state(m, 0.0, 0.0), K, U, st);
   ASSERT_EQ(st, 0);
   Vec6 F0;
   CAPPASV(m, F0, U, st);
