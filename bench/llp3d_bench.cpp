@@ -58,7 +58,7 @@ struct Solution {
     const double u[6] = {0, 1.5, 0.8, 0, 0, 0};
     double QT[36] = {};
     for (int i = 0; i < 6; ++i) QT[i * 7] = 1.0;
-    LLP3D(*m, {m->TOLPILE, m->CAPUH}, 1, 1.5, 0.0, 0.8, 0.0, 500.0, 0.0, Vy, Vz, My, Mz, st, u, QT, mov, fax, *s);
+    LLP3D(*m, model_state(*m), 1, 1.5, 0.0, 0.8, 0.0, 500.0, 0.0, Vy, Vz, My, Mz, st, u, QT, mov, fax, *s);
     benchmark::DoNotOptimize(Vy);
     return s->ns;
   }
@@ -84,7 +84,7 @@ void BM_PileApiSand(benchmark::State& state) {
   U(2) = 0.4;
   int st = 0;
   for (auto _ : state) {
-    PILEF(m, {m.TOLPILE, m.CAPUH}, 1, F, U, st, *s);
+    PILEF(m, model_state(m), 1, F, U, st, *s);
     benchmark::DoNotOptimize(F(2));
   }
   if (st != 0) state.SkipWithError("the pile evaluation failed");

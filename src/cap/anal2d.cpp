@@ -162,7 +162,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     S.load = applied;
     S.FPASV.fill(0.0);
     if (passive_block(m)) {
-      S.pasv = PASSIVE2D(m);
+      S.pasv = PASSIVE2D(m, at);
       S.pasv.load(D(2), S.FPASV, band);
       for (int i = 1; i <= 3; ++i) {
         S.load(i) += S.FPASV(i);
@@ -208,7 +208,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
         Vec3 Dp = DV;
         Dp(j) += side == 0 ? hs[j - 1] : -hs[j - 1];
         FVEC2D(m, state_at(m, it, Dp(2), 0.0), scratch, Dp, status);
-        if (status == 0) PASSIVE2D(m).load(Dp(2), side == 0 ? Fp[j - 1] : Fm[j - 1], band);
+        if (status == 0) PASSIVE2D(m, it).load(Dp(2), side == 0 ? Fp[j - 1] : Fm[j - 1], band);
       }
     if (status != 0) return Go::kEnded;
     if (m.ISTATE == 1) return Go::kFailed;
@@ -386,14 +386,14 @@ void ANAL2D(Model& m, int kind, int& IPYSAVE, int& status, Vec3& FVLAST, Vec3& D
   Cap2d(m, kind, status, loads, PTLOAD, PTDISP, PTXYZ, PTCOND).run(FVLAST, DVLAST);
 }
 
-Passive2d PASSIVE2D(Model& m) {
+Passive2d PASSIVE2D(Model& m, const CapIterationState& cs) {
   Passive2d p;
   CAPMEANS(m);
   const double gs = m.GSDMEAN, w = m.CAPPMEAN;
   const double a = m.NROW > 0 ? m.HEADDEP(m.NROW) : 0.0;
   p.pos = a;
   double sz = 0.0;
-  passive_soil_movement(m, a, p.sm, sz);
+  passive_soil_movement(m, a, cs.tcursm, p.sm, sz);
   if (gs < -1.0e-6) {
     PASVBLOCK(w, gs, m.CAPTHK, a, p.R, p.M);
     double e = std::fabs(gs), f = 0.0;

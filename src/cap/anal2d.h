@@ -1,6 +1,7 @@
 // Equilibrium of the rigid pile cap of a 2-D model under one load case or combination.
 #pragma once
 
+#include "model/capstate.h"
 #include "model/model.h"
 #include "pile/matinv.h"
 
@@ -34,7 +35,8 @@ struct Passive2d {
   // (the force there times |dv2 - sm| / band; see PASVLOAD).
   void load(double dv2, Vec3& F, double band) const;
 };
-Passive2d PASSIVE2D(Model& m);
+// The block of the rows' last sum, the soil movement at the load factor of the state cs.
+Passive2d PASSIVE2D(Model& m, const CapIterationState& cs);
 
 // Per-row records of the pile-state file (2-D form) after an estimation output pass.
 void EQSTIF2D(Model& m, TextFile& f);

@@ -195,9 +195,9 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     S.FCAP.fill(0.0);
     if (S.closed && cap_reaction) {
       if (m.ICAPSPR == 0)
-        PASSIVE3D(m, S.FCAP, D);
+        PASSIVE3D(m, at, S.FCAP, D);
       else
-        CAPREAC(m, S.FCAP, D, status);
+        CAPREAC(m, at, S.FCAP, D, status);
       if (status != 0) return false;
       for (int i = 1; i <= 6; ++i) {
         S.RV(i) += S.FCAP(i);
@@ -277,7 +277,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
       if (m.ICAPSPR == 0)
         CAPPASVK(m, it, KCAP, DV, status);
       else
-        STIFFCD(m, KCAP, DV, status);
+        STIFFCD(m, it, KCAP, DV, status);
       if (status != 0) return Go::kEnded;
       for (int j = 1; j <= 6; ++j)
         for (int i = 1; i <= 6; ++i) SS(i, j) += KCAP(i, j);

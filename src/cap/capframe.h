@@ -432,7 +432,7 @@ struct CapFrame {
   // (alternative_widening), for the rows' magnitudes `rows`.
   Vec alternative(const Vec& rows) const {
     Vec w;
-    alternative_widening(m, rows.data(), DV.data(), n, nt, noise, w.data());
+    alternative_widening(m, it.tcursm, rows.data(), DV.data(), n, nt, noise, w.data());
     return w;
   }
 
@@ -441,7 +441,7 @@ struct CapFrame {
   // (below it the closure meets the round-off of the deflections).
   bool can_refine() const {
     const double floor =
-        std::max(1.0e-6 * m.TOLPILE, 1.0e-13 * pile_movement_scale(m, DV.data(), n, nt, noise.L));
+        std::max(1.0e-6 * m.TOLPILE, 1.0e-13 * pile_movement_scale(m, it.tcursm, DV.data(), n, nt, noise.L));
     return 0.01 * it.tolpile >= floor;
   }
   // The share of what the closures of the state cur leave that the band of the case's full
@@ -580,7 +580,7 @@ struct CapFrame {
   Go attempt() {
     KITER = 0;
     // The soil movement of the step acts in every state of its iterations.
-    m.TCURSM = stepper.TCUR;
+    it.tcursm = stepper.TCUR;
     // The pile solutions close as finely as the analysis's states have needed so far (a
     // finer tolerance, once needed, serves the later steps too).
     set_scale();
@@ -881,9 +881,10 @@ struct CapFrame {
   }
 
   // The closing part: DV is the displacement of the last converged step. What the pile
-  // solutions read besides the displacement is set back to that state (an attempt that
-  // failed after it left its own): the soil movement at its load factor, and what settle()
-  // sets. Then the warnings on the piles, the outcome of an analysis without a solution, the
+  // solutions read besides the displacement is that state's (an attempt that failed after
+  // it left its own): the iteration's state takes the tolerance it closed to and the soil
+  // movement at its load factor (written to the model too, as the answer's results), and
+  // settle() sets what the analysis keeps in the model. Then the warnings on the piles, the outcome of an analysis without a solution, the
   // load reached (the last converged factor of the case load: a step that failed after
   // earlier ones had converged leaves the load it attempted), and the state reported: a
   // flexibility level's and an estimation point's is the last converged one, the full
@@ -893,10 +894,11 @@ struct CapFrame {
   void close(Vec& FVLAST, Vec& DVLAST) {
     const double tconv = stepper.TCONV;
     // The pile solutions of the results close as those of the state reported, in the soil
-    // movement of its load factor.
+    // movement of its load factor; the model keeps both as the answer's.
     it.tolpile = tolconv;
     m.TOLPILEA = tolconv;
     noise = cap_noise(m, n == 6, it.tolpile);
+    it.tcursm = tconv;
     m.TCURSM = tconv;
     if (!self().settle()) return;
     self().steps_done();

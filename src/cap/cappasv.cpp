@@ -42,8 +42,8 @@ void PASVLOAD(double R, double M, double uy, double uz, Vec6& F, double band) {
   }
 }
 
-void passive_soil_movement(const Model& m, double a, double& sy, double& sz) {
-  SMOVEAT(m, a, sy, sz);
+void passive_soil_movement(const Model& m, double a, double factor, double& sy, double& sz) {
+  SMOVEAT(m, a, factor, sy, sz);
 }
 
 double passive_level(const Model& m) {
@@ -51,9 +51,9 @@ double passive_level(const Model& m) {
   return m.NDIM == 2 ? m.HEADDEP(m.NROW) : m.CORX(m.NROW);
 }
 
-double passive_deflection(const Model& m, double uy, double uz) {
+double passive_deflection(const Model& m, double factor, double uy, double uz) {
   double sy = 0.0, sz = 0.0;
-  passive_soil_movement(m, passive_level(m), sy, sz);
+  passive_soil_movement(m, passive_level(m), factor, sy, sz);
   if (m.NDIM == 2) return std::sqrt(std::fabs(uy - sy));
   return std::sqrt(std::fabs(uy - sy) + std::fabs(uz - sz));
 }
@@ -72,31 +72,31 @@ void CAPMEANS(Model& m) {
   m.CAPPMEAN = w / n;
 }
 
-void PASSIVE3D(Model& m, Vec6& F, const Vec6& U) {
+void PASSIVE3D(Model& m, const CapIterationState& cs, Vec6& F, const Vec6& U) {
   const double a = passive_level(m);
   CAPMEANS(m);
   double R = 0.0, M = 0.0;
   PASVBLOCK(m.CAPPMEAN, m.GSDMEAN, m.CAPTHK, a, R, M);
   double sy = 0.0, sz = 0.0;
-  passive_soil_movement(m, a, sy, sz);
+  passive_soil_movement(m, a, cs.tcursm, sy, sz);
   PASVLOAD(R, M, U(2) - sy, U(3) - sz, F, passive_band(m));
 }
 
 CapIterationState state_at(const Model& m, const CapIterationState& cs, double uy, double uz) {
   CapIterationState s = cs;
-  s.capuh = passive_block(m) ? passive_deflection(m, uy, uz) : 0.0;
+  s.capuh = passive_block(m) ? passive_deflection(m, cs.tcursm, uy, uz) : 0.0;
   return s;
 }
 
 CapIterationState single_state(const Model& m, double uy, double uz) {
-  return state_at(m, {answer_tolerance(m), 0.0}, uy, uz);
+  return state_at(m, {answer_tolerance(m), 0.0, m.TCURSM}, uy, uz);
 }
 
 void CAPPASV(Model& m, const CapIterationState& cs, Vec6& F, const Vec6& U, int& status) {
   // The rows at the cap deflection of U itself, so that the force belongs to U alone.
   Vec6 scratch;
   FVEC(m, state_at(m, cs, U(2), U(3)), scratch, U, status);
-  PASSIVE3D(m, F, U);
+  PASSIVE3D(m, cs, F, U);
 }
 
 void CAPPASV(Model& m, Vec6& F, const Vec6& U, int& status) { CAPPASV(m, single_state(m, 0.0, 0.0), F, U, status); }

@@ -29,14 +29,14 @@ void CAPMEANS(Model& m);
 void PASVLOAD(double R, double M, double uy, double uz, Vec6& F, double band);
 
 // The free-field soil movement (sy along Y, sz along Z) in front of an embedded cap whose
-// block bottom lies at X = a, at the load factor of the current profile: the movement at the
+// block bottom lies at X = a, at the load factor `factor` of the profile: the movement at the
 // cap level, where the block's pressure W is taken from the pile heads' soil reaction, itself
 // mobilised by the heads' movement relative to the soil there. The passive force acts on the
 // cap's movement relative to it, so that its size and its direction belong to one relative
 // movement: taken against another (the mean over the block's depth, say), a soil movement that
 // varies with depth would give a force that vanishes at one cap movement and turns at another,
 // pushing the cap away from the first between them.
-void passive_soil_movement(const Model& m, double a, double& sy, double& sz);
+void passive_soil_movement(const Model& m, double a, double factor, double& sy, double& sz);
 
 // The depth of the embedded cap's block (the last row's head: its depth below the cap
 // in a 2-D model, its X coordinate in a 3-D one).
@@ -46,8 +46,8 @@ double passive_level(const Model& m);
 // cap: the square root of the sum of the magnitudes of the cap's horizontal movements uy, uz
 // relative to the soil at its block's depth (passive_level, passive_soil_movement), the
 // movement the passive force acts on (a 2-D model has the movement along Y alone). With no
-// soil movement, the cap's own movements.
-double passive_deflection(const Model& m, double uy, double uz);
+// soil movement, the cap's own movements. The soil movement at the load factor `factor`.
+double passive_deflection(const Model& m, double factor, double uy, double uz);
 
 // The sideways movement that mobilises the full passive resistance: the larger of the cap
 // tangent's translation step (tangent_step) and ten pile tolerances, the movements the cap
@@ -57,8 +57,8 @@ double passive_band(const Model& m);
 // F: the passive force at the cap origin for the cap displacement U, from the rows'
 // ground-surface depths and cap-level reactions as the last pile-row sum left them (their
 // means GSDMEAN and CAPPMEAN are stored). Below passive_band of sideways movement the force
-// is partly mobilised.
-void PASSIVE3D(Model& m, Vec6& F, const Vec6& U);
+// is partly mobilised. The soil movement at the load factor of the state cs.
+void PASSIVE3D(Model& m, const CapIterationState& cs, Vec6& F, const Vec6& U);
 
 // The iteration's state cs at the cap movement (uy, uz): its passive deflection that of
 // the movement (passive_deflection) where the cap has a passive block, 0 without one; the

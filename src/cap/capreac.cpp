@@ -56,14 +56,14 @@ void trace2(Model& m, const char* label, double a, double b) {
 
 }  // namespace
 
-void CAPREAC(Model& m, Vec6& R, const Vec6& U, int& status) {
+void CAPREAC(Model& m, const CapIterationState& cs, Vec6& R, const Vec6& U, int& status) {
   R.fill(0.0);
   Mat6 Ht, H, Qt, Q;
   PTRANS(m, m.NROW + 1, Ht, H, Qt, Q);
   Vec6 u, f;
   MATVEC6(u, H, U);
   int st = 0;
-  CAPPILE(m, f, u, st);
+  CAPPILE(m, cs.tcursm, f, u, st);
   if (st != 0) {
     if (status == 0) status = st;
     return;
@@ -71,7 +71,7 @@ void CAPREAC(Model& m, Vec6& R, const Vec6& U, int& status) {
   MATVEC6(R, Ht, f);
 }
 
-void CAPPILE(Model& m, Vec6& f, const Vec6& u, int& status) {
+void CAPPILE(Model& m, double tcursm, Vec6& f, const Vec6& u, int& status) {
   f.fill(0.0);
   const int g = m.NROW + 1;
   Mat6 Ht, H, Qt, Q;
@@ -95,7 +95,7 @@ void CAPPILE(Model& m, Vec6& f, const Vec6& u, int& status) {
     return;
   }
   double Ry = 0.0, Rz = 0.0, Mz = 0.0, My = 0.0;
-  CAPLAT(m, v(2), v(6), v(3), v(5), Ry, Rz, Mz, My, status);
+  CAPLAT(m, tcursm, v(2), v(6), v(3), v(5), Ry, Rz, Mz, My, status);
   if (status != 0) return;
   Vec6 fl;
   const double np = m.NPILE(g);
@@ -108,7 +108,7 @@ void CAPPILE(Model& m, Vec6& f, const Vec6& u, int& status) {
   MATVEC6(f, Qt, fl);
 }
 
-void CAPLAT(Model& m, double y, double thz, double z, double thy, double& Ry, double& Rz,
+void CAPLAT(Model& m, double tcursm, double y, double thz, double z, double thy, double& Ry, double& Rz,
             double& Mz, double& My, int& status) {
   Ry = Rz = Mz = My = 0.0;
   const int g = m.NROW + 1;
@@ -121,7 +121,7 @@ void CAPLAT(Model& m, double y, double thz, double z, double thy, double& Ry, do
     if (m.NSMPT > 0) {
       // The springs act on the cap's movement relative to the soil at the node's depth.
       double sy = 0.0, sz = 0.0, ly = 0.0, lz = 0.0;
-      SMOVEAT(m, m.DEPN(g, n), sy, sz);
+      SMOVEAT(m, m.DEPN(g, n), tcursm, sy, sz);
       GLOBAL2LOCAL(m.ALPHA(g), m.BETA(g), m.THETA(g), sy, sz, ly, lz);
       yn(n) -= ly;
       zn(n) -= lz;
@@ -180,7 +180,7 @@ void CAPLAT(Model& m, double y, double thz, double z, double thy, double& Ry, do
   My = -MB;
 }
 
-void STIFFCD(Model& m, Mat6& K, const Vec6& U0, int& status) {
+void STIFFCD(Model& m, const CapIterationState& cs, Mat6& K, const Vec6& U0, int& status) {
   // The cap's springs do not depend on the pile rows: no row sum is needed for them.
   const DifferenceSteps s = difference_steps(m);
   Vec6 U = U0;
@@ -189,7 +189,7 @@ void STIFFCD(Model& m, Mat6& K, const Vec6& U0, int& status) {
     for (int j = 1; j <= 6; ++j) {
       const double d = j <= 3 ? s.t : s.r;
       U(j) = side == 0 ? U0(j) + d : U0(j) - d;
-      CAPREAC(m, side == 0 ? Rp[j] : Rm[j], U, status);
+      CAPREAC(m, cs, side == 0 ? Rp[j] : Rm[j], U, status);
       U(j) = U0(j);
     }
   for (int j = 1; j <= 6; ++j) {

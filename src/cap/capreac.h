@@ -11,6 +11,7 @@
 // cap movement, with the sign convention of the pile-row force sum.
 #pragma once
 
+#include "model/capstate.h"
 #include "model/model.h"
 #include "pile/matinv.h"
 
@@ -18,24 +19,27 @@ namespace torva {
 
 // R: the soil reaction on the cap at its origin for the total cap displacement U.
 // `status` is set (and R = 0) when the pseudo pile reaches below the deepest soil layer
-// or a soil lookup fails; a status that comes in non-zero is kept.
-void CAPREAC(Model& m, Vec6& R, const Vec6& U, int& status);
+// or a soil lookup fails; a status that comes in non-zero is kept. The soil movement at the
+// load factor of the state cs.
+void CAPREAC(Model& m, const CapIterationState& cs, Vec6& R, const Vec6& U, int& status);
 
 // f: the soil reaction at the pseudo-pile head (global axes) for its head displacement u.
-// Lays out the pseudo pile's nodes and layer node ranges first.
-void CAPPILE(Model& m, Vec6& f, const Vec6& u, int& status);
+// Lays out the pseudo pile's nodes and layer node ranges first. The soil movement at the
+// load factor tcursm.
+void CAPPILE(Model& m, double tcursm, Vec6& f, const Vec6& u, int& status);
 
 // The lateral reactions Ry, Rz and the moments about the head Mz (about local z) and My
 // (about local y) of the rigid pseudo pile for its head displacements y, z and rotations
 // thz, thy in local axes. Its trace records are lines for the results report (emit: a cap
-// iteration writes those of the state it keeps).
-void CAPLAT(Model& m, double y, double thz, double z, double thy, double& Ry, double& Rz,
+// iteration writes those of the state it keeps). The soil movement at the load factor
+// tcursm.
+void CAPLAT(Model& m, double tcursm, double y, double thz, double z, double thy, double& Ry, double& Rz,
             double& Mz, double& My, int& status);
 
 // K: the tangent of the cap's soil reaction by central differences (all forward steps,
 // then all backward steps) over the steps of every difference tangent (difference_steps:
 // the curves' linear range, alike in either unit system). The perturbations are taken on a
 // copy of U.
-void STIFFCD(Model& m, Mat6& K, const Vec6& U, int& status);
+void STIFFCD(Model& m, const CapIterationState& cs, Mat6& K, const Vec6& U, int& status);
 
 }  // namespace torva

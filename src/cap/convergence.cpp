@@ -119,12 +119,13 @@ const char* end_words(AttemptEnd e) {
   }
 }
 
-double pile_movement_scale(const Model& m, const double* D, int ndof, int nt, double lever) {
+double pile_movement_scale(const Model& m, double factor, const double* D, int ndof, int nt, double lever) {
   double t = 0.0, r = 0.0;
   for (int i = 0; i < ndof; ++i) (i < nt ? t : r) += D[i] * D[i];
   double sm = 0.0;
   for (int i = 1; i <= m.NSMPT; ++i)
-    sm = std::max(sm, m.NDIM == 2 ? std::fabs(movement_y(m, i)) : std::hypot(movement_y(m, i), movement_z(m, i)));
+    sm = std::max(sm, m.NDIM == 2 ? std::fabs(movement_y(m, i, factor))
+                                  : std::hypot(movement_y(m, i, factor), movement_z(m, i, factor)));
   return std::sqrt(t) + lever * std::sqrt(r) + sm;
 }
 
@@ -165,12 +166,12 @@ double alternative_movement(const Model& m, double lever) {
   return m.IALTTOL == 1 ? std::fabs(m.TOLCAPD) + std::fabs(m.TOLCAPR) * lever : 0.0;
 }
 
-void alternative_widening(const Model& m, const double* rows, const double* D, int ndof, int nt,
+void alternative_widening(const Model& m, double factor, const double* rows, const double* D, int ndof, int nt,
                           const CapNoise& noise, double* wider) {
   std::fill(wider, wider + ndof, 0.0);
   if (m.IALTTOL != 1) return;
   const double e = alternative_movement(m, noise.L);
-  const double d = std::max(pile_movement_scale(m, D, ndof, nt, noise.L), noise.dsp);
+  const double d = std::max(pile_movement_scale(m, factor, D, ndof, nt, noise.L), noise.dsp);
   for (int i = 0; i < ndof; ++i) wider[i] = rows[i] / d * e;
 }
 

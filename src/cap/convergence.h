@@ -74,8 +74,8 @@ double alternative_movement(const Model& m, double lever);
 // forces of the movement they accept (alternative_movement) through the rows' secant
 // stiffness, the rows' force magnitudes `rows` over the size of the movements that load the
 // piles at the cap displacement D (pile_movement_scale, at least the noise band of the pile
-// closures). Zero without them.
-void alternative_widening(const Model& m, const double* rows, const double* D, int ndof, int nt,
+// closures; the soil movement at the load factor `factor`). Zero without them.
+void alternative_widening(const Model& m, double factor, const double* rows, const double* D, int ndof, int nt,
                           const CapNoise& noise, double* wider);
 
 // Whether what the pile closures leave in the rows' forces (`closure`, the sums over the
@@ -115,8 +115,8 @@ inline constexpr double kTight = 0.01;
 // The size of the movements that load the piles at the cap displacement D (ndof freedoms,
 // nt translations first): the length of the cap's translation, its rotation times the
 // lever, and the largest free-field soil movement of the step (the piles of a cap at rest
-// in moving soil carry the soil's load).
-double pile_movement_scale(const Model& m, const double* D, int ndof, int nt, double lever);
+// in moving soil carry the soil's load), at the load factor `factor` of the movement.
+double pile_movement_scale(const Model& m, double factor, const double* D, int ndof, int nt, double lever);
 
 // The size of a residual for the line search of the cap iterations: the Euclidean norm of
 // its forces and of its moments over the group's lever.

@@ -1,6 +1,7 @@
 // Load-factor stepping shared by the 2-D and 3-D cap analyses: the stepper, and the retry
-// (or the end) after a failed attempt. The soil movement at the load factor (TCURSM) is read
-// where the pile solutions take it, in soil_py/smove.h.
+// (or the end) after a failed attempt. The soil movement at the step's load factor (the
+// iteration's CapIterationState) is read where the pile solutions take it, in
+// soil_py/smove.h.
 #pragma once
 
 #include "model/model.h"

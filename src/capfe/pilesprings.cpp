@@ -6,21 +6,13 @@
 
 namespace torva {
 
-namespace {
-
-// What the plate's pile solutions read besides a row's head movement: the case's pile
-// tolerance and the model's cap deflection (the plate has no passive block of its own).
-CapIterationState plate_state(const Model& m) { return {m.TOLPILE, m.CAPUH}; }
-
-}  // namespace
-
 RunPileSprings::RunPileSprings() : scratch_(std::make_unique<PilefScratch>()) {}
 RunPileSprings::~RunPileSprings() = default;
 
 void RunPileSprings::force(Model& m, int row, double F[6], const double U[6], int& status) const {
   Vec6 f, u;
   for (int i = 1; i <= 6; ++i) u(i) = U[i - 1];
-  PILEF(m, plate_state(m), row, f, u, status, *scratch_);
+  PILEF(m, model_state(m), row, f, u, status, *scratch_);
   for (int i = 1; i <= 6; ++i) F[i - 1] = f(i);
 }
 
@@ -28,7 +20,7 @@ void RunPileSprings::tangent(Model& m, int row, double K[36], const double U[6],
   Mat6 k;
   Vec6 u;
   for (int i = 1; i <= 6; ++i) u(i) = U[i - 1];
-  PILESTIF(m, plate_state(m), row, k, u, status, *scratch_);
+  PILESTIF(m, model_state(m), row, k, u, status, *scratch_);
   for (int j = 1; j <= 6; ++j)
     for (int i = 1; i <= 6; ++i) K[(i - 1) + 6 * (j - 1)] = k(i, j);
 }

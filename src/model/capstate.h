@@ -2,20 +2,29 @@
 // and passes down: what the pile solutions of the rows read besides a row's head movement.
 #pragma once
 
+#include "model/model.h"
+
 namespace torva {
 
 // What every pile solution of one evaluation of the cap reads besides its row's head
 // movement: the tolerance its shape closes to (the case's TOLPILE, or finer once a state of
-// the analysis needed its closures finer: the iteration's own, never the model's), and the
-// passive deflection of the cap movement evaluated (the cap's deflection at which user p-y
-// curves give the cap-level pressure of an embedded cap's passive block; 0 without one).
-// An evaluation takes it by const reference and writes nothing of it; the row sums set the
-// passive deflection of the movement they evaluate (at_movement, src/cap), so that every
+// the analysis needed its closures finer), the passive deflection of the cap movement
+// evaluated (the cap's deflection at which user p-y curves give the cap-level pressure of
+// an embedded cap's passive block; 0 without one), and the load factor of the soil
+// movement (that of the load step under way). The iteration's own, never the model's: an
+// evaluation takes it by const reference and writes nothing of it; the row sums take it at
+// the passive deflection of the movement they evaluate (state_at, src/cap), so that every
 // value it holds belongs to that movement or to the iteration, never to the evaluation
-// before. Two doubles: passed to the per-pile solution without a copy of any table.
+// before. Three doubles: passed to the per-pile solution without a copy of any table.
 struct CapIterationState {
   double tolpile = 0.0;
   double capuh = 0.0;
+  double tcursm = 0.0;
 };
+
+// The state of a pile solution outside a cap iteration (the plate's pile springs, a single
+// look at one row): the case's pile tolerance, the model's cap deflection and the load
+// factor of the soil movement the model holds (that of the last answer reported).
+inline CapIterationState model_state(const Model& m) { return {m.TOLPILE, m.CAPUH, m.TCURSM}; }
 
 }  // namespace torva

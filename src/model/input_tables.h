@@ -275,10 +275,11 @@ struct PYMOD {
 
 // Free-field soil movement.
 struct SMPROF {
-  // The movements as read (at the full load); the cap analyses scale them by TCURSM, the
-  // load factor of the step they evaluate, where they are read (SMOVEY, SMOVEZ, SMOVEAT).
+  // The movements as read (at the full load); the cap analyses scale them by the load
+  // factor of the step they evaluate (their CapIterationState), where they are read
+  // (SMOVEY, SMOVEZ, SMOVEAT).
   Arr1<double, MAXSMPT> SMDEP, SMY0, SMZ0;
-  double TCURSM;  // current load factor of the movement
+  double TCURSM;  // the load factor of the movement of the last answer reported (a result)
   int NSMPT;
   int ISMOVE;  // control item 18
 };

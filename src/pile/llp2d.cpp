@@ -101,7 +101,7 @@ bool LLP2D(Model& m, const CapIterationState& cs, int g, double yt, double st, d
   s.ns = 0;
 
   // 2. Free-field soil movement along the pile's lateral axis, by pile node.
-  const bool moving = pile_soil_movement(m, g, n, s.sm, nullptr);
+  const bool moving = pile_soil_movement(m, g, n, cs.tcursm, s.sm, nullptr);
   for (int k = 1; k <= n + 1; ++k) s.s1m(k + 3) = s.sm(k);
   // 3. Distributed lateral load.
   if (m.DLNODES(g) != 0) {

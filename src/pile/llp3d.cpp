@@ -225,11 +225,11 @@ bool next_solve(Model& m, int g, int& ns) {
   return fail_llp(m, g, l);
 }
 
-bool pile_soil_movement(Model& m, int g, int n, NodeVec& smy, NodeVec* smz) {
+bool pile_soil_movement(Model& m, int g, int n, double factor, NodeVec& smy, NodeVec* smz) {
   if (m.NSMPT <= 0) return false;
   SMOVEPILE(m, g);
-  SMOVEY(m, g, smy.span());
-  if (smz) SMOVEZ(m, g, smz->span());
+  SMOVEY(m, g, factor, smy.span());
+  if (smz) SMOVEZ(m, g, factor, smz->span());
   bool moving = false;
   for (int k = 1; k <= n + 1 && !moving; ++k) moving = smy(k) != 0.0 || (smz && (*smz)(k) != 0.0);
   return moving;
@@ -267,7 +267,7 @@ bool LLP3D(Model& m, const CapIterationState& cs, int g, double yt, double Sy, d
   s.ns = 0;
 
   // 2. Free-field soil movement at the pile nodes.
-  const bool moving = pile_soil_movement(m, g, n, s.smy, &s.smz);
+  const bool moving = pile_soil_movement(m, g, n, cs.tcursm, s.smy, &s.smz);
   // 3. Distributed loads (DLOADY/DLOADZ fill by pile node; the scratch p-y arrays serve
   // as their buffer).
   if (m.DLNODES(g) != 0) {

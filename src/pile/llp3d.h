@@ -98,8 +98,9 @@ bool fail_llp(Model& m, int g, const std::string& text);
 bool next_solve(Model& m, int g, int& ns);
 // The free-field soil movement of row g at its n + 1 pile nodes (by pile node k), along the
 // pile's local y axis and, where smz is given, along its z axis. True when the soil moves at
-// any node: a row whose soil does not move is solved as in a model without movement.
-bool pile_soil_movement(Model& m, int g, int n, NodeVec& smy, NodeVec* smz);
+// any node: a row whose soil does not move is solved as in a model without movement. At the
+// load factor `factor` of the movement (the cap iteration's).
+bool pile_soil_movement(Model& m, int g, int n, double factor, NodeVec& smy, NodeVec* smz);
 
 // True when two successive deflected shapes agree within tol at every pile node
 // (entries 4..N); a NaN never agrees.

@@ -270,7 +270,7 @@ void DLOADORIG(Model& m, Vec6& R) {
 //  - direction: resolved into the pile's local y and z here, once, with the same
 //    transformation as the global distributed loads (the twist THETA included);
 //  - load factor: SMPY and SMPZ are the movements as read (SMY0, SMZ0), i.e. at full load;
-//    the node lookup multiplies by the current load factor TCURSM, once, and applies no
+//    the node lookup multiplies by the load factor of the step under way, once, and applies no
 //    further direction factor.
 void SMOVEPILE(Model& m, int g) {
   const int n = m.NSMPT;

@@ -20,7 +20,7 @@ double profile_at(int np, int p, double d, Depth&& depth, Value&& value) {
 }
 
 // Interpolates component `mv` (SMPY or SMPZ) of row g's profile at every node.
-void smove_nodes(const Model& m, int g, const RowArr2<double, MAXROWP, MAXSMPT>& mv,
+void smove_nodes(const Model& m, int g, const RowArr2<double, MAXROWP, MAXSMPT>& mv, double factor,
                  std::span<double> values) {
   const int t = m.PTYPE(g);
   const int n = m.NSEG(t) + 1;
@@ -39,29 +39,29 @@ void smove_nodes(const Model& m, int g, const RowArr2<double, MAXROWP, MAXSMPT>&
       while (p < np && m.SMPD(g, p) < d) ++p;
       v = profile_at(np, p, d, [&](int i) { return m.SMPD(g, i); }, [&](int i) { return mv(g, i); });
     }
-    values[std::size_t(j - 1)] = v * m.TCURSM;
+    values[std::size_t(j - 1)] = v * factor;
   }
 }
 
 }  // namespace
 
-void SMOVEY(const Model& m, int g, std::span<double> values) {
-  smove_nodes(m, g, m.SMPY, values);
+void SMOVEY(const Model& m, int g, double factor, std::span<double> values) {
+  smove_nodes(m, g, m.SMPY, factor, values);
 }
 
-void SMOVEZ(const Model& m, int g, std::span<double> values) {
-  smove_nodes(m, g, m.SMPZ, values);
+void SMOVEZ(const Model& m, int g, double factor, std::span<double> values) {
+  smove_nodes(m, g, m.SMPZ, factor, values);
 }
 
-void SMOVEAT(const Model& m, double x, double& sy, double& sz) {
+void SMOVEAT(const Model& m, double x, double factor, double& sy, double& sz) {
   sy = sz = 0.0;
   const int np = m.NSMPT < MAXSMPT ? m.NSMPT : MAXSMPT;
   if (np < 1 || x < m.SMDEP(1) || x > m.SMDEP(np)) return;
   int p = 2;
   while (p < np && m.SMDEP(p) < x) ++p;
   const auto depth = [&](int i) { return m.SMDEP(i); };
-  sy = profile_at(np, p, x, depth, [&](int i) { return movement_y(m, i); });
-  sz = profile_at(np, p, x, depth, [&](int i) { return movement_z(m, i); });
+  sy = profile_at(np, p, x, depth, [&](int i) { return movement_y(m, i, factor); });
+  sz = profile_at(np, p, x, depth, [&](int i) { return movement_z(m, i, factor); });
 }
 
 }  // namespace torva

@@ -6,7 +6,8 @@
 //  - resolved once: SMOVEPILE turns the global Y, Z movements into the pile's local y, z
 //    directions with the row's angles (SMPY, SMPZ); nothing here resolves again;
 //  - scaled once: SMPY, SMPZ hold the movement of the full load (the movements as read);
-//    the current load factor TCURSM is applied here, and only here.
+//    the load factor of the step under way (`factor`, the cap iteration's) is applied here,
+//    and only here.
 #pragma once
 
 #include <span>
@@ -16,18 +17,19 @@
 namespace torva {
 
 // Movement along the pile's local y axis at nodes 1..NSEG(PTYPE(g))+1 of row g into
-// values(1..), times TCURSM; 0 outside the profile's depth range. Reads only the model.
-void SMOVEY(const Model& m, int g, std::span<double> values);
+// values(1..), times the load factor `factor`; 0 outside the profile's depth range. Reads
+// only the model.
+void SMOVEY(const Model& m, int g, double factor, std::span<double> values);
 // The same along the local z axis (3-D).
-void SMOVEZ(const Model& m, int g, std::span<double> values);
+void SMOVEZ(const Model& m, int g, double factor, std::span<double> values);
 
 // The free-field movement along global Y and Z at profile point i, at the load factor
-// TCURSM.
-inline double movement_y(const Model& m, int i) { return m.SMY0(i) * m.TCURSM; }
-inline double movement_z(const Model& m, int i) { return m.SMZ0(i) * m.TCURSM; }
+// `factor`.
+inline double movement_y(const Model& m, int i, double factor) { return m.SMY0(i) * factor; }
+inline double movement_z(const Model& m, int i, double factor) { return m.SMZ0(i) * factor; }
 
 // The free-field movement along global Y and Z at the X coordinate x, at the load factor
-// TCURSM, by the rule of the pile nodes; 0 outside the profile's depth range.
-void SMOVEAT(const Model& m, double x, double& sy, double& sz);
+// `factor`, by the rule of the pile nodes; 0 outside the profile's depth range.
+void SMOVEAT(const Model& m, double x, double factor, double& sy, double& sz);
 
 }  // namespace torva

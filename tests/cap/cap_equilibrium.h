@@ -34,7 +34,7 @@ inline void expect_equilibrium(Model& m, const Vec6& P, const Vec6& DV) {
   FVEC(m, F, DV, st);
   Rcap.fill(0.0);
   if (m.ICAPOPT > 0 && m.ICAPSPR == 0) CAPPASV(m, Rcap, DV, st);
-  if (m.ICAPOPT > 0 && m.ICAPSPR == 1) CAPREAC(m, Rcap, DV, st);
+  if (m.ICAPOPT > 0 && m.ICAPSPR == 1) CAPREAC(m, model_state(m), Rcap, DV, st);
   ASSERT_EQ(st, 0);
   const double foot = m.IUNITS == 2 ? 0.3048 : 12.0;
   double fmax = 0.0, mmax = 0.0;

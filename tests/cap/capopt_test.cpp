@@ -114,18 +114,18 @@ TEST(CapSprings, TranslationGivesTheUniformSpringLoad) {
       const double Es = 100.0 * 120.0, T = 36.0, y = 0.1;
       int st = 0;
       Vec6 R;
-      CAPREAC(m, R, unit(2, y), st);
+      CAPREAC(m, model_state(m), R, unit(2, y), st);
       ASSERT_EQ(st, 0);
       EXPECT_NEAR(R(2), -Es * y * T, 1e-9 * Es * y * T) << n;
       EXPECT_NEAR(R(6), Es * y * T * T / 2.0, 1e-9 * Es * y * T * T) << n;
       for (int i : {1, 3, 4, 5}) EXPECT_NEAR(R(i), 0.0, 1e-9) << n << " " << i;
-      CAPREAC(m, R, unit(3, y), st);
+      CAPREAC(m, model_state(m), R, unit(3, y), st);
       EXPECT_NEAR(R(3), -Es * y * T, 1e-9 * Es * y * T) << n;
       EXPECT_NEAR(R(5), -Es * y * T * T / 2.0, 1e-9 * Es * y * T * T) << n;
       // The tangent is the springs' stiffness.
       Vec6 U = unit(2, y);
       Mat6 K;
-      STIFFCD(m, K, U, st);
+      STIFFCD(m, model_state(m), K, U, st);
       EXPECT_EQ(U(2), y);
       EXPECT_NEAR(K(2, 2), -Es * T, 1e-5 * Es * T) << n;
     }
@@ -142,12 +142,12 @@ TEST(CapSprings, AboveTheGroundNothingBelowTheDeepestLayerAnError) {
   m.CORX(c) = -1000.0;
   int st = 0;
   Vec6 R;
-  CAPREAC(m, R, unit(2, 0.1), st);
+  CAPREAC(m, model_state(m), R, unit(2, 0.1), st);
   EXPECT_EQ(st, 0);
   for (int i = 1; i <= 6; ++i) EXPECT_EQ(R(i), 0.0);
   m.CORX(c) = m.LBOT(m.NLAYER) - 10.0;
   m.REPORT.open_write("deep.txt");
-  CAPREAC(m, R, unit(2, 0.1), st);
+  CAPREAC(m, model_state(m), R, unit(2, 0.1), st);
   m.REPORT.close();
   EXPECT_EQ(st, ST_PILEDEEP);
   for (int i = 1; i <= 6; ++i) EXPECT_EQ(R(i), 0.0);

@@ -257,7 +257,7 @@ CapForces cap_forces_at(const Vec6& D) {
   if (m.ICAPSPR == 0)
     CAPPASV(m, f.cap_soil, D, st);
   else
-    CAPREAC(m, f.cap_soil, D, st);
+    CAPREAC(m, model_state(m), f.cap_soil, D, st);
   EXPECT_EQ(st, 0);
   return f;
 }

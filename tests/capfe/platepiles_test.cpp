@@ -43,7 +43,7 @@ TEST_F(PlateOnPiles, DownwardLoadIsCarriedEquallyByTheFourPiles) {
   EXPECT_LT(w, 0.0);
   Vec6 u = testing::vec6({-w, r.ASDIS[1], r.ASDIS[0], -r.ASDIS[5], -r.ASDIS[3], r.ASDIS[4]}), f;
   int status = 0;
-  PILEF(*m, {m->TOLPILE, m->CAPUH}, 1, f, u, status, *s);
+  PILEF(*m, model_state(*m), 1, f, u, status, *s);
   ASSERT_EQ(status, 0);
   EXPECT_NEAR(f(1), -load / 4.0, 1e-3 * load);
   // The final pass traced every pile.

@@ -153,7 +153,7 @@ TEST_F(Eimphi, SpringHeadMomentIsSpringTimesRotationInBothModels) {
   int status = 0;
   NODE2D(*m, 1, status);
   double V = 0.0, M = 0.0;
-  ASSERT_TRUE(LLP2D(*m, {m->TOLPILE, m->CAPUH}, 1, yt, st, 0.0, V, M, status, 0.0, T, mov, fax, *s2));
+  ASSERT_TRUE(LLP2D(*m, model_state(*m), 1, yt, st, 0.0, V, M, status, 0.0, T, mov, fax, *s2));
   ASSERT_LT(s2->EI(4), 0.9 * p.EI);
   EXPECT_NEAR(M, K * (st - s2->th(4)), 1e-4 * std::abs(M));
   EXPECT_NEAR(M, r3.My, 1e-4 * std::abs(r3.My));

@@ -47,7 +47,7 @@ class Llp2d : public ::testing::Test {
   Head2d solve(double yt, double st, double P = 0.0, double ua = 0.0) {
     Head2d r;
     NODE2D(*m, 1, r.status);
-    r.closed = LLP2D(*m, {m->TOLPILE, m->CAPUH}, 1, yt, st, P, r.V, r.M, r.status, ua, T, mov, fax, *s);
+    r.closed = LLP2D(*m, model_state(*m), 1, yt, st, P, r.V, r.M, r.status, ua, T, mov, fax, *s);
     r.ns = s->ns;
     return r;
   }

@@ -165,7 +165,7 @@ inline Head solve(Model& m, Llp3dScratch& s, int g, double yt, double Sy, double
   NodeVec mov, zero;
   mov.fill(0.0);
   zero.fill(0.0);
-  r.closed = LLP3D(m, {m.TOLPILE, m.CAPUH}, g, yt, Sy, zt, Sz, P, 0.0, r.Vy, r.Vz, r.My, r.Mz, r.status, u, QT, mov,
+  r.closed = LLP3D(m, model_state(m), g, yt, Sy, zt, Sz, P, 0.0, r.Vy, r.Vz, r.My, r.Mz, r.status, u, QT, mov,
                    fax ? *fax : zero, s);
   r.ns = s.ns;
   return r;
@@ -183,7 +183,7 @@ inline Head solve2d(Model& m, Llp2dScratch& s, int g, double yt, double st, doub
   NodeVec mov, zero;
   mov.fill(0.0);
   zero.fill(0.0);
-  r.closed = LLP2D(m, {m.TOLPILE, m.CAPUH}, g, yt, st, P, r.Vy, r.My, r.status, 0.0, T, mov, fax ? *fax : zero, s);
+  r.closed = LLP2D(m, model_state(m), g, yt, st, P, r.Vy, r.My, r.status, 0.0, T, mov, fax ? *fax : zero, s);
   r.ns = s.ns;
   return r;
 }

@@ -22,7 +22,7 @@ class Pilef : public testing::PileHead {
  protected:
   Vec6 pilef(int g, const Vec6& U, int& status) {
     Vec6 F;
-    PILEF(*m, {m->TOLPILE, m->CAPUH}, g, F, U, status, *s);
+    PILEF(*m, model_state(*m), g, F, U, status, *s);
     return F;
   }
 };

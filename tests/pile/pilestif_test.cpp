@@ -19,7 +19,7 @@ class Pilestif : public testing::PileHead {
  protected:
   Mat6 stiff(int g, const Vec6& U, int& status) {
     Mat6 K;
-    PILESTIF(*m, {m->TOLPILE, m->CAPUH}, g, K, U, status, *s);
+    PILESTIF(*m, model_state(*m), g, K, U, status, *s);
     return K;
   }
 };

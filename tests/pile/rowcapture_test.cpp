@@ -184,7 +184,7 @@ class PilefRows : public testing::PileHead {
         RowCapture& c = caps[std::size_t(g)];
         CaptureScope scope(c);
         Vec6 f;
-        PILEF(mm, {mm.TOLPILE, mm.CAPUH}, g, f, head(g), c.status, *scratch);
+        PILEF(mm, model_state(mm), g, f, head(g), c.status, *scratch);
         for (int i = 1; i <= 6; ++i) F[std::size_t(6 * g + i - 1)] = f(i);
       }
     }

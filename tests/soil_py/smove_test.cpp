@@ -40,8 +40,8 @@ TEST_P(SoilMovement, InterpolatesAtTheNodes) {
   }
   m.TCURSM = 0.5;
   std::array<double, 5> y{}, z{};
-  SMOVEY(m, g, y);
-  SMOVEZ(m, g, z);
+  SMOVEY(m, g, m.TCURSM, y);
+  SMOVEZ(m, g, m.TCURSM, z);
   for (int j = 0; j < 5; ++j) {
     EXPECT_NEAR(y[std::size_t(j)], 0.5 * c.want[std::size_t(j)], 1e-12) << c.what << " node " << j + 1;
     EXPECT_NEAR(z[std::size_t(j)], -1.0 * c.want[std::size_t(j)], 1e-12) << c.what;
@@ -75,7 +75,7 @@ TEST(SoilMovementNone, NoProfileGivesZeros) {
   m.NSEG(1) = 2;
   m.TCURSM = 1.0;
   std::array<double, 3> v{1.0, 1.0, 1.0};
-  SMOVEY(m, 1, v);
+  SMOVEY(m, 1, m.TCURSM, v);
   EXPECT_EQ(v, (std::array<double, 3>{0.0, 0.0, 0.0}));
 }
 
