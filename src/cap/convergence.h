@@ -184,4 +184,29 @@ AttemptEnd attempt_end(const Judgement& j);
 // The run-log words of an end that fails the attempt (null for the others).
 const char* end_words(AttemptEnd e);
 
+// The one test of a state reported complete: an analysis, a partial result, a flexibility
+// level and an estimation point alike. Its residual is the given load less what the piles
+// and the cap's own soil carry at the origin. A load case is in balance when that residual
+// lies within the equilibrium band of the load (at every freedom); a case given at a point
+// when it does at the point's freedoms whose load is given (0 where 0 is given), the
+// band's force scale from what the point carries (its given loads and the reactions at its
+// prescribed freedoms). Out of the band: the forces and moments out of it.
+struct Balance {
+  bool in = false;
+  double over[2] = {0.0, 0.0};
+  EquilibriumBand band;
+};
+// F is the cap frame (capframe.h), which measures the residual and its band (F::measure,
+// F::in_band); P its reported state (given, carried, rows).
+template <class F, class P>
+Balance balance_of(F& f, const P& p) {
+  Balance r;
+  typename F::Vec res;
+  for (int i = 1; i <= F::Vec::size; ++i) res(i) = p.given(i) - p.carried(i);
+  const auto mm = f.measure(res, p.carried, p.given, f.point_case ? 0.0 : f.force_scale(p.given));
+  r.band = mm.band;
+  r.in = f.in_band(mm, p.rows, r.over);
+  return r;
+}
+
 }  // namespace torva
