@@ -174,7 +174,8 @@ void increment_warning(PlateRun& r, double tfail, double tlast) {
 // increments), the plate's lever its farthest node from the origin (at least 1 ft), the
 // force scale the largest load applied (a moment over the lever), with none the largest
 // force the restraints carry, with neither the unit force; each freedom's limit with the
-// round-off of the magnitudes of the element contributions summed into it.
+// round-off of the magnitudes of the element contributions summed into it (BandCheck, the
+// rigid caps' check).
 class PlateBalance {
  public:
   // The restrained freedoms and the lever of the plate, which no step changes.
@@ -221,16 +222,12 @@ class PlateBalance {
       for (int k = 1; k <= m.NNODE; ++k)
         for (int d = 1; d <= 6; ++d)
           mag[std::size_t(6 * (r.LNODS(k, e) - 1) + d - 1)] += std::fabs(r.ELVEC(6 * (k - 1) + d, e));
-    bool in = true;
-    over[0] = over[1] = 0.0;
-    for (std::size_t v = 0; v < nv; ++v) {
-      if (held[v]) continue;
-      const bool moment = v % 6 >= 3;
-      const double a = std::fabs(res[v]);
-      if (!(a <= band_limit(band, moment, mag[v], 0.0))) in = false;
-      over[moment ? 1 : 0] = std::max(over[moment ? 1 : 0], a);
-    }
-    return in;
+    BandCheck check(band);
+    for (std::size_t v = 0; v < nv; ++v)
+      if (!held[v]) check.take(res[v], v % 6 >= 3, mag[v], 0.0);
+    over[0] = check.over[0];
+    over[1] = check.over[1];
+    return check.within();
   }
 
  private:
