@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "capfe/elstif.h"
+#include "capfe/fecheck.h"
 #include "capfe/feinput.h"
 #include "capfe/frontsol.h"
 #include "capfe/loadvec.h"
