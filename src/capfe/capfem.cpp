@@ -308,131 +308,210 @@ class StateNotes {
   std::string first_;
 };
 
-void stepping(PlateRun& r, StateNotes& notes);
+// The norms of one Newton iteration (NORM6: displacements and rotations apart): of the
+// increment (d, rr), of the step's total movement (u, ru) and of the residual it solved
+// (rhs, rrhs), and the relative errors of the increment (itself where the total is zero).
+struct IterationNorms {
+  double d = 0.0, rr = 0.0, u = 0.0, ru = 0.0, rhs = 0.0, rrhs = 0.0;
+  double err1 = 0.0, err2 = 0.0;
+  // Whether the increments have settled: displacements and rotations each within TOLER of
+  // the step's total, or a norm at the floor.
+  bool settled(double toler) const {
+    return (err1 <= toler || d <= FE_FLOOR || u <= FE_FLOOR || rhs <= FE_FLOOR) &&
+           (err2 <= toler || rr <= FE_FLOOR || ru <= FE_FLOOR || rrhs <= FE_FLOOR);
+  }
+};
 
-void stepping(PlateRun& r) {
-  StateNotes notes(r.m);
-  stepping(r, notes);
-  notes.end();
-}
+// How the iterations of a step ended.
+enum class StepEnd { kConverged, kNotConverged, kFailed };
 
-void stepping(PlateRun& r, StateNotes& notes) {
-  Model& m = r.m;
-  const int nv = 6 * m.NPOIN;
-  double tlast = m.TINI;  // pseudo-time of the last converged state
-  PlateBalance balance(r);
-  std::vector<double> reactions;  // of the restraints, from the last solve (the listing's)
+// The pseudo-time stepping of the plate: each step's Newton iterations from the state the
+// last step converged at, a converged step's state taken and its results written, a step
+// that does not converge halved until its increment falls below the smallest.
+class Stepper {
+ public:
+  Stepper(PlateRun& r, StateNotes& notes) : r_(r), m_(r.m), notes_(notes), balance_(r), tlast_(r.m.TINI) {}
+
+  // Steps from TCUR to TEND; returns when the stepping ends, completed, cut or failed (the
+  // run's status says which).
+  void run() {
+    const int nv = 6 * m_.NPOIN;
+    while (m_.TCUR <= m_.TEND) {
+      step_line();
+      m_.ITER = 0;
+      VFILL(r_.TSDIS.data(), nv, 0.0);
+      if (!balance_.begin_step(r_)) return;
+      switch (iterate()) {
+        case StepEnd::kFailed: return;
+        case StepEnd::kConverged:
+          if (!take_step()) return;
+          break;
+        case StepEnd::kNotConverged:
+          if (!halve_step()) return;
+          break;
+      }
+    }
+  }
+
+ private:
+  // The step's line on the step log and the trace.
+  void step_line() {
+    std::string line = "STEP ";
+    put_I(line, m_.KSTEP, 5);
+    line += "   TCUR   =";
+    put_F(line, m_.TCUR, 10, 4);
+    line += "  DT = ";
+    put_F(line, m_.DTCUR, 10, 4);
+    for (TextFile* f : {&r_.FELOG, &r_.FETRACE}) f->nl().line(line);
+  }
+
+  // The Newton iterations of the step: once the increments have settled, the state they
+  // reached is taken when it balances its loads; otherwise the iterations go on from it, up
+  // to MAXITER.
+  StepEnd iterate() {
+    const int nv = 6 * m_.NPOIN;
+    bool settled = false;
+    for (;;) {
+      if (r_.stop && r_.stop()) {
+        r_.fail(ST_STOP);
+        return StepEnd::kFailed;
+      }
+      VFILL(r_.DSDIS.data(), nv, 0.0);
+      if (!residual(settled)) return StepEnd::kFailed;
+      if (settled) {
+        double over[2];
+        if (balance_.within(r_, r_.GLOBV, over)) {
+          // The results are those of the state taken: its element records (read from the
+          // start by the stress output, as after a solve) and the restraints' reactions.
+          r_.FORT3.rewind();
+          r_.GLOBV = reactions_;
+          return StepEnd::kConverged;
+        }
+        for (TextFile* f : {&r_.FELOG, &r_.FETRACE})
+          f->A("      ").X(5).A(" OUT OF BALANCE: FORCE").E(over[0], 11, 4).A(" MOMENT").E(over[1], 11, 4).nl();
+        settled = false;
+        if (m_.ITER > m_.MAXITER) return StepEnd::kNotConverged;
+      }
+      IterationNorms n;
+      if (!increment(n)) return StepEnd::kFailed;
+      ++m_.ITER;
+      iteration_lines(n);
+      reactions_ = r_.GLOBV;
+      if (m_.ITER == 1) continue;
+      settled = n.settled(m_.TOLER);
+      if (!settled && m_.ITER > m_.MAXITER) return StepEnd::kNotConverged;
+    }
+  }
+
+  // The residual of the current state into GLOBV: its element vectors (those the last step
+  // converged at, when the step starts from them, else formed, and kept when the increments
+  // have `settled`: the next step may start from this state), the step's loads, assembled.
+  // False when the run failed.
+  bool residual(bool settled) {
+    const int nv = 6 * m_.NPOIN;
+    const std::size_t nel = std::size_t(m_.NEVAB) * std::size_t(m_.NELEM);
+    if (reuse_) {
+      std::copy(formed_.begin(), formed_.end(), r_.ELVEC.col(1));
+      reuse_ = false;
+    } else {
+      VFILL(r_.ELVEC.col(1), m_.NEVAB * m_.NELEM, 0.0);
+      if (!notes_.form(r_)) return false;
+      if (settled) formed_.assign(r_.ELVEC.col(1), r_.ELVEC.col(1) + nel);
+    }
+    r_.FETRACE.free("ITER = " + std::to_string(m_.ITER) + " " + std::to_string(m_.KSTEP));
+    if (!LOADVEC(r_)) return false;
+    VFILL(r_.GLOBV.data(), nv, 0.0);
+    ASSEMV(r_, r_.GLOBV);
+    return true;
+  }
+
+  // The Newton increment of the residual in GLOBV (the prescribed displacements at the
+  // step's load factor), added to the step's movement; its norms in n. False when the run
+  // failed.
+  bool increment(IterationNorms& n) {
+    const int nv = 6 * m_.NPOIN;
+    NORM6(r_.GLOBV.data(), n.rhs, n.rrhs, nv);
+    VFILL(r_.GLOBV.data(), nv, 0.0);
+    prescribed_increments(r_, load_factor(r_));
+    if (!FRONTSOL(r_)) return false;
+    trace_nodes(r_, "DSDIS", r_.DSDIS, nullptr);
+    VADD(r_.TSDIS.data(), r_.DSDIS.data(), nv);
+    trace_nodes(r_, "TSDIS", r_.TSDIS, nullptr);
+    trace_nodes(r_, "ASDIS + TSDIS", r_.ASDIS, &r_.TSDIS);
+    NORM6(r_.DSDIS.data(), n.d, n.rr, nv);
+    NORM6(r_.TSDIS.data(), n.u, n.ru, nv);
+    n.err1 = n.u != 0.0 ? n.d / n.u : n.d;
+    n.err2 = n.ru != 0.0 ? n.rr / n.ru : n.rr;
+    return true;
+  }
+
+  // The iteration's lines on the step log and the trace.
+  void iteration_lines(const IterationNorms& n) {
+    for (TextFile* f : {&r_.FELOG, &r_.FETRACE}) {
+      f->A("ITER =").I(m_.ITER, 5).A(" ERR1 =").E(n.err1, 11, 4).A(" D = ").E(n.d, 11, 4).A(" U =").E(n.u, 11, 4);
+      f->A(" RHS = ").E(n.rhs, 11, 4).nl();
+      f->A("      ").X(5).A(" ERR2 =").E(n.err2, 11, 4).A(" R = ").E(n.rr, 11, 4).A(" RU=").E(n.ru, 11, 4);
+      f->A(" RRHS= ").E(n.rrhs, 11, 4).nl();
+    }
+  }
+
+  // The step converged: its state is taken (its piles' lines, the displacements, the
+  // listing and the results) and the pseudo-time advances, the next step starting from its
+  // element vectors. False when the stepping ends: the step reached TEND, or the run failed.
+  bool take_step() {
+    const int nv = 6 * m_.NPOIN;
+    notes_.take();
+    VADD(r_.ASDIS.data(), r_.TSDIS.data(), nv);
+    REACOUT(r_);
+    if (!STRESOUT(r_)) return false;
+    tlast_ = m_.TCUR;
+    ++r_.steps;
+    r_.reached = load_factor(r_);
+    r_.complete = tlast_ == m_.TEND;
+    if (m_.TCUR + m_.DTCUR > m_.TEND && m_.TEND > (m_.TCUR + m_.DTCUR) - m_.DTCUR) {
+      m_.TCUR = m_.TEND;
+    } else {
+      m_.TCUR = m_.TCUR + m_.DTCUR;
+    }
+    ++m_.KSTEP;
+    if (tlast_ == m_.TEND) return false;  // the step that ended at TEND was the last
+    reuse_ = true;
+    return true;
+  }
+
+  // The step did not converge: its increment is halved and it restarts from the last
+  // converged state (never from below it, and never beyond the end time). False when the
+  // increment falls below the smallest: the stepping ends with a warning.
+  bool halve_step() {
+    const double tfail = m_.TCUR;
+    m_.DTCUR = 0.5 * m_.DTCUR;
+    if (m_.DTMIN > m_.DTCUR) {
+      r_.FELOG.line("error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED");
+      increment_warning(r_, tfail, tlast_);
+      r_.cut = true;
+      return false;
+    }
+    m_.TCUR = std::min(tlast_ + m_.DTCUR, m_.TEND);
+    return true;
+  }
+
+  PlateRun& r_;
+  Model& m_;
+  StateNotes& notes_;
+  PlateBalance balance_;
+  double tlast_;                   // pseudo-time of the last converged state
+  std::vector<double> reactions_;  // of the restraints, from the last solve (the listing's)
   // The element vectors of the state the last step converged at, formed for its balance
   // check: the next step starts from that state, and takes them as they are (with its own
   // loads) in place of forming them again.
-  std::vector<double> formed;
-  bool reuse = false;
-  while (m.TCUR <= m.TEND) {
-    std::string line = "STEP ";
-    put_I(line, m.KSTEP, 5);
-    line += "   TCUR   =";
-    put_F(line, m.TCUR, 10, 4);
-    line += "  DT = ";
-    put_F(line, m.DTCUR, 10, 4);
-    for (TextFile* f : {&r.FELOG, &r.FETRACE}) f->nl().line(line);
-    m.ITER = 0;
-    VFILL(r.TSDIS.data(), nv, 0.0);
-    if (!balance.begin_step(r)) return;
-    bool converged = false, settled = false;
-    for (;;) {
-      if (r.stop && r.stop()) {
-        r.fail(ST_STOP);
-        return;
-      }
-      const std::size_t nel = std::size_t(m.NEVAB) * std::size_t(m.NELEM);
-      VFILL(r.DSDIS.data(), nv, 0.0);
-      if (reuse) {
-        std::copy(formed.begin(), formed.end(), r.ELVEC.col(1));
-        reuse = false;
-      } else {
-        VFILL(r.ELVEC.col(1), m.NEVAB * m.NELEM, 0.0);
-        if (!notes.form(r)) return;
-        if (settled) formed.assign(r.ELVEC.col(1), r.ELVEC.col(1) + nel);
-      }
-      r.FETRACE.free("ITER = " + std::to_string(m.ITER) + " " + std::to_string(m.KSTEP));
-      if (!LOADVEC(r)) return;
-      VFILL(r.GLOBV.data(), nv, 0.0);
-      ASSEMV(r, r.GLOBV);
-      if (settled) {
-        // The increments have settled: the state they reached is taken when it balances
-        // its loads; otherwise the iterations go on from it.
-        double over[2];
-        converged = balance.within(r, r.GLOBV, over);
-        if (converged) {
-          // The results are those of the state taken: its element records (read from the
-          // start by the stress output, as after a solve) and the restraints' reactions.
-          r.FORT3.rewind();
-          r.GLOBV = reactions;
-          break;
-        }
-        for (TextFile* f : {&r.FELOG, &r.FETRACE})
-          f->A("      ").X(5).A(" OUT OF BALANCE: FORCE").E(over[0], 11, 4).A(" MOMENT").E(over[1], 11, 4).nl();
-        settled = false;
-        if (m.ITER > m.MAXITER) break;
-      }
-      double rhs = 0.0, rrhs = 0.0;
-      NORM6(r.GLOBV.data(), rhs, rrhs, nv);
-      VFILL(r.GLOBV.data(), nv, 0.0);
-      prescribed_increments(r, load_factor(r));
-      if (!FRONTSOL(r)) return;
-      trace_nodes(r, "DSDIS", r.DSDIS, nullptr);
-      VADD(r.TSDIS.data(), r.DSDIS.data(), nv);
-      trace_nodes(r, "TSDIS", r.TSDIS, nullptr);
-      trace_nodes(r, "ASDIS + TSDIS", r.ASDIS, &r.TSDIS);
-      double d = 0.0, rr = 0.0, u = 0.0, ru = 0.0;
-      NORM6(r.DSDIS.data(), d, rr, nv);
-      NORM6(r.TSDIS.data(), u, ru, nv);
-      ++m.ITER;
-      const double err1 = u != 0.0 ? d / u : d;
-      const double err2 = ru != 0.0 ? rr / ru : rr;
-      for (TextFile* f : {&r.FELOG, &r.FETRACE}) {
-        f->A("ITER =").I(m.ITER, 5).A(" ERR1 =").E(err1, 11, 4).A(" D = ").E(d, 11, 4).A(" U =").E(u, 11, 4);
-        f->A(" RHS = ").E(rhs, 11, 4).nl();
-        f->A("      ").X(5).A(" ERR2 =").E(err2, 11, 4).A(" R = ").E(rr, 11, 4).A(" RU=").E(ru, 11, 4);
-        f->A(" RRHS= ").E(rrhs, 11, 4).nl();
-      }
-      reactions = r.GLOBV;
-      if (m.ITER == 1) continue;
-      settled = (err1 <= m.TOLER || d <= FE_FLOOR || u <= FE_FLOOR || rhs <= FE_FLOOR) &&
-                (err2 <= m.TOLER || rr <= FE_FLOOR || ru <= FE_FLOOR || rrhs <= FE_FLOOR);
-      if (!settled && m.ITER > m.MAXITER) break;
-    }
-    if (converged) {
-      notes.take();
-      VADD(r.ASDIS.data(), r.TSDIS.data(), nv);
-      REACOUT(r);
-      if (!STRESOUT(r)) return;
-      tlast = m.TCUR;
-      ++r.steps;
-      r.reached = load_factor(r);
-      r.complete = tlast == m.TEND;
-      if (m.TCUR + m.DTCUR > m.TEND && m.TEND > (m.TCUR + m.DTCUR) - m.DTCUR) {
-        m.TCUR = m.TEND;
-      } else {
-        m.TCUR = m.TCUR + m.DTCUR;
-      }
-      ++m.KSTEP;
-      if (tlast == m.TEND) break;  // the step that ended at TEND was the last
-      reuse = true;
-      continue;
-    }
-    const double tfail = m.TCUR;
-    m.DTCUR = 0.5 * m.DTCUR;
-    if (m.DTMIN > m.DTCUR) {
-      r.FELOG.line("error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED");
-      increment_warning(r, tfail, tlast);
-      r.cut = true;
-      return;
-    }
-    // The step restarts from the last converged state with the halved increment (never
-    // from below it, and never beyond the end time).
-    m.TCUR = std::min(tlast + m.DTCUR, m.TEND);
-  }
+  std::vector<double> formed_;
+  bool reuse_ = false;
+};
+
+void stepping(PlateRun& r) {
+  StateNotes notes(r.m);
+  Stepper(r, notes).run();
+  notes.end();
 }
 
 // The pile heads at the final displacement of the plate on the listing: displacements and
