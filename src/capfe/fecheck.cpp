@@ -192,19 +192,20 @@ bool CHECK1(PlateRun& r, LineSource& src) {
   return !any;
 }
 
-bool CHECK2(PlateRun& r, LineSource& src, int nbadref) {
-  Model& m = r.m;
-  const int nn = m.NNODE;
-  int nerr[32] = {};
-  m.FRONTCAP = 60;
-  std::vector<int> nfront(std::size_t(m.NELEM) + 2, 0);
+namespace {
+
+// The mesh's faults (CHECK2's error numbers, counted in nerr): coincident nodes (13),
+// elements whose material (14) or node numbers (15: zero, 16: out of range) are not in the
+// model.
+void element_faults(const PlateRun& r, int (&nerr)[32]) {
+  const Model& m = r.m;
   for (int i = 1; i <= m.NPOIN; ++i)
     for (int j = i + 1; j <= m.NPOIN; ++j)
       if (r.COORD(1, i) == r.COORD(1, j) && r.COORD(2, i) == r.COORD(2, j)) ++nerr[13];
   for (int e = 1; e <= m.NELEM; ++e) {
     const int p = r.MATNO[std::size_t(e - 1)];
     if (p < 1 || p > m.NMATS) ++nerr[14];
-    for (int k = 1; k <= nn; ++k) {
+    for (int k = 1; k <= m.NNODE; ++k) {
       const int n = r.LNODS(k, e);
       if (n == 0) {
         ++nerr[15];
@@ -213,6 +214,17 @@ bool CHECK2(PlateRun& r, LineSource& src, int nbadref) {
       }
     }
   }
+}
+
+// How every node appears in the elements: twice in one element (17), or never (18; with
+// coordinates other than zero 19, restrained 20, each said on the listing). Returns the
+// largest front width of the element order, each node's freedoms in the front from its
+// first element to its last; the last appearance of each node is marked negative
+// (restored by CHECK2).
+int node_appearances(PlateRun& r, int (&nerr)[32]) {
+  const Model& m = r.m;
+  const int nn = m.NNODE;
+  std::vector<int> nfront(std::size_t(m.NELEM) + 2, 0);
   for (int n = 1; n <= m.NPOIN; ++n) {
     int first = 0, last = 0, lastk = 0;
     for (int e = 1; e <= m.NELEM; ++e) {
@@ -243,9 +255,14 @@ bool CHECK2(PlateRun& r, LineSource& src, int nbadref) {
     front += nfront[std::size_t(e)];
     if (front > maxfront) maxfront = front;
   }
-  blank_lines(r.FELIST, 2);
-  r.FELIST.A(" MAXIMUM FRONTWIDTH ENCOUNTERED =").I(maxfront, 5).nl();
-  if (maxfront > 60) m.FRONTCAP = maxfront + 1;
+  return maxfront;
+}
+
+// The faults of the restraints (a node out of range 22, no freedom restrained 23, a node
+// restrained twice 24), of the materials (E_MATERIAL), of the points that no element holds
+// (E_NOELEM) and of more piles than pile rows (E_PILEROWS).
+void restraint_and_point_faults(const PlateRun& r, int (&nerr)[32]) {
+  const Model& m = r.m;
   for (int j = 1; j <= m.NVFIX; ++j) {
     const int n = r.NOFIX[std::size_t(j - 1)];
     if (n < 1 || n > m.NPOIN) ++nerr[22];
@@ -260,27 +277,44 @@ bool CHECK2(PlateRun& r, LineSource& src, int nbadref) {
     const double e = r.PROPS(1, k), nu = r.PROPS(2, k), t = r.PROPS(3, k);
     if (!(e > 0.0) || !(t > 0.0) || !(nu > -1.0 && nu <= 0.5)) ++nerr[E_MATERIAL];
   }
-  nerr[E_BADREF] += nbadref;
   // Points that no element holds would lose their load, spring or pile.
   for (int q = 1; q <= m.NCLOD; ++q) nerr[E_NOELEM] += r.PLEL[std::size_t(q - 1)] == 0;
   for (int q = 1; q <= m.NCSTI; ++q) nerr[E_NOELEM] += r.PSEL[std::size_t(q - 1)] == 0;
   for (int q = 1; q <= m.NCTSTI; ++q) nerr[E_NOELEM] += r.PIEL[std::size_t(q - 1)] == 0;
   // Pile i of the plate is pile row i of the run.
   if (m.ISPRING > 0 && m.NCTSTI > m.NROW) nerr[E_PILEROWS] = m.NCTSTI - m.NROW;
+}
+
+// One diagnosis line of CHECK2 on file f: the error number k and its count.
+void diagnosis_line(TextFile& f, int k, int count) {
+  f.A(" *** DIAGNOSIS BY CHECK2, ERROR").I(k, 3).X(6).A(" ASSOCIATED NUMBER").I(count, 5).nl();
+}
+
+}  // namespace
+
+bool CHECK2(PlateRun& r, LineSource& src, int nbadref) {
+  Model& m = r.m;
+  int nerr[32] = {};
+  m.FRONTCAP = 60;
+  element_faults(r, nerr);
+  const int maxfront = node_appearances(r, nerr);
+  blank_lines(r.FELIST, 2);
+  r.FELIST.A(" MAXIMUM FRONTWIDTH ENCOUNTERED =").I(maxfront, 5).nl();
+  if (maxfront > 60) m.FRONTCAP = maxfront + 1;
+  restraint_and_point_faults(r, nerr);
+  nerr[E_BADREF] += nbadref;
   bool any = false;
   for (int k = 13; k < 32; ++k) {
     if (nerr[k] == 0) continue;
     any = true;
     blank_lines(r.FELIST, 2);
-    r.FELIST.A(" *** DIAGNOSIS BY CHECK2, ERROR").I(k, 3).X(6).A(" ASSOCIATED NUMBER").I(nerr[k], 5).nl();
+    diagnosis_line(r.FELIST, k, nerr[k]);
   }
   for (int e = 1; e <= m.NELEM; ++e)
-    for (int k = 1; k <= nn; ++k) r.LNODS(k, e) = std::abs(r.LNODS(k, e));
+    for (int k = 1; k <= m.NNODE; ++k) r.LNODS(k, e) = std::abs(r.LNODS(k, e));
   if (any) {
     for (int k = 13; k < 32; ++k)
-      if (nerr[k] != 0) {
-        r.FELOG.A(" *** DIAGNOSIS BY CHECK2, ERROR").I(k, 3).X(6).A(" ASSOCIATED NUMBER").I(nerr[k], 5).nl();
-      }
+      if (nerr[k] != 0) diagnosis_line(r.FELOG, k, nerr[k]);
     post_disaster(r, src);
   }
   return !any;
