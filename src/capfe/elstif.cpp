@@ -133,6 +133,17 @@ double side_length(PlateRun& r, int side, int nside) {
   return std::sqrt(xs * xs + ys * ys);
 }
 
+double side_point(PlateRun& r, int gp, int side, int nside, const double* v, double n[3]) {
+  FEWORK& w = r.w;
+  SHAPEQ(w, w.GAUSSPT(gp), -1.0, nside);
+  n[0] = w.SHPVAL(1);
+  n[1] = w.SHPVAL(2);
+  n[2] = nside > 4 ? w.SHPVAL(5) : 0.0;
+  double qv = n[0] * v[0] + n[1] * v[1];
+  if (nside > 4) qv += n[2] * v[2];
+  return qv * w.GAUSSWT(gp) * side_length(r, side, nside);
+}
+
 void DMEMB(PlateRun& r, int imat) {
   const double e = r.PROPS(1, imat), nu = r.PROPS(2, imat);
   const double c = e / (1.0 - nu * nu);
@@ -334,9 +345,8 @@ void concentrated_springs(PlateRun& r, int e, ElementMatrices& k) {
 }
 
 // The edge stiffnesses on the sides of element e (per unit length, given at the side's
-// corners and middle), over the Gauss points along the side.
+// corners and middle), over the Gauss points along the side (side_point).
 void edge_springs(PlateRun& r, int e, ElementMatrices& k) {
-  FEWORK& w = r.w;
   const int nn = r.m.NNODE, ng = r.m.NGAUS;
   const int nside = nn <= 4 ? 4 : 8;
   for (int q = 1; q <= r.m.NESTI; ++q) {
@@ -345,14 +355,11 @@ void edge_springs(PlateRun& r, int e, ElementMatrices& k) {
     int a = 0, b = 0, c = 0;
     side_nodes(side, a, b, c);
     for (int gp = 1; gp <= ng; ++gp) {
-      SHAPEQ(w, w.GAUSSPT(gp), -1.0, nside);
-      const double n1 = w.SHPVAL(1), n2 = w.SHPVAL(2), n5 = nn > 4 ? w.SHPVAL(5) : 0.0;
-      double qv = n1 * r.ESVAL(1, q) + n2 * r.ESVAL(2, q);
-      if (nn > 4) qv += n5 * r.ESVAL(3, q);
-      const double wt = qv * w.GAUSSWT(gp) * side_length(r, side, nside);
-      add_spring(r, e, k, 6 * (a - 1) + d - 1, n1 * wt);
-      add_spring(r, e, k, 6 * (b - 1) + d - 1, n2 * wt);
-      if (nn > 4) add_spring(r, e, k, 6 * (c - 1) + d - 1, n5 * wt);
+      double n[3];
+      const double wt = side_point(r, gp, side, nside, r.ESVAL.col(q), n);
+      add_spring(r, e, k, 6 * (a - 1) + d - 1, n[0] * wt);
+      add_spring(r, e, k, 6 * (b - 1) + d - 1, n[1] * wt);
+      if (nn > 4) add_spring(r, e, k, 6 * (c - 1) + d - 1, n[2] * wt);
     }
   }
 }
