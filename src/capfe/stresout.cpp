@@ -132,6 +132,20 @@ void results_block(PlateRun& r) {
   }
 }
 
+// A table of the six values of every node (v, node-major) on the listing: its title, its
+// column heading (written by `heading`) and a line per node.
+template <class Heading>
+void nodal_table(TextFile& f, const char* title, const std::vector<double>& v, int npoin, Heading&& heading) {
+  f.A(" ").X(5).A(title).nl();
+  f.nl();
+  heading();
+  for (int n = 1; n <= npoin; ++n) {
+    f.I(n, 10);
+    for (int i = 0; i < 6; ++i) f.E(v[std::size_t(6 * (n - 1) + i)], 14, 6);
+    f.nl();
+  }
+}
+
 }  // namespace
 
 void REACOUT(PlateRun& r) {
@@ -139,25 +153,15 @@ void REACOUT(PlateRun& r) {
   TextFile& f = r.FELIST;
   f.A("   STEP =").I(m.KSTEP, 5).A("   TIME =").F(m.TCUR, 10, 4).nl();
   f.nl();
-  f.A(" ").X(5).A("DISPLACEMENTS").nl();
+  nodal_table(f, "DISPLACEMENTS", r.ASDIS, m.NPOIN, [&] {
+    f.A(" ").X(5).A("NODE").X(5).A("X-DISP").X(8).A("Y-DISP").X(7).A("Z-DISP").X(8).A("XZ-ROT.").X(7);
+    f.A("YZ-ROT.").X(7).A("Z-ROT").nl();
+  });
   f.nl();
-  f.A(" ").X(5).A("NODE").X(5).A("X-DISP").X(8).A("Y-DISP").X(7).A("Z-DISP").X(8).A("XZ-ROT.").X(7);
-  f.A("YZ-ROT.").X(7).A("Z-ROT").nl();
-  for (int n = 1; n <= m.NPOIN; ++n) {
-    f.I(n, 10);
-    for (int i = 0; i < 6; ++i) f.E(r.ASDIS[std::size_t(6 * (n - 1) + i)], 14, 6);
-    f.nl();
-  }
-  f.nl();
-  f.A(" ").X(5).A("REACTIONS").nl();
-  f.nl();
-  f.A(" ").X(5).A("NODE").X(4).A("X-FORCE").X(7).A("Y-FORCE").X(7).A("Z-FORCE").X(6).A("XZ-MOMENT").X(6);
-  f.A("YZ-MOMENT").X(5).A("Z-MOMENT").nl();
-  for (int n = 1; n <= m.NPOIN; ++n) {
-    f.I(n, 10);
-    for (int i = 0; i < 6; ++i) f.E(r.GLOBV[std::size_t(6 * (n - 1) + i)], 14, 6);
-    f.nl();
-  }
+  nodal_table(f, "REACTIONS", r.GLOBV, m.NPOIN, [&] {
+    f.A(" ").X(5).A("NODE").X(4).A("X-FORCE").X(7).A("Y-FORCE").X(7).A("Z-FORCE").X(6).A("XZ-MOMENT").X(6);
+    f.A("YZ-MOMENT").X(5).A("Z-MOMENT").nl();
+  });
 }
 
 bool STRESOUT(PlateRun& r) {
