@@ -3,27 +3,30 @@
 // below the ground and the equivalent depth, the modification factors, the soil movement,
 // the secant modulus and the reaction, and the print and plot output of a curve.
 //
-// A criterion is a small struct that derives from PyCrit<Derived, code>, whose `row` is the
-// criterion's row of model/criteria.h (every trait the routine reads: the plot code, the
-// equivalent-depth rule, the defaults of k and E50, the variants of a clay), and supplies,
-// statically:
+// A criterion is a small struct that derives from PyCrit<Derived, code, routine>: `code` is
+// its row of model/criteria.h (`row`: every trait the routine reads, the plot code, the
+// equivalent-depth rule, the defaults of k and E50, the variants of a clay) and `routine` the
+// p-y routine that runs the frame with it (pycurve.h); the dispatch places that routine at
+// the code. It supplies, statically:
 //   bool soil(PyNode&, int& status);      soil values at the node (false: status set)
-//   bool plain_depth(const PyNode&);      the criterion's own test: plain depth at a layer top
-//   void call_eqdepth(const PyNode&);     PYEQDEPTH with the node's values (a criterion
-//                                         whose row has an equivalent-depth rule)
 //   void constants(const PyNode&);        curve constants at xe (also the PUSUM increment)
 //   double curve(double y);               p of the unfactored curve
 //   double es0();                         small-deflection modulus
 //   int deflist(const PyNode&, double*);  default deflection list (returns its length)
 //   void heading(const PyNode&);          printed parameter block, EQ. DEPTH, point heading
-// and may redefine resist(), pusum(), point_out(), begin_pass(), cap_store() and the form of
+// and, exactly when its row names an equivalent-depth rule (EqDepth other than None), that
+// rule's two parts (HasEqDepthRule):
+//   bool plain_depth(const PyNode&);      the criterion's own test: plain depth at a layer top
+//   void call_eqdepth(const PyNode&);     PYEQDEPTH by the row's rule with the node's values
+// It may redefine resist(), pusum(), point_out(), begin_pass(), cap_store() and the form of
 // its plot-output record (kTrailingRecord), whose defaults PyCrit supplies. The routine of a
-// criterion is the frame's node loop with it (py_frame<C>, defined under the routine's name
-// by TORVA_PY_ROUTINE).
+// criterion is a plain function in its file that runs the frame's node loop with it
+// (py_frame<C, routine>).
 #pragma once
 
 #include <algorithm>
 #include <cmath>
+#include <concepts>
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
@@ -71,6 +74,19 @@ struct PyNode {
   bool modset = false;  // factors along depth apply to this row
   double d = 0, h = 0, x = 0, xe = 0, D = 0, pf = 1, yf = 1;
 };
+
+// Whether criterion C gives the two parts of an equivalent-depth rule: its own test of the
+// plain depth at a layer top and its call of PYEQDEPTH by its row's rule.
+template <class C>
+concept HasEqDepthRule = requires(C& c, const PyNode& nd) {
+  { c.plain_depth(nd) } -> std::same_as<bool>;
+  c.call_eqdepth(nd);
+};
+// A criterion whose row names a rule gives that rule, and one whose row names none gives none
+// (a rule the frame would never call): checked wherever the frame runs a criterion and where
+// the dispatch places it.
+template <class C>
+inline constexpr bool kEqDepthRuleGiven = kEqDepth<C> == HasEqDepthRule<C>;
 
 // Last node of a row: NSEG+1 of its property, or the last node of the cap pseudo pile.
 inline int last_node(const Model& m, int t) { return t >= 1 ? m.NSEG(t) + 1 : m.NCAPINC + 1; }
@@ -174,9 +190,11 @@ inline bool linear_below_step(const Model& m, C& c, const PyNode& nd, double y, 
   return true;
 }
 
-template <class Derived, int Code>
+template <class Derived, int Code, PyRoutine Routine>
 struct PyCrit {
+  static_assert(Code >= 1 && Code <= kLastCriterion, "a criterion's code is a row of the table");
   static constexpr int code = Code;
+  static constexpr PyRoutine routine = Routine;
   static constexpr const Criterion& row = criterion(Code);
   Model& m;
   double acc = 0.0;  // running integral of the ultimate resistance of the layer
@@ -198,8 +216,6 @@ struct PyCrit {
   void resist(const PyNode& nd, double y, double& pc, double& es) {
     frame_resist(m, static_cast<Derived&>(*this), nd, y, pc, es);
   }
-  bool plain_depth(const PyNode&) { return true; }
-  void call_eqdepth(const PyNode&) {}
   void cap_store(const PyNode& nd, double y, double pc) {
     (void)y;
     m.PCAPP(nd.g) = pc;
@@ -282,7 +298,8 @@ inline bool same_key(const double (&a)[N], const double (&b)[N]) {
 template <class C>
 inline constexpr bool frame_rule_v =
     std::is_same_v<decltype(&C::resist),
-                   void (PyCrit<C, C::code>::*)(const PyNode&, double, double&, double&)>;
+                   void (PyCrit<C, C::code, C::routine>::*)(const PyNode&, double, double&,
+                                                            double&)>;
 
 // The replay's node visits of layer L. `Plain`: no soil movement and group factors of 1,
 // for a criterion with the frame's own resist; the same values with fewer tests per node.
@@ -349,10 +366,15 @@ void py_replay(Model& m, PyKept& kept, int L, int gf, const NodeArr& y, NodeArr&
   if (lastkn) m.PUSUM(g, L) = lastkn->pusum;
 }
 
-// The routine of criterion C: the node loop of one layer of one row.
-template <class C>
+// The node loop of one layer of one row with criterion C, run by its routine R (the one its
+// type names: a routine that runs another criterion's frame does not build).
+template <class C, PyRoutine R>
 void py_frame(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y, NodeArr& Es,
               const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
+  static_assert(C::routine == R,
+                "a p-y routine runs the frame with another criterion than its own");
+  static_assert(kEqDepthRuleGiven<C>,
+                "a criterion's equivalent-depth rule and its row's (EqDepth) disagree");
   C c(m);
   static_assert(std::is_trivially_copyable_v<C> && sizeof(C) <= PYKEEP_STATE &&
                 alignof(C) <= 16);
@@ -472,14 +494,16 @@ void py_frame(Model& m, int t, int L, int& status, int g, int gf, const NodeArr&
         nd.D = (nd.capw || m.ICAPPY == 1) ? m.CAPWEFF : SECDIAM(m, g, t, m.DEPAX(g, n));
         if (!c.soil(nd, status)) return;
         nd.xe = nd.x;
-        if (kEqDepth<C> && L >= 2) {
-          if (nd.first && m.IPYOUT == 0 && m.EQDEPTH(g, L) < TOL6) {
-            if (m.LTYPE(L - 1) == m.LTYPE(L) || c.plain_depth(nd))
-              m.EQDEPTH(g, L) = m.LTOP(L) - m.FREELEN(g) - m.HEADDEP(g);
-            else
-              c.call_eqdepth(nd);
+        if constexpr (kEqDepth<C>) {
+          if (L >= 2) {
+            if (nd.first && m.IPYOUT == 0 && m.EQDEPTH(g, L) < TOL6) {
+              if (m.LTYPE(L - 1) == m.LTYPE(L) || c.plain_depth(nd))
+                m.EQDEPTH(g, L) = m.LTOP(L) - m.FREELEN(g) - m.HEADDEP(g);
+              else
+                c.call_eqdepth(nd);
+            }
+            nd.xe = (nd.d - m.LTOP(L)) + m.EQDEPTH(g, L);
           }
-          nd.xe = (nd.d - m.LTOP(L)) + m.EQDEPTH(g, L);
         }
         // The printed parameter block shows the curve constants: they come first.
         c.constants(nd);
@@ -546,8 +570,3 @@ void py_frame(Model& m, int t, int L, int& status, int g, int gf, const NodeArr&
 }
 
 }  // namespace torva::pyf
-
-// Defines the p-y routine NAME (the argument list of every criterion: TORVA_PYCRIT, pycurve.h)
-// as the frame's node loop with the criterion C.
-#define TORVA_PY_ROUTINE(NAME, C) \
-  TORVA_PYCRIT(NAME) { pyf::py_frame<C>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p); }
