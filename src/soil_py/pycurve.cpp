@@ -13,6 +13,7 @@
 #include "soil/nosoil.h"
 #include "soil_py/pyelastic.h"
 #include "soil_py/pyframe.h"
+#include "soil_py/pynodeloop.h"
 #include "soil_py/pyrock.h"
 #include "soil_py/pysand.h"
 #include "soil_py/pysilt.h"

@@ -153,7 +153,7 @@ void PYEQDEPTH(Model& m, EqDepth rule, int g, int L, int t, double D, double c, 
 
 // The p-y routines, one per criterion, in the order of the codes: each evaluates every node of
 // layer L on row g, with the arguments of PYCURVE. The frame's criteria define theirs in
-// their files (soil_py/pyframe.h, py_frame); the user curves have their own node loop. The
+// their files (py_frame, soil_py/pynodeloop.h); the user curves have their own node loop. The
 // dispatch of PYCURVE places each at its criterion's code, from the criteria's types.
 void PYSOFTCLAY(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
                 NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p);

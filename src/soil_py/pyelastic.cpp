@@ -1,6 +1,7 @@
-// The elastic-subgrade routine: the frame's node loop (soil_py/pyframe.h)
+// The elastic-subgrade routine: the frame's node loop (soil_py/pynodeloop.h)
 // with the curves of pyelastic.h.
 #include "soil_py/pyelastic.h"
+#include "soil_py/pynodeloop.h"
 
 namespace torva {
 

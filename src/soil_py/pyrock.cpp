@@ -1,6 +1,7 @@
-// The rock routines: the frame's node loop (soil_py/pyframe.h)
+// The rock routines: the frame's node loop (soil_py/pynodeloop.h)
 // with the curves of pyrock.h.
 #include "soil_py/pyrock.h"
+#include "soil_py/pynodeloop.h"
 
 namespace torva {
 

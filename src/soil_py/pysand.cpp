@@ -1,6 +1,7 @@
-// The sand routines: the frame's node loop (soil_py/pyframe.h)
+// The sand routines: the frame's node loop (soil_py/pynodeloop.h)
 // with the curves of pysand.h.
 #include "soil_py/pysand.h"
+#include "soil_py/pynodeloop.h"
 
 namespace torva {
 

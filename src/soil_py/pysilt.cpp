@@ -1,6 +1,7 @@
-// The silt routine: the frame's node loop (soil_py/pyframe.h)
+// The silt routine: the frame's node loop (soil_py/pynodeloop.h)
 // with the curves of pysilt.h.
 #include "soil_py/pysilt.h"
+#include "soil_py/pynodeloop.h"
 
 namespace torva {
 

@@ -1,6 +1,7 @@
-// The soft-clay routines: the frame's node loop (soil_py/pyframe.h)
+// The soft-clay routines: the frame's node loop (soil_py/pynodeloop.h)
 // with the curves of pysoftclay.h.
 #include "soil_py/pysoftclay.h"
+#include "soil_py/pynodeloop.h"
 
 namespace torva {
 

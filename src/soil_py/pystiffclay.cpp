@@ -1,6 +1,7 @@
-// The stiff-clay routines: the frame's node loop (soil_py/pyframe.h)
+// The stiff-clay routines: the frame's node loop (soil_py/pynodeloop.h)
 // with the curves of pystiffclay.h.
 #include "soil_py/pystiffclay.h"
+#include "soil_py/pynodeloop.h"
 
 namespace torva {
 
