@@ -245,6 +245,81 @@ double clay_family(double xr, double a, double b, double P9, double fac, double 
   return quad_root(a, b, S / fac);
 }
 
+// Stiff clay with free water: the resistance integrated in 40 steps down to the transition
+// depth xr, each step's residual ratio R shaped by As (static) or by Ac and As (cyclic) at its
+// depth below the ground, then 11 c R D per depth (the R of the last step). NaN when no depth
+// matches.
+double free_water_family(const Model& m, int g, int t, double D, double c, double ca,
+                         double gam, bool stat, double S) {
+  double eq = NAN;
+  const double xr = (11.0 * c - 2.0 * ca) * D / (gam * D + f32(2.83f) * ca);
+  const double dx = xr / 40.0;
+  double Sk = 0.0, Sprev = 0.0, R = 0.0;
+  for (int k = 1; k <= 40 && std::isfinite(dx) && dx > 0.0; ++k) {
+    const double xk = k * dx;
+    const double As = COEFAS(m, g, t, m.GSDEPTH(g) + xk);
+    const double Ac = COEFAC(m, g, t, m.GSDEPTH(g) + xk);
+    R = stat ? f32(1.225f) * std::sqrt(As) - f32(0.411f) - f32(0.75f) * As
+             : f32(0.936f) * Ac - f32(0.418f) * As;
+    Sprev = Sk;
+    Sk += dx * R * ((gam * D + f32(2.83f) * ca) * xk + 2.0 * ca * D);
+    if (Sk > S) {
+      eq = xk - dx * (Sk - S) / (Sk - Sprev);
+      break;
+    }
+    if (k == 40) eq = 11.0 * c * R * D > 0.0 ? xr + (S - Sk) / (11.0 * c * R * D) : NAN;
+  }
+  return eq;
+}
+
+// The wedge families of sand, API sand and silt (`rule`): the resistance integrated in 50
+// steps down to the crossover depth xc (A by depth: the sand coefficient curves, or API
+// sand's rule), then per depth the deep resistance at the depth r of the layer's first node,
+// 0.88 r C3 gam D (silt adds its cohesion's 9 c D). NaN when no depth matches.
+double wedge_family(const Model& m, EqDepth rule, int g, int t, double D, double c, double gam,
+                    double phi, double alpha, double beta, double K0, double Ka, double Kp,
+                    double r, bool stat, const double* xt, double S) {
+  double eq = NAN;
+  const double tb = std::tan(beta), ta = std::tan(alpha), tp = std::tan(phi);
+  const double C1 = tb * (Kp * ta + K0 * (tp * std::sin(beta) * (1.0 + 1.0 / std::cos(alpha)) - ta));
+  const double C2 = Kp - Ka;
+  const double C3 = Kp * Kp * (Kp + K0 * tp) - Ka;
+  const double xc = (C3 - C2) * D / C1;
+  const double dx = xc / 50.0;
+  double Sk = 0.0, Sprev = 0.0;
+  for (int k = 1; k <= 50 && std::isfinite(dx) && dx > 0.0; ++k) {
+    const double xk = k * dx;
+    double fk;
+    if (rule == EqDepth::ApiSand) {
+      const double A = stat ? std::max(f32(0.9f), 3.0 - f32(0.8f) * xk / D) : f32(0.9f);
+      fk = A * (C1 * xk + C2 * D) * gam * xk;
+    } else {
+      const double A = COEFTAB(m, g, t, m.GSDEPTH(g) + xk, stat ? pyf::SANDAS : pyf::SANDAC, xt);
+      if (rule == EqDepth::Sand) {
+        const double tbp = std::tan(beta - phi);
+        fk = A * gam * xk *
+             (K0 * xk * tp * std::sin(beta) / (tbp * std::cos(alpha)) +
+              (tb / tbp) * (D + xk * tb * ta) + K0 * xk * tb * (tp * std::sin(beta) - ta) -
+              Ka * D);
+      } else {
+        fk = A * (C1 * xk + C2 * D) * gam * xk + c * (3.0 * D + 0.5 * xk) + gam * D * xk;
+      }
+    }
+    Sprev = Sk;
+    Sk += dx * fk;
+    if (Sk > S) {
+      eq = xk - dx * (Sk - S) / (Sk - Sprev);
+      break;
+    }
+    if (k == 50) {
+      double P = f32(0.88f) * r * C3 * gam * D;
+      if (rule == EqDepth::Silt) P += 9.0 * c * D;
+      eq = P > 0.0 ? xc + (S - Sk) / P : NAN;
+    }
+  }
+  return eq;
+}
+
 }  // namespace
 
 void PYEQDEPTH(Model& m, EqDepth rule, int g, int L, int t, double D, double c, double ca,
@@ -276,68 +351,14 @@ void PYEQDEPTH(Model& m, EqDepth rule, int g, int L, int t, double D, double c, 
       eq = clay_family(xr, 0.25 * c + 0.5 * gam * D, 3.0 * c * D, 9.0 * c * D, 1.0, S);
       break;
     }
-    case EqDepth::StiffClayWater: {
-      const double xr = (11.0 * c - 2.0 * ca) * D / (gam * D + f32(2.83f) * ca);
-      const double dx = xr / 40.0;
-      double Sk = 0.0, Sprev = 0.0, R = 0.0;
-      for (int k = 1; k <= 40 && std::isfinite(dx) && dx > 0.0; ++k) {
-        const double xk = k * dx;
-        const double As = COEFAS(m, g, t, m.GSDEPTH(g) + xk);
-        const double Ac = COEFAC(m, g, t, m.GSDEPTH(g) + xk);
-        R = stat ? f32(1.225f) * std::sqrt(As) - f32(0.411f) - f32(0.75f) * As
-                 : f32(0.936f) * Ac - f32(0.418f) * As;
-        Sprev = Sk;
-        Sk += dx * R * ((gam * D + f32(2.83f) * ca) * xk + 2.0 * ca * D);
-        if (Sk > S) {
-          eq = xk - dx * (Sk - S) / (Sk - Sprev);
-          break;
-        }
-        if (k == 40) eq = 11.0 * c * R * D > 0.0 ? xr + (S - Sk) / (11.0 * c * R * D) : NAN;
-      }
+    case EqDepth::StiffClayWater:
+      eq = free_water_family(m, g, t, D, c, ca, gam, stat, S);
       break;
-    }
     case EqDepth::Sand:
     case EqDepth::ApiSand:
-    case EqDepth::Silt: {
-      const double tb = std::tan(beta), ta = std::tan(alpha), tp = std::tan(phi);
-      const double C1 = tb * (Kp * ta + K0 * (tp * std::sin(beta) * (1.0 + 1.0 / std::cos(alpha)) - ta));
-      const double C2 = Kp - Ka;
-      const double C3 = Kp * Kp * (Kp + K0 * tp) - Ka;
-      const double xc = (C3 - C2) * D / C1;
-      const double dx = xc / 50.0;
-      double Sk = 0.0, Sprev = 0.0;
-      for (int k = 1; k <= 50 && std::isfinite(dx) && dx > 0.0; ++k) {
-        const double xk = k * dx;
-        double fk;
-        if (rule == EqDepth::ApiSand) {
-          const double A = stat ? std::max(f32(0.9f), 3.0 - f32(0.8f) * xk / D) : f32(0.9f);
-          fk = A * (C1 * xk + C2 * D) * gam * xk;
-        } else {
-          const double A = COEFTAB(m, g, t, m.GSDEPTH(g) + xk, stat ? pyf::SANDAS : pyf::SANDAC, xt);
-          if (rule == EqDepth::Sand) {
-            const double tbp = std::tan(beta - phi);
-            fk = A * gam * xk *
-                 (K0 * xk * tp * std::sin(beta) / (tbp * std::cos(alpha)) +
-                  (tb / tbp) * (D + xk * tb * ta) + K0 * xk * tb * (tp * std::sin(beta) - ta) -
-                  Ka * D);
-          } else {
-            fk = A * (C1 * xk + C2 * D) * gam * xk + c * (3.0 * D + 0.5 * xk) + gam * D * xk;
-          }
-        }
-        Sprev = Sk;
-        Sk += dx * fk;
-        if (Sk > S) {
-          eq = xk - dx * (Sk - S) / (Sk - Sprev);
-          break;
-        }
-        if (k == 50) {
-          double P = f32(0.88f) * r * C3 * gam * D;
-          if (rule == EqDepth::Silt) P += 9.0 * c * D;
-          eq = P > 0.0 ? xc + (S - Sk) / P : NAN;
-        }
-      }
+    case EqDepth::Silt:
+      eq = wedge_family(m, rule, g, t, D, c, gam, phi, alpha, beta, K0, Ka, Kp, r, stat, xt, S);
       break;
-    }
   }
   // A layer whose resistance does not grow with depth (zero strength or friction) has no
   // depth that matches the layers above: it takes the plain depth below the ground.
