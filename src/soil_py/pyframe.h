@@ -29,12 +29,9 @@
 #include <algorithm>
 #include <cmath>
 #include <concepts>
-#include <cstring>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 #include "input/units.h"
 #include "io/writers.h"
