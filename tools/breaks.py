@@ -5,7 +5,7 @@
 
 Each SPEC names a file and, optionally, the parts of it to break:
   src/cap/convergence.cpp               the whole file
-  src/cap/capframe.h:judge,balance_of   the bodies of the functions, classes or structs
+  src/cap/capframe.h:judge,ended        the bodies of the functions, classes or structs
                                         of those names (their first definition)
   src/capfe/capfem.cpp:160-230          a range of lines
   SPEC=N                                at most N breaks of this SPEC (else --max)
@@ -43,7 +43,7 @@ source that fails, 130 on Ctrl-C.
 
 Example (a minute or less a break; measure the tests first):
   tools/breaks.py --targets test_cap --gtest build/dev/test_cap='CapIterationLog.*' \\
-      --max 40 --seed 1 src/cap/convergence.cpp src/cap/capframe.h:judge,balance_of=30
+      --max 40 --seed 1 src/cap/convergence.cpp src/cap/capframe.h:judge src/cap/convergence.h:balance_of=30
 
 Standard library only.
 """

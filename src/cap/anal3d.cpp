@@ -30,54 +30,6 @@ namespace torva {
 
 namespace {
 
-struct Progress {
-  Model& m;
-  int kind;
-  // Where the latest iteration stood: its step, load factor and iteration, as its message
-  // gives them (an attempt that fails ends there).
-  mutable std::string reached;
-  std::string head() const { return progress_head(m, kind); }
-  bool dof_form() const { return m.NPSTF != 1 && m.IPSTF != m.NPSTF; }
-  std::string dof_prefix() const {
-    std::string s = m.IESTON == 1 ? " POINT:" : " DOF:";  // a load-level point is no degree of freedom
-    put_I(s, m.IPSTF, 3);
-    s += "/";
-    put_I(s, m.ISTEP, 3);
-    return s;
-  }
-  // The step part of a progress message: the step, and the load factor when given.
-  std::string step(int kstep, const double* tcur) const {
-    std::string s = dof_form() ? dof_prefix() : "";
-    s += " STEP:";
-    put_I(s, kstep, 5);
-    if (tcur) {
-      s += " TCUR:";
-      put_F(s, *tcur, dof_form() ? 9 : 10, dof_form() ? 3 : 4);
-    }
-    return s;
-  }
-  void iteration(int kstep, double tcur, int kiter) const {
-    const std::string at = step(kstep, &tcur);
-    progress_iteration(m, head(), at, kiter);
-    reached = at + " ITERATION:";
-    put_I(reached, kiter, 5);
-  }
-  // The end of an attempt of a load step: the step and its load factor COMPLETED, or the
-  // iteration the attempt reached and FAILED (the step is tried again at a smaller factor, or
-  // the steps end).
-  void attempt_done(bool converged, int kstep, double tconv) const {
-    progress_message(m, {head(), converged ? step(kstep, &tconv) + " COMPLETED" : reached + " FAILED", ""});
-  }
-  // The end of the load steps below the full load: the load factor of the last step that
-  // completed (0 when none did). At the full load the last step's COMPLETED says it.
-  void steps_ended_below(double tconv) const {
-    std::string s = dof_form() ? dof_prefix() : "";
-    s += " LOAD STEPS ENDED AT TCUR:";
-    put_F(s, tconv, dof_form() ? 9 : 10, dof_form() ? 3 : 4);
-    progress_message(m, {head(), s + ", BELOW THE FULL LOAD", ""});
-  }
-};
-
 // A value line of the cap tables: 5 blanks and three reals of 19 columns.
 constexpr CapCols kCapCols{5, 19, 5};
 
@@ -146,7 +98,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
   Vec6& PTDISP;
   const Arr1<double, 3>& PTXYZ;
   const Arr1<int, 6>& PTCOND;
-  const Progress prog;
+  const CapProgress prog;
   const bool cap_reaction;
   Vec6 PTDISP0, PTDISPS;  // the given point displacements, and scaled to the step
   // The extended system of a point case and its vectors: the increment with the

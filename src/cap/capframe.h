@@ -10,73 +10,19 @@
 // besides the displacement is set for the state the tangent is taken at (stand_at). No
 // state is evaluated again to put the model back.
 //
-// An analysis is a struct that derives from CapFrame<Derived, State, n, nt> (n cap
-// movements, the first nt of them translations; State derives from CapState<n>) and
-// supplies, statically:
-//   static constexpr double kFloor, kLateFloor;  floors of the settled movement
-//                                                (movement_settled)
-//   static constexpr int kTraceW, kTraceD;       the E format of the solver trace
-//   static constexpr bool kStopAtZero;           movements an increment carries across zero
-//                                                are stopped there (see search_line)
-//   bool evaluate(const Vec& D, State& S);       the state at D (false: the analysis ends)
-//   bool stand_at(const Vec& D);                 what the rows' tangent reads besides the
-//                                                displacement, set for the state at D
-//   void begin_step();                           the step's own values (after UDV and the
-//                                                step's load `applied` are set)
-//   void progress();                             the progress line of the iteration
-//   Go tangent();                                the tangent SS at DV, and the iteration's
-//                                                heading on the solver trace (trace_head)
-//   bool solve();                                the Newton increment DDV from the residual
-//                                                of cur (false: singular)
-//   void trace_point();                          the trace records of a point case
-//   void keep();                                 what an accepted step keeps besides DV
-//   bool settle();                               the state of the last converged step set
-//                                                back (false: the analysis ends)
-//   int pile_warnings();                         the warnings on piles beyond their curves;
-//                                                returns the captured records to replay
-//   Vec& reached();                              the vector that receives the load reached
-//   double target();                             the displacement of the target freedom
-//   void row_sum(Vec& F, const Vec& D, int& st); the pile-row sum at D alone (rest_force
-//                                                takes it at the origin; the pile passes
-//                                                after a converged state, pile_pass, at DV)
-// and for the full output (full_output):
-//   static constexpr const char* kForceAxes, kMomentAxes;  the axes of the summary block
-//   void report_start();                         before Table L
-//   void point_report();                         the tables of the point of definition
-//   void origin_table(TextFile& f);              the load and displacement tables at the origin
-//   void iterations_line();                      the count of iterations on the results report
-//   void plot_envelope();                        the plot records and the cap envelopes
-//   void cap_tables();                           the tables of the cap's own reaction
-//   bool output_pass(Printed<n>& p);             the heading of Table M and the output pass
-//                                                (pile_pass), p the state it prints (false:
-//                                                the run's error ends the analysis)
-//   void output_done();                          after the check of the printed state
-// and for a case given at a point of definition:
-//   Vec to_point(const Vec& v);                  forces and moments at the origin moved to
-//                                                the point
-//   bool load_given(int i);                      whether freedom i of the point is loaded
-//                                                (not prescribed)
-//   Vec constraint_part(const Vec& inc);         the part of an increment that moves the
-//                                                point's prescribed freedoms
-// (the frame's defaults of these three serve a model without points of definition), and
-// may redefine take() (what the analysis keeps of cur, the state an iteration starts from),
-// cause() (what it found that keeps an analysis from its full load or its band: words for
-// the warnings, none in the frame), trace_load() (the load the trace shows as FV: the step's
-// load), after_step() and steps_done() (empty in the frame) and rest_force() (the
-// force of the soil's movement on the piles held at rest). An analysis names the defaults
-// it redefines in `static constexpr unsigned kRedefines` (FramePart bits). The concept
-// CapAnalysis checks this list where an analysis is declared: every part with its type, and
-// every default redefined where named, with the frame's signature, and nowhere else, so
-// that a misspelt or mistyped redefinition does not build (it would be silently ignored).
+//
+// What an analysis supplies to the frame, and the compile-time check of it, are in
+// capanalysis.h; the search for the step in stepsearch.h; the closing part in capclose.h; the
+// load-step loop in loadstep.h and the balance check of the state reported in convergence.h.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <concepts>
-#include <type_traits>
 
+#include "cap/capanalysis.h"
 #include "cap/capreport.h"
+#include "cap/capstate.h"
 #include "cap/convergence.h"
 #include "cap/linesearch.h"
 #include "cap/loadstep.h"
@@ -91,176 +37,6 @@
 #include "stiffness/tgtfact.h"
 
 namespace torva {
-
-// What a piece of an iteration leaves: the next piece, or the end of the attempt.
-enum class Go {
-  kNext,       // go on
-  kConverged,  // the attempt has converged at cur
-  kFailed,     // the attempt failed (the step is retried or the analysis ends)
-  kEnded,      // an evaluation ended the analysis (status set)
-  kAgain,      // the pile solutions close finer now: the state is evaluated again
-};
-
-// The state at a cap displacement: the pile-row sum RV, what the piles and the cap's own soil
-// carry at the origin (in the sense of the load; the residual DFV is the difference of the
-// two, with the sign each analysis's tangent takes), the sums of the rows' force magnitudes,
-// of what their closures leave in them and of what the closures could leave at most per unit
-// of the pile tolerance, the residual's size, and whether every pile solution closed.
-template <int n>
-struct CapState {
-  Arr1<double, n> RV, carried, DFV, rows, closure, bound;
-  double phi = 0.0;
-  bool closed = true;
-  // The lines its evaluation raised (held back: see CapFrame::eval), its pile state word and
-  // its counts of piles beyond their axial and torsion curves.
-  Notes notes;
-  int istate = 0, nwbear = 0, nwpull = 0, nwtors = 0;
-};
-
-// A state as it is reported: the load it is given (the load reached; for a case given at a
-// point, the given point loads moved to the origin), what the piles and the cap's own soil
-// carry there, and the sums of the rows' force magnitudes, of what their pile closures
-// leave in them and of what the closures could leave at most per unit of the pile tolerance.
-template <int n>
-struct Printed {
-  Arr1<double, n> given, carried, rows, closure, bound;
-};
-
-// The convergence measures of a vector of cap movements, by the model's size.
-inline void cap_norm(const Vec6& v, double& t, double& r) { DNORM(v.data(), t, r); }
-inline void cap_norm(const Vec3& v, double& t, double& r) { DNORM2D(v, t, r); }
-inline void cap_max(const Vec6& v, double& t, double& r) { DMAX(v.data(), t, r); }
-inline void cap_max(const Vec3& v, double& t, double& r) { DMAX2D(v, t, r); }
-
-// The cap movement, in one place: the displacement the iteration stands at (DV), the step's
-// total increment (UDV) and the displacement of the last converged step (DVCONV). They are
-// written only here, together. UDV and DVCONV are not derived from DV: the step's total is
-// the sum of its increments and a converged step's displacement the last one's plus that
-// total, while DV adds the same increments one by one to the last converged displacement.
-// DV - DVCONV and DVCONV + UDV round otherwise, in the last bits, enough to change the norms
-// of the totals, the solver trace and the states of the later steps.
-template <int n>
-class CapMovement {
- public:
-  using Vec = Arr1<double, n>;
-  CapMovement() {
-    dv_.fill(0.0);
-    udv_.fill(0.0);
-    dvconv_.fill(0.0);
-  }
-  const Vec& DV() const { return dv_; }
-  const Vec& UDV() const { return udv_; }
-  // A new load step: no increment yet.
-  void begin_step() { udv_.fill(0.0); }
-  // An increment taken by the iteration.
-  void advance(const Vec& d) {
-    for (int i = 1; i <= n; ++i) {
-      dv_(i) += d(i);
-      udv_(i) += d(i);
-    }
-  }
-  // The step converged: its total joins the converged displacement, which the next step
-  // starts from.
-  void accept() {
-    for (int i = 1; i <= n; ++i) dvconv_(i) += udv_(i);
-    dv_ = dvconv_;
-  }
-  // The attempt failed: back to the last converged displacement.
-  void fall_back() { dv_ = dvconv_; }
-
- private:
-  Vec dv_, udv_, dvconv_;
-};
-
-template <class A, class State, int n, int nt>
-struct CapFrame;
-
-// The defaults of the frame that an analysis may redefine, as bits of its kRedefines.
-enum FramePart : unsigned {
-  kTake = 1u << 0,
-  kCause = 1u << 1,
-  kTraceLoad = 1u << 2,
-  kAfterStep = 1u << 4,
-  kStepsDone = 1u << 5,
-  kRestForce = 1u << 6,
-  kToPoint = 1u << 7,
-  kLoadGiven = 1u << 8,
-  kConstraintPart = 1u << 9,
-};
-
-// The member-pointer type P (of the frame) as a member of class C.
-template <class P, class C>
-struct member_of;
-template <class F, class X, class C>
-struct member_of<F X::*, C> {
-  using type = F C::*;
-};
-// Whether a default of the frame is as the analysis A names it: where `redefined`, A's own
-// member with the frame's signature (`Own` the type of &A::part, `Frame` that of the frame's
-// default); elsewhere the frame's default itself.
-template <class A, class Own, class Frame>
-constexpr bool part_as_named(bool redefined) {
-  if (redefined) return std::is_same_v<Own, typename member_of<Frame, A>::type>;
-  return std::is_same_v<Own, Frame>;
-}
-
-// The defaults of the frame F that the analysis A redefines are those it names in kRedefines.
-template <class A, class F>
-concept RedefinesAsNamed =
-    std::same_as<std::remove_cv_t<decltype(A::kRedefines)>, unsigned> &&
-    part_as_named<A, decltype(&A::take), decltype(&F::take)>(A::kRedefines & kTake) &&
-    part_as_named<A, decltype(&A::cause), decltype(&F::cause)>(A::kRedefines & kCause) &&
-    part_as_named<A, decltype(&A::trace_load), decltype(&F::trace_load)>(A::kRedefines & kTraceLoad) &&
-    part_as_named<A, decltype(&A::after_step), decltype(&F::after_step)>(A::kRedefines & kAfterStep) &&
-    part_as_named<A, decltype(&A::steps_done), decltype(&F::steps_done)>(A::kRedefines & kStepsDone) &&
-    part_as_named<A, decltype(&A::rest_force), decltype(&F::rest_force)>(A::kRedefines & kRestForce) &&
-    part_as_named<A, decltype(&A::to_point), decltype(&F::to_point)>(A::kRedefines & kToPoint) &&
-    part_as_named<A, decltype(&A::load_given), decltype(&F::load_given)>(A::kRedefines & kLoadGiven) &&
-    part_as_named<A, decltype(&A::constraint_part), decltype(&F::constraint_part)>(A::kRedefines &
-                                                                                   kConstraintPart);
-
-// The parts an analysis supplies to the frame (the list above), with their types, and the
-// defaults it redefines as it names them (RedefinesAsNamed): checked by a static_assert after
-// the analysis's declaration, so that a missing, mistyped or misspelt part is named there
-// rather than deep in the frame's template, or ignored.
-template <class A, class State, int n, int nt>
-concept CapAnalysis =
-    std::derived_from<State, CapState<n>> && std::derived_from<A, CapFrame<A, State, n, nt>> &&
-    RedefinesAsNamed<A, CapFrame<A, State, n, nt>> &&
-    requires(A a, const Arr1<double, n>& D, Arr1<double, n>& F, State& S, TextFile& f, int& status,
-             Printed<n>& p) {
-      { A::kFloor } -> std::convertible_to<double>;
-      { A::kLateFloor } -> std::convertible_to<double>;
-      { A::kTraceW } -> std::convertible_to<int>;
-      { A::kTraceD } -> std::convertible_to<int>;
-      { A::kStopAtZero } -> std::convertible_to<bool>;
-      { A::kForceAxes } -> std::convertible_to<const char*>;
-      { A::kMomentAxes } -> std::convertible_to<const char*>;
-      { a.evaluate(D, S) } -> std::same_as<bool>;
-      { a.stand_at(D) } -> std::same_as<bool>;
-      { a.begin_step() } -> std::same_as<void>;
-      { a.progress() } -> std::same_as<void>;
-      { a.tangent() } -> std::same_as<Go>;
-      { a.solve() } -> std::same_as<bool>;
-      { a.trace_point() } -> std::same_as<void>;
-      { a.keep() } -> std::same_as<void>;
-      { a.settle() } -> std::same_as<bool>;
-      { a.pile_warnings() } -> std::same_as<int>;
-      { a.reached() } -> std::same_as<Arr1<double, n>&>;
-      { a.target() } -> std::same_as<double>;
-      { a.row_sum(F, D, status) } -> std::same_as<void>;
-      { a.report_start() } -> std::same_as<void>;
-      { a.point_report() } -> std::same_as<void>;
-      { a.origin_table(f) } -> std::same_as<void>;
-      { a.iterations_line() } -> std::same_as<void>;
-      { a.plot_envelope() } -> std::same_as<void>;
-      { a.cap_tables() } -> std::same_as<void>;
-      { a.output_pass(p) } -> std::same_as<bool>;
-      { a.output_done() } -> std::same_as<void>;
-      { a.to_point(D) } -> std::same_as<Arr1<double, n>>;
-      { a.load_given(status) } -> std::same_as<bool>;
-      { a.constraint_part(D) } -> std::same_as<Arr1<double, n>>;
-    };
 
 template <class A, class State, int n, int nt>
 struct CapFrame {
@@ -521,55 +297,51 @@ struct CapFrame {
     if (run_steps()) close(FVLAST, DVLAST);
   }
 
-  // The load steps (the input refuses a first step above the full load). False when the
-  // analysis ends.
-  bool run_steps() {
-    m.RUNLOG.nl().line("     GLOBAL ITERATIONS");
-    m.RUNLOG.flush();
-    bool done = false;
-    while (!done && stepper.TCUR <= 1.0) {
-      ++KSTEP;
-      step_line(m, KSTEP, stepper.TCUR, stepper.DTCUR);
-      move.begin_step();
-      for (int i = 1; i <= n; ++i) applied(i) = stepper.TCUR * FV0(i);
-      self().begin_step();
-      const Go g = attempt();
-      if (g == Go::kEnded) return false;
-      if (g == Go::kConverged) {
-        ICONVG = 1;
-        tolconv = it.tolpile;
-        kept = cur;
-        m.ISTATE = kept.istate;
-        move.accept();
-        self().keep();
-        done = stepper.accept();
-      } else {
-        // A failed attempt: retry halfway between the last converged factor and the one that
-        // failed, with half the increment, until the increment falls below the minimum. Its
-        // last state's lines go to the run log (its trials' are dropped).
-        // The last state: the one the attempt stood at, with the records of piles beyond their
-        // curves of the last state it evaluated, which say why it went no further.
-        const double failed_at = stepper.TCUR;
-        lost = cur;
-        lost.notes.erase(std::remove_if(lost.notes.begin(), lost.notes.end(),
-                                        [](const auto& l) { return (l.first & TO_WARNSCR) != 0; }),
-                         lost.notes.end());
-        lost.notes.insert(lost.notes.end(), tail.begin(), tail.end());
-        lost.nwbear = tail_counts[0];
-        lost.nwpull = tail_counts[1];
-        lost.nwtors = tail_counts[2];
-        m.ISTATE = end_istate;
-        write_notes(m, lost.notes, TO_RUNLOG);
-        move.fall_back();
-        ICONVG = -1;
-        done = attempt_failed(m, stepper, KSTEP, {KITER, m.MAXITFND, failed_at, end_words(last_end)});
-        if (done)
-          if (const char* c = self().cause()) cause_lines(m, c);
-      }
-      self().after_step();
-    }
-    return true;
+  // The load steps (run_load_steps, loadstep.h; the input refuses a first step above the
+  // full load). False when the analysis ends.
+  bool run_steps() { return run_load_steps(*this); }
+  // A new load step: no increment yet, the step's load, and the analysis's own values.
+  void start_step() {
+    move.begin_step();
+    for (int i = 1; i <= n; ++i) applied(i) = stepper.TCUR * FV0(i);
+    self().begin_step();
   }
+  // The attempt of the step converged: its state is kept, and the next step's factor set.
+  // True when the full load has been reached.
+  bool step_converged() {
+    ICONVG = 1;
+    tolconv = it.tolpile;
+    kept = cur;
+    m.ISTATE = kept.istate;
+    move.accept();
+    self().keep();
+    return stepper.accept();
+  }
+  // A failed attempt: retry halfway between the last converged factor and the one that
+  // failed, with half the increment, until the increment falls below the minimum. Its last
+  // state's lines go to the run log (its trials' are dropped). The last state: the one the
+  // attempt stood at, with the records of piles beyond their curves of the last state it
+  // evaluated, which say why it went no further. True when the analysis ends.
+  bool step_failed() {
+    const double failed_at = stepper.TCUR;
+    lost = cur;
+    lost.notes.erase(std::remove_if(lost.notes.begin(), lost.notes.end(),
+                                    [](const auto& l) { return (l.first & TO_WARNSCR) != 0; }),
+                     lost.notes.end());
+    lost.notes.insert(lost.notes.end(), tail.begin(), tail.end());
+    lost.nwbear = tail_counts[0];
+    lost.nwpull = tail_counts[1];
+    lost.nwtors = tail_counts[2];
+    m.ISTATE = end_istate;
+    write_notes(m, lost.notes, TO_RUNLOG);
+    move.fall_back();
+    ICONVG = -1;
+    const bool done = attempt_failed(m, stepper, KSTEP, {KITER, m.MAXITFND, failed_at, end_words(last_end)});
+    if (done)
+      if (const char* c = self().cause()) cause_lines(m, c);
+    return done;
+  }
+
 
   // ---- One attempt of a load step -----------------------------------------------------------
 
@@ -736,137 +508,13 @@ struct CapFrame {
   int end_istate = 0;  // the pile state word of the analysis after a failed attempt
   AttemptEnd last_end = AttemptEnd::kGoOn;  // how the last failed attempt ended
 
-  // ---- The search for the step --------------------------------------------------------------
-
-  // Whether the increment carries movement i across zero to a larger one of the other sign.
-  bool crosses_zero(int i) const {
-    return DV(i) != 0.0 && (DV(i) > 0.0) != (DV(i) + DDV(i) > 0.0) && std::fabs(DV(i) + DDV(i)) > std::fabs(DV(i));
-  }
-
-  // The increment is taken only as far as it reduces the residual: where the rows'
-  // response steepens towards a movement (curves without an initial slope about a change of
-  // sign of the deflection, or the piles moving with a moving soil) a full Newton step
-  // overshoots to the other side, and the iterations would cycle. A case given at a point
-  // takes the part of the increment that moves its prescribed freedoms whole and searches
-  // along the rest, its residual measured at its loaded freedoms. The trials: the full
-  // increment; then (kStopAtZero, a load case), where it carries a movement across zero to a
-  // larger one of the other sign, the increment with that movement stopped at zero (the
-  // rows' tangent spans a step far wider than such a movement, and is too soft about zero);
-  // then halves of the full increment. Where no fraction leads, past the attempt's first
-  // iteration, the other searches (search_otherwise). A full increment that gains little is
-  // extended (extend_line). The state at the trial taken is the next iteration's.
-  SearchEnd line_search(double& lam, bool& stopped) {
-    for (int i = 1; i <= n; ++i) DDV(i) -= fixed(i);
-    Vec stop = DDV;
-    bool crosses = false;
-    if constexpr (A::kStopAtZero)
-      if (!point_case)
-        for (int i = 1; i <= n; ++i)
-          if (crosses_zero(i)) {
-            stop(i) = -DV(i);
-            crosses = true;
-          }
-    SearchEnd end = search_along(crosses ? &stop : nullptr, lam, stopped);
-    // Where the analysis has found what keeps it from its band (the estimated group factors
-    // turning with the cap's movement, and the rows' springs with them), the other searches
-    // measure a response that changes from one state to the next, at the cost of many
-    // evaluations each: the attempt ends instead, and the retry at half the increment goes on.
-    if (end == SearchEnd::kFailed && KITER > 1 && cur.closed && !self().cause()) {
-      // Where nothing leads, the records of piles beyond their curves are those of the last
-      // trial along the Newton increment, not of the other searches' trials.
-      std::swap(tail, newton_tail);
-      const int counts[3] = {tail_counts[0], tail_counts[1], tail_counts[2]};
-      end = search_otherwise(lam, stopped);
-      if (end == SearchEnd::kFailed) {
-        std::swap(tail, newton_tail);
-        for (int k = 0; k < 3; ++k) tail_counts[k] = counts[k];
-      }
-    }
-    if (end != SearchEnd::kTaken) return end;
-    if (!stopped && lam == 1.0 && KITER > LineSearch::kLeeway && cur.closed &&
-        LineSearch::gains_little(cur.phi, from.phi))
-      return extend_line<n>(search, DV, fixed, DDV, [this](const Vec& D, State& S) { return eval(D, S); }, cur,
-                            lam);
-    return end;
-  }
-
-  // The line search along DDV beyond `fixed` from DV (search_line), `stop_at` the increment
-  // with the movements it carries across zero stopped there.
-  SearchEnd search_along(const Vec* stop_at, double& lam, bool& stopped) {
-    return search_line<n>(
-        search, KITER, DV, fixed, DDV, stop_at, [this](const Vec& D, State& S) { return eval(D, S); },
-        [this](const State& S) { return within(S); }, [this](const State& S) { note_tail(S); }, cur, lam,
-        stopped);
-  }
-
-  // No fraction of the Newton increment DDV reduces the residual, past the attempt's first
-  // iteration: the increment from a tangent taken by differences of the response
-  // (difference_tangent), at each of its steps until one leads; where none does, for a load
-  // case each freedom's part of the Newton increment alone, the freedom with the largest
-  // residual first (moments over the lever): about the cusps the rows' response to two
-  // movements at once can raise the residual of one freedom faster than it lowers the
-  // other's (a translation and the rotation its pile heads' moments call for), while one
-  // movement alone still leads.
-  SearchEnd search_otherwise(double& lam, bool& stopped) {
-    const Vec first = DDV, first_fixed = fixed;
-    const double lam_first = lam;
-    SearchEnd end = SearchEnd::kFailed;
-    for (const double scale : kDifferenceSteps) {
-      const Go g = difference_tangent(sum(first, first_fixed), scale);
-      if (g == Go::kEnded) return SearchEnd::kEnded;
-      if (g != Go::kNext) break;
-      newton = DDV;
-      fixed = point_case ? self().constraint_part(DDV) : constraint_zero();
-      for (int i = 1; i <= n; ++i) DDV(i) -= fixed(i);
-      end = search_along(nullptr, lam, stopped);
-      if (end != SearchEnd::kFailed) return end;
-    }
-    by_differences = false;
-    fixed = first_fixed;
-    if (!point_case)
-      for (const int i : freedoms_by_residual(cur.DFV)) {
-        if (first(i) == 0.0) continue;
-        DDV.fill(0.0);
-        DDV(i) = first(i);
-        newton = first;  // the distance to equilibrium the rows' tangent sees
-        end = search_along(nullptr, lam, stopped);
-        if (end == SearchEnd::kTaken) alone = i;
-        if (end != SearchEnd::kFailed) return end;
-      }
-    DDV = first;
-    newton = sum(first, first_fixed);
-    lam = lam_first;
-    return SearchEnd::kFailed;
-  }
-
-  // The increment solved again from a tangent taken by differences of the response over
-  // `scale` times the Newton increment `inc` (see tangent_by_differences), from the state at
-  // DV. kNext with the new increment in DDV; kFailed when a state does not close, the
-  // increment is zero or the tangent singular.
-  Go difference_tangent(const Vec& inc, double scale) {
-    Mat K;
-    const DifferenceEnd end = tangent_by_differences<n, State>(
-        DV, cur.DFV, inc, scale, nt, noise.L, [this](const Vec& D, State& S) { return eval(D, S); }, K);
-    if (end == DifferenceEnd::kEnded) return Go::kEnded;
-    if (end == DifferenceEnd::kFailed) return Go::kFailed;
-    SS = K;
-    SSRAW = K;
-    // The increment is solved from this residual, and the trace shows it.
-    from.DFV = cur.DFV;
-    if (!self().solve()) return Go::kFailed;
-    by_differences = true;
-    return Go::kNext;
-  }
-
-  // The freedoms in the order of their residual res, the largest first (moments over the
-  // lever; the first of equal ones first).
-  std::array<int, n> freedoms_by_residual(const Vec& res) const {
-    std::array<int, n> order;
-    for (int i = 0; i < n; ++i) order[std::size_t(i)] = i + 1;
-    const auto size = [&](int i) { return std::fabs(res(i)) / (i > nt ? noise.L : 1.0); };
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return size(a) > size(b); });
-    return order;
-  }
+  // ---- The search for the step (stepsearch.h) -----------------------------------------------
+  bool crosses_zero(int i) const;
+  SearchEnd line_search(double& lam, bool& stopped);
+  SearchEnd search_along(const Vec* stop_at, double& lam, bool& stopped);
+  SearchEnd search_otherwise(double& lam, bool& stopped);
+  Go difference_tangent(const Vec& inc, double scale);
+  std::array<int, n> freedoms_by_residual(const Vec& res) const;
 
   // The iteration's vectors on the solver trace.
   void trace_step() {
@@ -880,194 +528,19 @@ struct CapFrame {
     for (int k = 0; k < 6; ++k) trace_vec(m.SOLVTRACE, lab[k], val[k], n, A::kTraceW, A::kTraceD);
   }
 
-  // The closing part: DV is the displacement of the last converged step. What the pile
-  // solutions read besides the displacement is that state's (an attempt that failed after
-  // it left its own): the iteration's state takes the tolerance it closed to and the soil
-  // movement at its load factor (written to the model too, as the answer's results), and
-  // settle() sets what the analysis keeps in the model. Then the warnings on the piles, the outcome of an analysis without a solution, the
-  // load reached (the last converged factor of the case load: a step that failed after
-  // earlier ones had converged leaves the load it attempted), and the state reported: a
-  // flexibility level's and an estimation point's is the last converged one, the full
-  // output's the one its output pass prints. Every path ends in the one check of that state
-  // (balance_of), then writes what depends on it: a level's records, a point's tangent and
-  // pile states.
-  void close(Vec& FVLAST, Vec& DVLAST) {
-    const double tconv = stepper.TCONV;
-    // The pile solutions of the results close as those of the state reported, in the soil
-    // movement of its load factor; the model keeps both as the answer's.
-    it.tolpile = tolconv;
-    m.TOLPILEA = tolconv;
-    noise = cap_noise(m, n == 6, it.tolpile);
-    it.tcursm = tconv;
-    m.TCURSM = tconv;
-    if (!self().settle()) return;
-    self().steps_done();
-    show();
-    if (status != 0) return;
-    const int records = self().pile_warnings();
-    if (m.ISTATE == 3) replay_warnings(m, records);
-    if (failed_outcome(m, KSTEP == 1 && ICONVG == -1, n, tconv)) return;
-    Vec& F = self().reached();
-    for (int i = 1; i <= n; ++i) F(i) = tconv * FV0(i);
-    const bool level = m.MODSTF == 2, point = !level && m.IESTON == 1 && m.ICONV > 0;
-    if (m.IESTON == 1) {
-      FVLAST = F;
-      DVLAST = DV;
-    }
-    Printed<n> p;
-    p.given = F;
-    if (level || point) {
-      p.carried = kept.carried;
-      p.rows = kept.rows;
-      p.closure = kept.closure;
-      p.bound = kept.bound;
-    } else if (!full_output(p)) {
-      return;
-    }
-    const Balance bal = balance_of(p);
-    // An estimation point's state is its answer only at its full load, in balance, with
-    // every pile within its curves, and (a target trial) at its target or at the last
-    // trial: a state that is not is never printed as the point's answer. A trial below its
-    // load or out of balance, or piles at the end of their curves, bound the search of the
-    // target or fail the point (the sequence decides and names it).
-    if (point) {
-      const bool trial = target_trial(m);
-      if (trial && !(bal.in && tconv >= 1.0)) {
-        report_balance(bal);
-        point_not_taken(m, false);
-        return;
-      }
-      if (m.ISTATE == 3) {
-        point_not_taken(m, true);
-        return;
-      }
-      if (!target_check(m, self().target())) return;
-    }
-    if (level) {
-      // A flexibility level: its records, no tables (the records are the load reached).
-      ESTRECPOINT(m, m.IPSTF >= 1 && m.IPSTF <= n ? F(m.IPSTF) : 0.0, DV.data(), n, bal.in);
-      report_balance(bal);
-    } else if (point) {
-      // The cap tangent and the pile states of the point's solution for the estimation; the
-      // outcome once they are written.
-      m.POINTOUT = bal.in ? 0 : 1;
-      state_matrix(m.STATEFILE, SSRAW, n, bal.in);
-      if (state_pass()) report_balance(bal);
-    } else {
-      report_balance(bal);
-      self().output_done();
-    }
-  }
-
-  // The pile pass after a converged state: every pile row evaluated once more at DV through
-  // the pile scratch file, storing its results (pass 1, the output pass of Table M) or its
-  // equivalent stiffnesses (pass 2, the pass of an estimation point); rv the rows' sum there.
-  // False when the scratch file cannot be opened or a row fails: the status holds the run's
-  // error, and the pass ends (IOPASS 0).
-  bool pile_pass(int pass, Vec& rv) {
-    m.IOPASS = pass;
-    if (!open_scratch(m, m.PILESCR, R_PILESCR, status)) return pass_failed();
-    self().row_sum(rv, DV, status);
-    m.PILESCR.close();
-    m.IPROPTE = m.IPRTOPT;
-    m.INODSTE = m.NPRSTEP;
-    return status == 0 || pass_failed();
-  }
-  bool pass_failed() {
-    m.IOPASS = 0;
-    return false;
-  }
-  // The pass of an estimation point: the pile states of its solution on the pile-state file,
-  // no pile tables.
-  bool state_pass() {
-    Vec rv;
-    if (!pile_pass(2, rv)) return false;
-    pile_state_records(m, m.STATEFILE, n == 6);
-    m.IOPASS = 0;
-    return true;
-  }
-
-  // The lines and the warnings that go with the answer: those of the state reported when
-  // the analysis reached its full load; below it, those of the last state of the last attempt
-  // that failed, which say why it went no further (its lines for the run log were written
-  // when it failed). Their lines are written, their records of piles beyond their curves go
-  // to the warning scratch file (pile_warnings replays them), and their counts are the
-  // analysis's. A converged step's state is reported whatever ended the attempts after it (a
-  // singular tangent past the capacity, a pile solution that did not close): its pile state
-  // word is the analysis's.
-  void show() {
-    const bool full = stepper.TCONV >= 1.0;
-    const State& S = full ? kept : lost;
-    if (stepper.TCONV > 0.0) m.ISTATE = kept.istate;
-    write_notes(m, S.notes, ~unsigned(TO_WARNSCR) & (full ? ~0u : ~unsigned(TO_RUNLOG)));
-    if (!open_scratch(m, m.WARNSCR, R_WARNSCR, status)) return;
-    write_notes(m, S.notes, TO_WARNSCR);
-    m.WARNSCR.close();
-    m.NWBEAR = S.nwbear;
-    m.NWPULL = S.nwpull;
-    m.NWTORS = S.nwtors;
-  }
-
-  // The one test of a state reported complete: an analysis, a partial result, a flexibility
-  // level and an estimation point alike. Its residual is the given load less what the piles
-  // and the cap's own soil carry at the origin. A load case is in balance when that residual
-  // lies within the equilibrium band of the load (at every freedom); a case given at a point
-  // when it does at the point's freedoms whose load is given (0 where 0 is given), the
-  // band's force scale from what the point carries (its given loads and the reactions at its
-  // prescribed freedoms). Out of the band: the forces and moments out of it.
-  struct Balance {
-    bool in = false;
-    double over[2] = {0.0, 0.0};
-    EquilibriumBand band;
-  };
-  Balance balance_of(const Printed<n>& p) {
-    Balance r;
-    Vec res;
-    for (int i = 1; i <= n; ++i) res(i) = p.given(i) - p.carried(i);
-    const Measure mm = measure(res, p.carried, p.given, point_case ? 0.0 : force_scale(p.given));
-    r.band = mm.band;
-    r.in = in_band(mm, p.rows, r.over);
-    return r;
-  }
-  // The outcome of the check: complete (or the part of the load reached), or out of balance
-  // (outcome 2) with its words and the cause the analysis found, if any (cause()).
-  void report_balance(const Balance& b) {
-    if (b.in)
-      solved_outcome(m, stepper.TCONV);
-    else
-      unbalanced_outcome(m, stepper.TCONV, b.over, b.band, self().cause());
-  }
-
-  // The full output at the last converged load factor: Table L with the tables of the point
-  // of definition, the count of iterations, the summary block at the origin, the plot and
-  // envelope records, the warnings of a partial load and of a coarse pile tolerance, the
-  // tables of the cap's own reaction, and the output pass in which every pile row stores its
-  // results (Table M); p receives the state it prints. False when the run's error ends it.
-  bool full_output(Printed<n>& p) {
-    const double tconv = stepper.TCONV;
-    self().report_start();
-    m.SUMSCR.nl().X(5).A(kTableL).nl();
-    m.REPORT.nl().nl().nl().X(5).A(kTableL).nl();
-    if (point_case) self().point_report();
-    const Vec& F = self().reached();
-    self().origin_table(m.REPORT);
-    self().iterations_line();
-    m.RUNLOG.nl().X(10).A("NUMBER OF GLOBAL ITERATIONS = ").I(KITER, 4).nl().nl();
-    m.RUNLOG.flush();
-    summary_origin(m, A::kForceAxes, A::kMomentAxes, F.data(), DV.data());
-    if (m.IDOFT >= 1 && m.IDOFT <= n) m.DCOMP = DV(m.IDOFT);
-    m.SUMMARY.nl().nl().nl().X(5).A(kTableL).nl();
-    self().origin_table(m.SUMMARY);
-    self().plot_envelope();
-    partial_load_warning(m, tconv);
-    finer_tolerance_check(m, tolconv, advised_tolerance());
-    m.IOPASS = 1;
-    self().cap_tables();
-    clear_falling(m);
-    if (!self().output_pass(p)) return false;
-    falling_warning(m, tconv);
-    return true;
-  }
+  // ---- The closing part (capclose.h) -------------------------------------------------------
+  // The one check of the state reported (balance_of, convergence.h) and its outcome.
+  Balance balance_of(const Printed<n>& p) { return torva::balance_of(*this, p); }
+  void close(Vec& FVLAST, Vec& DVLAST);
+  bool pile_pass(int pass, Vec& rv);
+  bool pass_failed();
+  bool state_pass();
+  void show();
+  void report_balance(const Balance& b);
+  bool full_output(Printed<n>& p);
 };
 
 }  // namespace torva
+
+#include "cap/stepsearch.h"
+#include "cap/capclose.h"

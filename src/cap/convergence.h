@@ -59,8 +59,8 @@ EquilibriumBand equilibrium_band(const Model& m, const double* load, double f, i
                                  double lever);
 // Whether the residual res (ndof freedoms, nt forces first) is within the band, the
 // round-off of the rows' magnitudes `rows` (null: none) and a widening of each freedom
-// (`wider`, null: none) added (band_limit); `over` receives the largest force and moment out
-// of balance.
+// (`wider`, null: none) added (band_limit), freedom by freedom (BandCheck, the plate cap's
+// check too); `over` receives the largest force and moment out of balance.
 bool within_band(const double* res, const double* rows, const EquilibriumBand& b, int ndof, int nt,
                  double* over = nullptr, const double* wider = nullptr);
 // The limit of freedom i (from 0; forces first) of the band: the band's force or moment, with
@@ -183,5 +183,30 @@ struct Judgement {
 AttemptEnd attempt_end(const Judgement& j);
 // The run-log words of an end that fails the attempt (null for the others).
 const char* end_words(AttemptEnd e);
+
+// The one test of a state reported complete: an analysis, a partial result, a flexibility
+// level and an estimation point alike. Its residual is the given load less what the piles
+// and the cap's own soil carry at the origin. A load case is in balance when that residual
+// lies within the equilibrium band of the load (at every freedom); a case given at a point
+// when it does at the point's freedoms whose load is given (0 where 0 is given), the
+// band's force scale from what the point carries (its given loads and the reactions at its
+// prescribed freedoms). Out of the band: the forces and moments out of it.
+struct Balance {
+  bool in = false;
+  double over[2] = {0.0, 0.0};
+  EquilibriumBand band;
+};
+// F is the cap frame (capframe.h), which measures the residual and its band (F::measure,
+// F::in_band); P its reported state (given, carried, rows).
+template <class F, class P>
+Balance balance_of(F& f, const P& p) {
+  Balance r;
+  typename F::Vec res;
+  for (int i = 1; i <= F::Vec::size; ++i) res(i) = p.given(i) - p.carried(i);
+  const auto mm = f.measure(res, p.carried, p.given, f.point_case ? 0.0 : f.force_scale(p.given));
+  r.band = mm.band;
+  r.in = f.in_band(mm, p.rows, r.over);
+  return r;
+}
 
 }  // namespace torva

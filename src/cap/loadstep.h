@@ -1,9 +1,11 @@
-// Load-factor stepping shared by the 2-D and 3-D cap analyses: the stepper, and the retry
-// (or the end) after a failed attempt. The soil movement at the step's load factor (the
-// iteration's CapIterationState) is read where the pile solutions take it, in
-// soil_py/smove.h.
+// Load-factor stepping shared by the 2-D and 3-D cap analyses: the stepper, the retry (or
+// the end) after a failed attempt, and the loop of the load steps. The soil movement at the
+// step's load factor (the iteration's CapIterationState) is read where the pile solutions
+// take it, in soil_py/smove.h.
 #pragma once
 
+#include "cap/capreport.h"
+#include "cap/capstate.h"
 #include "model/model.h"
 
 namespace torva {
@@ -46,5 +48,26 @@ struct FailedAttempt {
 // failed last, how many attempts the step had and how the last ended. True when the analysis
 // ends.
 bool attempt_failed(Model& m, LoadStepper& s, int& kstep, const FailedAttempt& a);
+
+// The load steps of a cap analysis (the frame F, capframe.h): each step's attempts until one
+// converges (the step is kept and the next factor set) or the increments are exhausted,
+// up to the full load. False when an evaluation ended the analysis.
+template <class F>
+bool run_load_steps(F& f) {
+  Model& m = f.m;
+  m.RUNLOG.nl().line("     GLOBAL ITERATIONS");
+  m.RUNLOG.flush();
+  bool done = false;
+  while (!done && f.stepper.TCUR <= 1.0) {
+    ++f.KSTEP;
+    step_line(m, f.KSTEP, f.stepper.TCUR, f.stepper.DTCUR);
+    f.start_step();
+    const Go g = f.attempt();
+    if (g == Go::kEnded) return false;
+    done = g == Go::kConverged ? f.step_converged() : f.step_failed();
+    f.self().after_step();
+  }
+  return true;
+}
 
 }  // namespace torva

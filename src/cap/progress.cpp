@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "cap/capreport.h"
 #include "input/freeread.h"
 #include "io/fmt.h"
 #include "io/textfile.h"
@@ -98,6 +99,47 @@ bool stop_requested(const Model& m) {
   int v = 0;
   rd.rec().i(v, "STOPREQ");
   return rd.ok() && v == 1;
+}
+
+std::string CapProgress::head() const { return progress_head(m, kind); }
+
+bool CapProgress::dof_form() const { return m.NPSTF != 1 && m.IPSTF != m.NPSTF; }
+
+std::string CapProgress::dof_prefix() const {
+  std::string s = m.IESTON == 1 ? " POINT:" : " DOF:";  // a load-level point is no degree of freedom
+  put_I(s, m.IPSTF, 3);
+  s += "/";
+  put_I(s, m.ISTEP, 3);
+  return s;
+}
+
+std::string CapProgress::step(int kstep, const double* tcur) const {
+  std::string s = dof_form() ? dof_prefix() : "";
+  s += " STEP:";
+  put_I(s, kstep, 5);
+  if (tcur) {
+    s += " TCUR:";
+    put_F(s, *tcur, dof_form() ? 9 : 10, dof_form() ? 3 : 4);
+  }
+  return s;
+}
+
+void CapProgress::iteration(int kstep, double tcur, int kiter) const {
+  const std::string at = step(kstep, &tcur);
+  progress_iteration(m, head(), at, kiter);
+  reached = at + " ITERATION:";
+  put_I(reached, kiter, 5);
+}
+
+void CapProgress::attempt_done(bool converged, int kstep, double tconv) const {
+  progress_message(m, {head(), converged ? step(kstep, &tconv) + " COMPLETED" : reached + " FAILED", ""});
+}
+
+void CapProgress::steps_ended_below(double tconv) const {
+  std::string s = dof_form() ? dof_prefix() : "";
+  s += " LOAD STEPS ENDED AT TCUR:";
+  put_F(s, tconv, dof_form() ? 9 : 10, dof_form() ? 3 : 4);
+  progress_message(m, {head(), s + ", BELOW THE FULL LOAD", ""});
 }
 
 }  // namespace torva

@@ -27,4 +27,31 @@ std::string take_progress();
 // Stop poll: true when the first value of the stop-request file is the integer 1.
 bool stop_requested(const Model& m);
 
+// The progress messages of a 3-D cap analysis (kind: 0 load case, 1 combination): each
+// iteration's, and the end of each attempt and of the load steps, with the degree of freedom
+// or the estimation point of a stiffness run before the step.
+struct CapProgress {
+  const Model& m;
+  int kind;
+  // Where the latest iteration stood: its step, load factor and iteration, as its message
+  // gives them (an attempt that fails ends there).
+  mutable std::string reached;
+  // The heading of the messages.
+  std::string head() const;
+  // Whether the step part starts with the degree of freedom (or point) and its step.
+  bool dof_form() const;
+  std::string dof_prefix() const;
+  // The step part of a progress message: the step, and the load factor when given.
+  std::string step(int kstep, const double* tcur) const;
+  // The message of an iteration.
+  void iteration(int kstep, double tcur, int kiter) const;
+  // The end of an attempt of a load step: the step and its load factor COMPLETED, or the
+  // iteration the attempt reached and FAILED (the step is tried again at a smaller factor,
+  // or the steps end).
+  void attempt_done(bool converged, int kstep, double tconv) const;
+  // The end of the load steps below the full load: the load factor of the last step that
+  // completed (0 when none did). At the full load the last step's COMPLETED says it.
+  void steps_ended_below(double tconv) const;
+};
+
 }  // namespace torva
