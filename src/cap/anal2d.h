@@ -1,7 +1,7 @@
 // Equilibrium of the rigid pile cap of a 2-D model under one load case or combination.
 #pragma once
 
-#include "model/capstate.h"
+#include "model/iterstate.h"
 #include "model/model.h"
 #include "pile/matinv.h"
 

@@ -11,13 +11,13 @@ namespace torva {
 // solutions read besides the displacement is that state's (an attempt that failed after it
 // left its own): the iteration's state takes the tolerance it closed to and the soil
 // movement at its load factor (written to the model too, as the answer's results), and
-// settle() sets what the analysis keeps in the model. Then the warnings on the piles, the outcome of an analysis without a solution, the
-// load reached (the last converged factor of the case load: a step that failed after
-// earlier ones had converged leaves the load it attempted), and the state reported: a
-// flexibility level's and an estimation point's is the last converged one, the full
-// output's the one its output pass prints. Every path ends in the one check of that state
-// (balance_of), then writes what depends on it: a level's records, a point's tangent and
-// pile states.
+// settle() sets what the analysis keeps in the model. Then the warnings on the piles, the
+// outcome of an analysis without a solution, the load reached (the last converged factor
+// of the case load: a step that failed after earlier ones had converged leaves the load it
+// attempted), and the state reported: a flexibility level's and an estimation point's is
+// the last converged one, the full output's the one its output pass prints. Every path ends
+// in the one check of that state (balance_of), then writes what depends on it: a level's
+// records, a point's tangent and pile states.
 template <class A, class State, int n, int nt>
 void CapFrame<A, State, n, nt>::close(Vec& FVLAST, Vec& DVLAST) {
   const double tconv = stepper.TCONV;

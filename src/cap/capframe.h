@@ -4,12 +4,20 @@
 // and the end by the one rule of convergence.h), and the closing part up to the one check
 // of the state reported. A mend of the iteration is made here, once for both models.
 //
-// Every state the iteration evaluates is a function of its displacement alone: it holds the
-// lines its evaluation raised, written only for the state the analysis reports (or the
-// last state of an attempt that failed, on the run log), and what the rows' tangent reads
-// besides the displacement is set for the state the tangent is taken at (stand_at). No
+// Every state the iteration evaluates is a function of its displacement alone. What the
+// pile solutions read besides a row's head movement is the iteration's, not the model's:
+// one object the frame owns (`it`, CapIterationState in model/iterstate.h) holds the
+// tolerance the pile solutions close to and the load factor of the soil movement, each
+// written only where it changes (an attempt's start, pile solutions set to close finer, the
+// closing part). An evaluation takes the object at its own displacement (state_at: the
+// passive deflection of that movement) and passes it by const reference to the row sums
+// and the pile solutions; a tangent takes it at DV, and the passive block's tangent at each
+// displacement it differences, so that no evaluation leaves anything the next one reads.
+// The state holds the lines its evaluation raised, written only for the state the analysis
+// reports (or the last state of an attempt that failed, on the run log). One part is still
+// the model's: the group factors of a 3-D cap that follow its movement (IREDFAC > 0), which
+// each evaluation writes (REDUPD3D) and the tangent sets again for DV (stand_at). No
 // state is evaluated again to put the model back.
-//
 //
 // What an analysis supplies to the frame, and the compile-time check of it, are in
 // capanalysis.h; the search for the step in stepsearch.h; the closing part in capclose.h; the
@@ -28,7 +36,7 @@
 #include "cap/loadstep.h"
 #include "cap/progress.h"
 #include "cap/tangent.h"
-#include "model/capstate.h"
+#include "model/iterstate.h"
 #include "model/model.h"
 #include "model/status.h"
 #include "pile/matinv.h"
@@ -86,7 +94,8 @@ struct CapFrame {
   bool by_differences = false;  // the iteration's tangent was taken by differences
   int alone = 0;                // the freedom whose increment was taken alone (0: none)
   // What the pile solutions read besides their rows' head movements: the tolerance they
-  // close to now; an evaluation takes it at its own movement (state_at) and passes it down.
+  // close to now and the load factor of the soil movement; an evaluation takes it at its
+  // own movement (state_at) and passes it down.
   CapIterationState it;
 
   CapFrame(Model& model, int k, int& st, const Vec& loads)

@@ -3,7 +3,7 @@
 // from the pile rows' ground-surface depths and soil reactions at cap level.
 #pragma once
 
-#include "model/capstate.h"
+#include "model/iterstate.h"
 #include "model/model.h"
 #include "pile/matinv.h"
 

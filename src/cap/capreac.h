@@ -11,7 +11,7 @@
 // cap movement, with the sign convention of the pile-row force sum.
 #pragma once
 
-#include "model/capstate.h"
+#include "model/iterstate.h"
 #include "model/model.h"
 #include "pile/matinv.h"
 

@@ -3,7 +3,7 @@
 // (STIFF); and the thread counts of these row loops.
 #pragma once
 
-#include "model/capstate.h"
+#include "model/iterstate.h"
 #include "model/model.h"
 #include "pile/matinv.h"
 

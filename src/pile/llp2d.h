@@ -4,7 +4,7 @@
 // shape.
 #pragma once
 
-#include "model/capstate.h"
+#include "model/iterstate.h"
 #include "model/model.h"
 #include "pile/matinv.h"
 #include "pile/pileres.h"

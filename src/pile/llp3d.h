@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "model/capstate.h"
+#include "model/iterstate.h"
 #include "model/model.h"
 #include "soil_py/pycurve.h"
 #include "pile/pileres.h"
