@@ -121,6 +121,7 @@ struct CapFrame {
   // warning counts, and the size of its residual. False when the evaluation ended the
   // analysis: its lines are then written, since they say why.
   bool eval(const Vec& D, State& S) {
+    ++evals;
     S.notes.clear();
     bool ok;
     {
@@ -208,13 +209,9 @@ struct CapFrame {
     return w;
   }
 
-  // Whether the pile solutions can close finer: a hundredth of their tolerance stays above
-  // its floor, a millionth of TOLPILE and 1.0E-13 of the movements that load the piles
-  // (below it the closure meets the round-off of the deflections).
+  // Whether the pile solutions can close finer at DV (closures_can_refine).
   bool can_refine() const {
-    const double floor =
-        std::max(1.0e-6 * m.TOLPILE, 1.0e-13 * pile_movement_scale(m, DV.data(), n, nt, noise.L));
-    return 0.01 * pile_tolerance(m) >= floor;
+    return closures_can_refine(pile_tolerance(m), m.TOLPILE, pile_movement_scale(m, DV.data(), n, nt, noise.L));
   }
   // The share of what the closures of the state cur leave that the band of the case's full
   // load allows (closure_share): 1 or more where they are fine for it.
@@ -342,7 +339,10 @@ struct CapFrame {
   // ---- One attempt of a load step -----------------------------------------------------------
 
   // The force scale of the attempt, from the step's load.
-  void set_scale() { fscale = force_scale(applied); }
+  void set_scale() {
+    fscale = force_scale(applied);
+    TORVA_ASSERT(fscale > 0.0, "the force scale of the band is positive");
+  }
 
   // One attempt of a load step: its iterations until they end (attempt_end).
   Go attempt() {
@@ -373,12 +373,14 @@ struct CapFrame {
   // the step, and the end (judge).
   Go iteration() {
     ++KITER;
+    evals = 0;
     self().progress();
     if (stop_requested(m)) {
       status = ST_STOP;
       return Go::kEnded;
     }
     if (!evaluated && !eval(DV, cur)) return Go::kEnded;
+    if (!evaluated) cur_at = DV;
     evaluated = false;
     if (restart) {
       search.start(cur.phi, nt, noise.L);
@@ -389,7 +391,9 @@ struct CapFrame {
     if (!cur.closed) return ended(AttemptEnd::kPilesOpen);
     from = cur;
     self().take();
+    TORVA_ASSERT(stands_at_DV(), "the tangent is taken at the state the iteration stands at");
     if (const Go g = tangent_at_DV(); g != Go::kNext) return g;
+    TORVA_ASSERT(all_finite(SS), "the tangent is finite");
     SSRAW = SS;
     trace_matrix(m.SOLVTRACE, "SS  ", 1, SS, n, A::kTraceW, A::kTraceD);
     if (KITER == 1) symmetrize(SS, n);
@@ -398,6 +402,7 @@ struct CapFrame {
       m.ISTATE = 2;
       return ended(AttemptEnd::kSingular);
     }
+    TORVA_ASSERT(all_finite(DDV), "the Newton increment is finite");
     newton = DDV;
     fixed = point_case ? self().constraint_part(DDV) : constraint_zero();
     double lam = 1.0;
@@ -412,6 +417,7 @@ struct CapFrame {
       return judge(true);
     }
     move.advance(DDV);
+    cur_at = DV;
     trace_step();
     evaluated = true;
     CapNorms nn{};
@@ -430,6 +436,22 @@ struct CapFrame {
     return judge(false);
   }
   bool settled = false;  // the last iteration's movement has settled
+  // The displacement the iteration took the state cur for (DV once evaluated there, or once
+  // the step that reached cur is added to DV), and whether the state cur stands at DV.
+  Vec cur_at;
+  bool stands_at_DV() const {
+    for (int i = 1; i <= n; ++i)
+      if (!(cur_at(i) == DV(i))) return false;
+    return true;
+  }
+  // Whether the `count` values at v are finite, and every entry of a vector or a matrix.
+  static bool all_finite(const double* v, int count) {
+    for (int i = 0; i < count; ++i)
+      if (!std::isfinite(v[i])) return false;
+    return true;
+  }
+  static bool all_finite(const Vec& v) { return all_finite(v.data(), n); }
+  static bool all_finite(const Mat& a) { return all_finite(a.data(), n * n); }
   static Vec sum(const Vec& a, const Vec& b) {
     Vec c;
     for (int i = 1; i <= n; ++i) c(i) = a(i) + b(i);
@@ -483,14 +505,24 @@ struct CapFrame {
     j.answer = stepper.TCUR >= 1.0;
     j.kiter = KITER - KFROM;
     j.maxit = m.MAXITFND;
+    TORVA_ASSERT(j.kiter >= 1 && j.kiter <= std::max(j.maxit, 0) + 1,
+                 "an attempt's iterations stop one past the limit at the latest");
+    TORVA_ASSERT(j.within || !j.tight, "a state within a part of the band lies within the band");
     const AttemptEnd e = attempt_end(j);
-    if (e == AttemptEnd::kConverged) return Go::kConverged;
+    if (converges(e)) return converged(e);
     if (e == AttemptEnd::kFinerPiles) {
       finer_piles(share);
       return Go::kAgain;
     }
     if (e == AttemptEnd::kGoOn) return Go::kNext;
     return ended(e);
+  }
+
+  // An attempt that converges, with its end on the run log.
+  Go converged(AttemptEnd e) {
+    m.RUNLOG.X(19).A("- ATTEMPT CONVERGES: ").A(converged_words(e)).nl();
+    m.RUNLOG.flush();
+    return Go::kConverged;
   }
 
   // An attempt that fails, with its reason on the run log.
@@ -505,10 +537,50 @@ struct CapFrame {
   AttemptEnd last_end = AttemptEnd::kGoOn;  // how the last failed attempt ended
 
   // ---- The search for the step (stepsearch.h) -----------------------------------------------
+  // When a strategy of the search runs: always (the first), where the strategies before it
+  // found no step (past the attempt's first iteration, from a state whose piles closed, with
+  // no cause found that keeps the attempt from its band), or after a full increment taken
+  // that gains little.
+  enum class When { kFirst, kNoneLeads, kGainsLittle };
+  // One strategy of the search for the step: its name, when it runs, the member that runs it
+  // and its budget of state evaluations (the most it can use).
+  struct Strategy {
+    const char* name;
+    When when;
+    SearchEnd (CapFrame::*run)(double& lam, bool& stopped);
+    int budget;
+  };
+  SearchEnd along_newton(double& lam, bool& stopped);
+  SearchEnd by_difference_tangents(double& lam, bool& stopped);
+  SearchEnd each_freedom_alone(double& lam, bool& stopped);
+  SearchEnd extend_full(double& lam, bool& stopped);
+  // The strategies in the order the frame walks them (strategies(), line_search), with their
+  // budgets: the line search along the Newton increment, LineSearch::kMostEvaluations; the
+  // tangent by differences at each of its steps (kDifferenceSteps), n states for the tangent
+  // and a line search each; each freedom's part of the increment alone, a line search each;
+  // the extension of a full increment, one state a doubling. kIterationBound bounds the
+  // states an iteration evaluates: these and the state it starts from, 212 + 55 n (542 for
+  // the six freedoms of the 3-D cap, 377 for the 2-D's three).
+  static constexpr int kLineMost = LineSearch::kMostEvaluations;
+  static constexpr int kNewtonBudget = kLineMost;
+  static constexpr int kDifferenceBudget = int(std::size(kDifferenceSteps)) * (n + kLineMost);
+  static constexpr int kAloneBudget = n * kLineMost;
+  static constexpr int kExtendBudget = LineSearch::most_extensions();
+  static constexpr int kIterationBound = 1 + kNewtonBudget + kDifferenceBudget + kAloneBudget + kExtendBudget;
+  static_assert(kIterationBound == 212 + 55 * n, "the bound stated above");
+  static constexpr std::array<Strategy, 4> strategies();
+  int evals = 0;      // the states evaluated in the iteration so far (eval)
+  int budget_to = 0;  // the count of evaluations the strategy running may reach
+  // The evaluations the strategy running has left.
+  int budget_left() const { return budget_to - evals; }
+  // The Newton increment (its part beyond `fixed`, and that part), and the fraction, that the
+  // strategies where none leads start from.
+  Vec first, first_fixed;
+  double lam_first = 1.0;
+  bool strategy_runs(When w, SearchEnd so_far, double lam, bool stopped, int& others);
   bool crosses_zero(int i) const;
   SearchEnd line_search(double& lam, bool& stopped);
   SearchEnd search_along(const Vec* stop_at, double& lam, bool& stopped);
-  SearchEnd search_otherwise(double& lam, bool& stopped);
   Go difference_tangent(const Vec& inc, double scale);
   std::array<int, n> freedoms_by_residual(const Vec& res) const;
 
