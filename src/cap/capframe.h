@@ -393,7 +393,7 @@ struct CapFrame {
     self().take();
     TORVA_ASSERT(stands_at_DV(), "the tangent is taken at the state the iteration stands at");
     if (const Go g = tangent_at_DV(); g != Go::kNext) return g;
-    TORVA_ASSERT(all_finite(SS), "the tangent is finite");
+    TORVA_ASSERT(all_finite(SS.data(), n * n), "the tangent is finite");
     SSRAW = SS;
     trace_matrix(m.SOLVTRACE, "SS  ", 1, SS, n, A::kTraceW, A::kTraceD);
     if (KITER == 1) symmetrize(SS, n);
@@ -402,7 +402,7 @@ struct CapFrame {
       m.ISTATE = 2;
       return ended(AttemptEnd::kSingular);
     }
-    TORVA_ASSERT(all_finite(DDV), "the Newton increment is finite");
+    TORVA_ASSERT(all_finite(DDV.data(), n), "the Newton increment is finite");
     newton = DDV;
     fixed = point_case ? self().constraint_part(DDV) : constraint_zero();
     double lam = 1.0;
@@ -444,14 +444,6 @@ struct CapFrame {
       if (!(cur_at(i) == DV(i))) return false;
     return true;
   }
-  // Whether the `count` values at v are finite, and every entry of a vector or a matrix.
-  static bool all_finite(const double* v, int count) {
-    for (int i = 0; i < count; ++i)
-      if (!std::isfinite(v[i])) return false;
-    return true;
-  }
-  static bool all_finite(const Vec& v) { return all_finite(v.data(), n); }
-  static bool all_finite(const Mat& a) { return all_finite(a.data(), n * n); }
   static Vec sum(const Vec& a, const Vec& b) {
     Vec c;
     for (int i = 1; i <= n; ++i) c(i) = a(i) + b(i);
@@ -554,13 +546,10 @@ struct CapFrame {
   SearchEnd by_difference_tangents(double& lam, bool& stopped);
   SearchEnd each_freedom_alone(double& lam, bool& stopped);
   SearchEnd extend_full(double& lam, bool& stopped);
-  // The strategies in the order the frame walks them (strategies(), line_search), with their
-  // budgets: the line search along the Newton increment, LineSearch::kMostEvaluations; the
-  // tangent by differences at each of its steps (kDifferenceSteps), n states for the tangent
-  // and a line search each; each freedom's part of the increment alone, a line search each;
-  // the extension of a full increment, one state a doubling. kIterationBound bounds the
-  // states an iteration evaluates: these and the state it starts from, 212 + 55 n (542 for
-  // the six freedoms of the 3-D cap, 377 for the 2-D's three).
+  // The strategies in the order the frame walks them (strategies(), line_search) and their
+  // budgets (the most each can use, see stepsearch.h). kIterationBound bounds the states an
+  // iteration evaluates: these and the state it starts from, 212 + 55 n (542 for the six
+  // freedoms of the 3-D cap, 377 for the 2-D's three).
   static constexpr int kLineMost = LineSearch::kMostEvaluations;
   static constexpr int kNewtonBudget = kLineMost;
   static constexpr int kDifferenceBudget = int(std::size(kDifferenceSteps)) * (n + kLineMost);

@@ -20,7 +20,11 @@ bool CapFrame<A, State, n, nt>::crosses_zero(int i) const {
   return DV(i) != 0.0 && (DV(i) > 0.0) != (DV(i) + DDV(i) > 0.0) && std::fabs(DV(i) + DDV(i)) > std::fabs(DV(i));
 }
 
-// The strategies of the search for the step, in order, with their budgets.
+// The strategies of the search for the step, in order, with their budgets: the line search
+// along the Newton increment, LineSearch::kMostEvaluations; the tangent by differences at
+// each of its steps (kDifferenceSteps), n states for the tangent and a line search each;
+// each freedom's part of the increment alone, a line search each; the extension of a full
+// increment, one state a doubling (LineSearch::most_extensions).
 template <class A, class State, int n, int nt>
 constexpr std::array<typename CapFrame<A, State, n, nt>::Strategy, 4> CapFrame<A, State, n, nt>::strategies() {
   return {{
