@@ -438,7 +438,7 @@ struct CapFrame {
   bool settled = false;  // the last iteration's movement has settled
   // The displacement the iteration took the state cur for (DV once evaluated there, or once
   // the step that reached cur is added to DV), and whether the state cur stands at DV.
-  Vec cur_at;
+  Vec cur_at{};
   bool stands_at_DV() const {
     for (int i = 1; i <= n; ++i)
       if (!(cur_at(i) == DV(i))) return false;
@@ -564,7 +564,7 @@ struct CapFrame {
   int budget_left() const { return budget_to - evals; }
   // The Newton increment (its part beyond `fixed`, and that part), and the fraction, that the
   // strategies where none leads start from.
-  Vec first, first_fixed;
+  Vec first{}, first_fixed{};
   double lam_first = 1.0;
   bool strategy_runs(When w, SearchEnd so_far, double lam, bool stopped, int& others);
   bool crosses_zero(int i) const;
