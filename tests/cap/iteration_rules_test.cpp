@@ -558,13 +558,14 @@ TEST(IterationRules, TheResidualStallsWhenItStopsFalling) {
 }
 
 // The one rule of an attempt's end, case by case: converged with the closures fine (or at
-// their floor) when the movement has settled within a hundredth of the band, or when the
-// residual can fall no further within the band; the closures of the answer closed finer as
-// soon as it lies in the band, where they are not fine; stalled or without descent outside
-// the band, failed; and failed past MAXITFND, not before. A step below the full load is no
-// answer, only the start of the next step: it has converged once its residual lies in the
-// band, and coarse closures that leave it there do not hold it (they close finer only where
-// they keep it out of the band).
+// their floor) when the movement has settled within a hundredth of the band (settled), or
+// when the residual can fall no further within the band (at the closures' floor); the
+// closures of the answer closed finer as soon as it lies in the band, where they are not
+// fine; stalled or without descent outside the band, failed; and failed past MAXITFND, not
+// before. A step below the full load is no answer, only the start of the next step: it has
+// converged once its residual lies in the band (a step in the band), and coarse closures
+// that leave it there do not hold it (they close finer only where they keep it out of the
+// band).
 TEST(IterationRules, TheOneRuleOfAnAttemptsEnd) {
   struct Case {
     const char* what;
