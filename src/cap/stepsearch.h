@@ -28,10 +28,10 @@ bool CapFrame<A, State, n, nt>::crosses_zero(int i) const {
 template <class A, class State, int n, int nt>
 constexpr std::array<typename CapFrame<A, State, n, nt>::Strategy, 4> CapFrame<A, State, n, nt>::strategies() {
   return {{
-      {"LINE SEARCH ALONG THE NEWTON INCREMENT", When::kFirst, &CapFrame::along_newton, kNewtonBudget},
-      {"TANGENT BY DIFFERENCES", When::kNoneLeads, &CapFrame::by_difference_tangents, kDifferenceBudget},
-      {"EACH FREEDOM ALONE", When::kNoneLeads, &CapFrame::each_freedom_alone, kAloneBudget},
-      {"EXTENSION OF A FULL INCREMENT", When::kGainsLittle, &CapFrame::extend_full, kExtendBudget},
+      {"the line search along the Newton increment", When::kFirst, &CapFrame::along_newton, kNewtonBudget},
+      {"the tangent by differences", When::kNoneLeads, &CapFrame::by_difference_tangents, kDifferenceBudget},
+      {"each freedom alone", When::kNoneLeads, &CapFrame::each_freedom_alone, kAloneBudget},
+      {"the extension of a full increment", When::kGainsLittle, &CapFrame::extend_full, kExtendBudget},
   }};
 }
 
@@ -59,7 +59,8 @@ SearchEnd CapFrame<A, State, n, nt>::line_search(double& lam, bool& stopped) {
     }
     budget_to = evals + s.budget;
     end = (this->*s.run)(lam, stopped);
-    TORVA_ASSERT(evals <= budget_to, "a strategy of the search for the step spent more than its budget");
+    // The strategy's name says which spent more than its budget.
+    TORVA_ASSERT(evals <= budget_to, s.name);
     if (end == SearchEnd::kEnded) return end;
   }
   if (others == 1 && end == SearchEnd::kFailed) {
