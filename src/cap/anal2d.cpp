@@ -127,15 +127,12 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
   Vec6 DFUV, RUV, DDUV;
   // The passive resistance of an embedded cap at the last state accepted, for the report.
   Passive2d pasvconv;
-  // The steps of the passive force's tangent: those of the pile-head tangent; the band of
-  // its partial mobilisation.
-  const double hs[3];
+  // The band of the passive force's partial mobilisation.
   const double band;
 
   Cap2d(Model& model, int k, int& st, const Vec3& loads, const Vec3& ptload, const Vec3& ptdisp,
         const Arr1<double, 3>& ptxyz, const Flags3& ptcond)
       : CapFrame(model, k, st, loads), PTLOAD(ptload), PTDISP(ptdisp), PTXYZ(ptxyz), PTCOND(ptcond),
-        hs{difference_steps(model).t, difference_steps(model).t, difference_steps(model).r},
         band(passive_band(model)) {
     HELDCONV.fill(0.0);
     loadconv.fill(0.0);
@@ -204,20 +201,19 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
   // each perturbed displacement. The force stands on the load's side, so it is taken off the
   // rows' tangent.
   Go passive_tangent() {
-    Vec3 Fp[3], Fm[3], scratch;
-    for (int side = 0; side < 2 && status == 0; ++side)
-      for (int j = 1; j <= 3 && status == 0; ++j) {
-        Vec3 Dp = DV;
-        Dp(j) += side == 0 ? hs[j - 1] : -hs[j - 1];
-        m.CAPUH = passive_deflection(m, Dp(2), 0.0);
-        FVEC2D(m, scratch, Dp, status);
-        if (status == 0) PASSIVE2D(m).load(Dp(2), side == 0 ? Fp[j - 1] : Fm[j - 1], band);
-      }
+    Mat3 K;
+    difference_quotients<3>(DV, 2, difference_steps(m), CentralDifferences{}, [&](Vec3& F, const Vec3& Dp) {
+      m.CAPUH = passive_deflection(m, Dp(2), 0.0);
+      Vec3 scratch;
+      FVEC2D(m, scratch, Dp, status);
+      if (status == 0) PASSIVE2D(m).load(Dp(2), F, band);
+      return status == 0;
+    }, K);
     m.CAPUH = passive_deflection(m, DV(2), 0.0);
     if (status != 0) return Go::kEnded;
     if (m.ISTATE == 1) return Go::kFailed;
     for (int j = 1; j <= 3; ++j)
-      for (int i = 1; i <= 3; ++i) SS(i, j) -= (Fp[j - 1](i) - Fm[j - 1](i)) * 0.5 / hs[j - 1];
+      for (int i = 1; i <= 3; ++i) SS(i, j) -= K(i, j);
     return Go::kNext;
   }
 

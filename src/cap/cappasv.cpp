@@ -92,18 +92,10 @@ void CAPPASV(Model& m, Vec6& F, const Vec6& U, int& status) {
 }
 
 void CAPPASVK(Model& m, Mat6& K, const Vec6& U, int& status) {
-  const DifferenceSteps s = difference_steps(m);
-  double h[7];
-  for (int j = 1; j <= 6; ++j) h[j] = j <= 3 ? s.t : s.r;
-  Vec6 Fp[7], Fm[7], V = U;
-  for (int side = 0; side < 2; ++side)
-    for (int j = 1; j <= 6; ++j) {
-      V(j) = side == 0 ? U(j) + h[j] : U(j) - h[j];
-      CAPPASV(m, side == 0 ? Fp[j] : Fm[j], V, status);
-      V(j) = U(j);
-    }
-  for (int j = 1; j <= 6; ++j)
-    for (int i = 1; i <= 6; ++i) K(i, j) = (Fp[j](i) - Fm[j](i)) / h[j] * 0.5;
+  difference_quotients<6>(U, 3, difference_steps(m), CentralDifferences{}, [&](Vec6& F, const Vec6& V) {
+    CAPPASV(m, F, V, status);
+    return true;
+  }, K);
 }
 
 }  // namespace torva

@@ -182,20 +182,10 @@ void CAPLAT(Model& m, double y, double thz, double z, double thy, double& Ry, do
 
 void STIFFCD(Model& m, Mat6& K, const Vec6& U0, int& status) {
   // The cap's springs do not depend on the pile rows: no row sum is needed for them.
-  const DifferenceSteps s = difference_steps(m);
-  Vec6 U = U0;
-  Vec6 Rp[7], Rm[7];
-  for (int side = 0; side < 2; ++side)
-    for (int j = 1; j <= 6; ++j) {
-      const double d = j <= 3 ? s.t : s.r;
-      U(j) = side == 0 ? U0(j) + d : U0(j) - d;
-      CAPREAC(m, side == 0 ? Rp[j] : Rm[j], U, status);
-      U(j) = U0(j);
-    }
-  for (int j = 1; j <= 6; ++j) {
-    const double d = j <= 3 ? s.t : s.r;
-    for (int i = 1; i <= 6; ++i) K(i, j) = (Rp[j](i) - Rm[j](i)) / d * 0.5;
-  }
+  difference_quotients<6>(U0, 3, difference_steps(m), CentralDifferences{}, [&](Vec6& R, const Vec6& U) {
+    CAPREAC(m, R, U, status);
+    return true;
+  }, K);
 }
 
 }  // namespace torva

@@ -192,19 +192,13 @@ void alternative_widening(const Model& m, const double* rows, const double* D, i
 
 bool within_band(const double* res, const double* rows, const EquilibriumBand& b, int ndof, int nt,
                  double* over, const double* wider) {
-  bool in = true;
-  double of = 0.0, om = 0.0;
-  for (int i = 0; i < ndof; ++i) {
-    const double a = std::fabs(res[i]);
-    const double lim = band_limit(b, i, nt, rows, wider);
-    if (!(a <= lim)) in = false;
-    (i < nt ? of : om) = std::max(i < nt ? of : om, a);
-  }
+  BandCheck check(b);
+  for (int i = 0; i < ndof; ++i) check.take(res[i], i >= nt, rows ? rows[i] : 0.0, wider ? wider[i] : 0.0);
   if (over) {
-    over[0] = of;
-    over[1] = om;
+    over[0] = check.over[0];
+    over[1] = check.over[1];
   }
-  return in;
+  return check.within();
 }
 
 }  // namespace torva

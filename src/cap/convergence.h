@@ -70,8 +70,8 @@ EquilibriumBand equilibrium_band(const Model& m, const double* load, double f, i
                                  double lever);
 // Whether the residual res (ndof freedoms, nt forces first) is within the band, the
 // round-off of the rows' magnitudes `rows` (null: none) and a widening of each freedom
-// (`wider`, null: none) added (band_limit); `over` receives the largest force and moment out
-// of balance.
+// (`wider`, null: none) added (band_limit), freedom by freedom (BandCheck, the plate cap's
+// check too); `over` receives the largest force and moment out of balance.
 bool within_band(const double* res, const double* rows, const EquilibriumBand& b, int ndof, int nt,
                  double* over = nullptr, const double* wider = nullptr);
 // The limit of freedom i (from 0; forces first) of the band: the band's force or moment, with

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pile/differences.h"
+
 namespace torva {
 
 // The first tangent of a step made symmetric: each coupling pair takes its mean.
@@ -65,16 +67,26 @@ DifferenceEnd tangent_by_differences(const Vec& DV, const Vec& base, const Vec& 
   for (int i = 1; i <= n; ++i) size = std::max(size, std::fabs(inc(i)) * (i > nt ? lever : 1.0));
   if (!(size > 0.0)) return DifferenceEnd::kFailed;
   const double h = scale * size;
+  // Forward differences of the response -r (the rows' force less the load), from -base:
+  // (-r_i(DV + h_j e_j) - -base_i) / h_j is -(r_i(DV + h_j e_j) - base_i) / h_j to the bit.
+  Vec at;
+  for (int i = 1; i <= n; ++i) at(i) = -base(i);
   State S;
-  for (int j = 1; j <= n; ++j) {
-    Vec D = DV;
-    const double dj = j > nt ? h / lever : h;
-    D(j) += dj;
-    if (!evaluate(D, S)) return DifferenceEnd::kEnded;
-    if (!S.closed) return DifferenceEnd::kFailed;
-    for (int i = 1; i <= n; ++i) K(i, j) = -(S.DFV(i) - base(i)) / dj;
-  }
-  return DifferenceEnd::kTaken;
+  DifferenceEnd end = DifferenceEnd::kTaken;
+  const auto response = [&](Vec& F, const Vec& D) {
+    if (!evaluate(D, S)) {
+      end = DifferenceEnd::kEnded;
+      return false;
+    }
+    if (!S.closed) {
+      end = DifferenceEnd::kFailed;
+      return false;
+    }
+    for (int i = 1; i <= n; ++i) F(i) = -S.DFV(i);
+    return true;
+  };
+  difference_quotients<n>(DV, nt, DifferenceSteps{h, h / lever}, ForwardDifferences<Vec>{at}, response, K);
+  return end;
 }
 
 }  // namespace torva

@@ -1,4 +1,5 @@
-// The plate program: its model input, the pseudo-time stepping and the Newton iterations of a step.
+// The plate program: its files, its model input and control records, the stepping (platestep.h)
+// and the final pass over the piles.
 #include "capfe/capfem.h"
 
 #include <algorithm>
@@ -11,9 +12,11 @@
 #include <vector>
 
 #include "capfe/elstif.h"
+#include "capfe/fecheck.h"
 #include "capfe/feinput.h"
 #include "capfe/frontsol.h"
 #include "capfe/loadvec.h"
+#include "capfe/platestep.h"
 #include "capfe/shapeq.h"
 #include "capfe/stresout.h"
 #include "input/freeread.h"
@@ -28,23 +31,10 @@ namespace torva {
 
 namespace {
 
-// Tolerance of the Newton iterations and the floor of the norms, single-precision values.
+// Tolerance of the Newton iterations, a single-precision value.
 constexpr double FE_TOLER = double(1.0e-4f);
-constexpr double FE_FLOOR = double(1.0e-10f);
 // The largest iteration limit MAXITER of a step that the plate model file may give.
 constexpr int kPlateMaxIter = 100;
-
-void trace_nodes(PlateRun& r, const char* title, const std::vector<double>& a, const std::vector<double>* b) {
-  r.FETRACE.free(title);
-  for (int n = 1; n <= r.m.NPOIN; ++n) {
-    r.FETRACE.I(n, 5);
-    for (int i = 0; i < 6; ++i) {
-      const std::size_t v = std::size_t(6 * (n - 1) + i);
-      r.FETRACE.E(a[v] + (b != nullptr ? (*b)[v] : 0.0), 13, 5);
-    }
-    r.FETRACE.nl();
-  }
-}
 
 // Opens the files that "tslab.dat" names; false (status set) when one cannot be opened.
 bool open_files(PlateRun& r, TextFile& fedata) {
@@ -133,310 +123,6 @@ bool read_controls(PlateRun& r, FreeReader& rd) {
   return true;
 }
 
-// Increments that bring every restrained variable (code 1) to its prescribed value times
-// the load factor: zero once it is there, so a prescribed displacement is imposed once
-// and not again in every iteration.
-void prescribed_increments(PlateRun& r, double lfact) {
-  std::fill(r.FIXINC.begin(), r.FIXINC.end(), 0.0);
-  for (int k = 1; k <= r.m.NVFIX; ++k) {
-    const int n = r.NOFIX[std::size_t(k - 1)];
-    for (int i = 1; i <= 6; ++i) {
-      const std::size_t v = std::size_t(6 * (n - 1) + i - 1);
-      if (r.IFPRE(i, k) == 1) r.FIXINC[v] = r.PRESC(i, k) * lfact - (r.ASDIS[v] + r.TSDIS[v]);
-    }
-  }
-}
-
-// The stepping ended below the final pseudo-time: the step that needed an increment
-// below the smallest, and the last converged state, on the results report and the run log.
-void increment_warning(PlateRun& r, double tfail, double tlast) {
-  const Model& m = r.m;
-  std::string a = "     ** WARNING **  PLATE MODEL OF THE CAP: REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED";
-  std::string b = "                    STEP TO TCUR =";
-  put_F(b, tfail, 10, 4);
-  b += " NOT CONVERGED, HALVED DT =";
-  put_F(b, m.DTCUR, 10, 4);
-  b += " BELOW DTMIN =";
-  put_F(b, m.DTMIN, 10, 4);
-  std::string c = "                    LAST CONVERGED AT TCUR =";
-  put_F(c, tlast, 10, 4);
-  c += " (TEND =";
-  put_F(c, m.TEND, 10, 4);
-  c += ")";
-  emit(r.m, TO_REPORT | TO_RUNLOG, "");
-  for (const std::string* l : {&a, &b, &c}) emit(r.m, TO_REPORT | TO_RUNLOG, *l);
-}
-
-// The balance of a plate state, the condition (besides increments within the tolerance) on
-// which a step's iterations take it: at every freedom whose load is given (every freedom not
-// restrained), the residual of the state within the equilibrium band of the step's loads
-// (band_of, the rigid caps' rule) at the plate program's own tolerance (TOLER, that of its
-// increments), the plate's lever its farthest node from the origin (at least 1 ft), the
-// force scale the largest load applied (a moment over the lever), with none the largest
-// force the restraints carry, with neither the unit force; each freedom's limit with the
-// round-off of the magnitudes of the element contributions summed into it.
-class PlateBalance {
- public:
-  // The restrained freedoms and the lever of the plate, which no step changes.
-  explicit PlateBalance(const PlateRun& r) {
-    const Model& m = r.m;
-    held_.assign(std::size_t(6 * m.NPOIN), 0);
-    for (int k = 1; k <= m.NVFIX; ++k)
-      for (int i = 1; i <= 6; ++i)
-        if (r.IFPRE(i, k) != 0) held_[std::size_t(6 * (r.NOFIX[std::size_t(k - 1)] - 1) + i - 1)] = 1;
-    lever_ = m.IUNITS == 2 ? 0.3048 : 12.0;
-    for (int n = 1; n <= m.NPOIN; ++n) lever_ = std::max(lever_, std::hypot(r.COORD(1, n), r.COORD(2, n)));
-  }
-  // The external loads of the step on the nodes, at its load factor (ELVEC is cleared for
-  // them: every iteration fills it again). False when the run failed.
-  bool begin_step(PlateRun& r) {
-    const Model& m = r.m;
-    VFILL(r.ELVEC.col(1), m.NEVAB * m.NELEM, 0.0);
-    if (!LOADVEC(r)) return false;
-    ext_.assign(std::size_t(6 * m.NPOIN), 0.0);
-    ASSEMV(r, ext_);
-    return true;
-  }
-  // Whether the residual `res` of the state the element vectors were formed at lies within
-  // the band; `over` the largest force and moment out of balance at the free freedoms.
-  bool within(const PlateRun& r, const std::vector<double>& res, double over[2]) {
-    const Model& m = r.m;
-    const std::size_t nv = held_.size();
-    const std::vector<char>& held = held_;
-    const double lever = lever_;
-    double f = 0.0, rest = 0.0, mapp = 0.0;
-    for (std::size_t v = 0; v < nv; ++v) {
-      const bool moment = v % 6 >= 3;
-      const double a = std::fabs(held[v] ? res[v] : ext_[v]) / (moment ? lever : 1.0);
-      (held[v] ? rest : f) = std::max(held[v] ? rest : f, a);
-      if (moment && !held[v]) mapp = std::max(mapp, std::fabs(ext_[v]));
-    }
-    if (f == 0.0) f = rest;
-    if (f == 0.0) f = unit_force(m);
-    const EquilibriumBand band = band_of(m.TOLER, f, mapp, lever);
-    // The magnitudes of the element contributions, for the round-off of their sum.
-    std::vector<double>& mag = mag_;
-    mag.assign(nv, 0.0);
-    for (int e = 1; e <= m.NELEM; ++e)
-      for (int k = 1; k <= m.NNODE; ++k)
-        for (int d = 1; d <= 6; ++d)
-          mag[std::size_t(6 * (r.LNODS(k, e) - 1) + d - 1)] += std::fabs(r.ELVEC(6 * (k - 1) + d, e));
-    bool in = true;
-    over[0] = over[1] = 0.0;
-    for (std::size_t v = 0; v < nv; ++v) {
-      if (held[v]) continue;
-      const bool moment = v % 6 >= 3;
-      const double a = std::fabs(res[v]);
-      if (!(a <= band_limit(band, moment, mag[v], 0.0))) in = false;
-      over[moment ? 1 : 0] = std::max(over[moment ? 1 : 0], a);
-    }
-    return in;
-  }
-
- private:
-  std::vector<char> held_;   // 1 at a restrained freedom
-  double lever_ = 0.0;       // the farthest node from the origin, at least 1 ft
-  std::vector<double> ext_;  // the step's external loads
-  std::vector<double> mag_;  // scratch: the magnitudes of the element contributions
-};
-
-// The lines that the piles of the plate's states raise (their warnings: a pile solution that
-// did not close, ...): those of a state that a step takes, or that ends the stepping, go to
-// the reports; those of the trial states the iterations pass through leave one line with
-// their count and the first of them, so that a plate that fails writes a bounded report
-// however many states it tries.
-class StateNotes {
- public:
-  explicit StateNotes(Model& m) : m_(m) {}
-  // Forms the state's element vectors (ELSTIF), holding back what its piles raise; the lines
-  // of the state before it, not taken, are counted. False when the run failed.
-  bool form(PlateRun& r) {
-    drop();
-    NotesScope hold(m_, state_);
-    return ELSTIF(r);
-  }
-  // The state last formed is taken: its lines go to the reports, a warning that its piles
-  // repeat (a pile's tangent is formed from several of its solutions) once, with the empty
-  // lines before it.
-  void take() {
-    static constexpr std::string_view kHead = "** WARNING **";
-    std::vector<std::string_view> seen;
-    std::size_t blanks = 0;  // empty lines held until the line after them is known
-    for (std::size_t k = 0; k < state_.size(); ++k) {
-      const auto& [dest, line] = state_[k];
-      if (line.empty()) {
-        ++blanks;
-        continue;
-      }
-      const bool warning = line.find(kHead) != std::string::npos;
-      const bool again = warning && std::find(seen.begin(), seen.end(), line) != seen.end();
-      if (!again) {
-        if (warning) seen.emplace_back(line);
-        for (std::size_t b = k - blanks; b <= k; ++b) emit(m_, state_[b].first, state_[b].second);
-      }
-      blanks = 0;
-    }
-    for (std::size_t b = state_.size() - blanks; b < state_.size(); ++b) emit(m_, state_[b].first, state_[b].second);
-    state_.clear();
-  }
-  // The stepping has ended: the lines of the state that ended it, then the count of those not
-  // kept.
-  void end() {
-    take();
-    if (dropped_ == 0) return;
-    std::string l = "     ** WARNING **  PLATE MODEL OF THE CAP: ";
-    l += std::to_string(dropped_) + (dropped_ == 1 ? " WARNING" : " WARNINGS");
-    l += " OF ITS PILES AT TRIAL STATES NOT TAKEN, NOT LISTED; THE FIRST: " + first_;
-    emit(m_, TO_REPORT | TO_RUNLOG, "");
-    emit(m_, TO_REPORT | TO_RUNLOG, l);
-  }
-
- private:
-  void drop() {
-    static constexpr std::string_view kHead = "** WARNING **";
-    for (const auto& [dest, line] : state_) {
-      const std::size_t at = line.find(kHead);
-      if (at == std::string::npos || !(dest & TO_RUNLOG)) continue;
-      if (dropped_++ == 0) {
-        const std::size_t text = line.find_first_not_of(' ', at + kHead.size());
-        first_ = text == std::string::npos ? std::string() : line.substr(text);
-      }
-    }
-    state_.clear();
-  }
-  Model& m_;
-  Notes state_;
-  long long dropped_ = 0;
-  std::string first_;
-};
-
-void stepping(PlateRun& r, StateNotes& notes);
-
-void stepping(PlateRun& r) {
-  StateNotes notes(r.m);
-  stepping(r, notes);
-  notes.end();
-}
-
-void stepping(PlateRun& r, StateNotes& notes) {
-  Model& m = r.m;
-  const int nv = 6 * m.NPOIN;
-  double tlast = m.TINI;  // pseudo-time of the last converged state
-  PlateBalance balance(r);
-  std::vector<double> reactions;  // of the restraints, from the last solve (the listing's)
-  // The element vectors of the state the last step converged at, formed for its balance
-  // check: the next step starts from that state, and takes them as they are (with its own
-  // loads) in place of forming them again.
-  std::vector<double> formed;
-  bool reuse = false;
-  while (m.TCUR <= m.TEND) {
-    std::string line = "STEP ";
-    put_I(line, m.KSTEP, 5);
-    line += "   TCUR   =";
-    put_F(line, m.TCUR, 10, 4);
-    line += "  DT = ";
-    put_F(line, m.DTCUR, 10, 4);
-    for (TextFile* f : {&r.FELOG, &r.FETRACE}) f->nl().line(line);
-    m.ITER = 0;
-    VFILL(r.TSDIS.data(), nv, 0.0);
-    if (!balance.begin_step(r)) return;
-    bool converged = false, settled = false;
-    for (;;) {
-      if (r.stop && r.stop()) {
-        r.fail(ST_STOP);
-        return;
-      }
-      const std::size_t nel = std::size_t(m.NEVAB) * std::size_t(m.NELEM);
-      VFILL(r.DSDIS.data(), nv, 0.0);
-      if (reuse) {
-        std::copy(formed.begin(), formed.end(), r.ELVEC.col(1));
-        reuse = false;
-      } else {
-        VFILL(r.ELVEC.col(1), m.NEVAB * m.NELEM, 0.0);
-        if (!notes.form(r)) return;
-        if (settled) formed.assign(r.ELVEC.col(1), r.ELVEC.col(1) + nel);
-      }
-      r.FETRACE.free("ITER = " + std::to_string(m.ITER) + " " + std::to_string(m.KSTEP));
-      if (!LOADVEC(r)) return;
-      VFILL(r.GLOBV.data(), nv, 0.0);
-      ASSEMV(r, r.GLOBV);
-      if (settled) {
-        // The increments have settled: the state they reached is taken when it balances
-        // its loads; otherwise the iterations go on from it.
-        double over[2];
-        converged = balance.within(r, r.GLOBV, over);
-        if (converged) {
-          // The results are those of the state taken: its element records (read from the
-          // start by the stress output, as after a solve) and the restraints' reactions.
-          r.FORT3.rewind();
-          r.GLOBV = reactions;
-          break;
-        }
-        for (TextFile* f : {&r.FELOG, &r.FETRACE})
-          f->A("      ").X(5).A(" OUT OF BALANCE: FORCE").E(over[0], 11, 4).A(" MOMENT").E(over[1], 11, 4).nl();
-        settled = false;
-        if (m.ITER > m.MAXITER) break;
-      }
-      double rhs = 0.0, rrhs = 0.0;
-      NORM6(r.GLOBV.data(), rhs, rrhs, nv);
-      VFILL(r.GLOBV.data(), nv, 0.0);
-      prescribed_increments(r, load_factor(r));
-      if (!FRONTSOL(r)) return;
-      trace_nodes(r, "DSDIS", r.DSDIS, nullptr);
-      VADD(r.TSDIS.data(), r.DSDIS.data(), nv);
-      trace_nodes(r, "TSDIS", r.TSDIS, nullptr);
-      trace_nodes(r, "ASDIS + TSDIS", r.ASDIS, &r.TSDIS);
-      double d = 0.0, rr = 0.0, u = 0.0, ru = 0.0;
-      NORM6(r.DSDIS.data(), d, rr, nv);
-      NORM6(r.TSDIS.data(), u, ru, nv);
-      ++m.ITER;
-      const double err1 = u != 0.0 ? d / u : d;
-      const double err2 = ru != 0.0 ? rr / ru : rr;
-      for (TextFile* f : {&r.FELOG, &r.FETRACE}) {
-        f->A("ITER =").I(m.ITER, 5).A(" ERR1 =").E(err1, 11, 4).A(" D = ").E(d, 11, 4).A(" U =").E(u, 11, 4);
-        f->A(" RHS = ").E(rhs, 11, 4).nl();
-        f->A("      ").X(5).A(" ERR2 =").E(err2, 11, 4).A(" R = ").E(rr, 11, 4).A(" RU=").E(ru, 11, 4);
-        f->A(" RRHS= ").E(rrhs, 11, 4).nl();
-      }
-      reactions = r.GLOBV;
-      if (m.ITER == 1) continue;
-      settled = (err1 <= m.TOLER || d <= FE_FLOOR || u <= FE_FLOOR || rhs <= FE_FLOOR) &&
-                (err2 <= m.TOLER || rr <= FE_FLOOR || ru <= FE_FLOOR || rrhs <= FE_FLOOR);
-      if (!settled && m.ITER > m.MAXITER) break;
-    }
-    if (converged) {
-      notes.take();
-      VADD(r.ASDIS.data(), r.TSDIS.data(), nv);
-      REACOUT(r);
-      if (!STRESOUT(r)) return;
-      tlast = m.TCUR;
-      ++r.steps;
-      r.reached = load_factor(r);
-      r.complete = tlast == m.TEND;
-      if (m.TCUR + m.DTCUR > m.TEND && m.TEND > (m.TCUR + m.DTCUR) - m.DTCUR) {
-        m.TCUR = m.TEND;
-      } else {
-        m.TCUR = m.TCUR + m.DTCUR;
-      }
-      ++m.KSTEP;
-      if (tlast == m.TEND) break;  // the step that ended at TEND was the last
-      reuse = true;
-      continue;
-    }
-    const double tfail = m.TCUR;
-    m.DTCUR = 0.5 * m.DTCUR;
-    if (m.DTMIN > m.DTCUR) {
-      r.FELOG.line("error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED");
-      increment_warning(r, tfail, tlast);
-      r.cut = true;
-      return;
-    }
-    // The step restarts from the last converged state with the halved increment (never
-    // from below it, and never beyond the end time).
-    m.TCUR = std::min(tlast + m.DTCUR, m.TEND);
-  }
-}
-
 // The pile heads at the final displacement of the plate on the listing: displacements and
 // the forces of each pile on the cap, in the pile-row axes (X down, Y, Z), pile i being
 // pile row i.
@@ -511,7 +197,7 @@ void run_plate_program(PlateRun& r) {
       m.TCUR = m.TINI + m.DT;
       m.KSTEP = 1;
       m.TOLER = FE_TOLER;
-      stepping(r);
+      plate_stepping(r);
       if (r.status == 0 && m.KSTEP > 1) PILEFIN(r);
       r.FERESULT.line("END_STEP_DATA");
     }

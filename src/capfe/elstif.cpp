@@ -133,6 +133,17 @@ double side_length(PlateRun& r, int side, int nside) {
   return std::sqrt(xs * xs + ys * ys);
 }
 
+double side_point(PlateRun& r, int gp, int side, int nside, const double* v, double n[3]) {
+  FEWORK& w = r.w;
+  SHAPEQ(w, w.GAUSSPT(gp), -1.0, nside);
+  n[0] = w.SHPVAL(1);
+  n[1] = w.SHPVAL(2);
+  n[2] = nside > 4 ? w.SHPVAL(5) : 0.0;
+  double qv = n[0] * v[0] + n[1] * v[1];
+  if (nside > 4) qv += n[2] * v[2];
+  return qv * w.GAUSSWT(gp) * side_length(r, side, nside);
+}
+
 void DMEMB(PlateRun& r, int imat) {
   const double e = r.PROPS(1, imat), nu = r.PROPS(2, imat);
   const double c = e / (1.0 - nu * nu);
@@ -202,13 +213,237 @@ void PILEAX(double t[36]) {
   at(6, 4) = -1.0;
 }
 
+namespace {
+
+// The element's local matrices, fixed size (9 nodes at most): the element matrix, the
+// membrane, plate and drilling parts, and the current displacement of its variables.
+struct ElementMatrices {
+  double ke[54][54], km[18][18], kp[27][27], kd[27][27];
+  double u[54];
+};
+
+// The membrane (km) and plate (kp) matrices of element e of material imat, over its Gauss
+// points, with each point's D B products kept for the element record (PLTDBG, MEMDBG); the
+// membrane without thickness when the thickness is 0. False when the run failed.
+bool membrane_and_plate(PlateRun& r, int e, double thick, ElementMatrices& k) {
+  FEWORK& w = r.w;
+  const int nn = r.m.NNODE, ng = r.m.NGAUS;
+  for (int i = 1; i <= ng; ++i)
+    for (int j = 1; j <= ng; ++j) {
+      const int p = gauss_no(i, j, ng);
+      double dv = 0.0;
+      if (!GAUSSAREA(r, e, i, j, dv)) return false;
+      BPLATE(r);
+      DBPLATE(r);
+      add_btdb(k.kp, w.PLTBMAT, w.PLTDB, 3 * nn, dv);
+      for (int b = 1; b <= 3 * nn; ++b)
+        for (int q = 1; q <= 5; ++q) w.PLTDBG(q, b, p) = w.PLTDB(q, b);
+      const double dvm = thick == 0.0 ? dv : thick * dv;
+      BMEMB(r);
+      DBMEMB(r);
+      add_btdb(k.km, w.MEMBMAT, w.MEMDB, 2 * nn, dvm);
+      for (int b = 1; b <= 2 * nn; ++b)
+        for (int q = 1; q <= 3; ++q) w.MEMDBG(q, b, p) = w.MEMDB(q, b);
+    }
+  // Mirror the upper triangles.
+  for (int a = 0; a < 3 * nn; ++a)
+    for (int b = 0; b < a; ++b) k.kp[a][b] = k.kp[b][a];
+  for (int a = 0; a < 2 * nn; ++a)
+    for (int b = 0; b < a; ++b) k.km[a][b] = k.km[b][a];
+  return true;
+}
+
+// The element matrix ke of nn nodes from its membrane, plate and drilling parts: membrane
+// u, v at variables 1, 2 of each node, plate w and its rotations at 3..5, the drilling
+// penalty on u, v and theta_z (variable 6).
+void element_matrix(int nn, ElementMatrices& k) {
+  for (int mm = 1; mm <= nn; ++mm)
+    for (int n = 1; n <= nn; ++n) {
+      for (int a = 0; a < 2; ++a)
+        for (int b = 0; b < 2; ++b)
+          k.ke[6 * (mm - 1) + a][6 * (n - 1) + b] = k.km[2 * (mm - 1) + a][2 * (n - 1) + b];
+      for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b)
+          k.ke[6 * (mm - 1) + 2 + a][6 * (n - 1) + 2 + b] = k.kp[3 * (mm - 1) + a][3 * (n - 1) + b];
+    }
+  // Drilling penalty: variable 3(m-1)+c of kd (c = u, v, theta_z) is 6(m-1)+1, 2, 6.
+  for (int a = 0; a < 3 * nn; ++a)
+    for (int b = 0; b < 3 * nn; ++b) k.ke[drill_var(a)][drill_var(b)] += k.kd[a][b];
+}
+
+// The current displacement (ASDIS + TSDIS) of element e's variables into u, and its
+// internal force K u taken from the element's residual.
+void internal_force(PlateRun& r, int e, ElementMatrices& k) {
+  const int nn = r.m.NNODE, nevab = r.m.NEVAB;
+  for (int q = 1; q <= nn; ++q) {
+    const int n = r.LNODS(q, e);
+    for (int i = 1; i <= 6; ++i) {
+      const std::size_t v = std::size_t(6 * (n - 1) + i - 1);
+      k.u[6 * (q - 1) + i - 1] = r.ASDIS[v] + r.TSDIS[v];
+    }
+  }
+  for (int a = 0; a < nevab; ++a) {
+    double s = 0.0;
+    for (int b = 0; b < nevab; ++b) s += k.ke[a][b] * k.u[b];
+    r.ELVEC(a + 1, e) -= s;
+  }
+}
+
+// A spring of stiffness s on element variable var (0-based) of element e: on the diagonal
+// of the matrix, and its force s u taken from the residual.
+void add_spring(PlateRun& r, int e, ElementMatrices& k, int var, double s) {
+  k.ke[var][var] += s;
+  r.ELVEC(var + 1, e) -= s * k.u[var];
+}
+
+// The nodal stiffnesses on element e's nodes, each entering once, through the first element
+// that holds its node (`used` marks those entered).
+void nodal_springs(PlateRun& r, int e, ElementMatrices& k, std::vector<char>& used) {
+  for (int q = 1; q <= r.m.NNODE; ++q) {
+    const int n = r.LNODS(q, e);
+    for (int s = 1; s <= r.m.NNSTI; ++s) {
+      if (used[std::size_t(s - 1)] || r.NSNOD[std::size_t(s - 1)] != n) continue;
+      for (int i = 1; i <= 6; ++i) add_spring(r, e, k, 6 * (q - 1) + i - 1, r.NSVAL(i, s));
+      used[std::size_t(s - 1)] = 1;
+    }
+  }
+}
+
+// The distributed stiffnesses (per unit area) of element e, over its Gauss points. False
+// when the run failed.
+bool distributed_springs(PlateRun& r, int e, ElementMatrices& k) {
+  const int nn = r.m.NNODE, ng = r.m.NGAUS;
+  for (int q = 1; q <= r.m.NDSTI; ++q) {
+    if (r.DSEL[std::size_t(q - 1)] != e) continue;
+    for (int i = 1; i <= ng; ++i)
+      for (int j = 1; j <= ng; ++j) {
+        double dv = 0.0;
+        if (!GAUSSAREA(r, e, i, j, dv)) return false;
+        for (int n = 1; n <= nn; ++n)
+          for (int d = 1; d <= 6; ++d) {
+            const double v = r.DSVAL(d, q);
+            if (std::abs(v) >= FE_TINY) add_spring(r, e, k, 6 * (n - 1) + d - 1, r.w.SHPVAL(n) * dv * v);
+          }
+      }
+  }
+  return true;
+}
+
+// The concentrated stiffnesses inside element e, shared among its nodes by the shape
+// functions at their points.
+void concentrated_springs(PlateRun& r, int e, ElementMatrices& k) {
+  const int nn = r.m.NNODE;
+  for (int q = 1; q <= r.m.NCSTI; ++q) {
+    if (r.PSEL[std::size_t(q - 1)] != e) continue;
+    SHAPEQ(r.w, r.PSXY(1, q), r.PSXY(2, q), nn);
+    for (int n = 1; n <= nn; ++n)
+      for (int d = 1; d <= 6; ++d) {
+        const double v = r.PSVAL(d, q);
+        if (std::abs(v) >= FE_TINY) add_spring(r, e, k, 6 * (n - 1) + d - 1, r.w.SHPVAL(n) * v);
+      }
+  }
+}
+
+// The edge stiffnesses on the sides of element e (per unit length, given at the side's
+// corners and middle), over the Gauss points along the side (side_point).
+void edge_springs(PlateRun& r, int e, ElementMatrices& k) {
+  const int nn = r.m.NNODE, ng = r.m.NGAUS;
+  const int nside = nn <= 4 ? 4 : 8;
+  for (int q = 1; q <= r.m.NESTI; ++q) {
+    if (r.ESINT(1, q) != e) continue;
+    const int side = r.ESINT(2, q), d = r.ESINT(3, q);
+    int a = 0, b = 0, c = 0;
+    side_nodes(side, a, b, c);
+    for (int gp = 1; gp <= ng; ++gp) {
+      double n[3];
+      const double wt = side_point(r, gp, side, nside, r.ESVAL.col(q), n);
+      add_spring(r, e, k, 6 * (a - 1) + d - 1, n[0] * wt);
+      add_spring(r, e, k, 6 * (b - 1) + d - 1, n[1] * wt);
+      if (nn > 4) add_spring(r, e, k, 6 * (c - 1) + d - 1, n[2] * wt);
+    }
+  }
+}
+
+// The piles inside element e as nonlinear point springs: each pile's head movement from the
+// element's displacement at its point, its tangent (negated: the pile stiffens the cap) on
+// every pair of the element's nodes and its force on the residual, both shared by the shape
+// functions there; tax is the axes change (PILEAX). False when the run failed.
+bool pile_springs(PlateRun& r, int e, const double (&tax)[36], ElementMatrices& k) {
+  Model& m = r.m;
+  FEWORK& w = r.w;
+  const int nn = m.NNODE;
+  for (int q = 1; q <= m.NCTSTI; ++q) {
+    if (r.PIEL[std::size_t(q - 1)] != e) continue;
+    SHAPEQ(w, r.PIXY(1, q), r.PIXY(2, q), nn);
+    double up[6] = {0, 0, 0, 0, 0, 0}, upile[6], kpile[36], wk[36], kg[36], fp[6], fg[6];
+    for (int n = 1; n <= nn; ++n)
+      for (int i = 0; i < 6; ++i) up[i] += w.SHPVAL(n) * k.u[6 * (n - 1) + i];
+    // U = T' Up: the transpose of the axes change, column by column.
+    double tt[36];
+    for (int i = 0; i < 6; ++i)
+      for (int j = 0; j < 6; ++j) tt[i + j * 6] = tax[j + i * 6];
+    MATVEC6N(upile, tt, up, 1);
+    trace6(r.FETRACE, "DDD  ", up);
+    trace6(r.FETRACE, "DD2  ", upile);
+    int pstat = 0;
+    r.piles.tangent(m, q, kpile, upile, pstat);
+    if (pstat != 0) {
+      r.fail(pstat);
+      return false;
+    }
+    mul6(wk, tax, kpile, false);
+    mul6(kg, wk, tax, true);
+    for (int i = 1; i <= 6; ++i) trace_row(r.FETRACE, "SS2  ", i, wk);
+    for (int i = 1; i <= 6; ++i) trace_row(r.FETRACE, "SS   ", i, kg);
+    // The pile's force N_a F(sum of N_b u_b) on node a moves with every node b of the
+    // element: the tangent is the block N_a N_b K of each pair of nodes. At a node (N
+    // one there and zero at the others) it is that node's own block alone; inside an
+    // element the pairs couple, and no block is taken alone (the corner functions of an
+    // 8-node element are negative inside it: -0.25 at its centre).
+    for (int a = 1; a <= nn; ++a)
+      for (int b = 1; b <= nn; ++b) {
+        const double nab = w.SHPVAL(a) * w.SHPVAL(b);
+        for (int i = 0; i < 6; ++i)
+          for (int j = 0; j < 6; ++j)
+            if (std::abs(kg[i + j * 6]) >= FE_TINY) k.ke[6 * (a - 1) + i][6 * (b - 1) + j] += -nab * kg[i + j * 6];
+      }
+    r.piles.force(m, q, fp, upile, pstat);
+    if (pstat != 0) {
+      r.fail(pstat);
+      return false;
+    }
+    MATVEC6N(fg, tax, fp, 1);
+    for (int n = 1; n <= nn; ++n)
+      for (int i = 0; i < 6; ++i)
+        if (std::abs(fg[i]) >= FE_TINY) r.ELVEC(6 * (n - 1) + i + 1, e) += w.SHPVAL(n) * fg[i];
+  }
+  return true;
+}
+
+// Stores element e's matrix row by row and writes its record (the D B products and the
+// Gauss points' coordinates) on the element scratch file. False when the write failed.
+bool store_element(PlateRun& r, int e, const ElementMatrices& k) {
+  const FEWORK& w = r.w;
+  for (int a = 1; a <= r.m.NEVAB; ++a)
+    for (int b = 1; b <= r.m.NEVAB; ++b) r.elmat(e, a, b) = k.ke[a - 1][b - 1];
+  double rec[ELREC_LEN];
+  for (int i = 0; i < ELREC_PLT; ++i) rec[i] = w.PLTDBG.data()[i];
+  for (int i = 0; i < ELREC_MEM; ++i) rec[ELREC_PLT + i] = w.MEMDBG.data()[i];
+  for (int i = 0; i < ELREC_XY; ++i) rec[ELREC_PLT + ELREC_MEM + i] = w.GPXY.data()[i];
+  if (!r.FORT3.write(rec, ELREC_LEN)) {
+    r.file_failed(ST_FILEWRITE, r.FORT3);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ELSTIF(PlateRun& r) {
   Model& m = r.m;
   FEWORK& w = r.w;
-  const int nn = m.NNODE, nevab = m.NEVAB, ng = m.NGAUS;
-  // Element-local matrices, fixed size (9 nodes at most).
-  double ke[54][54], km[18][18], kp[27][27], kd[27][27];
-  double u[54];
+  const int nn = m.NNODE;
+  ElementMatrices k;
   double tax[36];
   PILEAX(tax);
   // A nodal stiffness enters once, through the first element that holds its node.
@@ -221,11 +456,11 @@ bool ELSTIF(PlateRun& r) {
     w.MEMDBG.fill(0.0);
     w.GPXY.fill(0.0);
     gather_xy(r, e);
-    for (auto& row : ke)
+    for (auto& row : k.ke)
       for (double& x : row) x = 0.0;
-    for (auto& row : km)
+    for (auto& row : k.km)
       for (double& x : row) x = 0.0;
-    for (auto& row : kp)
+    for (auto& row : k.kp)
       for (double& x : row) x = 0.0;
     const int imat = r.MATNO[std::size_t(e - 1)];
     const double thick = r.PROPS(3, imat);
@@ -238,173 +473,17 @@ bool ELSTIF(PlateRun& r) {
     // node; a full rule (2 x 2 points for 4 nodes, 3 x 3 otherwise) whatever NGAUS is, so
     // that no drilling rotation is left without stiffness. Done before the element's own
     // Gauss points, which leave their coordinates for the element record.
-    if (!drilling(r, e, nn, g * (thick == 0.0 ? 1.0 : thick), kd)) return false;
-
-    for (int i = 1; i <= ng; ++i)
-      for (int j = 1; j <= ng; ++j) {
-        const int p = gauss_no(i, j, ng);
-        double dv = 0.0;
-        if (!GAUSSAREA(r, e, i, j, dv)) return false;
-        BPLATE(r);
-        DBPLATE(r);
-        add_btdb(kp, w.PLTBMAT, w.PLTDB, 3 * nn, dv);
-        for (int b = 1; b <= 3 * nn; ++b)
-          for (int k = 1; k <= 5; ++k) w.PLTDBG(k, b, p) = w.PLTDB(k, b);
-        const double dvm = thick == 0.0 ? dv : thick * dv;
-        BMEMB(r);
-        DBMEMB(r);
-        add_btdb(km, w.MEMBMAT, w.MEMDB, 2 * nn, dvm);
-        for (int b = 1; b <= 2 * nn; ++b)
-          for (int k = 1; k <= 3; ++k) w.MEMDBG(k, b, p) = w.MEMDB(k, b);
-      }
-    // Mirror the upper triangles.
-    for (int a = 0; a < 3 * nn; ++a)
-      for (int b = 0; b < a; ++b) kp[a][b] = kp[b][a];
-    for (int a = 0; a < 2 * nn; ++a)
-      for (int b = 0; b < a; ++b) km[a][b] = km[b][a];
-
-    for (int mm = 1; mm <= nn; ++mm)
-      for (int n = 1; n <= nn; ++n) {
-        for (int a = 0; a < 2; ++a)
-          for (int b = 0; b < 2; ++b)
-            ke[6 * (mm - 1) + a][6 * (n - 1) + b] = km[2 * (mm - 1) + a][2 * (n - 1) + b];
-        for (int a = 0; a < 3; ++a)
-          for (int b = 0; b < 3; ++b)
-            ke[6 * (mm - 1) + 2 + a][6 * (n - 1) + 2 + b] = kp[3 * (mm - 1) + a][3 * (n - 1) + b];
-      }
-    // Drilling penalty: variable 3(m-1)+c of kd (c = u, v, theta_z) is 6(m-1)+1, 2, 6.
-    for (int a = 0; a < 3 * nn; ++a)
-      for (int b = 0; b < 3 * nn; ++b) ke[drill_var(a)][drill_var(b)] += kd[a][b];
-
-    // Current displacement of the element's variables.
-    for (int k = 1; k <= nn; ++k) {
-      const int n = r.LNODS(k, e);
-      for (int i = 1; i <= 6; ++i) {
-        const std::size_t v = std::size_t(6 * (n - 1) + i - 1);
-        u[6 * (k - 1) + i - 1] = r.ASDIS[v] + r.TSDIS[v];
-      }
-    }
-    // Internal force.
-    for (int a = 0; a < nevab; ++a) {
-      double s = 0.0;
-      for (int b = 0; b < nevab; ++b) s += ke[a][b] * u[b];
-      r.ELVEC(a + 1, e) -= s;
-    }
-    auto spring = [&](int var, double k) {  // var 0-based element variable
-      ke[var][var] += k;
-      r.ELVEC(var + 1, e) -= k * u[var];
-    };
-    // Nodal stiffnesses.
-    for (int k = 1; k <= nn; ++k) {
-      const int n = r.LNODS(k, e);
-      for (int q = 1; q <= m.NNSTI; ++q) {
-        if (nodstif_used[std::size_t(q - 1)] || r.NSNOD[std::size_t(q - 1)] != n) continue;
-        for (int i = 1; i <= 6; ++i) spring(6 * (k - 1) + i - 1, r.NSVAL(i, q));
-        nodstif_used[std::size_t(q - 1)] = 1;
-      }
-    }
-    // Distributed stiffnesses.
-    for (int q = 1; q <= m.NDSTI; ++q) {
-      if (r.DSEL[std::size_t(q - 1)] != e) continue;
-      for (int i = 1; i <= ng; ++i)
-        for (int j = 1; j <= ng; ++j) {
-          double dv = 0.0;
-          if (!GAUSSAREA(r, e, i, j, dv)) return false;
-          for (int k = 1; k <= nn; ++k)
-            for (int d = 1; d <= 6; ++d) {
-              const double v = r.DSVAL(d, q);
-              if (std::abs(v) >= FE_TINY) spring(6 * (k - 1) + d - 1, w.SHPVAL(k) * dv * v);
-            }
-        }
-    }
-    // Concentrated stiffnesses.
-    for (int q = 1; q <= m.NCSTI; ++q) {
-      if (r.PSEL[std::size_t(q - 1)] != e) continue;
-      SHAPEQ(w, r.PSXY(1, q), r.PSXY(2, q), nn);
-      for (int k = 1; k <= nn; ++k)
-        for (int d = 1; d <= 6; ++d) {
-          const double v = r.PSVAL(d, q);
-          if (std::abs(v) >= FE_TINY) spring(6 * (k - 1) + d - 1, w.SHPVAL(k) * v);
-        }
-    }
-    // Edge stiffnesses.
-    const int nside = nn <= 4 ? 4 : 8;
-    for (int q = 1; q <= m.NESTI; ++q) {
-      if (r.ESINT(1, q) != e) continue;
-      const int side = r.ESINT(2, q), d = r.ESINT(3, q);
-      int a = 0, b = 0, c = 0;
-      side_nodes(side, a, b, c);
-      for (int gp = 1; gp <= ng; ++gp) {
-        SHAPEQ(w, w.GAUSSPT(gp), -1.0, nside);
-        const double n1 = w.SHPVAL(1), n2 = w.SHPVAL(2), n5 = nn > 4 ? w.SHPVAL(5) : 0.0;
-        double qv = n1 * r.ESVAL(1, q) + n2 * r.ESVAL(2, q);
-        if (nn > 4) qv += n5 * r.ESVAL(3, q);
-        const double wt = qv * w.GAUSSWT(gp) * side_length(r, side, nside);
-        spring(6 * (a - 1) + d - 1, n1 * wt);
-        spring(6 * (b - 1) + d - 1, n2 * wt);
-        if (nn > 4) spring(6 * (c - 1) + d - 1, n5 * wt);
-      }
-    }
-    // Piles as nonlinear point springs.
-    if (m.ISPRING > 0 && m.NCTSTI > 0) {
-      for (int q = 1; q <= m.NCTSTI; ++q) {
-        if (r.PIEL[std::size_t(q - 1)] != e) continue;
-        SHAPEQ(w, r.PIXY(1, q), r.PIXY(2, q), nn);
-        double up[6] = {0, 0, 0, 0, 0, 0}, upile[6], kpile[36], wk[36], kg[36], fp[6], fg[6];
-        for (int k = 1; k <= nn; ++k)
-          for (int i = 0; i < 6; ++i) up[i] += w.SHPVAL(k) * u[6 * (k - 1) + i];
-        // U = T' Up: the transpose of the axes change, column by column.
-        double tt[36];
-        for (int i = 0; i < 6; ++i)
-          for (int j = 0; j < 6; ++j) tt[i + j * 6] = tax[j + i * 6];
-        MATVEC6N(upile, tt, up, 1);
-        trace6(r.FETRACE, "DDD  ", up);
-        trace6(r.FETRACE, "DD2  ", upile);
-        int pstat = 0;
-        r.piles.tangent(m, q, kpile, upile, pstat);
-        if (pstat != 0) {
-          r.fail(pstat);
-          return false;
-        }
-        mul6(wk, tax, kpile, false);
-        mul6(kg, wk, tax, true);
-        for (int i = 1; i <= 6; ++i) trace_row(r.FETRACE, "SS2  ", i, wk);
-        for (int i = 1; i <= 6; ++i) trace_row(r.FETRACE, "SS   ", i, kg);
-        // The pile's force N_a F(sum of N_b u_b) on node a moves with every node b of the
-        // element: the tangent is the block N_a N_b K of each pair of nodes. At a node (N
-        // one there and zero at the others) it is that node's own block alone; inside an
-        // element the pairs couple, and no block is taken alone (the corner functions of an
-        // 8-node element are negative inside it: -0.25 at its centre).
-        for (int a = 1; a <= nn; ++a)
-          for (int b = 1; b <= nn; ++b) {
-            const double nab = w.SHPVAL(a) * w.SHPVAL(b);
-            for (int i = 0; i < 6; ++i)
-              for (int j = 0; j < 6; ++j)
-                if (std::abs(kg[i + j * 6]) >= FE_TINY)
-                  ke[6 * (a - 1) + i][6 * (b - 1) + j] += -nab * kg[i + j * 6];
-          }
-        r.piles.force(m, q, fp, upile, pstat);
-        if (pstat != 0) {
-          r.fail(pstat);
-          return false;
-        }
-        MATVEC6N(fg, tax, fp, 1);
-        for (int k = 1; k <= nn; ++k)
-          for (int i = 0; i < 6; ++i)
-            if (std::abs(fg[i]) >= FE_TINY) r.ELVEC(6 * (k - 1) + i + 1, e) += w.SHPVAL(k) * fg[i];
-      }
-    }
-    // Store the element matrix row by row and write the element record.
-    for (int a = 1; a <= nevab; ++a)
-      for (int b = 1; b <= nevab; ++b) r.elmat(e, a, b) = ke[a - 1][b - 1];
-    double rec[ELREC_LEN];
-    for (int i = 0; i < ELREC_PLT; ++i) rec[i] = w.PLTDBG.data()[i];
-    for (int i = 0; i < ELREC_MEM; ++i) rec[ELREC_PLT + i] = w.MEMDBG.data()[i];
-    for (int i = 0; i < ELREC_XY; ++i) rec[ELREC_PLT + ELREC_MEM + i] = w.GPXY.data()[i];
-    if (!r.FORT3.write(rec, ELREC_LEN)) {
-      r.file_failed(ST_FILEWRITE, r.FORT3);
-      return false;
-    }
+    if (!drilling(r, e, nn, g * (thick == 0.0 ? 1.0 : thick), k.kd)) return false;
+    if (!membrane_and_plate(r, e, thick, k)) return false;
+    element_matrix(nn, k);
+    internal_force(r, e, k);
+    // The spring terms of the model.
+    nodal_springs(r, e, k, nodstif_used);
+    if (!distributed_springs(r, e, k)) return false;
+    concentrated_springs(r, e, k);
+    edge_springs(r, e, k);
+    if (m.ISPRING > 0 && m.NCTSTI > 0 && !pile_springs(r, e, tax, k)) return false;
+    if (!store_element(r, e, k)) return false;
   }
   return true;
 }

@@ -31,6 +31,14 @@ void PILEAX(double t[36]);
 // SHPDER as SHAPEQ left them on side 1 of the natural square.
 double side_length(PlateRun& r, int side, int nside);
 
+// Gauss point gp along side `side` of an element whose sides have nside / 4 + 1 nodes
+// (SHAPEQ on side 1 of the natural square, ELXY gathered): the one-dimensional shape values
+// of the side's start, end and middle (n; the middle 0 without mid-side nodes) and the
+// point's weight for an intensity given at them (v, three values): the intensity there
+// times the Gauss weight and the side's length measure. Edge loads and edge stiffnesses
+// integrate alike through it.
+double side_point(PlateRun& r, int gp, int side, int nside, const double* v, double n[3]);
+
 // Tangent matrices (ELMAT), residual contributions without the external loads (ELVEC)
 // and one element record per element on the element scratch file, at the displacement
 // ASDIS + TSDIS. False when the run failed (its status says why).

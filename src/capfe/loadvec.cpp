@@ -14,18 +14,17 @@ double load_factor(const PlateRun& r) {
   return span != 0.0 ? (r.m.TCUR - r.m.TINI) / span : 1.0;
 }
 
-bool LOADVEC(PlateRun& r) {
-  Model& m = r.m;
-  FEWORK& w = r.w;
-  const int nn = m.NNODE, ng = m.NGAUS;
-  const double lfact = load_factor(r);
+namespace {
 
-  // Nodal loads: through the first element, and its first local node, that holds the node.
+// Nodal loads at load factor lfact: through the first element, and its first local node,
+// that holds the node.
+void nodal_loads(PlateRun& r, double lfact) {
+  const Model& m = r.m;
   for (int q = 1; q <= m.NNLOD; ++q) {
     const int node = r.NLNOD[std::size_t(q - 1)];
     int ee = 0, kk = 0;
     for (int e = 1; e <= m.NELEM && ee == 0; ++e)
-      for (int k = 1; k <= nn; ++k)
+      for (int k = 1; k <= m.NNODE; ++k)
         if (r.LNODS(k, e) == node) {
           ee = e;
           kk = k;
@@ -37,7 +36,13 @@ bool LOADVEC(PlateRun& r) {
       if (std::abs(v) >= FE_TINY) r.ELVEC(6 * (kk - 1) + d, ee) += v;
     }
   }
-  // Distributed loads: intensities per unit area, uniform over the element.
+}
+
+// Distributed loads at load factor lfact: intensities per unit area, uniform over the
+// element, over its Gauss points. False when the run failed.
+bool distributed_loads(PlateRun& r, double lfact) {
+  const Model& m = r.m;
+  const int nn = m.NNODE, ng = m.NGAUS;
   for (int q = 1; q <= m.NDLOD; ++q) {
     const int e = r.DLEL[std::size_t(q - 1)];
     gather_xy(r, e);
@@ -48,22 +53,35 @@ bool LOADVEC(PlateRun& r) {
         for (int k = 1; k <= nn; ++k)
           for (int d = 1; d <= 6; ++d) {
             const double v = lfact * r.DLVAL(d, q);
-            if (std::abs(v) >= FE_TINY) r.ELVEC(6 * (k - 1) + d, e) += w.SHPVAL(k) * da * v;
+            if (std::abs(v) >= FE_TINY) r.ELVEC(6 * (k - 1) + d, e) += r.w.SHPVAL(k) * da * v;
           }
       }
   }
-  // Concentrated loads at their natural coordinates.
+  return true;
+}
+
+// Concentrated loads at load factor lfact, shared among the element's nodes by the shape
+// functions at their natural coordinates.
+void concentrated_loads(PlateRun& r, double lfact) {
+  const Model& m = r.m;
+  const int nn = m.NNODE;
   for (int q = 1; q <= m.NCLOD; ++q) {
     const int e = r.PLEL[std::size_t(q - 1)];
     if (e == 0) continue;  // refused by the point checks
-    SHAPEQ(w, r.PLXY(1, q), r.PLXY(2, q), nn);
+    SHAPEQ(r.w, r.PLXY(1, q), r.PLXY(2, q), nn);
     for (int k = 1; k <= nn; ++k)
       for (int d = 1; d <= 6; ++d) {
         const double v = lfact * r.PLVAL(d, q);
-        if (std::abs(v) >= FE_TINY) r.ELVEC(6 * (k - 1) + d, e) += w.SHPVAL(k) * v;
+        if (std::abs(v) >= FE_TINY) r.ELVEC(6 * (k - 1) + d, e) += r.w.SHPVAL(k) * v;
       }
   }
-  // Edge loads: full intensity in every step.
+}
+
+// Edge loads, at full intensity in every step, over the Gauss points along the side
+// (side_point).
+void edge_loads(PlateRun& r) {
+  const Model& m = r.m;
+  const int nn = m.NNODE, ng = m.NGAUS;
   const int nside = nn <= 4 ? 4 : 8;
   for (int q = 1; q <= m.NELOD; ++q) {
     const int e = r.ELINT(1, q), side = r.ELINT(2, q), d = r.ELINT(3, q);
@@ -71,16 +89,23 @@ bool LOADVEC(PlateRun& r) {
     side_nodes(side, a, b, c);
     gather_xy(r, e);
     for (int gp = 1; gp <= ng; ++gp) {
-      SHAPEQ(w, w.GAUSSPT(gp), -1.0, nside);
-      const double n1 = w.SHPVAL(1), n2 = w.SHPVAL(2), n5 = nn > 4 ? w.SHPVAL(5) : 0.0;
-      double qv = r.ELDVAL(1, q) * n1 + r.ELDVAL(2, q) * n2;
-      if (nn > 4) qv += r.ELDVAL(3, q) * n5;
-      const double cc = qv * w.GAUSSWT(gp) * side_length(r, side, nside);
-      r.ELVEC(6 * (a - 1) + d, e) += n1 * cc;
-      r.ELVEC(6 * (b - 1) + d, e) += n2 * cc;
-      if (nn > 4) r.ELVEC(6 * (c - 1) + d, e) += n5 * cc;
+      double n[3];
+      const double cc = side_point(r, gp, side, nside, r.ELDVAL.col(q), n);
+      r.ELVEC(6 * (a - 1) + d, e) += n[0] * cc;
+      r.ELVEC(6 * (b - 1) + d, e) += n[1] * cc;
+      if (nn > 4) r.ELVEC(6 * (c - 1) + d, e) += n[2] * cc;
     }
   }
+}
+
+}  // namespace
+
+bool LOADVEC(PlateRun& r) {
+  const double lfact = load_factor(r);
+  nodal_loads(r, lfact);
+  if (!distributed_loads(r, lfact)) return false;
+  concentrated_loads(r, lfact);
+  edge_loads(r);
   return true;
 }
 

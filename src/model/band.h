@@ -7,6 +7,9 @@
 // widening where the caller gives one.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 namespace torva {
 
 struct Model;
@@ -30,6 +33,31 @@ inline EquilibriumBand band_of(double tol, double f, double mapp, double lever) 
 inline double band_limit(const EquilibriumBand& b, bool moment, double summed, double wider) {
   return (moment ? b.moment : b.force) + kRoundOff * summed + wider;
 }
+
+// The check of a residual against a band, freedom by freedom: each freedom's residual (a
+// force or a moment) taken with its limit (band_limit: the round-off of the magnitudes
+// summed into it and a widening), the state in the band where every one lies within its
+// limit (a NaN does not); `over` holds the largest force and the largest moment out of
+// balance. The rigid caps (within_band) and the plate cap take their residuals through it.
+class BandCheck {
+ public:
+  explicit BandCheck(const EquilibriumBand& b) : b_(b) {}
+  // Takes the residual `res` of one freedom (a moment when `moment`), with the magnitudes
+  // `summed` into it and the widening `wider` of its limit.
+  void take(double res, bool moment, double summed, double wider) {
+    const double a = std::fabs(res);
+    if (!(a <= band_limit(b_, moment, summed, wider))) in_ = false;
+    over[moment ? 1 : 0] = std::max(over[moment ? 1 : 0], a);
+  }
+  // Whether every freedom taken lies within its limit.
+  bool within() const { return in_; }
+
+  double over[2] = {0.0, 0.0};  // the largest force and moment taken
+
+ private:
+  EquilibriumBand b_;
+  bool in_ = true;
+};
 
 // The force scale of a state with no load and no force at its restraints: one pound
 // (4.448E-3 kN with SI units).

@@ -96,6 +96,153 @@ void relative_to_soil(int n, Llp3dScratch& s) {
   }
 }
 
+// The deflection the p-y curves are handed at every pile node, in ures: the resultant of
+// the two planes' deflections, relative to the soil where it moves (relative_to_soil).
+void curve_deflection(int n, bool moving, Llp3dScratch& s) {
+  resultant(n + 1, s.y.data() + 3, s.z.data() + 3, s.ures.data());
+  if (moving) relative_to_soil(n, s);
+}
+
+// The solution's node arrays zeroed: a straight pile, nothing carried over from an earlier
+// call, and no solve made yet.
+void straight_pile(Llp3dScratch& s) {
+  for (NodeVec* v : {&s.y, &s.z, &s.yold, &s.zold, &s.EIz, &s.EIy, &s.Es, &s.Pax, &s.qy, &s.qz,
+                     &s.qy0, &s.qz0, &s.ay, &s.by, &s.cy, &s.az, &s.bz, &s.cz, &s.smy, &s.smz,
+                     &s.ures, &s.Esp, &s.pr, &s.Fsm, &s.um, &s.s1m, &s.s2m, &s.Espm, &s.prm,
+                     &s.Fm})
+    v->fill(0.0);
+  s.ns = 0;
+}
+
+// The row's distributed lateral loads (force per length) at the pile nodes of both planes,
+// in the applied loads qy, qz and in the loads alone qy0, qz0 (DLOADY and DLOADZ fill by
+// pile node; the p-y input array serves as their buffer and is left zero).
+void distributed_loads(const Model& m, int g, int t, int n, Llp3dScratch& s) {
+  DLOADY(m, t, g, s.ures);
+  for (int k = 1; k <= n + 1; ++k) s.qy0(k + 3) = s.qy(k + 3) = s.ures(k);
+  DLOADZ(m, t, g, s.ures);
+  for (int k = 1; k <= n + 1; ++k) s.qz0(k + 3) = s.qz(k + 3) = s.ures(k);
+  s.ures.fill(0.0);
+}
+
+// The initial soil moduli Es at the pile nodes (entries 4..N): generated curves take the
+// default modulus of the node's depth times its depth below the ground line, from the
+// first node in the soil on (kept with the row's set-up when `same`); user curves their
+// secant modulus at zero deflection, relative to the soil movement. True when a lookup of
+// the default modulus wrote a warning.
+bool initial_moduli(Model& m, int g, int n, int N, bool user, bool same, Llp3dScratch& s) {
+  bool warned = false;
+  if (!user && same && s.setup.es) {
+    s.Es = s.setup.Es;
+  } else if (!user) {
+    bool below = false;
+    for (int k = 1; k <= n + 1; ++k) {
+      const double dep = m.DEPN(g, k);
+      if (!below && m.LTOP(1) <= dep) below = true;
+      if (below) s.Es(k + 3) = KDEPDEF(m, dep, &warned) * (dep - m.HEADDEP(g) - m.FREELEN(g));
+    }
+  } else {
+    for (int k = 1; k <= n + 1; ++k) {
+      s.s1m(k + 3) = s.smy(k);
+      s.s2m(k + 3) = s.smz(k);
+    }
+    PYSECANT(m, g, s.um, s.Espm, s.s1m, s.s2m, s.Fm, s.prm);
+    for (int mm = 4; mm <= N; ++mm) s.Es(mm) = s.Espm(mm);
+  }
+  return warned;
+}
+
+// The axial force of the beam-column terms at the pile nodes: the head force P, or the
+// force along the pile FAX where the row's load-settlement curve is generated and the
+// axial force varies along the pile (IAXVAR = 1).
+void axial_force(const Model& m, int g, int N, double P, const NodeVec& FAX, Llp3dScratch& s) {
+  const bool axdist = m.IAXVAR == 1 && m.LSNO(g) <= 0;
+  for (int mm = 4; mm <= N; ++mm) s.Pax(mm) = axdist ? FAX(mm) : P;
+}
+
+// The bending stiffness of both planes at the sections' axial coordinates, entries
+// 3..n+6: the fictitious entries take the head and tip sections. `kept` takes the elastic
+// sections' stiffness kept with the row's set-up.
+void section_stiffness(const Model& m, int g, int t, int n, bool kept, Llp3dScratch& s) {
+  if (kept) {
+    s.EIz = s.setup.EIz;
+    s.EIy = s.setup.EIy;
+    return;
+  }
+  for (int mm = 3; mm <= n + 6; ++mm) {
+    const int k = std::clamp(mm - 3, 1, n + 1);
+    s.EIz(mm) = SECEIZ(m, g, t, m.DEPAX(g, k));
+    s.EIy(mm) = SECEIY(m, g, t, m.DEPAX(g, k));
+  }
+}
+
+// The bending stiffness of both planes from the moment-curvature tables at the current
+// deflections and the axial head force P.
+void moment_curvature(Model& m, int g, double P, Llp3dScratch& s) {
+  EIMPHIY(m, g, P, s.EIz, s.y);
+  EIMPHIZ(m, g, P, s.EIy, s.z);
+}
+
+// One solve of both planes, the y plane first, from their head conditions: the previous
+// shape kept in yold, zold. False when a system is singular.
+bool solve_planes(const Model& m, int g, int N, double h, double yt, double Sy, double zt, double Sz,
+                  Llp3dScratch& s) {
+  return head_rows(m.CONNECTY(g), h, s.EIz(4), m.SPZ(g), yt, Sy, s.ay, s.by, s.cy) &&
+         head_rows(m.CONNECTZ(g), h, s.EIy(4), m.SPY(g), zt, Sz, s.az, s.bz, s.cz) &&
+         llp_solve_plane(N, h, s.EIz, s.Es, s.Pax, s.qy, s.ay, s.by, s.cy, s.y, s.yold) &&
+         llp_solve_plane(N, h, s.EIy, s.Es, s.Pax, s.qz, s.az, s.bz, s.cz, s.z, s.zold);
+}
+
+// The secant springs of the next solve at the resultant deflection of every node (relative
+// to the soil where it moves), from the generated curves or from the row's user curves,
+// and with soil movement its load Es x movement on both planes. False (status set) when a
+// curve lookup fails. `ns` is the number of the next solve.
+bool secant_springs(Model& m, int g, int t, int n, bool user, bool moving, int ns, int& status,
+                    Llp3dScratch& s) {
+  curve_deflection(n, moving, s);
+  if (!user) {
+    PYCURVE(m, t, status, g, g, s.ures, s.Esp, s.smy, s.smz, s.Fsm, s.pr, &s.kept);
+    if (status != 0) return false;
+  } else {
+    for (int k = 1; k <= n + 1; ++k) s.um(k + 3) = s.ures(k);
+    PYSECANT(m, g, s.um, s.Espm, s.s1m, s.s2m, s.Fm, s.prm);
+    for (int k = 1; k <= n + 1; ++k) s.Esp(k) = s.Espm(k + 3);
+  }
+  // With soil movement the secant springs of a node moving with the soil swing between
+  // the initial modulus and a soft one, and the shapes can cycle without closing: a
+  // solution that has not closed in kSettleAfter solves takes the mean of the old and
+  // the new springs from then on, which settles the cycle on the same closed shape.
+  const bool settle = moving && ns > kSettleAfter;
+  for (int k = 1; k <= n + 1; ++k) {
+    if (settle) s.Esp(k) = 0.5 * (s.Es(k + 3) + s.Esp(k));
+    if (moving) {  // the soil movement loads the pile as Es x movement
+      s.qy(k + 3) = s.smy(k) * s.Esp(k) + s.qy0(k + 3);
+      s.qz(k + 3) = s.smz(k) * s.Esp(k) + s.qz0(k + 3);
+    }
+    s.Es(k + 3) = s.Esp(k);
+  }
+  return true;
+}
+
+// Head values of the closed shape: the soil reactions less the loads, summed over the
+// pile, and the head moments from the curvature. Reactions and loads take the same
+// weights (half at the head and at the tip), so that a pile moving with its soil, where
+// each node's spring force Es x y equals its movement load Es x movement, carries no
+// head shear.
+void head_values(int N, double h, const Llp3dScratch& s, double& Vy, double& Vz, double& My, double& Mz) {
+  double sy = 0.0, sz = 0.0;
+  for (int mm = 4; mm <= N; ++mm) {
+    const double w = (mm == 4 || mm == N) ? 0.5 : 1.0;
+    sy += w * (s.Es(mm) * s.y(mm) - s.qy(mm));
+    sz += w * (s.Es(mm) * s.z(mm) - s.qz(mm));
+  }
+  const double h2 = h * h;
+  Vy = h * sy;
+  Vz = h * sz;
+  My = -s.EIz(4) * (s.y(3) - 2.0 * s.y(4) + s.y(5)) / h2;
+  Mz = -s.EIy(4) * (s.z(3) - 2.0 * s.z(4) + s.z(5)) / h2;
+}
+
 }  // namespace
 
 bool llp_solve_plane(int N, double h, const NodeVec& EIv, const NodeVec& Esv, const NodeVec& Paxv,
@@ -258,142 +405,42 @@ bool LLP3D(Model& m, int g, double yt, double Sy, double zt, double Sz, double P
   // The row's curve inputs stay as they are until this solution returns.
   PySolution curves(s.kept);
 
-  // 1. A straight pile, nothing carried over from an earlier call.
-  for (NodeVec* v : {&s.y, &s.z, &s.yold, &s.zold, &s.EIz, &s.EIy, &s.Es, &s.Pax, &s.qy, &s.qz,
-                     &s.qy0, &s.qz0, &s.ay, &s.by, &s.cy, &s.az, &s.bz, &s.cz, &s.smy, &s.smz,
-                     &s.ures, &s.Esp, &s.pr, &s.Fsm, &s.um, &s.s1m, &s.s2m, &s.Espm, &s.prm,
-                     &s.Fm})
-    v->fill(0.0);
-  s.ns = 0;
-
-  // 2. Free-field soil movement at the pile nodes.
+  // Set-up: a straight pile, the soil movement and the distributed loads at its nodes, the
+  // initial springs, the axial force and the bending stiffness.
+  straight_pile(s);
   const bool moving = pile_soil_movement(m, g, n, s.smy, &s.smz);
-  // 3. Distributed loads (DLOADY/DLOADZ fill by pile node; the scratch p-y arrays serve
-  // as their buffer).
-  if (m.DLNODES(g) != 0) {
-    DLOADY(m, t, g, s.ures);
-    for (int k = 1; k <= n + 1; ++k) s.qy0(k + 3) = s.qy(k + 3) = s.ures(k);
-    DLOADZ(m, t, g, s.ures);
-    for (int k = 1; k <= n + 1; ++k) s.qz0(k + 3) = s.qz(k + 3) = s.ures(k);
-    s.ures.fill(0.0);
-  }
-  // 4. Initial soil moduli; kept with the row's set-up.
+  if (m.DLNODES(g) != 0) distributed_loads(m, g, t, n, s);
   const bool same = same_setup(m, g, t, n, s);
-  bool warned = false;
-  if (!user && same && s.setup.es) {
-    s.Es = s.setup.Es;
-  } else if (!user) {
-    bool below = false;
-    for (int k = 1; k <= n + 1; ++k) {
-      const double dep = m.DEPN(g, k);
-      if (!below && m.LTOP(1) <= dep) below = true;
-      if (below) s.Es(k + 3) = KDEPDEF(m, dep, &warned) * (dep - m.HEADDEP(g) - m.FREELEN(g));
-    }
-  } else {
-    for (int k = 1; k <= n + 1; ++k) {
-      s.s1m(k + 3) = s.smy(k);
-      s.s2m(k + 3) = s.smz(k);
-    }
-    PYSECANT(m, g, s.um, s.Espm, s.s1m, s.s2m, s.Fm, s.prm);
-    for (int mm = 4; mm <= N; ++mm) s.Es(mm) = s.Espm(mm);
-  }
-  // 5. Axial force of the beam-column terms.
-  const bool axdist = m.IAXVAR == 1 && m.LSNO(g) <= 0;
-  for (int mm = 4; mm <= N; ++mm) s.Pax(mm) = axdist ? FAX(mm) : P;
-  // 6. Bending stiffness; the fictitious entries take the head and tip sections. Elastic
-  // sections keep it for the next call on the row.
-  if (!mphi && same && s.setup.ei) {
-    s.EIz = s.setup.EIz;
-    s.EIy = s.setup.EIy;
-  } else {
-    for (int mm = 3; mm <= n + 6; ++mm) {
-      const int k = std::clamp(mm - 3, 1, n + 1);
-      s.EIz(mm) = SECEIZ(m, g, t, m.DEPAX(g, k));
-      s.EIy(mm) = SECEIY(m, g, t, m.DEPAX(g, k));
-    }
-  }
+  const bool warned = initial_moduli(m, g, n, N, user, same, s);
+  axial_force(m, g, N, P, FAX, s);
+  section_stiffness(m, g, t, n, !mphi && same && s.setup.ei, s);
   if (!same) keep_setup(m, g, t, n, !mphi, !user && !warned, s);
-  if (mphi) {
-    EIMPHIY(m, g, P, s.EIz, s.y);
-    EIMPHIZ(m, g, P, s.EIy, s.z);
-  }
+  if (mphi) moment_curvature(m, g, P, s);
 
+  // Solves of both planes on the springs of the last shape until two successive shapes
+  // agree at every node (at least two solves).
   const double tol = pile_tolerance(m);
   int ns = 1;
   for (;;) {
-    if (mphi && m.IEIPREV == 1) {
-      EIMPHIY(m, g, P, s.EIz, s.y);
-      EIMPHIZ(m, g, P, s.EIy, s.z);
-    }
-    const bool ok =
-        head_rows(m.CONNECTY(g), h, s.EIz(4), m.SPZ(g), yt, Sy, s.ay, s.by, s.cy) &&
-        head_rows(m.CONNECTZ(g), h, s.EIy(4), m.SPY(g), zt, Sz, s.az, s.bz, s.cz) &&
-        llp_solve_plane(N, h, s.EIz, s.Es, s.Pax, s.qy, s.ay, s.by, s.cy, s.y, s.yold) &&
-        llp_solve_plane(N, h, s.EIy, s.Es, s.Pax, s.qz, s.az, s.bz, s.cz, s.z, s.zold);
+    if (mphi && m.IEIPREV == 1) moment_curvature(m, g, P, s);
+    const bool ok = solve_planes(m, g, N, h, yt, Sy, zt, Sz, s);
     s.ns = ns;
     ++s.solves;
     // A singular system has no deflected shape: the pile solution has failed.
     if (!ok) return fail_llp(m, g, "SINGULAR EQUATIONS OF A LLP");
-    if (mphi && m.IEIPREV == 0) {
-      EIMPHIY(m, g, P, s.EIz, s.y);
-      EIMPHIZ(m, g, P, s.EIy, s.z);
-    }
-
-    // Closure: two successive shapes agree at every node of both planes.
+    if (mphi && m.IEIPREV == 0) moment_curvature(m, g, P, s);
     if (llp_closed(N, tol, s.y, s.yold) && llp_closed(N, tol, s.z, s.zold) && ns != 1) break;
-
     if (!next_solve(m, g, ns)) return false;
-
-    // Secant springs at the resultant deflection of every node (relative to the soil where
-    // it moves), from the generated curves or from the row's user curves.
-    resultant(n + 1, s.y.data() + 3, s.z.data() + 3, s.ures.data());
-    if (moving) relative_to_soil(n, s);
-    if (!user) {
-      PYCURVE(m, t, status, g, g, s.ures, s.Esp, s.smy, s.smz, s.Fsm, s.pr, &s.kept);
-      if (status != 0) return false;
-    } else {
-      for (int k = 1; k <= n + 1; ++k) s.um(k + 3) = s.ures(k);
-      PYSECANT(m, g, s.um, s.Espm, s.s1m, s.s2m, s.Fm, s.prm);
-      for (int k = 1; k <= n + 1; ++k) s.Esp(k) = s.Espm(k + 3);
-    }
-    // With soil movement the secant springs of a node moving with the soil swing between
-    // the initial modulus and a soft one, and the shapes can cycle without closing: a
-    // solution that has not closed in kSettleAfter solves takes the mean of the old and
-    // the new springs from then on, which settles the cycle on the same closed shape.
-    const bool settle = moving && ns > kSettleAfter;
-    for (int k = 1; k <= n + 1; ++k) {
-      if (settle) s.Esp(k) = 0.5 * (s.Es(k + 3) + s.Esp(k));
-      if (moving) {  // the soil movement loads the pile as Es x movement
-        s.qy(k + 3) = s.smy(k) * s.Esp(k) + s.qy0(k + 3);
-        s.qz(k + 3) = s.smz(k) * s.Esp(k) + s.qz0(k + 3);
-      }
-      s.Es(k + 3) = s.Esp(k);
-    }
+    if (!secant_springs(m, g, t, n, user, moving, ns, status, s)) return false;
   }
 
-  // Head values of the closed shape: the soil reactions less the loads, summed over the
-  // pile, and the head moments from the curvature. Reactions and loads take the same
-  // weights (half at the head and at the tip), so that a pile moving with its soil, where
-  // each node's spring force Es x y equals its movement load Es x movement, carries no
-  // head shear.
-  double sy = 0.0, sz = 0.0;
-  for (int mm = 4; mm <= N; ++mm) {
-    const double w = (mm == 4 || mm == N) ? 0.5 : 1.0;
-    sy += w * (s.Es(mm) * s.y(mm) - s.qy(mm));
-    sz += w * (s.Es(mm) * s.z(mm) - s.qz(mm));
-  }
-  const double h2 = h * h;
-  Vy = h * sy;
-  Vz = h * sz;
-  My = -s.EIz(4) * (s.y(3) - 2.0 * s.y(4) + s.y(5)) / h2;
-  Mz = -s.EIy(4) * (s.z(3) - 2.0 * s.z(4) + s.z(5)) / h2;
+  head_values(N, h, s, Vy, Vz, My, Mz);
   closure_error(N, h, s.Es, s.y, s.yold, s.cv_y, s.cm_y, s.kv, s.km);
   closure_error(N, h, s.Es, s.z, s.zold, s.cv_z, s.cm_z, s.kv, s.km);
 
   // The answer's springs on the falling part of their curves (output pass only).
   if (m.IOPASS == 1) {
-    resultant(n + 1, s.y.data() + 3, s.z.data() + 3, s.ures.data());
-    if (moving) relative_to_soil(n, s);
+    curve_deflection(n, moving, s);
     falling_springs(m, g, t, user, s.ures, s.smy, s.smz, s.s1m, s.s2m, s.fall);
   }
   if (m.IOPASS != 0) LLP3DRES(m, g, P, Tq, Vy, Vz, My, Mz, u, QT, MOV, FAX, s);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "pile/differences.h"
 #include "pile/pilef.h"
 #include "soil_py/pycurve.h"
 
@@ -15,9 +16,6 @@ namespace torva {
 // differenced alike in either unit system) and a rotation of 1.0E-11 rad, single-precision
 // constants widened.
 inline constexpr double PSTIF_STEP_R = double(1.0e-7f) * double(1.0e-4f);
-struct DifferenceSteps {
-  double t, r;
-};
 inline DifferenceSteps difference_steps(const Model& m) { return {py_linear_step(m), PSTIF_STEP_R}; }
 
 // True when a central difference is swamped by the closure error of the pile solutions:
@@ -33,8 +31,9 @@ inline bool tangent_swamped(double fp, double f0, double fm) {
 
 // The central-difference tangent of a pile head with n freedoms, the first nt of them
 // translations and the rest rotations: K(i, j) the change of head force i per unit head
-// displacement j at U, from 2n + 1 evaluations of eval(F, w, status) (unperturbed, n
-// forward, n backward, each set in freedom order). Translation steps 1.0E-7 inch (in metres
+// displacement j at U, from 2n + 1 evaluations of eval(F, w, status) (unperturbed, then
+// the central differences of difference_quotients: n forward, n backward, each set in
+// freedom order). Translation steps 1.0E-7 inch (in metres
 // when IUNITS = 2), rotation steps 1.0E-11 radian. A freedom whose differences are swamped
 // by the closure jitter of the pile solutions (tangent_swamped on its own force) is
 // differenced again over a step of 100 pile tolerances (pile_tolerance) (the rotation in the same ratio), when that
@@ -44,46 +43,27 @@ inline bool tangent_swamped(double fp, double f0, double fm) {
 // (0 when all succeeded); a failed evaluation contributes what eval left in F.
 template <int n, class Vec, class Mat, class Eval>
 int head_tangent(const Model& m, int nt, Mat& K, const Vec& U, Eval&& eval) {
-  const double ht = difference_steps(m).t;
+  const DifferenceSteps steps = difference_steps(m);
   // The wider steps of a swamped column: a translation of 100 pile tolerances, over which
   // the closure error is about a hundredth of the difference, and a rotation in the same
   // ratio to it as the steps above.
   const double wide_t = 100.0 * pile_tolerance(m);
-  const auto step = [&](int j) { return j <= nt ? ht : PSTIF_STEP_R; };
 
   int first = 0;
   const auto evaluate = [&](Vec& F, const Vec& w) {
     int st = 0;
     eval(F, w, st);
     if (first == 0) first = st;
+    return true;
   };
 
-  Vec w = U;
-  Vec F0, Fp[n], Fm[n];
-  evaluate(F0, w);
-  for (int j = 1; j <= n; ++j) {
-    w(j) = U(j) + step(j);
-    evaluate(Fp[j - 1], w);
-    w(j) = U(j);
-  }
-  for (int j = 1; j <= n; ++j) {
-    w(j) = U(j) - step(j);
-    evaluate(Fm[j - 1], w);
-    w(j) = U(j);
-  }
-  for (int j = 1; j <= n; ++j) {
-    double h = step(j);
-    const double wide = j <= nt ? wide_t : wide_t * (PSTIF_STEP_R / ht);
-    if (first == 0 && wide > h && tangent_swamped(Fp[j - 1](j), F0(j), Fm[j - 1](j))) {
-      h = wide;
-      w(j) = U(j) + h;
-      evaluate(Fp[j - 1], w);
-      w(j) = U(j) - h;
-      evaluate(Fm[j - 1], w);
-      w(j) = U(j);
-    }
-    for (int i = 1; i <= n; ++i) K(i, j) = ((Fp[j - 1](i) - Fm[j - 1](i)) / h) * 0.5;
-  }
+  Vec F0;
+  evaluate(F0, U);
+  difference_quotients<n>(U, nt, steps, CentralDifferences{}, evaluate, K,
+                        [&](int j, double h, const Vec& Fp, const Vec& Fm) {
+                          const double wide = j <= nt ? wide_t : wide_t * (PSTIF_STEP_R / steps.t);
+                          return first == 0 && wide > h && tangent_swamped(Fp(j), F0(j), Fm(j)) ? wide : 0.0;
+                        });
   return first;
 }
 

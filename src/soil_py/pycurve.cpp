@@ -2,6 +2,7 @@
 // depth, the equivalent depth of a lower layer and the report pieces the criteria share.
 #include "soil_py/pycurve.h"
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <iterator>
@@ -10,7 +11,14 @@
 #include "io/fmt.h"
 #include "model/criteria.h"
 #include "soil/nosoil.h"
+#include "soil_py/pyelastic.h"
 #include "soil_py/pyframe.h"
+#include "soil_py/pynodeloop.h"
+#include "soil_py/pyrock.h"
+#include "soil_py/pysand.h"
+#include "soil_py/pysilt.h"
+#include "soil_py/pysoftclay.h"
+#include "soil_py/pystiffclay.h"
 
 namespace torva {
 
@@ -66,35 +74,76 @@ void record_row(const Model& m, PyKept& k, int g, int tip) {
   k.recorded = true;
 }
 
-// The p-y routine of each criterion, named with the code it serves (the criteria's traits:
-// model/criteria.h), each at the place of its code's row. A code outside the table takes
-// row 0, which the input check refuses: the soft-clay routine answers for it.
-using PyRoutine = void (*)(Model&, int, int, int&, int, int, const NodeArr&, NodeArr&,
-                           const NodeArr&, const NodeArr&, NodeArr&, NodeArr&);
-struct PyEntry {
-  int code;
-  PyRoutine routine;
+// The user-defined curves: their own node loop (PYINPUT), no curve of the frame and no
+// equivalent depth.
+struct UserCurves {
+  static constexpr int code = 5;
+  static constexpr PyRoutine routine = PYINPUT;
+  static constexpr const Criterion& row = criterion(code);
 };
-constexpr PyEntry kPyRoutine[] = {
-    {0, PYSOFTCLAY},    {1, PYSOFTCLAY},   {2, PYSTIFFCLAYW}, {3, PYSTIFFCLAY},
-    {4, PYSAND},        {5, PYINPUT},      {6, PYVUGGYLS},    {7, PYSILT},
-    {8, PYAPISAND},     {9, PYWEAKROCK},   {10, PYSTIFFCLAYK}, {11, PYLIQSAND},
-    {12, PYELASTIC},    {13, PYSOFTCLAYJ}, {14, PYSOFTCLAYK}};
 
-// Every criterion of the table has its routine, and each entry stands at its code's row: an
-// entry out of place names its place and its code in the failed assertion (EntryAt<place,
-// code>), and does not build.
-template <std::size_t Place, int Code>
-struct EntryAt {
-  static_assert(kCriteria[Place].code == Code, "a p-y routine stands out of its criterion's row");
+// One criterion type of the dispatch: a code of the table, its routine, and its
+// equivalent-depth rule exactly where its row names one (a criterion of the frame).
+template <class C>
+constexpr bool dispatch_entry() {
+  static_assert(C::code >= 1 && C::code <= kLastCriterion,
+                "a criterion's code is a row of the table");
+  static_assert(C::routine != nullptr, "a criterion without its p-y routine");
+  static_assert(pyf::kEqDepthRuleGiven<C>,
+                "a criterion's equivalent-depth rule and its row's (EqDepth) disagree");
+  return true;
+}
+
+// The p-y routine of each code, from the criteria's types: each criterion's routine at its
+// own code. Every code of the table has exactly one criterion and every routine one code.
+// A code outside the table takes row 0, which the input check refuses: the soft-clay
+// routine answers for it.
+template <class... C>
+constexpr std::array<PyRoutine, kLastCriterion + 1> routines_by_code() {
+  static_assert((dispatch_entry<C>() && ...));
+  std::array<PyRoutine, kLastCriterion + 1> r{};
+  ((r[C::code] = C::routine), ...);
+  r[0] = pyf::SoftClay::routine;
+  return r;
+}
+
+// The number of criteria of the list at each code: one. A code with none or with two names
+// itself and the count in the failed assertion (CriteriaAt<code, count>).
+template <int Code, int Count>
+struct CriteriaAt {
+  static_assert(Count == 1, "a code of the table without its criterion, or with two");
   static constexpr bool ok = true;
 };
-template <std::size_t... P>
-constexpr bool entries_in_place(std::index_sequence<P...>) {
-  return (EntryAt<P, kPyRoutine[P].code>::ok && ...);
+template <int Code, class... C>
+constexpr int criteria_at() {
+  return ((C::code == Code ? 1 : 0) + ...);
 }
-static_assert(std::size(kPyRoutine) == std::size(kCriteria), "a criterion without its p-y routine");
-static_assert(entries_in_place(std::make_index_sequence<std::size(kPyRoutine)>()));
+template <class... C, int... Code>
+constexpr bool one_criterion_per_code(std::integer_sequence<int, Code...>) {
+  return (CriteriaAt<Code + 1, criteria_at<Code + 1, C...>()>::ok && ...);
+}
+template <class... C>
+constexpr bool one_code_per_routine() {
+  constexpr PyRoutine routines[] = {C::routine...};
+  for (std::size_t i = 0; i < std::size(routines); ++i)
+    for (std::size_t j = i + 1; j < std::size(routines); ++j)
+      if (routines[i] == routines[j]) return false;
+  return true;
+}
+
+// The criteria of the p-y curves (their order does not matter: each type names its code).
+template <class... C>
+struct PyDispatch {
+  static_assert(one_criterion_per_code<C...>(std::make_integer_sequence<int, kLastCriterion>()));
+  static_assert(one_code_per_routine<C...>(), "a p-y routine placed at two codes");
+  static constexpr std::array<PyRoutine, kLastCriterion + 1> routine = routines_by_code<C...>();
+};
+using pyf::ApiSand, pyf::Elastic, pyf::LiqSand, pyf::Sand, pyf::Silt, pyf::SoftClay,
+    pyf::SoftClayJ, pyf::SoftClayK, pyf::StiffClay, pyf::StiffClayK, pyf::StiffClayWater,
+    pyf::Vuggy, pyf::WeakRock;
+using PyCriteria = PyDispatch<SoftClay, StiffClayWater, StiffClay, Sand, UserCurves, Vuggy, Silt,
+                              ApiSand, WeakRock, StiffClayK, LiqSand, Elastic, SoftClayJ,
+                              SoftClayK>;
 
 }  // namespace
 
@@ -132,8 +181,8 @@ void PYCURVE(Model& m, int t, int& status, int g, int gf, const NodeArr& y, Node
     const int n1 = m.NODE1(g, L), n2 = m.NODE2(g, L);
     if (n1 == 0) continue;
     if (m.IPYOUT == 0 && n1 == tip && n2 == tip) continue;
-    kPyRoutine[criterion(m.LTYPE(L)).code].routine(m, t, L, status, g, gf, y, Es, smy, smz,
-                                                   psm, p);
+    PyCriteria::routine[criterion(m.LTYPE(L)).code](m, t, L, status, g, gf, y, Es, smy, smz,
+                                                    psm, p);
   }
   if (keeping) {
     if (status != 0) {
@@ -196,17 +245,101 @@ double clay_family(double xr, double a, double b, double P9, double fac, double 
   return quad_root(a, b, S / fac);
 }
 
+// Stiff clay with free water: the resistance integrated in 40 steps down to the transition
+// depth xr, each step's residual ratio R shaped by As (static) or by Ac and As (cyclic) at its
+// depth below the ground, then 11 c R D per depth (the R of the last step). NaN when no depth
+// matches.
+double free_water_family(const Model& m, int g, int t, double D, double c, double ca,
+                         double gam, bool stat, double S) {
+  double eq = NAN;
+  const double xr = (11.0 * c - 2.0 * ca) * D / (gam * D + f32(2.83f) * ca);
+  const double dx = xr / 40.0;
+  double Sk = 0.0, Sprev = 0.0, R = 0.0;
+  for (int k = 1; k <= 40 && std::isfinite(dx) && dx > 0.0; ++k) {
+    const double xk = k * dx;
+    const double As = COEFAS(m, g, t, m.GSDEPTH(g) + xk);
+    const double Ac = COEFAC(m, g, t, m.GSDEPTH(g) + xk);
+    R = stat ? f32(1.225f) * std::sqrt(As) - f32(0.411f) - f32(0.75f) * As
+             : f32(0.936f) * Ac - f32(0.418f) * As;
+    Sprev = Sk;
+    Sk += dx * R * ((gam * D + f32(2.83f) * ca) * xk + 2.0 * ca * D);
+    if (Sk > S) {
+      eq = xk - dx * (Sk - S) / (Sk - Sprev);
+      break;
+    }
+    if (k == 40) eq = 11.0 * c * R * D > 0.0 ? xr + (S - Sk) / (11.0 * c * R * D) : NAN;
+  }
+  return eq;
+}
+
+// The wedge families of sand, API sand and silt (`rule`): the resistance integrated in 50
+// steps down to the crossover depth xc (A by depth: the sand coefficient curves, or API
+// sand's rule), then per depth the deep resistance at the depth r of the layer's first node,
+// 0.88 r C3 gam D (silt adds its cohesion's 9 c D). NaN when no depth matches.
+double wedge_family(const Model& m, EqDepth rule, int g, int t, double D, double c, double gam,
+                    double phi, double alpha, double beta, double K0, double Ka, double Kp,
+                    double r, bool stat, const double* xt, double S) {
+  double eq = NAN;
+  const double tb = std::tan(beta), ta = std::tan(alpha), tp = std::tan(phi);
+  const double C1 = tb * (Kp * ta + K0 * (tp * std::sin(beta) * (1.0 + 1.0 / std::cos(alpha)) - ta));
+  const double C2 = Kp - Ka;
+  const double C3 = Kp * Kp * (Kp + K0 * tp) - Ka;
+  const double xc = (C3 - C2) * D / C1;
+  const double dx = xc / 50.0;
+  double Sk = 0.0, Sprev = 0.0;
+  for (int k = 1; k <= 50 && std::isfinite(dx) && dx > 0.0; ++k) {
+    const double xk = k * dx;
+    double fk;
+    if (rule == EqDepth::ApiSand) {
+      const double A = stat ? std::max(f32(0.9f), 3.0 - f32(0.8f) * xk / D) : f32(0.9f);
+      fk = A * (C1 * xk + C2 * D) * gam * xk;
+    } else {
+      const double A = COEFTAB(m, g, t, m.GSDEPTH(g) + xk, stat ? pyf::SANDAS : pyf::SANDAC, xt);
+      if (rule == EqDepth::Sand) {
+        const double tbp = std::tan(beta - phi);
+        fk = A * gam * xk *
+             (K0 * xk * tp * std::sin(beta) / (tbp * std::cos(alpha)) +
+              (tb / tbp) * (D + xk * tb * ta) + K0 * xk * tb * (tp * std::sin(beta) - ta) -
+              Ka * D);
+      } else {
+        fk = A * (C1 * xk + C2 * D) * gam * xk + c * (3.0 * D + 0.5 * xk) + gam * D * xk;
+      }
+    }
+    Sprev = Sk;
+    Sk += dx * fk;
+    if (Sk > S) {
+      eq = xk - dx * (Sk - S) / (Sk - Sprev);
+      break;
+    }
+    if (k == 50) {
+      double P = f32(0.88f) * r * C3 * gam * D;
+      if (rule == EqDepth::Silt) P += 9.0 * c * D;
+      eq = P > 0.0 ? xc + (S - Sk) / P : NAN;
+    }
+  }
+  return eq;
+}
+
 }  // namespace
 
-void PYEQDEPTH(Model& m, int g, int L, int t, double D, double c, double ca, double gam,
-               double phi, double alpha, double beta, double K0, double Ka, double Kp, double r,
-               double J, const double* xt) {
+void PYEQDEPTH(Model& m, EqDepth rule, int g, int L, int t, double D, double c, double ca,
+               double gam, double phi, double alpha, double beta, double K0, double Ka,
+               double Kp, double r, double J, const double* xt) {
   double S = 0.0;
   for (int j = 1; j <= L - 1; ++j) S += m.PUSUM(g, j);
   const bool stat = m.ISTATIC == 1;
   double eq = NAN;
-  const EqDepth rule = criterion(m.LTYPE(L)).eqdepth;
+  // Every rule by name, without a default: a new rule without its case does not build.
   switch (rule) {
+    case EqDepth::None:  // a criterion without a rule never asks: the plain depth below
+      TORVA_ASSERT(false, "the equivalent depth asked of a criterion without a rule");
+      break;
+    case EqDepth::SoftClay: {
+      const double xr = 6.0 * c * D / (gam * D + 0.5 * c);
+      eq = clay_family(xr, 0.25 * c + 0.5 * gam * D, 3.0 * c * D, 9.0 * c * D,
+                       stat ? 1.0 : f32(0.72f), S);
+      break;
+    }
     case EqDepth::SoftClayJ: {
       const double xr = 6.0 * c * D / (gam * D + J * c);
       eq = clay_family(xr, 0.5 * (gam * D + J * c), 3.0 * c * D, 9.0 * c * D,
@@ -218,74 +351,14 @@ void PYEQDEPTH(Model& m, int g, int L, int t, double D, double c, double ca, dou
       eq = clay_family(xr, 0.25 * c + 0.5 * gam * D, 3.0 * c * D, 9.0 * c * D, 1.0, S);
       break;
     }
-    case EqDepth::StiffClayWater: {
-      const double xr = (11.0 * c - 2.0 * ca) * D / (gam * D + f32(2.83f) * ca);
-      const double dx = xr / 40.0;
-      double Sk = 0.0, Sprev = 0.0, R = 0.0;
-      for (int k = 1; k <= 40 && std::isfinite(dx) && dx > 0.0; ++k) {
-        const double xk = k * dx;
-        const double As = COEFAS(m, g, t, m.GSDEPTH(g) + xk);
-        const double Ac = COEFAC(m, g, t, m.GSDEPTH(g) + xk);
-        R = stat ? f32(1.225f) * std::sqrt(As) - f32(0.411f) - f32(0.75f) * As
-                 : f32(0.936f) * Ac - f32(0.418f) * As;
-        Sprev = Sk;
-        Sk += dx * R * ((gam * D + f32(2.83f) * ca) * xk + 2.0 * ca * D);
-        if (Sk > S) {
-          eq = xk - dx * (Sk - S) / (Sk - Sprev);
-          break;
-        }
-        if (k == 40) eq = 11.0 * c * R * D > 0.0 ? xr + (S - Sk) / (11.0 * c * R * D) : NAN;
-      }
+    case EqDepth::StiffClayWater:
+      eq = free_water_family(m, g, t, D, c, ca, gam, stat, S);
       break;
-    }
     case EqDepth::Sand:
     case EqDepth::ApiSand:
-    case EqDepth::Silt: {
-      const double tb = std::tan(beta), ta = std::tan(alpha), tp = std::tan(phi);
-      const double C1 = tb * (Kp * ta + K0 * (tp * std::sin(beta) * (1.0 + 1.0 / std::cos(alpha)) - ta));
-      const double C2 = Kp - Ka;
-      const double C3 = Kp * Kp * (Kp + K0 * tp) - Ka;
-      const double xc = (C3 - C2) * D / C1;
-      const double dx = xc / 50.0;
-      double Sk = 0.0, Sprev = 0.0;
-      for (int k = 1; k <= 50 && std::isfinite(dx) && dx > 0.0; ++k) {
-        const double xk = k * dx;
-        double fk;
-        if (rule == EqDepth::ApiSand) {
-          const double A = stat ? std::max(f32(0.9f), 3.0 - f32(0.8f) * xk / D) : f32(0.9f);
-          fk = A * (C1 * xk + C2 * D) * gam * xk;
-        } else {
-          const double A = COEFTAB(m, g, t, m.GSDEPTH(g) + xk, stat ? pyf::SANDAS : pyf::SANDAC, xt);
-          if (rule == EqDepth::Sand) {
-            const double tbp = std::tan(beta - phi);
-            fk = A * gam * xk *
-                 (K0 * xk * tp * std::sin(beta) / (tbp * std::cos(alpha)) +
-                  (tb / tbp) * (D + xk * tb * ta) + K0 * xk * tb * (tp * std::sin(beta) - ta) -
-                  Ka * D);
-          } else {
-            fk = A * (C1 * xk + C2 * D) * gam * xk + c * (3.0 * D + 0.5 * xk) + gam * D * xk;
-          }
-        }
-        Sprev = Sk;
-        Sk += dx * fk;
-        if (Sk > S) {
-          eq = xk - dx * (Sk - S) / (Sk - Sprev);
-          break;
-        }
-        if (k == 50) {
-          double P = f32(0.88f) * r * C3 * gam * D;
-          if (rule == EqDepth::Silt) P += 9.0 * c * D;
-          eq = P > 0.0 ? xc + (S - Sk) / P : NAN;
-        }
-      }
+    case EqDepth::Silt:
+      eq = wedge_family(m, rule, g, t, D, c, gam, phi, alpha, beta, K0, Ka, Kp, r, stat, xt, S);
       break;
-    }
-    default: {  // EqDepth::SoftClay
-      const double xr = 6.0 * c * D / (gam * D + 0.5 * c);
-      eq = clay_family(xr, 0.25 * c + 0.5 * gam * D, 3.0 * c * D, 9.0 * c * D,
-                       stat ? 1.0 : f32(0.72f), S);
-      break;
-    }
   }
   // A layer whose resistance does not grow with depth (zero strength or friction) has no
   // depth that matches the layers above: it takes the plain depth below the ground.

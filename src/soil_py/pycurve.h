@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "model/criteria.h"
 #include "model/model.h"
 
 namespace torva {
@@ -143,31 +144,51 @@ void PYMODFAC(const Model& m, int g, int& set, double depth, double& pf, double&
 
 // Equivalent depth of the top of layer L of row g: the depth below the ground at which the
 // layer's own criterion has integrated as much ultimate resistance as the layers above
-// (sum of PUSUM). Arguments are the values at the layer's first node; xt the abscissae of
-// the sand coefficient curves. Stores EQDEPTH(g, L).
-void PYEQDEPTH(Model& m, int g, int L, int t, double D, double c, double ca, double gam,
-               double phi, double alpha, double beta, double K0, double Ka, double Kp, double r,
-               double J, const double* xt);
+// (sum of PUSUM), by the criterion's `rule` (its row's, model/criteria.h). Arguments are
+// the values at the layer's first node; xt the abscissae of the sand coefficient curves.
+// Stores EQDEPTH(g, L).
+void PYEQDEPTH(Model& m, EqDepth rule, int g, int L, int t, double D, double c, double ca,
+               double gam, double phi, double alpha, double beta, double K0, double Ka,
+               double Kp, double r, double J, const double* xt);
 
-// The criteria: each evaluates every node of layer L on row g (their files define them with
-// the same list: TORVA_PY_ROUTINE, soil_py/pyframe.h).
-#define TORVA_PYCRIT(NAME)                                                                 \
-  void NAME(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,         \
-            NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p)
-TORVA_PYCRIT(PYSOFTCLAY);
-TORVA_PYCRIT(PYSOFTCLAYJ);
-TORVA_PYCRIT(PYSOFTCLAYK);
-TORVA_PYCRIT(PYSTIFFCLAYW);
-TORVA_PYCRIT(PYSTIFFCLAY);
-TORVA_PYCRIT(PYSTIFFCLAYK);
-TORVA_PYCRIT(PYSAND);
-TORVA_PYCRIT(PYAPISAND);
-TORVA_PYCRIT(PYLIQSAND);
-TORVA_PYCRIT(PYSILT);
-TORVA_PYCRIT(PYWEAKROCK);
-TORVA_PYCRIT(PYVUGGYLS);
-TORVA_PYCRIT(PYELASTIC);
-TORVA_PYCRIT(PYINPUT);
+// The p-y routines, one per criterion, in the order of the codes: each evaluates every node of
+// layer L on row g, with the arguments of PYCURVE. The frame's criteria define theirs in
+// their files (py_frame, soil_py/pynodeloop.h); the user curves have their own node loop. The
+// dispatch of PYCURVE places each at its criterion's code, from the criteria's types.
+void PYSOFTCLAY(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
+                NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p);
+void PYSTIFFCLAYW(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
+                  NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm,
+                  NodeArr& p);
+void PYSTIFFCLAY(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
+                 NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p);
+void PYSAND(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
+            NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p);
+void PYINPUT(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
+             NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p);
+void PYVUGGYLS(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
+               NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p);
+void PYSILT(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
+            NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p);
+void PYAPISAND(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
+               NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p);
+void PYWEAKROCK(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
+                NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p);
+void PYSTIFFCLAYK(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
+                  NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm,
+                  NodeArr& p);
+void PYLIQSAND(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
+               NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p);
+void PYELASTIC(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
+               NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p);
+void PYSOFTCLAYJ(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
+                 NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p);
+void PYSOFTCLAYK(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
+                 NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p);
+
+// A p-y routine, as the dispatch holds it.
+using PyRoutine = void (*)(Model&, int, int, int&, int, int, const NodeArr&, NodeArr&,
+                           const NodeArr&, const NodeArr&, NodeArr&, NodeArr&);
 
 // The ground-surface depth of row g below the cap's reference, set where the curves are
 // reported against it. Stored only when it changes: the rows of a parallel loop share cache

@@ -36,10 +36,11 @@ struct Wedge {
            (K0 * xe * tp * sb / (ca * tbp) + (tb / tbp) * (D + xe * tb * ta) +
             K0 * xe * tb * (tp * sb - ta) - Ka * D);
   }
-  // The equivalent depth of the layer through the wedge family (c: silt's cohesion).
-  void eqdepth(Model& m, const PyNode& nd, double c, double gam) const {
-    PYEQDEPTH(m, nd.g, nd.L, nd.t, nd.D, c, 0.0, gam, phi, alpha, beta, K0, Ka, Kp, nd.x, 0.0,
-              SANDXT);
+  // The equivalent depth of the layer by the wedge family's `rule` (the criterion's: sand,
+  // API sand or silt; c: silt's cohesion).
+  void eqdepth(Model& m, const PyNode& nd, EqDepth rule, double c, double gam) const {
+    PYEQDEPTH(m, rule, nd.g, nd.L, nd.t, nd.D, c, 0.0, gam, phi, alpha, beta, K0, Ka, Kp, nd.x,
+              0.0, SANDXT);
   }
   // Flow-around resistance.
   double Psd(double gam, double x, double D) const {

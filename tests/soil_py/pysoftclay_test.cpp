@@ -169,14 +169,14 @@ TEST(PySoftClay, EquivalentDepthBranchesMeetAtTheTransition) {
   const double xr = 6 * c * D / (g * D + 0.5 * c);
   const double a = 0.25 * c + 0.5 * g * D, b = 3 * c * D;
   m.PUSUM(1, 1) = f32(0.72f) * (a * xr + b) * xr;
-  PYEQDEPTH(m, 1, 2, 1, D, c, 0, g, 0, 0, 0, 0, 0, 0, 0, 0.5, nullptr);
+  PYEQDEPTH(m, EqDepth::SoftClay, 1, 2, 1, D, c, 0, g, 0, 0, 0, 0, 0, 0, 0, 0.5, nullptr);
   EXPECT_NEAR(m.EQDEPTH(1, 2), xr, 1e-9 * xr);
   m.PUSUM(1, 1) *= 2.0;  // beyond: linear at 0.72 x 9 c D per depth
-  PYEQDEPTH(m, 1, 2, 1, D, c, 0, g, 0, 0, 0, 0, 0, 0, 0, 0.5, nullptr);
+  PYEQDEPTH(m, EqDepth::SoftClay, 1, 2, 1, D, c, 0, g, 0, 0, 0, 0, 0, 0, 0, 0.5, nullptr);
   EXPECT_NEAR(m.EQDEPTH(1, 2), xr + m.PUSUM(1, 1) / 2.0 / (f32(0.72f) * 9 * c * D),
               1e-9 * xr);
   // No strength and no weight: no depth matches; the plain depth, never NaN.
-  PYEQDEPTH(m, 1, 2, 1, D, 0.0, 0, 0.0, 0, 0, 0, 0, 0, 0, 0, 0.5, nullptr);
+  PYEQDEPTH(m, EqDepth::SoftClay, 1, 2, 1, D, 0.0, 0, 0.0, 0, 0, 0, 0, 0, 0, 0, 0.5, nullptr);
   EXPECT_EQ(m.EQDEPTH(1, 2), 120.0);
 }
 
