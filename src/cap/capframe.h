@@ -4,20 +4,13 @@
 // and the end by the one rule of convergence.h), and the closing part up to the one check
 // of the state reported. A mend of the iteration is made here, once for both models.
 //
-// Every state the iteration evaluates is a function of its displacement alone. What the
-// pile solutions read besides a row's head movement is the iteration's, not the model's:
-// one object the frame owns (`it`, CapIterationState in model/iterstate.h) holds the
-// tolerance the pile solutions close to and the load factor of the soil movement, each
-// written only where it changes (an attempt's start, pile solutions set to close finer, the
-// closing part). An evaluation takes the object at its own displacement (state_at: the
-// passive deflection of that movement) and passes it by const reference to the row sums
-// and the pile solutions; a tangent takes it at DV, and the passive block's tangent at each
-// displacement it differences, so that no evaluation leaves anything the next one reads.
-// The state holds the lines its evaluation raised, written only for the state the analysis
-// reports (or the last state of an attempt that failed, on the run log). One part is still
-// the model's: the group factors of a 3-D cap that follow its movement (IREDFAC > 0), which
-// each evaluation writes (REDUPD3D) and the tangent sets again for DV (stand_at). No
-// state is evaluated again to put the model back.
+// Every state the iteration evaluates is a function of its displacement alone: the pile
+// solutions read the frame's CapIterationState `it` (the pile tolerance, the soil movement's
+// load factor), taken at the evaluated displacement (state_at adds its passive deflection)
+// and passed down by const reference, never the model. The lines a state raised are written
+// only for the state reported (or a failed attempt's last, on the run log). Still the
+// model's: a 3-D cap's group factors that follow its movement (IREDFAC > 0), set again for
+// DV before the tangent (stand_at). No state is evaluated again to put the model back.
 //
 // What an analysis supplies to the frame, and the compile-time check of it, are in
 // capanalysis.h; the search for the step in stepsearch.h; the closing part in capclose.h; the
@@ -93,10 +86,7 @@ struct CapFrame {
   Vec newton, fixed;
   bool by_differences = false;  // the iteration's tangent was taken by differences
   int alone = 0;                // the freedom whose increment was taken alone (0: none)
-  // What the pile solutions read besides their rows' head movements: the tolerance they
-  // close to now and the load factor of the soil movement; an evaluation takes it at its
-  // own movement (state_at) and passes it down.
-  CapIterationState it;
+  CapIterationState it;  // what the pile solutions read besides the rows' head movements
 
   CapFrame(Model& model, int k, int& st, const Vec& loads)
       : m(model), kind(k), status(st),
@@ -134,6 +124,7 @@ struct CapFrame {
   // warning counts, and the size of its residual. False when the evaluation ended the
   // analysis: its lines are then written, since they say why.
   bool eval(const Vec& D, State& S) {
+    ++evals;
     S.notes.clear();
     bool ok;
     {
@@ -221,13 +212,9 @@ struct CapFrame {
     return w;
   }
 
-  // Whether the pile solutions can close finer: a hundredth of their tolerance stays above
-  // its floor, a millionth of TOLPILE and 1.0E-13 of the movements that load the piles
-  // (below it the closure meets the round-off of the deflections).
+  // Whether the pile solutions can close finer at DV (closures_can_refine).
   bool can_refine() const {
-    const double floor =
-        std::max(1.0e-6 * m.TOLPILE, 1.0e-13 * pile_movement_scale(m, it.tcursm, DV.data(), n, nt, noise.L));
-    return 0.01 * it.tolpile >= floor;
+    return closures_can_refine(it.tolpile, m.TOLPILE, pile_movement_scale(m, it.tcursm, DV.data(), n, nt, noise.L));
   }
   // The share of what the closures of the state cur leave that the band of the case's full
   // load allows (closure_share): 1 or more where they are fine for it.
@@ -355,7 +342,10 @@ struct CapFrame {
   // ---- One attempt of a load step -----------------------------------------------------------
 
   // The force scale of the attempt, from the step's load.
-  void set_scale() { fscale = force_scale(applied); }
+  void set_scale() {
+    fscale = force_scale(applied);
+    TORVA_ASSERT(fscale > 0.0, "the force scale of the band is positive");
+  }
 
   // One attempt of a load step: its iterations until they end (attempt_end).
   Go attempt() {
@@ -386,12 +376,14 @@ struct CapFrame {
   // the step, and the end (judge).
   Go iteration() {
     ++KITER;
+    evals = 0;
     self().progress();
     if (stop_requested(m)) {
       status = ST_STOP;
       return Go::kEnded;
     }
     if (!evaluated && !eval(DV, cur)) return Go::kEnded;
+    if (!evaluated) cur_at = DV;
     evaluated = false;
     if (restart) {
       search.start(cur.phi, nt, noise.L);
@@ -402,7 +394,9 @@ struct CapFrame {
     if (!cur.closed) return ended(AttemptEnd::kPilesOpen);
     from = cur;
     self().take();
+    TORVA_ASSERT(stands_at_DV(), "the tangent is taken at the state the iteration stands at");
     if (const Go g = tangent_at_DV(); g != Go::kNext) return g;
+    TORVA_ASSERT(all_finite(SS.data(), n * n), "the tangent is finite");
     SSRAW = SS;
     trace_matrix(m.SOLVTRACE, "SS  ", 1, SS, n, A::kTraceW, A::kTraceD);
     if (KITER == 1) symmetrize(SS, n);
@@ -411,6 +405,7 @@ struct CapFrame {
       m.ISTATE = 2;
       return ended(AttemptEnd::kSingular);
     }
+    TORVA_ASSERT(all_finite(DDV.data(), n), "the Newton increment is finite");
     newton = DDV;
     fixed = point_case ? self().constraint_part(DDV) : constraint_zero();
     double lam = 1.0;
@@ -425,6 +420,7 @@ struct CapFrame {
       return judge(true);
     }
     move.advance(DDV);
+    cur_at = DV;
     trace_step();
     evaluated = true;
     CapNorms nn{};
@@ -443,6 +439,14 @@ struct CapFrame {
     return judge(false);
   }
   bool settled = false;  // the last iteration's movement has settled
+  // The displacement the iteration took the state cur for (DV once evaluated there, or once
+  // the step that reached cur is added to DV), and whether the state cur stands at DV.
+  Vec cur_at{};
+  bool stands_at_DV() const {
+    for (int i = 1; i <= n; ++i)
+      if (!(cur_at(i) == DV(i))) return false;
+    return true;
+  }
   static Vec sum(const Vec& a, const Vec& b) {
     Vec c;
     for (int i = 1; i <= n; ++i) c(i) = a(i) + b(i);
@@ -496,14 +500,24 @@ struct CapFrame {
     j.answer = stepper.TCUR >= 1.0;
     j.kiter = KITER - KFROM;
     j.maxit = m.MAXITFND;
+    TORVA_ASSERT(j.kiter >= 1 && j.kiter <= std::max(j.maxit, 0) + 1,
+                 "an attempt's iterations stop one past the limit at the latest");
+    TORVA_ASSERT(j.within || !j.tight, "a state within a part of the band lies within the band");
     const AttemptEnd e = attempt_end(j);
-    if (e == AttemptEnd::kConverged) return Go::kConverged;
+    if (converges(e)) return converged(e);
     if (e == AttemptEnd::kFinerPiles) {
       finer_piles(share);
       return Go::kAgain;
     }
     if (e == AttemptEnd::kGoOn) return Go::kNext;
     return ended(e);
+  }
+
+  // An attempt that converges, with its end on the run log.
+  Go converged(AttemptEnd e) {
+    m.RUNLOG.X(19).A("- ATTEMPT CONVERGES: ").A(converged_words(e)).nl();
+    m.RUNLOG.flush();
+    return Go::kConverged;
   }
 
   // An attempt that fails, with its reason on the run log.
@@ -518,10 +532,47 @@ struct CapFrame {
   AttemptEnd last_end = AttemptEnd::kGoOn;  // how the last failed attempt ended
 
   // ---- The search for the step (stepsearch.h) -----------------------------------------------
+  // When a strategy of the search runs: always (the first), where the strategies before it
+  // found no step (past the attempt's first iteration, from a state whose piles closed, with
+  // no cause found that keeps the attempt from its band), or after a full increment taken
+  // that gains little.
+  enum class When { kFirst, kNoneLeads, kGainsLittle };
+  // One strategy of the search for the step: its name, when it runs, the member that runs it
+  // and its budget of state evaluations (the most it can use).
+  struct Strategy {
+    const char* name;
+    When when;
+    SearchEnd (CapFrame::*run)(double& lam, bool& stopped);
+    int budget;
+  };
+  SearchEnd along_newton(double& lam, bool& stopped);
+  SearchEnd by_difference_tangents(double& lam, bool& stopped);
+  SearchEnd each_freedom_alone(double& lam, bool& stopped);
+  SearchEnd extend_full(double& lam, bool& stopped);
+  // The strategies in the order the frame walks them (strategies(), line_search) and their
+  // budgets (the most each can use, see stepsearch.h). kIterationBound bounds the states an
+  // iteration evaluates: these and the state it starts from, 212 + 55 n (542 for the six
+  // freedoms of the 3-D cap, 377 for the 2-D's three).
+  static constexpr int kLineMost = LineSearch::kMostEvaluations;
+  static constexpr int kNewtonBudget = kLineMost;
+  static constexpr int kDifferenceBudget = int(std::size(kDifferenceSteps)) * (n + kLineMost);
+  static constexpr int kAloneBudget = n * kLineMost;
+  static constexpr int kExtendBudget = LineSearch::most_extensions();
+  static constexpr int kIterationBound = 1 + kNewtonBudget + kDifferenceBudget + kAloneBudget + kExtendBudget;
+  static_assert(kIterationBound == 212 + 55 * n, "the bound stated above");
+  static constexpr std::array<Strategy, 4> strategies();
+  int evals = 0;      // the states evaluated in the iteration so far (eval)
+  int budget_to = 0;  // the count of evaluations the strategy running may reach
+  // The evaluations the strategy running has left.
+  int budget_left() const { return budget_to - evals; }
+  // The Newton increment (its part beyond `fixed`, and that part), and the fraction, that the
+  // strategies where none leads start from.
+  Vec first{}, first_fixed{};
+  double lam_first = 1.0;
+  bool strategy_runs(When w, SearchEnd so_far, double lam, bool stopped, int& others);
   bool crosses_zero(int i) const;
   SearchEnd line_search(double& lam, bool& stopped);
   SearchEnd search_along(const Vec* stop_at, double& lam, bool& stopped);
-  SearchEnd search_otherwise(double& lam, bool& stopped);
   Go difference_tangent(const Vec& inc, double scale);
   std::array<int, n> freedoms_by_residual(const Vec& res) const;
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cap/convergence.h"
 #include "cap/rowsums.h"
 #include "pile/pilestif.h"
 #include "soil_py/pycurve.h"
@@ -58,7 +59,7 @@ double passive_deflection(const Model& m, double factor, double uy, double uz) {
   return std::sqrt(std::fabs(uy - sy) + std::fabs(uz - sz));
 }
 
-double passive_band(const Model& m) { return std::max(tangent_step(m), 10.0 * m.TOLPILE); }
+double passive_band(const Model& m) { return std::max(tangent_step(m), kNoiseTolerances * m.TOLPILE); }
 
 
 void CAPMEANS(Model& m) {

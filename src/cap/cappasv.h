@@ -50,7 +50,7 @@ double passive_level(const Model& m);
 double passive_deflection(const Model& m, double factor, double uy, double uz);
 
 // The sideways movement that mobilises the full passive resistance: the larger of the cap
-// tangent's translation step (tangent_step) and ten pile tolerances, the movements the cap
+// tangent's translation step (tangent_step) and kNoiseTolerances pile tolerances, the movements the cap
 // iterations resolve.
 double passive_band(const Model& m);
 

@@ -17,7 +17,7 @@ void relative_errors(CapNorms& n) {
 bool movement_settled(const Model& m, const CapNorms& n, int kiter, double floor, double late_floor,
                       const CapNoise& noise) {
   const auto small = [&](double inc, double tot) {
-    return inc <= floor || tot <= floor || (kiter > 40 && (inc <= late_floor || tot <= late_floor));
+    return inc <= floor || tot <= floor || (kiter > kLateIterations && (inc <= late_floor || tot <= late_floor));
   };
   // A part whose total is zero within the noise band of the pile closures (the rotation of
   // a single pile carried by a moving soil) has no total of its own to measure its
@@ -34,11 +34,11 @@ bool movement_settled(const Model& m, const CapNorms& n, int kiter, double floor
 
 CapNoise cap_noise(const Model& m, bool three_d, double tol) {
   CapNoise c;
-  double L = m.IUNITS == 2 ? 0.3048 : 12.0;
+  double L = unit_length(m);
   for (int g = 1; g <= m.NROW; ++g)
     L = std::max(L, three_d ? std::hypot(m.CORY(g), m.CORZ(g)) : std::fabs(m.CORY(g)));
   c.L = L;
-  c.dsp = 10.0 * tol;
+  c.dsp = kNoiseTolerances * tol;
   c.rot = c.dsp / L;
   return c;
 }
@@ -62,6 +62,11 @@ bool closures_fine(const double* closure, const EquilibriumBand& b, int ndof, in
 double finer_tolerance(double tol, double share) {
   const double f = std::clamp(share / kFinerMargin, 1.0 / kFinerMost, 1.0 / kFinerLeast);
   return round_down_tolerance(tol * f);
+}
+
+bool closures_can_refine(double tol, double tolpile, double mov) {
+  const double floor = std::max(kToleranceFloor * tolpile, kRoundOffFloor * mov);
+  return kRefineReach * tol >= floor;
 }
 
 double round_down_tolerance(double t) {
@@ -97,7 +102,9 @@ AttemptEnd attempt_end(const Judgement& j) {
   // The answer's closures must be fine for its band: once its state lies in the band they
   // close finer at once, not after the state has settled with them as they are.
   if (j.within && j.answer && finer) return AttemptEnd::kFinerPiles;
-  if ((j.tight && j.settled) || (j.within && (stuck || !j.answer))) return AttemptEnd::kConverged;
+  if (j.tight && j.settled) return AttemptEnd::kSettled;
+  if (j.within && stuck) return AttemptEnd::kClosureFloor;
+  if (j.within && !j.answer) return AttemptEnd::kStepInBand;
   if (stuck) {
     // Where the analysis found another cause (the springs change with the state), finer
     // closures do not free the attempt: it ends, and the step is retried at half its increment.
@@ -106,6 +113,15 @@ AttemptEnd attempt_end(const Judgement& j) {
   }
   if (j.kiter > j.maxit) return AttemptEnd::kIterationLimit;
   return AttemptEnd::kGoOn;
+}
+
+const char* converged_words(AttemptEnd e) {
+  switch (e) {
+    case AttemptEnd::kSettled: return "THE MOVEMENT HAS SETTLED WITHIN THE EQUILIBRIUM BAND";
+    case AttemptEnd::kClosureFloor: return "THE RESIDUAL CAN FALL NO FURTHER WITHIN THE EQUILIBRIUM BAND";
+    case AttemptEnd::kStepInBand: return "A STEP BELOW THE FULL LOAD IS WITHIN THE EQUILIBRIUM BAND";
+    default: return nullptr;
+  }
 }
 
 const char* end_words(AttemptEnd e) {

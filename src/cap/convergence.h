@@ -33,11 +33,22 @@ void relative_errors(CapNorms& n);
 struct CapNoise {
   double dsp = 0.0, rot = 0.0, L = 0.0;
 };
+// The cap movement the pile closures leave unresolved, in pile tolerances: a closure within
+// TOLPILE leaves head forces of the springs times TOLPILE, which a cap increment solved from
+// them turns into a movement of the order of TOLPILE; ten of them hold that movement with a
+// margin. The passive block of an embedded cap mobilises over at least as much
+// (passive_band), so that its force does not switch on within the closures' noise.
+inline constexpr double kNoiseTolerances = 10.0;
 CapNoise cap_noise(const Model& m, bool three_d, double tol);
 
+// The iterations after which a settled movement may lie below the late floor (the analysis's
+// kLateFloor) too: an attempt that has run this long without its relative error within
+// TOLCAP accepts an increment or total that small, the rule of the iteration as it stands
+// (41 iterations or more).
+inline constexpr int kLateIterations = 40;
 // Whether the cap movement has settled at iteration kiter: displacements and rotations each
 // with the Newton increment within TOLCAP of the step's total movement (relative error),
-// below `floor` (after 40 iterations below `late_floor`), or with IALTTOL 1 its largest
+// below `floor` (after kLateIterations iterations below `late_floor`), or with IALTTOL 1 its largest
 // component within TOLCAPD or TOLCAPR; a part whose total lies within the noise band of the
 // pile closures (a zero rotation) has its increment measured against the other part's total
 // instead (rotations through the lever). Increments that only follow the closures' jitter
@@ -102,6 +113,17 @@ inline constexpr double kFinerMargin = 4.0;
 inline constexpr double kFinerLeast = 10.0;
 inline constexpr double kFinerMost = 100.0;
 double finer_tolerance(double tol, double share);
+// Whether the pile solutions can close finer: the finest tolerance finer_tolerance can give
+// next (kRefineReach of the present one, 1 / kFinerMost) stays at or above the floor the
+// closures resolve, the larger of kToleranceFloor times TOLPILE (six decades below the
+// tolerance asked for, past which a closure costs every pile solution its iterations for
+// nothing the band can see) and kRoundOffFloor times the movements that load the piles
+// (mov, pile_movement_scale: below it a closure meets the round-off of the deflections, a
+// few hundred units in the last place of a double).
+inline constexpr double kRefineReach = 1.0 / kFinerMost;
+inline constexpr double kToleranceFloor = 1.0e-6;
+inline constexpr double kRoundOffFloor = 1.0e-13;
+bool closures_can_refine(double tol, double tolpile, double mov);
 // t rounded down to 1, 2.5 or 5 times a power of ten (as it is where it is 0 or less).
 double round_down_tolerance(double t);
 
@@ -144,7 +166,13 @@ class ResidualWatch {
 // How an attempt of a load step ends (or that it goes on): the named reasons.
 enum class AttemptEnd {
   kGoOn,            // none of the ends below: the next iteration
-  kConverged,       // in the band, the closures fine for it, the movement settled
+  // The ends that converge the attempt (converges), the closures fine for the answer or as
+  // fine as they go:
+  kSettled,         // the movement has settled with the residual within kTight of the band
+  kClosureFloor,    // the residual can fall no further (stalled, or no descent) within the
+                    // band: it stands at the floor the pile closures resolve
+  kStepInBand,      // a step below the full load (no answer, only the start of the next
+                    // step) whose residual lies within the band
   kFinerPiles,      // the closures' share keeps the state from a trustworthy band: the pile
                     // solutions close finer and the iteration goes on
   kStalled,         // the residual has stopped falling outside the band
@@ -171,18 +199,25 @@ struct Judgement {
 };
 // The one rule of an attempt's end: converged, with the closures fine for the answer (or as
 // fine as they go), when the movement has settled with the residual within a hundredth of
-// the band (kTight), or when the residual can fall no further within the band; where the
+// the band (kTight: kSettled), or when the residual can fall no further within the band
+// (kClosureFloor); where the
 // closures of the answer are not fine, they close finer as soon as its state lies in the
 // band (iterations that settle it with coarse closures would be spent again); stalled or
 // without descent outside the band, the closures close finer where they are not fine, else
 // the attempt fails; and it fails past MAXITFND. A step below the full load is no answer:
 // its state only starts the next step, so it has converged once its residual lies within
-// the band, and its closures close finer only where they keep it from the band (a finer
+// the band (kStepInBand), and its closures close finer only where they keep it from the band (a finer
 // tolerance costs every later pile solution its iterations, a hundredth of the band the
 // step's).
 AttemptEnd attempt_end(const Judgement& j);
+// Whether an end converges the attempt (kSettled, kClosureFloor, kStepInBand).
+constexpr bool converges(AttemptEnd e) {
+  return e == AttemptEnd::kSettled || e == AttemptEnd::kClosureFloor || e == AttemptEnd::kStepInBand;
+}
 // The run-log words of an end that fails the attempt (null for the others).
 const char* end_words(AttemptEnd e);
+// The run-log words of an end that converges the attempt (null for the others).
+const char* converged_words(AttemptEnd e);
 
 // The one test of a state reported complete: an analysis, a partial result, a flexibility
 // level and an estimation point alike. Its residual is the given load less what the piles

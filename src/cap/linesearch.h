@@ -14,7 +14,8 @@
 namespace torva {
 
 // The line search of the cap iterations: a Newton increment is taken in full when the
-// residual at its end is below the residual at its start (by 1e-4 of the fraction taken),
+// residual at its end is below the residual at its start (by kSufficientDecrease of the
+// fraction taken),
 // or within the first kLeeway increments of an attempt below the residual of the attempt's
 // start, or lies within the equilibrium band; otherwise halved, at most `kMaxCuts` times.
 // When no fraction passes, the increment does not lead towards equilibrium: the frame solves
@@ -43,6 +44,22 @@ class LineSearch {
   // gains little (see extend_line), and is extended at most kMaxExtend times.
   static constexpr double kCreep = 0.5, kMaxExtend = 8.0;
   static bool gains_little(double phi, double from) { return phi > kCreep * from; }
+  // The most states one search along an increment (search_line) evaluates: the full
+  // increment, the stopped one and kMaxCuts halves; the false position within a turn, at most
+  // 2 kMaxCuts; and past a fraction that turns back, kMaxCuts halves and kMaxCuts steps of the
+  // false position. The most an extension (extend_line) evaluates: one a doubling up to
+  // kMaxExtend.
+  static constexpr int kMostEvaluations = 2 + kMaxCuts + 2 * kMaxCuts + 2 * kMaxCuts;
+  static constexpr int most_extensions() {
+    int k = 0;
+    for (double f = 2.0; f <= kMaxExtend; f *= 2.0) ++k;
+    return k;
+  }
+  // The decrease a fraction lam must make on the residual to be taken: kSufficientDecrease
+  // lam of it (the usual sufficient-decrease factor of a backtracking line search, small
+  // enough that any step in a descent direction short of the valley passes, large enough
+  // that a step gaining only round-off does not).
+  static constexpr double kSufficientDecrease = 1.0e-4;
   // A new attempt from a state with the residual phi, nt translations and the lever.
   void start(double phi, int nt, double lever) {
     start_ = last_ = phi;
@@ -72,7 +89,7 @@ class LineSearch {
   // residual phi, is taken.
   bool accept(double phi, double lam, bool closed, bool within_band) const {
     const double ref = n_ < kLeeway ? std::max(last_, start_) : last_;
-    return closed && (within_band || phi <= (1.0 - 1.0e-4 * lam) * ref);
+    return closed && (within_band || phi <= (1.0 - kSufficientDecrease * lam) * ref);
   }
 
  private:
@@ -97,6 +114,16 @@ inline void illinois(double lam, double g, double& la, double& ga, double& lb, d
     side = -1;
   }
 }
+
+// The width, as a part of its fraction, at which the false position stops narrowing a
+// bracket of the valley. Where no fraction passed (within the turn), the valley is that of a
+// force switched on over a movement thousands of times shorter than the increment: a
+// millionth of the fraction that turned places it within a thousandth of its own width.
+// Past a fraction that turned back, the valley is the one the halves crossed, as wide as
+// the fractions that reach it: a thousandth of the best fraction, and the next iteration's
+// increment starts from there.
+inline constexpr double kTurnBracket = 1.0e-6;
+inline constexpr double kBackBracket = 1.0e-3;
 
 // How the line search along one Newton increment ended.
 enum class SearchEnd {
@@ -167,7 +194,7 @@ SearchEnd search_line(LineSearch& search, int kiter, const Vec& DV, const Vec& f
   // the tangent's step) puts it there: its tangent, taken on either side, does not see it,
   // and the increment crosses it by thousands of its widths. The false position (Illinois)
   // seeks it between those fractions, at most 2 kMaxCuts trials and while the bracket is
-  // wider than a millionth of the fraction that turned; the best trial is taken when it
+  // wider than kTurnBracket of the fraction that turned; the best trial is taken when it
   // passes.
   const auto within_turn = [&] {
     double la = before, ga = g_before, lb = turned, gb = g_turned;
@@ -176,7 +203,7 @@ SearchEnd search_line(LineSearch& search, int kiter, const Vec& DV, const Vec& f
     bool found = false;
     double best_lam = 0.0;
     int side = 0;
-    for (int k = 0; k < 2 * LineSearch::kMaxCuts && lb - la > 1.0e-6 * turned; ++k) {
+    for (int k = 0; k < 2 * LineSearch::kMaxCuts && lb - la > kTurnBracket * turned; ++k) {
       lam = (la * gb - lb * ga) / (gb - ga);
       if (!(lam > la && lam < lb)) lam = 0.5 * (la + lb);
       const SearchEnd end = attempt(false);
@@ -254,8 +281,8 @@ SearchEnd search_line(LineSearch& search, int kiter, const Vec& DV, const Vec& f
     }
     if (cur.closed && ga * gb < 0.0) {
       // The residual along the increment changes sign between the state it starts from and
-      // the fraction taken: the false position (Illinois), while the bracket is wider than a
-      // thousandth of the best fraction.
+      // the fraction taken: the false position (Illinois), while the bracket is wider than
+      // kBackBracket of the best fraction.
       int side = 0;
       for (int k = 0; k < LineSearch::kMaxCuts; ++k) {
         lam = (la * gb - lb * ga) / (gb - ga);
@@ -266,7 +293,7 @@ SearchEnd search_line(LineSearch& search, int kiter, const Vec& DV, const Vec& f
         const double g = along(trial);
         if (g == 0.0) break;
         illinois(lam, g, la, ga, lb, gb, side);
-        if (lb - la <= 1.0e-3 * best_lam) break;
+        if (lb - la <= kBackBracket * best_lam) break;
       }
     }
     lam = best_lam;

@@ -28,6 +28,13 @@ void clip_coupling(Mat& S, int n) {
   }
 }
 
+// Whether the `count` values at v (a vector, or a matrix's columns) are all finite.
+inline bool all_finite(const double* v, int count) {
+  for (int i = 0; i < count; ++i)
+    if (!std::isfinite(v[i])) return false;
+  return true;
+}
+
 // How a tangent by differences ended.
 enum class DifferenceEnd {
   kTaken,   // K holds the tangent

@@ -62,5 +62,8 @@ class BandCheck {
 // The force scale of a state with no load and no force at its restraints: one pound
 // (4.448E-3 kN with SI units).
 double unit_force(const Model& m);
+// One foot in the model's length unit (12 in, or 0.3048 m with SI units): the least lever of
+// a pile group, so that a moment's band is not taken over a lever of nothing.
+double unit_length(const Model& m);
 
 }  // namespace torva

@@ -557,13 +557,14 @@ TEST(IterationRules, TheResidualStallsWhenItStopsFalling) {
 }
 
 // The one rule of an attempt's end, case by case: converged with the closures fine (or at
-// their floor) when the movement has settled within a hundredth of the band, or when the
-// residual can fall no further within the band; the closures of the answer closed finer as
-// soon as it lies in the band, where they are not fine; stalled or without descent outside
-// the band, failed; and failed past MAXITFND, not before. A step below the full load is no
-// answer, only the start of the next step: it has converged once its residual lies in the
-// band, and coarse closures that leave it there do not hold it (they close finer only where
-// they keep it out of the band).
+// their floor) when the movement has settled within a hundredth of the band (settled), or
+// when the residual can fall no further within the band (at the closures' floor); the
+// closures of the answer closed finer as soon as it lies in the band, where they are not
+// fine; stalled or without descent outside the band, failed; and failed past MAXITFND, not
+// before. A step below the full load is no answer, only the start of the next step: it has
+// converged once its residual lies in the band (a step in the band), and coarse closures
+// that leave it there do not hold it (they close finer only where they keep it out of the
+// band).
 TEST(IterationRules, TheOneRuleOfAnAttemptsEnd) {
   struct Case {
     const char* what;
@@ -575,16 +576,16 @@ TEST(IterationRules, TheOneRuleOfAnAttemptsEnd) {
   };
   const int maxit = 100;
   const Case cases[] = {
-      {"a hundredth of the band, settled, fine", true, true, true, true, false, false, true, 3, AttemptEnd::kConverged},
+      {"a hundredth of the band, settled, fine", true, true, true, true, false, false, true, 3, AttemptEnd::kSettled},
       {"in the band, settled", true, false, true, true, false, false, true, 3, AttemptEnd::kGoOn},
       {"a hundredth of the band, not settled yet", true, true, true, false, false, false, true, 3, AttemptEnd::kGoOn},
-      {"in the band, the residual stalled", true, false, true, false, true, false, true, 9, AttemptEnd::kConverged},
+      {"in the band, the residual stalled", true, false, true, false, true, false, true, 9, AttemptEnd::kClosureFloor},
       {"in the band, closures coarse", true, false, false, false, false, false, true, 3, AttemptEnd::kFinerPiles},
       {"in the band, closures coarse at their floor", true, false, false, false, false, false, false, 3,
        AttemptEnd::kGoOn},
-      {"in the band, no descent", true, false, true, false, false, true, true, 9, AttemptEnd::kConverged},
+      {"in the band, no descent", true, false, true, false, false, true, true, 9, AttemptEnd::kClosureFloor},
       {"settled, closures coarse", true, true, false, true, false, false, true, 3, AttemptEnd::kFinerPiles},
-      {"settled, closures at their floor", true, true, false, true, false, false, false, 3, AttemptEnd::kConverged},
+      {"settled, closures at their floor", true, true, false, true, false, false, false, 3, AttemptEnd::kSettled},
       {"settled out of the band", false, false, true, true, false, false, true, 3, AttemptEnd::kGoOn},
       {"stalled out of the band, closures fine", false, false, true, false, true, false, true, 9, AttemptEnd::kStalled},
       {"stalled out of the band, closures coarse", false, false, false, false, true, false, true, 9,
@@ -595,15 +596,15 @@ TEST(IterationRules, TheOneRuleOfAnAttemptsEnd) {
       {"no descent, closures coarse", false, false, false, false, false, true, true, 9, AttemptEnd::kFinerPiles},
       {"at the limit", false, false, true, false, false, false, true, maxit, AttemptEnd::kGoOn},
       {"past the limit", false, false, true, false, false, false, true, maxit + 1, AttemptEnd::kIterationLimit},
-      {"converged past the limit", true, true, true, true, false, false, true, maxit + 1, AttemptEnd::kConverged},
+      {"converged past the limit", true, true, true, true, false, false, true, maxit + 1, AttemptEnd::kSettled},
       {"below the full load, settled, closures coarse", true, true, false, true, false, false, true, 3,
-       AttemptEnd::kConverged, false},
+       AttemptEnd::kSettled, false},
       {"below the full load, in the band, not settled", true, false, true, false, false, false, true, 3,
-       AttemptEnd::kConverged, false},
+       AttemptEnd::kStepInBand, false},
       {"below the full load, settled out of the band", false, false, true, true, false, false, true, 3,
        AttemptEnd::kGoOn, false},
       {"below the full load, stalled in the band, closures coarse", true, false, false, false, true, false, true, 9,
-       AttemptEnd::kConverged, false},
+       AttemptEnd::kClosureFloor, false},
       {"below the full load, stalled out of the band, closures coarse", false, false, false, false, true, false,
        true, 9, AttemptEnd::kFinerPiles, false},
       {"below the full load, no descent, closures coarse", false, false, false, false, false, true, true, 9,
@@ -631,12 +632,26 @@ TEST(IterationRules, TheOneRuleOfAnAttemptsEnd) {
     j.maxit = maxit;
     EXPECT_EQ(attempt_end(j), c.end) << c.what;
   }
-  // Every end that fails an attempt has its words on the run log; the others none.
-  for (const AttemptEnd e : {AttemptEnd::kStalled, AttemptEnd::kNoDescent, AttemptEnd::kIterationLimit,
-                             AttemptEnd::kPilesOpen, AttemptEnd::kSingular})
+  // Every end that fails an attempt has its words on the run log, and every end that
+  // converges one its own; the others none.
+  const AttemptEnd failing[] = {AttemptEnd::kStalled, AttemptEnd::kNoDescent, AttemptEnd::kIterationLimit,
+                                AttemptEnd::kPilesOpen, AttemptEnd::kSingular};
+  const AttemptEnd converging[] = {AttemptEnd::kSettled, AttemptEnd::kClosureFloor, AttemptEnd::kStepInBand};
+  for (const AttemptEnd e : failing) {
     EXPECT_NE(end_words(e), nullptr);
-  for (const AttemptEnd e : {AttemptEnd::kGoOn, AttemptEnd::kConverged, AttemptEnd::kFinerPiles})
+    EXPECT_EQ(converged_words(e), nullptr);
+    EXPECT_FALSE(converges(e));
+  }
+  for (const AttemptEnd e : converging) {
+    EXPECT_NE(converged_words(e), nullptr);
     EXPECT_EQ(end_words(e), nullptr);
+    EXPECT_TRUE(converges(e));
+  }
+  for (const AttemptEnd e : {AttemptEnd::kGoOn, AttemptEnd::kFinerPiles}) {
+    EXPECT_EQ(end_words(e), nullptr);
+    EXPECT_EQ(converged_words(e), nullptr);
+    EXPECT_FALSE(converges(e));
+  }
 }
 
 }  // namespace

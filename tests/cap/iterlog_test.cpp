@@ -83,6 +83,27 @@ TEST(CapIterationLog, RunLogAndSolverTraceOfOneSmallAnalysis) {
   testing::check_golden_lines(golden("solver_trace.txt"), masked_lines(dir.read("case.trc")));
 }
 
+// Each attempt that converges names its end on the run log after its last iteration: the
+// single pile under 10 kips in two steps of half the load, the first within the band (a step
+// below the full load needs no more), the second, the answer, settled.
+TEST(CapIterationLog, EachConvergedAttemptNamesItsEnd) {
+  WorkDir dir;
+  const std::string t =
+      replace(read_example("single_pile_elastic_us.dat"), "1.0E-4 1.0E-6 1.0 0.01", "1.0E-4 1.0E-6 0.5 0.01");
+  ASSERT_EQ(run_input(dir, t), 0);
+  std::istringstream log(dir.read("case.log"));
+  std::vector<std::string> ends;
+  for (std::string l; std::getline(log, l);)
+    if (has(l, "     STEP ") || has(l, "- ATTEMPT ")) ends.push_back(l);
+  const std::vector<std::string> expected = {
+      "     STEP     1, TCUR     0.5000, DTCUR     0.5000",
+      "                   - ATTEMPT CONVERGES: A STEP BELOW THE FULL LOAD IS WITHIN THE EQUILIBRIUM BAND",
+      "     STEP     2, TCUR     1.0000, DTCUR     0.5000",
+      "                   - ATTEMPT CONVERGES: THE MOVEMENT HAS SETTLED WITHIN THE EQUILIBRIUM BAND",
+  };
+  EXPECT_EQ(ends, expected);
+}
+
 // The first load case of a run read, converted and echoed, analysed directly (2-D or 3-D by
 // the model), so that the progress file holds the analysis's own last message (the driver
 // overwrites it afterwards).
