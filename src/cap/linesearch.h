@@ -132,33 +132,47 @@ enum class SearchEnd {
   kEnded,   // an evaluation ended the analysis (its status is set)
 };
 
-// The line search along the Newton increment DDV from the cap displacement DV (n freedoms),
-// beyond the part `fixed` of the increment that is taken whole (a case given at a point:
-// the part that moves the prescribed freedoms of the point to their values; zero for a load
-// case). The trials: the full increment; then, when `stop` is given, the increment *stop
-// (with the movements it carries across zero stopped there), counted as a full one; then
-// halves of the full increment, down to 2^-kMaxCuts. `evaluate(D, S)` evaluates the state S
-// at D (false when that ends the analysis); `within(S)` tells whether S lies within the
-// equilibrium band. The first increment of an attempt (kiter 1) is taken in full, as the
-// plain Newton iteration takes it, when no trial passes: a tangent taken at rest, where
-// curves without an initial slope have their cusp, can point off, and the iterations from
-// the state it reaches have a tangent of the response. Where that first increment moves the
-// prescribed freedoms of a point (`fixed` not zero), no halves are tried after the full
-// increment: the state it starts from does not meet the prescribed values, so its residual
-// is no measure of the trials, and the full increment is taken when it does not pass. On
-// kTaken, DDV becomes the increment taken (fixed and the part of DDV), `cur` its state
-// (recorded in `search`), `lam` the fraction and `stopped` whether it was the stopped
-// increment; on kFailed, `lam` is the last fraction tried and `cur` is as it was. Every
-// state is evaluated once: the best trial is kept whole, not evaluated again; a first
-// increment taken in full when no trial passes is kept so too, and `retake(S)` is called
-// with its state (the last state evaluated may be a half).
+// The trials of one line search (search_line) along the increment DDV: what they share,
+// and each part of the search a named step. Every state is evaluated once (attempt).
 template <int n, class Vec, class State, class Evaluate, class Within, class Retake>
-SearchEnd search_line(LineSearch& search, int kiter, const Vec& DV, const Vec& fixed, Vec& DDV,
-                      const std::type_identity_t<Vec>* stop, Evaluate&& evaluate, Within&& within,
-                      Retake&& retake, State& cur, double& lam, bool& stopped) {
+struct LineTrials {
+  LineSearch& search;
+  const int kiter;
+  const Vec& DV;
+  const Vec& fixed;
+  Vec& DDV;
+  const Vec* stop;
+  Evaluate& evaluate;
+  Within& within;
+  Retake& retake;
+  State& cur;
+  double& lam;
+  bool& stopped;
+  // The increment of the last trial and its state.
   Vec taken;
   State trial;
-  const auto attempt = [&](bool accept_any) {
+  // The full increment's state, kept for the first increment of an attempt that no trial
+  // passes (taken as it was evaluated, not evaluated again).
+  State full;
+  Vec full_taken;
+  bool moves_fixed = false;
+  // The smallest fraction tried whose residual along the increment has turned (0: none), and
+  // the largest one below it that has not (0: the start); the residual along the increment
+  // at the start.
+  double turned = 0.0, before = 0.0, g_turned = 0.0, g_before = 0.0, g_start = 0.0;
+
+  LineTrials(LineSearch& s, int k, const Vec& dv, const Vec& fx, Vec& ddv, const Vec* st, Evaluate& ev,
+             Within& wi, Retake& re, State& c, double& l, bool& sp)
+      : search(s), kiter(k), DV(dv), fixed(fx), DDV(ddv), stop(st), evaluate(ev), within(wi), retake(re),
+        cur(c), lam(l), stopped(sp) {
+    full_taken.fill(0.0);
+    for (int i = 1; i <= n; ++i) moves_fixed = moves_fixed || fixed(i) != 0.0;
+    g_start = along(cur);
+  }
+
+  // The trial at the fraction lam (or the stopped increment): kTaken when it passes (or
+  // `accept_any`), kEnded when its evaluation ends the analysis.
+  SearchEnd attempt(bool accept_any) {
     Vec Dt;
     for (int i = 1; i <= n; ++i) {
       taken(i) = stopped ? (*stop)(i) : lam * DDV(i);
@@ -168,25 +182,16 @@ SearchEnd search_line(LineSearch& search, int kiter, const Vec& DV, const Vec& f
     if (accept_any || search.accept(trial.phi, stopped ? 1.0 : lam, trial.closed, within(trial)))
       return SearchEnd::kTaken;
     return SearchEnd::kFailed;
-  };
-  // The full increment's state, kept for the first increment of an attempt that no trial
-  // passes (taken as it was evaluated, not evaluated again).
-  State full;
-  Vec full_taken;
-  full_taken.fill(0.0);
-  bool moves_fixed = false;
-  for (int i = 1; i <= n; ++i) moves_fixed = moves_fixed || fixed(i) != 0.0;
+  }
+
   // The residual's component along the increment (its product with the increment) at a
   // state: it changes sign where the increment crosses the valley.
-  const auto along = [&](const State& S) {
+  double along(const State& S) const {
     double g = 0.0;
     for (int i = 1; i <= n; ++i) g += DDV(i) * S.DFV(i);
     return g;
-  };
-  // The smallest fraction tried whose residual along the increment has turned (0: none), and
-  // the largest one below it that has not (0: the start).
-  double turned = 0.0, before = 0.0, g_turned = 0.0, g_before = 0.0;
-  const double g_start = along(cur);
+  }
+
   // No fraction reduces the residual, but its component along the increment turns between
   // two fractions tried (the start and the smallest fraction, say): the valley lies between
   // them, closer than the halves reach. A force that the soil switches on over a movement far
@@ -196,7 +201,7 @@ SearchEnd search_line(LineSearch& search, int kiter, const Vec& DV, const Vec& f
   // seeks it between those fractions, at most 2 kMaxCuts trials and while the bracket is
   // wider than kTurnBracket of the fraction that turned; the best trial is taken when it
   // passes.
-  const auto within_turn = [&] {
+  SearchEnd within_turn() {
     double la = before, ga = g_before, lb = turned, gb = g_turned;
     State best;
     Vec best_taken;
@@ -224,8 +229,28 @@ SearchEnd search_line(LineSearch& search, int kiter, const Vec& DV, const Vec& f
     trial = best;
     taken = best_taken;
     return SearchEnd::kTaken;
-  };
-  const auto search_all = [&] {
+  }
+
+  // A fraction that did not pass: where its residual along the increment has turned from the
+  // start's, it is the smallest that turned so far; the first fraction below it that has not
+  // turned bounds the valley from below.
+  void note_turn() {
+    const double g = along(trial);
+    if ((g > 0.0) != (g_start > 0.0) && g != 0.0) {
+      turned = lam;
+      g_turned = g;
+      before = 0.0;
+      g_before = g_start;
+    } else if (turned != 0.0 && before == 0.0) {
+      before = lam;
+      g_before = g;
+    }
+  }
+
+  // The full increment, the stopped one and the halves, until one passes; where none does,
+  // the valley between the fractions that turned (within_turn), or the first increment of an
+  // attempt taken in full.
+  SearchEnd halves() {
     lam = 1.0;
     for (int k = 0; k <= LineSearch::kMaxCuts + 1; ++k) {
       if (k == 1 && !stop) continue;
@@ -233,18 +258,7 @@ SearchEnd search_line(LineSearch& search, int kiter, const Vec& DV, const Vec& f
       if (k >= 2) lam *= 0.5;
       const SearchEnd end = attempt(false);
       if (end != SearchEnd::kFailed) return end;
-      if (!stopped && trial.closed) {
-        const double g = along(trial);
-        if ((g > 0.0) != (g_start > 0.0) && g != 0.0) {
-          turned = lam;
-          g_turned = g;
-          before = 0.0;
-          g_before = g_start;
-        } else if (turned != 0.0 && before == 0.0) {
-          before = lam;
-          g_before = g;
-        }
-      }
+      if (!stopped && trial.closed) note_turn();
       if (k != 0 || kiter != 1) continue;
       full = trial;
       full_taken = taken;
@@ -257,11 +271,13 @@ SearchEnd search_line(LineSearch& search, int kiter, const Vec& DV, const Vec& f
     taken = full_taken;
     retake(trial);
     return SearchEnd::kTaken;
-  };
-  SearchEnd end = search_all();
-  if (end == SearchEnd::kTaken && !stopped && search.reverses(DDV.data(), n)) {
-    // Halves of the fraction taken of an increment that turns back, while they reduce the
-    // residual further; the best state is kept.
+  }
+
+  // Halves of the fraction taken of an increment that turns back, while they reduce the
+  // residual further; then, where the residual along the increment changes sign between the
+  // state it starts from and the fraction taken, the false position (Illinois), while the
+  // bracket is wider than kBackBracket of the best fraction. The best state is kept.
+  SearchEnd turn_back() {
     double best_lam = lam;
     State best = trial;
     Vec best_taken = taken;
@@ -274,19 +290,16 @@ SearchEnd search_line(LineSearch& search, int kiter, const Vec& DV, const Vec& f
     double la = 0.0, ga = along(cur), lb = lam, gb = along(trial);
     for (int k = 0; k < LineSearch::kMaxCuts && lam > 1.0 / (1 << LineSearch::kMaxCuts); ++k) {
       lam *= 0.5;
-      end = attempt(true);
+      const SearchEnd end = attempt(true);
       if (end == SearchEnd::kEnded) return end;
       if (!trial.closed || !(trial.phi < best.phi)) break;
       keep_if_better();
     }
     if (cur.closed && ga * gb < 0.0) {
-      // The residual along the increment changes sign between the state it starts from and
-      // the fraction taken: the false position (Illinois), while the bracket is wider than
-      // kBackBracket of the best fraction.
       int side = 0;
       for (int k = 0; k < LineSearch::kMaxCuts; ++k) {
         lam = (la * gb - lb * ga) / (gb - ga);
-        end = attempt(true);
+        const SearchEnd end = attempt(true);
         if (end == SearchEnd::kEnded) return end;
         if (!trial.closed) break;
         keep_if_better();
@@ -299,11 +312,42 @@ SearchEnd search_line(LineSearch& search, int kiter, const Vec& DV, const Vec& f
     lam = best_lam;
     trial = best;
     taken = best_taken;
-    end = SearchEnd::kTaken;
+    return SearchEnd::kTaken;
   }
+};
+
+// The line search along the Newton increment DDV from the cap displacement DV (n freedoms),
+// beyond the part `fixed` of the increment that is taken whole (a case given at a point:
+// the part that moves the prescribed freedoms of the point to their values; zero for a load
+// case). The trials: the full increment; then, when `stop` is given, the increment *stop
+// (with the movements it carries across zero stopped there), counted as a full one; then
+// halves of the full increment, down to 2^-kMaxCuts. `evaluate(D, S)` evaluates the state S
+// at D (false when that ends the analysis); `within(S)` tells whether S lies within the
+// equilibrium band. The first increment of an attempt (kiter 1) is taken in full, as the
+// plain Newton iteration takes it, when no trial passes: a tangent taken at rest, where
+// curves without an initial slope have their cusp, can point off, and the iterations from
+// the state it reaches have a tangent of the response. Where that first increment moves the
+// prescribed freedoms of a point (`fixed` not zero), no halves are tried after the full
+// increment: the state it starts from does not meet the prescribed values, so its residual
+// is no measure of the trials, and the full increment is taken when it does not pass. On
+// kTaken, DDV becomes the increment taken (fixed and the part of DDV), `cur` its state
+// (recorded in `search`), `lam` the fraction and `stopped` whether it was the stopped
+// increment; on kFailed, `lam` is the last fraction tried and `cur` is as it was. Every
+// state is evaluated once: the best trial is kept whole, not evaluated again; a first
+// increment taken in full when no trial passes is kept so too, and `retake(S)` is called
+// with its state (the last state evaluated may be a half).
+template <int n, class Vec, class State, class Evaluate, class Within, class Retake>
+SearchEnd search_line(LineSearch& search, int kiter, const Vec& DV, const Vec& fixed, Vec& DDV,
+                      const std::type_identity_t<Vec>* stop, Evaluate&& evaluate, Within&& within,
+                      Retake&& retake, State& cur, double& lam, bool& stopped) {
+  LineTrials<n, Vec, State, std::remove_reference_t<Evaluate>, std::remove_reference_t<Within>,
+             std::remove_reference_t<Retake>>
+      t(search, kiter, DV, fixed, DDV, stop, evaluate, within, retake, cur, lam, stopped);
+  SearchEnd end = t.halves();
+  if (end == SearchEnd::kTaken && !stopped && search.reverses(DDV.data(), n)) end = t.turn_back();
   if (end == SearchEnd::kTaken) {
-    for (int i = 1; i <= n; ++i) DDV(i) = fixed(i) + taken(i);
-    cur = trial;
+    for (int i = 1; i <= n; ++i) DDV(i) = fixed(i) + t.taken(i);
+    cur = t.trial;
     search.taken(cur.phi, DDV.data(), n);
   }
   return end;
