@@ -88,38 +88,29 @@ void store_points(int n, const double* src, CurveArr& dst) {
 
 namespace {
 
-void ls_curve(Model& m, int t, int branch, int i, int g, int& status, int& n, CurveArr& loads,
-              CurveArr& moves) {
-  n = 0;
-  if (i < 1 || i > MAXROWP) {
-    status = ST_INTERNAL;
-    return;
-  }
-  if (!check_pile(m, t, false, status)) return;
-  AXWORK w{};
-  AXPOINTS(m, g, t, false, status, w);
-  if (status != 0) return;
-  if (branch == 1) print_tz(m, w, i, false, 1.0);
-  AXTIPQW(m, g, t, branch == 1, true, status, w);
-  if (status != 0) return;
+// The tip's q-w curve of curve i on the generated-curves file.
+void print_qw_curve(Model& m, int i, const AXWORK& w) {
   TextFile& G = m.GENCURVES;
-  if (branch == 2) {
-    G.nl().X(5).A("Q-W CURVE, PILE PROPERTY:").I(i, 3).nl().nl();
-    G.X(9).A("Q Value").X(12).A("W Value").nl();
-    G.X(10).A("(").A(m.UFOR3.view()).A(")").X(14).A("(").A(m.ULEN3.view()).A(")").nl();
-    for (int j = 1; j <= NTZPT; ++j) G.E(w.TIPQ(j), 18, 4).E(w.TIPW(j), 19, 4).nl();
-  }
-  AXSECTAB(m, t, false, w);
+  G.nl().X(5).A("Q-W CURVE, PILE PROPERTY:").I(i, 3).nl().nl();
+  G.X(9).A("Q Value").X(12).A("W Value").nl();
+  G.X(10).A("(").A(m.UFOR3.view()).A(")").X(14).A("(").A(m.ULEN3.view()).A(")").nl();
+  for (int j = 1; j <= NTZPT; ++j) G.E(w.TIPQ(j), 18, 4).E(w.TIPW(j), 19, 4).nl();
+}
+
+// The load-settlement points of row g (pile type t, curve i, branch of sign sg): for each tip
+// movement the march up the pile, its load and movement at every node on the detail file,
+// the top load P and movement U, the side load TW and tip load QT. A march that does not
+// converge is warned of.
+void ls_points(Model& m, int t, int branch, int i, int g, double sg, const AXWORK& w,
+               double* P, double* U, double* TW, double* QT) {
   const int nseg = m.NSEG(t);
   const double L = m.PILELEN(t);
   const double h = L / nseg;
-  const double sg = branch == 1 ? -1.0 : 1.0;
   TextFile& LD = m.LSDETAIL;
   if (branch == 1) {
     LD.nl().X(5).A("T-Z CURVES, PILE PROPERTY:").I(i, 5).nl().nl();
     LD.free("9 1 9 " + std::to_string(nseg) + " " + free_real(h));
   }
-  double P[NLSPT], U[NLSPT], TW[NLSPT], QT[NLSPT];
   int stalled = 0;
   NodeArr Pn{}, Wn{};
   for (int j = 1; j <= NLSPT; ++j) {
@@ -134,6 +125,12 @@ void ls_curve(Model& m, int t, int branch, int i, int g, int& status, int& n, Cu
     U[j - 1] = Wn(nseg + 1);
   }
   if (stalled > 0) AXWARN(m, "LOAD TRANSFER ALONG THE PILE NOT CONVERGED, LS CURVE");
+}
+
+// The curve's points on the generated-curves file, with the sign sg of the branch.
+void print_ls_points(Model& m, double sg, const double* P, const double* U, const double* TW,
+                     const double* QT) {
+  TextFile& G = m.GENCURVES;
   G.nl().nl().nl();
   G.X(8).A("TOP  LOAD     TOP MOVEMENT     TIP MOVEMENT").X(5).A("TIP  LOAD").nl();
   G.X(11).A(m.UFOR3.view()).X(13).A(m.ULEN3.view()).X(14).A(m.ULEN3.view()).X(12);
@@ -142,8 +139,12 @@ void ls_curve(Model& m, int t, int branch, int i, int g, int& status, int& n, Cu
     G.X(5).E(sg * P[j], 15, 7).E(sg * U[j], 15, 7).E(sg * TW[j], 15, 7).E(sg * QT[j], 15, 7);
     G.nl();
   }
-  // The solution behind the points: pull-out side negated into steps n .. 1, bearing side
-  // into steps n + 2 .. 2n + 1; step n + 1 is the origin.
+}
+
+// The solution behind the points of curve i: pull-out side negated into steps n .. 1,
+// bearing side into steps n + 2 .. 2n + 1; step n + 1 is the origin.
+void store_ls_solution(Model& m, int branch, int i, double sg, const double* P, const double* U,
+                       const double* TW, const double* QT) {
   for (int j = 1; j <= NLSPT; ++j) {
     const int s = branch == 1 ? NLSPT + 1 - j : NLSPT + 1 + j;
     m.LSV1(i, s) = sg * U[j - 1];
@@ -151,6 +152,31 @@ void ls_curve(Model& m, int t, int branch, int i, int g, int& status, int& n, Cu
     m.LSV3(i, s) = sg * TW[j - 1];
     m.LSV4(i, s) = sg * QT[j - 1];
   }
+}
+
+// The load-settlement curve i of row g (branch 1 the pull-out side): the pile's checks, the
+// shaft's profile and tip curve, the points by the march, printed and stored.
+void ls_curve(Model& m, int t, int branch, int i, int g, int& status, int& n, CurveArr& loads,
+              CurveArr& moves) {
+  n = 0;
+  if (i < 1 || i > MAXROWP) {
+    status = ST_INTERNAL;
+    return;
+  }
+  if (!check_pile(m, t, false, status)) return;
+  AXWORK w{};
+  AXPOINTS(m, g, t, false, status, w);
+  if (status != 0) return;
+  if (branch == 1) print_tz(m, w, i, false, 1.0);
+  AXTIPQW(m, g, t, branch == 1, true, status, w);
+  if (status != 0) return;
+  if (branch == 2) print_qw_curve(m, i, w);
+  AXSECTAB(m, t, false, w);
+  const double sg = branch == 1 ? -1.0 : 1.0;
+  double P[NLSPT], U[NLSPT], TW[NLSPT], QT[NLSPT];
+  ls_points(m, t, branch, i, g, sg, w, P, U, TW, QT);
+  print_ls_points(m, sg, P, U, TW, QT);
+  store_ls_solution(m, branch, i, sg, P, U, TW, QT);
   n = NLSPT;
   store_points(n, P, loads);
   store_points(n, U, moves);
