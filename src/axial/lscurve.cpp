@@ -88,38 +88,29 @@ void store_points(int n, const double* src, CurveArr& dst) {
 
 namespace {
 
-void ls_curve(Model& m, int t, int branch, int i, int g, int& status, int& n, CurveArr& loads,
-              CurveArr& moves) {
-  n = 0;
-  if (i < 1 || i > MAXROWP) {
-    status = ST_INTERNAL;
-    return;
-  }
-  if (!check_pile(m, t, false, status)) return;
-  AXWORK w{};
-  AXPOINTS(m, g, t, false, status, w);
-  if (status != 0) return;
-  if (branch == 1) print_tz(m, w, i, false, 1.0);
-  AXTIPQW(m, g, t, branch == 1, true, status, w);
-  if (status != 0) return;
+// The tip's q-w curve of curve i on the generated-curves file.
+void print_qw_curve(Model& m, int i, const AXWORK& w) {
   TextFile& G = m.GENCURVES;
-  if (branch == 2) {
-    G.nl().X(5).A("Q-W CURVE, PILE PROPERTY:").I(i, 3).nl().nl();
-    G.X(9).A("Q Value").X(12).A("W Value").nl();
-    G.X(10).A("(").A(m.UFOR3.view()).A(")").X(14).A("(").A(m.ULEN3.view()).A(")").nl();
-    for (int j = 1; j <= NTZPT; ++j) G.E(w.TIPQ(j), 18, 4).E(w.TIPW(j), 19, 4).nl();
-  }
-  AXSECTAB(m, t, false, w);
+  G.nl().X(5).A("Q-W CURVE, PILE PROPERTY:").I(i, 3).nl().nl();
+  G.X(9).A("Q Value").X(12).A("W Value").nl();
+  G.X(10).A("(").A(m.UFOR3.view()).A(")").X(14).A("(").A(m.ULEN3.view()).A(")").nl();
+  for (int j = 1; j <= NTZPT; ++j) G.E(w.TIPQ(j), 18, 4).E(w.TIPW(j), 19, 4).nl();
+}
+
+// The load-settlement points of row g (pile type t, curve i, branch of sign sg): for each tip
+// movement the march up the pile, its load and movement at every node on the detail file,
+// the top load P and movement U, the side load TW and tip load QT. A march that does not
+// converge is warned of.
+void ls_points(Model& m, int t, int branch, int i, int g, double sg, const AXWORK& w,
+               double* P, double* U, double* TW, double* QT) {
   const int nseg = m.NSEG(t);
   const double L = m.PILELEN(t);
   const double h = L / nseg;
-  const double sg = branch == 1 ? -1.0 : 1.0;
   TextFile& LD = m.LSDETAIL;
   if (branch == 1) {
     LD.nl().X(5).A("T-Z CURVES, PILE PROPERTY:").I(i, 5).nl().nl();
     LD.free("9 1 9 " + std::to_string(nseg) + " " + free_real(h));
   }
-  double P[NLSPT], U[NLSPT], TW[NLSPT], QT[NLSPT];
   int stalled = 0;
   NodeArr Pn{}, Wn{};
   for (int j = 1; j <= NLSPT; ++j) {
@@ -134,6 +125,12 @@ void ls_curve(Model& m, int t, int branch, int i, int g, int& status, int& n, Cu
     U[j - 1] = Wn(nseg + 1);
   }
   if (stalled > 0) AXWARN(m, "LOAD TRANSFER ALONG THE PILE NOT CONVERGED, LS CURVE");
+}
+
+// The curve's points on the generated-curves file, with the sign sg of the branch.
+void print_ls_points(Model& m, double sg, const double* P, const double* U, const double* TW,
+                     const double* QT) {
+  TextFile& G = m.GENCURVES;
   G.nl().nl().nl();
   G.X(8).A("TOP  LOAD     TOP MOVEMENT     TIP MOVEMENT").X(5).A("TIP  LOAD").nl();
   G.X(11).A(m.UFOR3.view()).X(13).A(m.ULEN3.view()).X(14).A(m.ULEN3.view()).X(12);
@@ -142,8 +139,12 @@ void ls_curve(Model& m, int t, int branch, int i, int g, int& status, int& n, Cu
     G.X(5).E(sg * P[j], 15, 7).E(sg * U[j], 15, 7).E(sg * TW[j], 15, 7).E(sg * QT[j], 15, 7);
     G.nl();
   }
-  // The solution behind the points: pull-out side negated into steps n .. 1, bearing side
-  // into steps n + 2 .. 2n + 1; step n + 1 is the origin.
+}
+
+// The solution behind the points of curve i: pull-out side negated into steps n .. 1,
+// bearing side into steps n + 2 .. 2n + 1; step n + 1 is the origin.
+void store_ls_solution(Model& m, int branch, int i, double sg, const double* P, const double* U,
+                       const double* TW, const double* QT) {
   for (int j = 1; j <= NLSPT; ++j) {
     const int s = branch == 1 ? NLSPT + 1 - j : NLSPT + 1 + j;
     m.LSV1(i, s) = sg * U[j - 1];
@@ -151,11 +152,136 @@ void ls_curve(Model& m, int t, int branch, int i, int g, int& status, int& n, Cu
     m.LSV3(i, s) = sg * TW[j - 1];
     m.LSV4(i, s) = sg * QT[j - 1];
   }
+}
+
+// The load-settlement curve i of row g (branch 1 the pull-out side): the pile's checks, the
+// shaft's profile and tip curve, the points by the march, printed and stored.
+void ls_curve(Model& m, int t, int branch, int i, int g, int& status, int& n, CurveArr& loads,
+              CurveArr& moves) {
+  n = 0;
+  if (i < 1 || i > MAXROWP) {
+    status = ST_INTERNAL;
+    return;
+  }
+  if (!check_pile(m, t, false, status)) return;
+  AXWORK w{};
+  AXPOINTS(m, g, t, false, status, w);
+  if (status != 0) return;
+  if (branch == 1) print_tz(m, w, i, false, 1.0);
+  AXTIPQW(m, g, t, branch == 1, true, status, w);
+  if (status != 0) return;
+  if (branch == 2) print_qw_curve(m, i, w);
+  AXSECTAB(m, t, false, w);
+  const double sg = branch == 1 ? -1.0 : 1.0;
+  double P[NLSPT], U[NLSPT], TW[NLSPT], QT[NLSPT];
+  ls_points(m, t, branch, i, g, sg, w, P, U, TW, QT);
+  print_ls_points(m, sg, P, U, TW, QT);
+  store_ls_solution(m, branch, i, sg, P, U, TW, QT);
   n = NLSPT;
   store_points(n, P, loads);
   store_points(n, U, moves);
 }
 
+// The shaft's soil profile for the torque-rotation curve of row g (pile type t, radius R):
+// its points (printed for the first branch of curve i), their depths below the head and the
+// shaft's sections. False with the status set when a lookup fails.
+bool tr_profile(Model& m, int t, int branch, int i, int g, double R, int& status, AXWORK& w) {
+  AXPOINTS(m, g, t, true, status, w);
+  if (status != 0) return false;
+  m.RUNLOG.flush();
+  if (branch == 1) print_tz(m, w, i, true, R);
+  m.RUNLOG.flush();
+  for (int k = 1; k <= w.NDP; ++k) w.DPX(k) -= m.HEADDEP(g);  // depths below the head
+  AXSECTAB(m, t, true, w);
+  m.RUNLOG.flush();
+  return true;
+}
+
+// The tip soil of row g: only a driven pile on a clay tip needs E50 and a capacity there, and
+// a zero E50 or capacity is an error. False with the status set when a lookup fails or the
+// tip soil cannot carry the curve.
+bool tr_tip_soil(Model& m, int t, int branch, int g, int& status) {
+  const int ns = m.NSECT(t);
+  const double xt = AXTIPX(m, g, t);
+  const int k = AXCODEAT(m, xt);
+  const double A = branch == 1 ? double(1e-4f) : m.SAREAB(t, ns);
+  double E50 = E50DEP(m, xt);
+  const double c = COHESION(m, xt, status);
+  if (status != 0) return false;
+  // A driven pile on a tip of the clay q-w rule needs its E50 and its capacity; a clay of
+  // that rule reads no friction angle or unit weight, a rock its tip resistance.
+  const Criterion& cr = criterion(k);
+  const bool clayRule = cr.qw == QwTip::Clay;
+  const bool rock = cr.soil == SoilClass::Rock;
+  if (!(clayRule && cr.soil == SoilClass::Clay)) {
+    PHIDEP(m, xt, status);
+    if (status != 0) return false;
+    GAMAVG(m, xt, status);
+    if (status != 0) return false;
+  }
+  double tipres = 0.0;
+  if (rock) {
+    tipres = TIPRES(m, xt, status);
+    if (status != 0) return false;
+  }
+  if (E50 <= 0.0) DEFE50(c, E50, k, m.IUNITS);
+  if (m.PILEKIND(t) != DRILLED && clayRule) {
+    if (std::abs(E50) < double(1e-14f)) {
+      status = ST_TRE50;
+      AXWARN(m, "THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, TR CURVE");
+      return false;
+    }
+    double K = 9.0 * c * A;
+    if (rock) {
+      K = tipres * A;
+      if (K < double(1e-10f)) K = 9.0 * c * A;
+    }
+    if (std::abs(K) < double(1e-14f)) {
+      status = ST_TRCOHES;
+      AXWARN(m, "THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, TR CURVE");
+      return false;
+    }
+  }
+  return true;
+}
+
+// The torque-rotation points of pile type t (radius R, diameter D): for each tip movement of
+// the list, the rotation TH it gives the shaft's edge and, by the march down the shaft, the
+// torque T and the rotation F at the top. A march that does not converge is warned of.
+void tr_points(Model& m, int t, double R, double D, const AXWORK& w, double* T, double* F,
+               double* TH) {
+  const int nseg = m.NSEG(t);
+  const double L = m.PILELEN(t);
+  const double h = L / nseg;
+  const double perim = double(3.1416f) * R * D;
+  int stalled = 0;
+  NodeArr Pn{}, Wn{};
+  for (int j = 1; j <= NLSPT; ++j) {
+    const double mv = m.IUNITS == 2 ? double(kTipMoveIn[j - 1]) * double(0.0254f)
+                                    : double(kTipMoveIn[j - 1]);
+    TH[j - 1] = mv / R;
+    stalled += AXMARCH(w, nseg, h, L, h, L, perim, R, 0.0, TH[j - 1], Pn, Wn);
+    T[j - 1] = Pn(nseg + 1);
+    F[j - 1] = Wn(nseg + 1);
+  }
+  if (stalled > 0) AXWARN(m, "TORSIONAL LOAD TRANSFER NOT CONVERGED, TR CURVE");
+}
+
+// The curve's points on the generated-curves file, with the sign of the branch.
+void print_tr_points(Model& m, int branch, const double* T, const double* F, const double* TH) {
+  TextFile& G = m.GENCURVES;
+  const double sg = branch == 1 ? -1.0 : 1.0;
+  G.nl().nl().nl();
+  G.X(8).A("TOP  MOM.     TOP MOVEMENT     TIP MOVEMENT").X(5).A("TIP  MOM.").nl();
+  G.X(9).A(m.UFOR3.view()).A("-").A(m.ULEN3.view()).X(11).A("RAD").X(14).A("RAD").X(9);
+  G.A(m.UFOR3.view()).A("-").A(m.ULEN3.view()).nl();
+  for (int j = 0; j < NLSPT; ++j) {
+    G.E(sg * T[j], 17, 4).E(sg * F[j], 16, 4).E(sg * TH[j], 16, 4).E(sg * 0.0, 16, 4).nl();
+  }
+}
+
+// The torque-rotation curve of row g (branch 1 the negative side): the pile's checks, the
+// shaft's profile, the tip soil, the points by the march, printed and stored.
 void tr_curve(Model& m, int t, int branch, int i, int g, int& status, int& n,
               CurveArr& torques, CurveArr& rotations) {
   n = 0;
@@ -169,81 +295,11 @@ void tr_curve(Model& m, int t, int branch, int i, int g, int& status, int& n,
     return;
   }
   AXWORK w{};
-  AXPOINTS(m, g, t, true, status, w);
-  if (status != 0) return;
-  m.RUNLOG.flush();
-  if (branch == 1) print_tz(m, w, i, true, R);
-  m.RUNLOG.flush();
-  for (int k = 1; k <= w.NDP; ++k) w.DPX(k) -= m.HEADDEP(g);  // depths below the head
-  AXSECTAB(m, t, true, w);
-  m.RUNLOG.flush();
-  // Tip soil: only a driven pile on a clay tip needs E50 and a capacity there.
-  const int ns = m.NSECT(t);
-  const double xt = AXTIPX(m, g, t);
-  const int k = AXCODEAT(m, xt);
-  const double A = branch == 1 ? double(1e-4f) : m.SAREAB(t, ns);
-  double E50 = E50DEP(m, xt);
-  const double c = COHESION(m, xt, status);
-  if (status != 0) return;
-  // A driven pile on a tip of the clay q-w rule needs its E50 and its capacity; a clay of
-  // that rule reads no friction angle or unit weight, a rock its tip resistance.
-  const Criterion& cr = criterion(k);
-  const bool clayRule = cr.qw == QwTip::Clay;
-  const bool rock = cr.soil == SoilClass::Rock;
-  if (!(clayRule && cr.soil == SoilClass::Clay)) {
-    PHIDEP(m, xt, status);
-    if (status != 0) return;
-    GAMAVG(m, xt, status);
-    if (status != 0) return;
-  }
-  double tipres = 0.0;
-  if (rock) {
-    tipres = TIPRES(m, xt, status);
-    if (status != 0) return;
-  }
-  if (E50 <= 0.0) DEFE50(c, E50, k, m.IUNITS);
-  if (m.PILEKIND(t) != DRILLED && clayRule) {
-    if (std::abs(E50) < double(1e-14f)) {
-      status = ST_TRE50;
-      AXWARN(m, "THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, TR CURVE");
-      return;
-    }
-    double K = 9.0 * c * A;
-    if (rock) {
-      K = tipres * A;
-      if (K < double(1e-10f)) K = 9.0 * c * A;
-    }
-    if (std::abs(K) < double(1e-14f)) {
-      status = ST_TRCOHES;
-      AXWARN(m, "THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, TR CURVE");
-      return;
-    }
-  }
-  const int nseg = m.NSEG(t);
-  const double L = m.PILELEN(t);
-  const double h = L / nseg;
-  const double perim = double(3.1416f) * R * D;
+  if (!tr_profile(m, t, branch, i, g, R, status, w)) return;
+  if (!tr_tip_soil(m, t, branch, g, status)) return;
   double T[NLSPT], F[NLSPT], TH[NLSPT];
-  int stalled = 0;
-  NodeArr Pn{}, Wn{};
-  for (int j = 1; j <= NLSPT; ++j) {
-    const double mv = m.IUNITS == 2 ? double(kTipMoveIn[j - 1]) * double(0.0254f)
-                                    : double(kTipMoveIn[j - 1]);
-    TH[j - 1] = mv / R;
-    stalled += AXMARCH(w, nseg, h, L, h, L, perim, R, 0.0, TH[j - 1], Pn, Wn);
-    T[j - 1] = Pn(nseg + 1);
-    F[j - 1] = Wn(nseg + 1);
-  }
-  if (stalled > 0) AXWARN(m, "TORSIONAL LOAD TRANSFER NOT CONVERGED, TR CURVE");
-  TextFile& G = m.GENCURVES;
-  const double sg = branch == 1 ? -1.0 : 1.0;
-  G.nl().nl().nl();
-  G.X(8).A("TOP  MOM.     TOP MOVEMENT     TIP MOVEMENT").X(5).A("TIP  MOM.").nl();
-  G.X(9).A(m.UFOR3.view()).A("-").A(m.ULEN3.view()).X(11).A("RAD").X(14).A("RAD").X(9);
-  G.A(m.UFOR3.view()).A("-").A(m.ULEN3.view()).nl();
-  for (int j = 0; j < NLSPT; ++j) {
-    G.E(sg * T[j], 17, 4).E(sg * F[j], 16, 4).E(sg * TH[j], 16, 4).E(sg * 0.0, 16, 4).nl();
-  }
+  tr_points(m, t, R, D, w, T, F, TH);
+  print_tr_points(m, branch, T, F, TH);
   n = NLSPT;
   store_points(n, T, torques);
   store_points(n, F, rotations);

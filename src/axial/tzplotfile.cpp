@@ -27,76 +27,58 @@ int code_at(const Model& m, double x) {
 
 void two_ints(Model& m, int a, int b) { CurveRec(m).I(a).I(b).end(); }
 
-// The axial (torsion false) or the torsional block of row g. The curve a point carries to
-// the next is its own half-segment curve, so that every written curve is the spring of the
-// point's share of pile length: half of each adjacent plot segment.
-void plot_block(Model& m, int g, bool torsion, int& status) {
-  const int t = m.PTYPE(g);
-  const int n = m.NPLTPT;
-  CDINTS(m, g, n + 1, torsion ? 3 : 2);
-  if (n < 1) return;  // refused at input; nothing to divide
-  const int kind = m.PILEKIND(t);
-  const int ns = m.NSECT(t);
-  const double L = m.PILELEN(t);
-  const double h = L / n;
-  const double ground = m.FREELEN(g) + m.HEADDEP(g);
-  // Without soil layers no point has soil: every point is written as one without a curve,
-  // as above the ground.
-  const bool soil = m.NLAYER >= 1;
-  auto w = std::make_unique<AXWORK>();
+// The axial (torsion false) or torsional block of one row being written: the row's layout,
+// the work set of the soil curves and the curves of the points.
+struct PlotBlock {
+  int g, t, n, kind, ns;
+  bool torsion;
+  double L, h, ground;
+  bool soil;  // whether the model has soil layers
+  std::unique_ptr<AXWORK> w = std::make_unique<AXWORK>();
   double cu[NTZPT] = {}, cf[NTZPT] = {};  // the curve carried from the point above
-  double u[NTZPT], f[NTZPT], su[NTZPT], sf[NTZPT];
-  m.IPLTGS = 0;
-  for (int k = 1; k <= n + 1; ++k) {
-    const double xk = m.CORX(g) + (k - 1) * h;
-    const bool prev = m.IPLTGS == 1;
-    m.IPLTGS = 0;
-    if (k > n) {
-      // The tip: the carried curve, and on the axial bearing side the tip resistance.
-      const double xt = m.CORX(g) + L;
-      const bool below = soil && xt - ground >= kTolDepth;
-      if (below) m.PI = kPiPlot;
-      if (below && !torsion) {
-        const int code = code_at(m, m.CORX(g) + (n - 0.5) * h);
-        AXTIPAT(m, g, t, xt, code, m.SAREAB(t, ns), m.SDIAMB(t, ns), false, status, *w);
-        if (status != 0) return;
-      }
-      CDNODE(m, k, xk);
-      two_ints(m, below ? 1 : 0, below ? m.NPTTZPL : 0);
-      if (!below) return;
-      m.IPLTGS = 1;
-      if (torsion) {
-        CDMIRROR(m, cu, cf, cf, NTZPT);
-        return;
-      }
-      // Without a carried curve (the ground within the last half segment) the tip curve
-      // alone gives the movements.
-      for (int j = 0; j < NTZPT; ++j) {
-        su[j] = prev ? cu[j] : w->TIPW(j + 1);
-        const double fc = prev ? cf[j] : 0.0;
-        sf[j] = fc;
-        f[j] = fc + QWREAD(w->TIPW, w->TIPQ, su[j], w->TIPLAW);
-      }
-      CDMIRROR(m, su, sf, f, NTZPT);
+  double u[NTZPT] = {}, f[NTZPT] = {}, su[NTZPT] = {}, sf[NTZPT] = {};  // the point's curves
+
+  // The tip (point k at xk): the carried curve, and on the axial bearing side the tip
+  // resistance; prev when the point above carries a curve. Nothing more when the tip lies
+  // above the ground or a lookup sets the status.
+  void tip_point(Model& m, int k, double xk, bool prev, int& status) {
+    const double xt = m.CORX(g) + L;
+    const bool below = soil && xt - ground >= kTolDepth;
+    if (below) m.PI = kPiPlot;
+    if (below && !torsion) {
+      const int code = code_at(m, m.CORX(g) + (n - 0.5) * h);
+      AXTIPAT(m, g, t, xt, code, m.SAREAB(t, ns), m.SDIAMB(t, ns), false, status, *w);
+      if (status != 0) return;
+    }
+    CDNODE(m, k, xk);
+    two_ints(m, below ? 1 : 0, below ? m.NPTTZPL : 0);
+    if (!below) return;
+    m.IPLTGS = 1;
+    if (torsion) {
+      CDMIRROR(m, cu, cf, cf, NTZPT);
       return;
     }
-    const double zk = m.CORX(g) + (k - 0.5) * h;
-    const double zr = zk - ground;
-    const bool has = soil && zr >= kTolDepth;
-    CDNODE(m, k, xk);
-    two_ints(m, has ? 1 : 0, has ? m.NPTTZPL : 0);
-    if (!has) continue;
-    m.PI = kPiPlot;
-    m.IPLTGS = 1;
-    // The t-z curve of the soil at the segment middle.
+    // Without a carried curve (the ground within the last half segment) the tip curve
+    // alone gives the movements.
+    for (int j = 0; j < NTZPT; ++j) {
+      su[j] = prev ? cu[j] : w->TIPW(j + 1);
+      const double fc = prev ? cf[j] : 0.0;
+      sf[j] = fc;
+      f[j] = fc + QWREAD(w->TIPW, w->TIPQ, su[j], w->TIPLAW);
+    }
+    CDMIRROR(m, su, sf, f, NTZPT);
+  }
+
+  // The half-segment curve (u, f) of the soil at the middle zk of a segment, zr below the
+  // ground: its t-z curve, as force (or torque) against movement (or rotation) over half the
+  // segment. False when a lookup sets the status.
+  bool half_segment_curve(Model& m, double zk, double zr, int& status) {
     const int code = code_at(m, zk);
     w->DPTMAX(1) = AXTMAX(m, code, kind, zk, zr, zr, status);
-    if (status != 0) return;
+    if (status != 0) return false;
     w->DPPHI(1) = BPHIDEP(m, zk, status) * kDegPerRad;
-    if (status != 0) return;
+    if (status != 0) return false;
     TZSHAPE(m, code, kind, 1, m.SDIAM(t, 1), w->DPT, w->DPZ, w->DPTMAX, w->DPPHI);
-    // Half of the segment's side resistance, as force (or torque) against movement (or
-    // rotation).
     const double D = SECDIAM(m, g, t, zk);
     const double r = D / 2.0;
     for (int j = 0; j < NTZPT; ++j) {
@@ -104,6 +86,12 @@ void plot_block(Model& m, int g, bool torsion, int& status) {
       u[j] = torsion ? (r > 0.0 ? z / r : 0.0) : z;
       f[j] = torsion ? tz * kPiPlot * D * h * r / 2.0 : tz * kPiPlot * D * h / 2.0;
     }
+    return true;
+  }
+
+  // The point's curve (su, sf): its half-segment curve, plus the curve carried from above
+  // when prev; the half-segment curve is carried on to the next point. Written mirrored.
+  void write_point_curve(Model& m, bool prev) {
     if (prev) CDSUM(NTZPT, u, f, cu, cf, su, sf);
     for (int j = 0; j < NTZPT; ++j) {
       if (!prev) {
@@ -114,6 +102,43 @@ void plot_block(Model& m, int g, bool torsion, int& status) {
       cf[j] = f[j];
     }
     CDMIRROR(m, su, sf, sf, NTZPT);
+  }
+};
+
+// The axial (torsion false) or the torsional block of row g. The curve a point carries to
+// the next is its own half-segment curve, so that every written curve is the spring of the
+// point's share of pile length: half of each adjacent plot segment.
+void plot_block(Model& m, int g, bool torsion, int& status) {
+  const int t = m.PTYPE(g);
+  const int n = m.NPLTPT;
+  CDINTS(m, g, n + 1, torsion ? 3 : 2);
+  if (n < 1) return;  // refused at input; nothing to divide
+  const double L = m.PILELEN(t);
+  // Without soil layers no point has soil: every point is written as one without a curve,
+  // as above the ground.
+  PlotBlock b{.g = g, .t = t, .n = n, .kind = m.PILEKIND(t), .ns = m.NSECT(t),
+              .torsion = torsion, .L = L, .h = L / n,
+              .ground = m.FREELEN(g) + m.HEADDEP(g), .soil = m.NLAYER >= 1};
+  const double h = b.h;
+  m.IPLTGS = 0;
+  for (int k = 1; k <= n + 1; ++k) {
+    const double xk = m.CORX(g) + (k - 1) * h;
+    const bool prev = m.IPLTGS == 1;
+    m.IPLTGS = 0;
+    if (k > n) {
+      b.tip_point(m, k, xk, prev, status);
+      return;
+    }
+    const double zk = m.CORX(g) + (k - 0.5) * h;
+    const double zr = zk - b.ground;
+    const bool has = b.soil && zr >= kTolDepth;
+    CDNODE(m, k, xk);
+    two_ints(m, has ? 1 : 0, has ? m.NPTTZPL : 0);
+    if (!has) continue;
+    m.PI = kPiPlot;
+    m.IPLTGS = 1;
+    if (!b.half_segment_curve(m, zk, zr, status)) return;
+    b.write_point_curve(m, prev);
   }
 }
 

@@ -289,22 +289,7 @@ FreeReader& FreeReader::rec() {
   return *this;
 }
 
-FreeReader::Tok FreeReader::next_value(std::string& tok, const Fid& f) {
-  if (!ok()) return Tok::fail;
-  if (pending_line_) {
-    pending_line_ = false;
-    rec_line_ = 0;  // the record has no line until one is read
-    if (!next_line(f)) return Tok::fail;
-    rec_line_ = line_no_;
-  }
-  if (!in_record_ || ended_) return Tok::ended;
-  if (repeat_ > 0) {
-    --repeat_;
-    if (repeat_null_) return Tok::null;
-    tok = repeat_tok_;
-    quoted_ = repeat_quoted_;
-    return Tok::value;
-  }
+FreeReader::Tok FreeReader::to_value(const Fid& f) {
   for (;;) {
     while (pos_ < line_.size() && is_blank(line_[pos_])) ++pos_;
     if (pos_ >= line_.size()) {
@@ -324,49 +309,79 @@ FreeReader::Tok FreeReader::next_value(std::string& tok, const Fid& f) {
       ended_ = true;
       return Tok::ended;
     }
-    break;
+    return Tok::value;
   }
+}
+
+bool FreeReader::repeat_count(const Fid& f, int& rep, bool& has_rep) {
   const std::size_t n = line_.size();
-  // Repeat count: digits followed by '*'.
-  int rep = 1;
-  bool has_rep = false;
   std::size_t k = pos_;
   while (k < n && is_digit(line_[k])) ++k;
   if (k > pos_ && k < n && line_[k] == '*') {
     if (!parse_int(std::string_view(line_).substr(pos_, k - pos_), rep) || rep < 1) {
       fail(ReadFail::unreadable, f, shown(std::string_view(line_).substr(pos_, k - pos_ + 1)),
            "a repeat count of at least 1");
-      return Tok::fail;
+      return false;
     }
     has_rep = true;
     pos_ = k + 1;
   }
+  return true;
+}
+
+bool FreeReader::quoted_value(std::string& tok, const Fid& f) {
+  const std::size_t n = line_.size();
+  const char q = line_[pos_++];
+  quoted_ = true;
+  bool closed = false;
+  while (pos_ < n) {
+    if (line_[pos_] == q) {
+      if (pos_ + 1 < n && line_[pos_ + 1] == q) {
+        tok.push_back(q);
+        pos_ += 2;
+        continue;
+      }
+      ++pos_;
+      closed = true;
+      break;
+    }
+    tok.push_back(line_[pos_++]);
+  }
+  if (!closed) {
+    fail(ReadFail::unreadable, f, shown(std::string(1, q) + tok), "a closing quote on the line");
+    return false;
+  }
+  return true;
+}
+
+FreeReader::Tok FreeReader::next_value(std::string& tok, const Fid& f) {
+  if (!ok()) return Tok::fail;
+  if (pending_line_) {
+    pending_line_ = false;
+    rec_line_ = 0;  // the record has no line until one is read
+    if (!next_line(f)) return Tok::fail;
+    rec_line_ = line_no_;
+  }
+  if (!in_record_ || ended_) return Tok::ended;
+  if (repeat_ > 0) {
+    --repeat_;
+    if (repeat_null_) return Tok::null;
+    tok = repeat_tok_;
+    quoted_ = repeat_quoted_;
+    return Tok::value;
+  }
+  if (const Tok at = to_value(f); at != Tok::value) return at;
+  int rep = 1;
+  bool has_rep = false;
+  if (!repeat_count(f, rep, has_rep)) return Tok::fail;
+  const std::size_t n = line_.size();
   bool null_value = false;
   tok.clear();
   quoted_ = false;
   if (pos_ >= n || ends_value(line_[pos_])) {
     null_value = true;  // only after a repeat count: "n*" gives n empty values
   } else if (line_[pos_] == '\'' || line_[pos_] == '"') {
-    const char q = line_[pos_++];
-    quoted_ = true;
-    bool closed = false;
-    while (pos_ < n) {
-      if (line_[pos_] == q) {
-        if (pos_ + 1 < n && line_[pos_ + 1] == q) {
-          tok.push_back(q);
-          pos_ += 2;
-          continue;
-        }
-        ++pos_;
-        closed = true;
-        break;
-      }
-      tok.push_back(line_[pos_++]);
-    }
-    if (!closed) {
-      fail(ReadFail::unreadable, f, shown(std::string(1, q) + tok), "a closing quote on the line");
-      return Tok::fail;
-    }
+    if (!quoted_value(tok, f)) return Tok::fail;
   } else {
     while (pos_ < n && !ends_value(line_[pos_])) tok.push_back(line_[pos_++]);
   }

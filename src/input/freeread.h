@@ -158,7 +158,19 @@ class FreeReader {
  private:
   enum class Tok { value, null, ended, fail };
   bool text(std::string& out, const Fid& f);
+  // The record's next value into tok: the value, a null value, the record's end, or a
+  // failure (said through fail).
   Tok next_value(std::string& tok, const Fid& f);
+  // Moves to the start of the record's next value, over blanks, further lines and the comma
+  // that separates a value taken from the next: Tok::value there, Tok::null at a comma with
+  // no value before it, Tok::ended at a slash (which ends the record), Tok::fail.
+  Tok to_value(const Fid& f);
+  // A repeat count before the value (digits followed by '*') into rep, has_rep set; false
+  // after the failure of a count below 1.
+  bool repeat_count(const Fid& f, int& rep, bool& has_rep);
+  // The quoted string that starts at the reading place into tok (a doubled quote stands for
+  // one); false after the failure of a string its line does not close.
+  bool quoted_value(std::string& tok, const Fid& f);
   bool next_line(const Fid& f);
   bool plain_text(const Fid& f);
   void fail(ReadFail kind, const Fid& f, std::string found, std::string expected);

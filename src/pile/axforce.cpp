@@ -74,6 +74,98 @@ void curve_warning(Model& m, std::string_view text, int g, std::string_view xlab
   emit(m, TO_WARNSCR, l3);
 }
 
+namespace {
+
+// The warning of row g's axial head movement d past the curve's end at xend, or at its
+// greatest load, with the force f it gives; counted. Written only when warnings are recorded.
+void axial_warning(Model& m, int g, double d, const char* text, double xend, double f,
+                   WarnCount which) {
+  if (m.IWFILE != 1) return;
+  curve_warning(m, text, g, "AX. DISP.=", d, xend, "AX. FORCE=", f);
+  count_warning(m, which);
+}
+
+// Past the point where the curve c reaches its greatest load (pull) and holds it to its end,
+// the pile carries no more and has no axial tangent, as past the curve's end: it has reached
+// its maximum, and says so. A level part below the greatest load is not that. p is the
+// segment that holds the movement d, P the force there.
+void warn_held_maximum(Model& m, int g, const CurveView& c, int p, double d, double P,
+                       const AxTexts& tx) {
+  if (p >= 2 && c.Y(p - 1) == c.Y(p) && c.Y(p) != 0.0) {
+    const bool bearing = c.Y(p) > 0.0;
+    int first = p - 1;  // the point where the level of the segment begins
+    while (first > 1 && c.Y(first - 1) == c.Y(p)) --first;
+    int last = p;  // and where it ends
+    while (last < c.n && c.Y(last + 1) == c.Y(p)) ++last;
+    bool extreme = true;
+    for (int k = 1; k <= c.n; ++k)
+      extreme = extreme && (bearing ? c.Y(k) <= c.Y(p) : c.Y(k) >= c.Y(p));
+    if (extreme && bearing && last == c.n && d > c.X(first))
+      axial_warning(m, g, d, tx.bear_max, c.X(first), P, WC_BEAR);
+    else if (extreme && !bearing && first == 1 && d < c.X(last))
+      axial_warning(m, g, d, tx.pull_max, c.X(last), P, WC_PULL);
+  }
+}
+
+// The head force P of row g's curve c at the head movement d: the curve's end value past an
+// end when the curves extend (with its warning), else interpolated. False, with P = 0 and the
+// warning of failure, past an end when they do not.
+bool head_force(Model& m, int g, const CurveView& c, double d, double& P) {
+  const AxTexts& tx = (m.NDIM == 2) ? kAx2D : kAx3D;
+  const bool extend = m.IEXTEND == 1;
+  const int p = curve_segment(c, d);
+  bool interpolate = p > 0;
+  if (p == 0) {  // beyond the bearing end
+    const double xend = c.n >= 2 ? c.X(c.n) : 0.0;
+    if (!extend) {
+      P = 0.0;
+      axial_warning(m, g, d, tx.bear_fail, xend, 0.0, WC_BEAR);
+      return false;
+    }
+    P = c.n >= 1 ? c.Y(c.n) : 0.0;
+    axial_warning(m, g, d, tx.bear_max, xend, P, WC_BEAR);
+  }
+  if (c.n >= 1 && d < c.X(1)) {  // beyond the pull-out end
+    if (!extend) {
+      P = 0.0;
+      axial_warning(m, g, d, tx.pull_fail, c.X(1), 0.0, WC_PULL);
+      return false;
+    }
+    P = c.Y(1);
+    axial_warning(m, g, d, tx.pull_max, c.X(1), P, WC_PULL);
+    interpolate = false;
+  }
+  if (interpolate) {
+    P = curve_interp(c, p, d);
+    warn_held_maximum(m, g, c, p, d, P, tx);
+  }
+  return true;
+}
+
+// Axial load and movement along the pile of row g by load transfer, for the head movement d:
+// the head force P becomes the head node's, the forces along the pile scaled by the row's
+// axial-load factor. Nothing more when the side or tip set-up sets the status.
+void axial_distribution(Model& m, int g, double d, double& P, Arr1<double, MAXNODE>& MOV,
+                        Arr1<double, MAXNODE>& FAX, int& status) {
+  // A work set of this call (about 25 KB on the calling thread's stack), never shared.
+  AXWORK w{};
+  int istate = 0;
+  const int t = m.PTYPE(g);
+  const int before = status;
+  AXSIDE(m, g, t, status, w);
+  AXTIP(m, g, t, d, status, w);
+  if (status != 0) {  // an incomplete work set carries no distribution
+    if (before == 0) AXROWNOTE(m, g, t, status);
+    return;
+  }
+  AXDIST(m, g, t, d, MOV, FAX, w, istate);
+  if (istate != 0) raise_istate(m, istate);  // not settled: the row's state
+  P = std::abs(d) < 1e-25 ? d : FAX(4);
+  for (int k = 1; k <= MAXNODE; ++k) FAX(k) *= m.AXFAC(g);
+}
+
+}  // namespace
+
 void AXFORCE(Model& m, int g, double& P, const double* u, Arr1<double, MAXNODE>& MOV,
              Arr1<double, MAXNODE>& FAX, int& status) {
   MOV.fill(0.0);
@@ -89,77 +181,9 @@ void AXFORCE(Model& m, int g, double& P, const double* u, Arr1<double, MAXNODE>&
     status = ST_NOSOIL;
     return;
   }
-  const CurveView c = ls_curve(m, g);
-  const AxTexts& tx = (m.NDIM == 2) ? kAx2D : kAx3D;
-  const bool extend = m.IEXTEND == 1;
-  const bool record = m.IWFILE == 1;
-  auto warn = [&](const char* text, double xend, double f, WarnCount which) {
-    if (!record) return;
-    curve_warning(m, text, g, "AX. DISP.=", d, xend, "AX. FORCE=", f);
-    count_warning(m, which);
-  };
-
-  const int p = curve_segment(c, d);
-  bool interpolate = p > 0;
-  if (p == 0) {  // beyond the bearing end
-    const double xend = c.n >= 2 ? c.X(c.n) : 0.0;
-    if (!extend) {
-      P = 0.0;
-      warn(tx.bear_fail, xend, 0.0, WC_BEAR);
-      return;
-    }
-    P = c.n >= 1 ? c.Y(c.n) : 0.0;
-    warn(tx.bear_max, xend, P, WC_BEAR);
-  }
-  if (c.n >= 1 && d < c.X(1)) {  // beyond the pull-out end
-    if (!extend) {
-      P = 0.0;
-      warn(tx.pull_fail, c.X(1), 0.0, WC_PULL);
-      return;
-    }
-    P = c.Y(1);
-    warn(tx.pull_max, c.X(1), P, WC_PULL);
-    interpolate = false;
-  }
-  if (interpolate) {
-    P = curve_interp(c, p, d);
-    // Past the point where the curve reaches its greatest load (pull) and holds it to its
-    // end, the pile carries no more and has no axial tangent, as past the curve's end: it has
-    // reached its maximum, and says so. A level part below the greatest load is not that.
-    if (p >= 2 && c.Y(p - 1) == c.Y(p) && c.Y(p) != 0.0) {
-      const bool bearing = c.Y(p) > 0.0;
-      int first = p - 1;  // the point where the level of the segment begins
-      while (first > 1 && c.Y(first - 1) == c.Y(p)) --first;
-      int last = p;  // and where it ends
-      while (last < c.n && c.Y(last + 1) == c.Y(p)) ++last;
-      bool extreme = true;
-      for (int k = 1; k <= c.n; ++k)
-        extreme = extreme && (bearing ? c.Y(k) <= c.Y(p) : c.Y(k) >= c.Y(p));
-      if (extreme && bearing && last == c.n && d > c.X(first))
-        warn(tx.bear_max, c.X(first), P, WC_BEAR);
-      else if (extreme && !bearing && first == 1 && d < c.X(last))
-        warn(tx.pull_max, c.X(last), P, WC_PULL);
-    }
-  }
-
+  if (!head_force(m, g, ls_curve(m, g), d, P)) return;
   // Axial load and movement along the pile by load transfer, for a generated curve.
-  if (m.IAXVAR == 1 && m.LSNO(g) <= 0) {
-    // A work set of this call (about 25 KB on the calling thread's stack), never shared.
-    AXWORK w{};
-    int istate = 0;
-    const int t = m.PTYPE(g);
-    const int before = status;
-    AXSIDE(m, g, t, status, w);
-    AXTIP(m, g, t, d, status, w);
-    if (status != 0) {  // an incomplete work set carries no distribution
-      if (before == 0) AXROWNOTE(m, g, t, status);
-      return;
-    }
-    AXDIST(m, g, t, d, MOV, FAX, w, istate);
-    if (istate != 0) raise_istate(m, istate);  // not settled: the row's state
-    P = std::abs(d) < 1e-25 ? d : FAX(4);
-    for (int k = 1; k <= MAXNODE; ++k) FAX(k) *= m.AXFAC(g);
-  }
+  if (m.IAXVAR == 1 && m.LSNO(g) <= 0) axial_distribution(m, g, d, P, MOV, FAX, status);
 }
 
 double AXSLOPE(const Model& m, int g, int mode) {

@@ -180,6 +180,81 @@ PrintFlags summary_flags(const Model& m, int src) {
   return F;
 }
 
+namespace {
+
+// A formatted block's lines to the files, row by row: plot data, scratch records, report.
+void write_block(Model& m, TextFile* f, int n) {
+  for (int i = 0; i < n; ++i) {
+    m.PLOTDATA.write_text(f[3 * i].take_text());
+    m.PILESCR.write_text(f[3 * i + 1].take_text());
+    m.REPORT.write_text(f[3 * i + 2].take_text());
+  }
+}
+
+// The nb rows from g0 into their slots: the row's layout and its node quantities (stored, or
+// the envelope's minima or maxima). Returns the block's count of nodes.
+long long load_block(Model& m, int kind, int g0, int nb,
+                     const std::function<TableMRow&(int)>& slot,
+                     const std::function<void(int, int)>& prepare) {
+  long long nodes = 0;
+  for (int i = 0; i < nb; ++i) {
+    const int g = g0 + i;
+    TableMRow& r = slot(i);
+    const int t = m.PTYPE(g);
+    r.g = g;
+    r.last = m.NSEG(t) + 4;
+    nodes += r.last;
+    r.seglen = m.SEGLEN(t);
+    r.lsno = m.LSNO(g);
+    prepare(g, i);
+    for (int q = 1; q <= NNODEQ; ++q) {
+      for (int k = 4; k <= r.last; ++k) {
+        r.B(k, q) = kind == 0 ? m.PRNODE(g, k, q) : NODEENVAT(m, g, k, q, kind == 2);
+      }
+    }
+  }
+  return nodes;
+}
+
+// The block's rows on one thread: its streams straight to their files, in row order (a line a
+// stream leaves open is dropped).
+void format_block_serial(Model& m, int nb, const std::function<void(int, TextFile&)>& plot,
+                         const std::function<void(int, TextFile&, TextFile&)>& report) {
+  for (int i = 0; i < nb; ++i) {
+    plot(i, m.PLOTDATA);
+    m.PLOTDATA.cur.clear();
+    report(i, m.PILESCR, m.REPORT);
+    m.PILESCR.cur.clear();
+    m.REPORT.cur.clear();
+  }
+}
+
+// The block's rows on nthr threads: two output streams per row (plot data, and scratch
+// records with the report), each building its lines in memory in cur; one more task writes
+// the block before (done, ndone rows) to the files, so the output never depends on the
+// thread count.
+void format_block_parallel(Model& m, int nb, int nthr, TextFile* cur, TextFile* done, int ndone,
+                           const std::function<void(int, TextFile&)>& plot,
+                           const std::function<void(int, TextFile&, TextFile&)>& report) {
+  for (int i = 0; i < nb; ++i)
+    for (int f = 0; f < 3; ++f) cur[3 * i + f].open_memory();
+  const int first = done != nullptr ? 1 : 0;
+#pragma omp parallel for schedule(dynamic) num_threads(nthr)
+  for (int task = 0; task < 2 * nb + first; ++task) {
+    if (task < first) {
+      write_block(m, done, ndone);
+      continue;
+    }
+    const int i = (task - first) / 2;
+    if ((task - first) % 2 == 0)
+      plot(i, cur[3 * i]);
+    else
+      report(i, cur[3 * i + 1], cur[3 * i + 2]);
+  }
+}
+
+}  // namespace
+
 bool table_m_rows(Model& m, int kind, const std::function<TableMRow&(int)>& slot,
                   const std::function<void(int, int)>& prepare,
                   const std::function<void(int, TextFile&)>& plot,
@@ -196,33 +271,10 @@ bool table_m_rows(Model& m, int kind, const std::function<TableMRow&(int)>& slot
   auto files = std::make_unique<TextFile[]>(std::size_t(6 * slots));
   TextFile* done = nullptr;  // the block formatted last, not yet written
   int ndone = 0;
-  const auto write_block = [&m](TextFile* f, int n) {
-    for (int i = 0; i < n; ++i) {
-      m.PLOTDATA.write_text(f[3 * i].take_text());
-      m.PILESCR.write_text(f[3 * i + 1].take_text());
-      m.REPORT.write_text(f[3 * i + 2].take_text());
-    }
-  };
   for (int g0 = 1; g0 <= m.NROW; g0 += TABLEM_BLOCK) {
     const int nb = std::min(TABLEM_BLOCK, m.NROW - g0 + 1);
     TextFile* cur = files.get() + (done == files.get() ? 3 * slots : 0);
-    long long nodes = 0;
-    for (int i = 0; i < nb; ++i) {
-      const int g = g0 + i;
-      TableMRow& r = slot(i);
-      const int t = m.PTYPE(g);
-      r.g = g;
-      r.last = m.NSEG(t) + 4;
-      nodes += r.last;
-      r.seglen = m.SEGLEN(t);
-      r.lsno = m.LSNO(g);
-      prepare(g, i);
-      for (int q = 1; q <= NNODEQ; ++q) {
-        for (int k = 4; k <= r.last; ++k) {
-          r.B(k, q) = kind == 0 ? m.PRNODE(g, k, q) : NODEENVAT(m, g, k, q, kind == 2);
-        }
-      }
-    }
+    const long long nodes = load_block(m, kind, g0, nb, slot, prepare);
     // The threads of the row loops share the block's streams; the run's thread counts
     // record the two streams of the printing.
     int use = 0, run = 0;
@@ -230,45 +282,21 @@ bool table_m_rows(Model& m, int kind, const std::function<TableMRow&(int)>& slot
     const int nthr = LOOPTHR(SETNTHR(m.NTHREQ, use, run, m.NROW, 0), nodes);
     SETNTHR(m.NTHREQ, m.NTHUSE, m.NTHRUN, m.NROW, 1);
     const double t0 = platform::wall_seconds();
-    // Two output streams per row: plot data, and scratch records with the report. Each
-    // builds its lines in memory; one more task writes the block before to the files, so
-    // the output never depends on the thread count. On one thread the streams go straight to
-    // their files in that same order (a line a stream leaves open is dropped either way).
     if (nthr == 1 && m.PLOTDATA.cur.empty() && m.PILESCR.cur.empty() && m.REPORT.cur.empty()) {
-      if (done != nullptr) write_block(done, ndone);
+      if (done != nullptr) write_block(m, done, ndone);
       done = nullptr;
-      for (int i = 0; i < nb; ++i) {
-        plot(i, m.PLOTDATA);
-        m.PLOTDATA.cur.clear();
-        report(i, m.PILESCR, m.REPORT);
-        m.PILESCR.cur.clear();
-        m.REPORT.cur.clear();
-      }
+      format_block_serial(m, nb, plot, report);
       m.TPRT += platform::wall_seconds() - t0;
       continue;
     }
-    for (int i = 0; i < nb; ++i)
-      for (int f = 0; f < 3; ++f) cur[3 * i + f].open_memory();
-    const int first = done != nullptr ? 1 : 0;
-#pragma omp parallel for schedule(dynamic) num_threads(nthr)
-    for (int task = 0; task < 2 * nb + first; ++task) {
-      if (task < first) {
-        write_block(done, ndone);
-        continue;
-      }
-      const int i = (task - first) / 2;
-      if ((task - first) % 2 == 0)
-        plot(i, cur[3 * i]);
-      else
-        report(i, cur[3 * i + 1], cur[3 * i + 2]);
-    }
+    format_block_parallel(m, nb, nthr, cur, done, ndone, plot, report);
     done = cur;
     ndone = nb;
     m.TPRT += platform::wall_seconds() - t0;
   }
   if (done != nullptr) {
     const double t0 = platform::wall_seconds();
-    write_block(done, ndone);
+    write_block(m, done, ndone);
     m.TPRT += platform::wall_seconds() - t0;
   }
   m.PILESCR.close();

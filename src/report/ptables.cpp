@@ -209,106 +209,128 @@ void head_table_heading(Model& m, int kind, int comp) {
   m.SUMSCR.nl();
 }
 
-}  // namespace
-
-void PTABLE(Model& m, int kind, int comp, int nrow, const PrintFlags& F, int& status,
-            std::vector<std::string>* held) {
-  // 1. Title and column headings.
+// Title and column headings of a table: the head tables' own, or for the extremes (kind 3)
+// the node quantities' headings; the maxima follow the minima on the summary scratch file
+// under one heading.
+void table_heading(Model& m, int kind, int comp, const PrintFlags& F) {
   if (kind == 3) {
     m.SUMMARY.nl().X(7)
         .A(comp == 1 ? "* MINIMUM VALUES AND LOCATIONS *" : "* MAXIMUM VALUES AND LOCATIONS *")
         .nl();
     WRHEAD(m, m.SUMMARY, HD_SUMMARY, F);
-    // The maxima follow the minima on the summary scratch file under one heading.
     if (comp == 1) WRHEAD(m, m.SUMSCR, HD_SUMSCR, F);
   } else {
     head_table_heading(m, kind, comp);
   }
+}
 
-  // 2. Running extremes.
+// The line of a row in a head table, from its record r: its n values read into vals, the
+// stress alone (comp 3) or the six displacements or forces printed.
+void head_row(Model& m, const std::string& r, int n, int comp, double* vals) {
+  const int row = scratch_int(r, 5, 6);
+  for (int i = 0; i < n; ++i) vals[i] = scratch_field(r, 16, i);
+  m.SUMMARY.X(5).I(row, 6).X(5);
+  if (comp == 3) {
+    WRTREAL(m.SUMMARY, 13, 4, vals[6]);
+  } else {
+    for (int i = 0; i < 6; ++i) WRTREAL(m.SUMMARY, 13, 4, vals[i]);
+  }
+  ENDLINE(m.SUMMARY);
+}
+
+// The two lines of a row in an extremes table, from its extreme record r and depth record d:
+// the row's extremes of the node quantities (its n values read into vals), then their depths;
+// the quantities printed are those the flags select.
+void extreme_row(Model& m, const std::string& r, const std::string& d, int n,
+                 const PrintFlags& F, double* vals) {
+  const int row = scratch_int(r, 0, 9);
+  for (int i = 0; i < n; ++i) vals[i] = scratch_field(r, 12, i);
+  WRTBLANK(m.SUMMARY, 1);
+  WRTINT(m.SUMMARY, 8, row);
+  WRTBLANK(m.SUMMARY, 1);
+  for (int q = 1; q <= NNODEQ; ++q)
+    if (F(q) > 0) WRTREAL(m.SUMMARY, 12, 4, vals[q - 1]);
+  ENDLINE(m.SUMMARY);
+  const std::string caption = d.size() >= 10 ? d.substr(5, 5) : std::string(5, ' ');
+  WRTBLANK(m.SUMMARY, 5);
+  m.SUMMARY.A(caption);
+  for (int q = 1; q <= NNODEQ; ++q)
+    if (F(q) > 0) WRTREAL(m.SUMMARY, 12, 4, scratch_field(d, 12, q - 1));
+  ENDLINE(m.SUMMARY);
+}
+
+// The minimum and maximum lines of a head table on f, each with the rows that reach them,
+// for the columns c0 .. c1 - 1.
+void head_extremes(TextFile& f, int c0, int c1, const double* mn, const double* mx,
+                   const int* minrow, const int* maxrow) {
+  for (int which = 0; which < 2; ++which) {
+    const double* v = which == 0 ? mn : mx;
+    const int* rows = which == 0 ? minrow : maxrow;
+    WRTBLANK(f, 5);
+    f.A(which == 0 ? "  MINIMUM  " : "  MAXIMUM  ");
+    for (int i = c0; i < c1; ++i) WRTREAL(f, 13, 4, v[i]);
+    ENDLINE(f);
+    WRTBLANK(f, 5);
+    f.A("  Pile N. ");
+    WRTBLANK(f, 4);
+    for (int i = c0; i < c1; ++i) {
+      WRTINT(f, 6, rows[i]);
+      WRTBLANK(f, 7);
+    }
+    ENDLINE(f);
+  }
+}
+
+// The line of the extremes table's minima (comp 1) or maxima over all rows, with the rows
+// that reach them, on the summary and its scratch file.
+void node_extremes(Model& m, int comp, const PrintFlags& F, const double* v, const int* rows) {
+  for (TextFile* f : {&m.SUMMARY, &m.SUMSCR}) {
+    WRTBLANK(*f, 6);
+    f->A(comp == 1 ? "Min." : "Max.");
+    for (int q = 1; q <= NNODEQ; ++q)
+      if (F(q) > 0) WRTREAL(*f, 12, 4, v[q - 1]);
+    ENDLINE(*f);
+    WRTBLANK(*f, 3);
+    f->A("Pile N.  ");
+    for (int q = 1; q <= NNODEQ; ++q) {
+      if (F(q) <= 0) continue;
+      WRTINT(*f, 6, rows[q - 1]);
+      WRTBLANK(*f, 6);
+    }
+    ENDLINE(*f);
+  }
+}
+
+}  // namespace
+
+void PTABLE(Model& m, int kind, int comp, int nrow, const PrintFlags& F, int& status,
+            std::vector<std::string>* held) {
+  table_heading(m, kind, comp, F);
+
+  // Running extremes over the rows.
   const int n = kind == 3 ? NNODEQ : (comp == 3 ? 7 : 6);
   double mn[NNODEQ] = {}, mx[NNODEQ] = {}, vals[NNODEQ] = {};
   int minrow[NNODEQ], maxrow[NNODEQ];
   for (int i = 0; i < NNODEQ; ++i) minrow[i] = maxrow[i] = 1;
 
-  // 3. The rows, read back from the scratch file.
+  // The rows, read back from the scratch file.
   // The record of this table among the row's eight (0-based), and its depth record.
   const int own = kind == 1 ? comp - 1 : kind == 2 ? (comp == 1 ? 2 : 3) : (comp == 1 ? 4 : 6);
   const bool read = read_pile_records(m, nrow, [&](int g, const std::string* rec) {
-    const std::string& r = rec[own];
-    if (kind != 3) {
-      const int row = scratch_int(r, 5, 6);
-      for (int i = 0; i < n; ++i) vals[i] = scratch_field(r, 16, i);
-      m.SUMMARY.X(5).I(row, 6).X(5);
-      if (comp == 3) {
-        WRTREAL(m.SUMMARY, 13, 4, vals[6]);
-      } else {
-        for (int i = 0; i < 6; ++i) WRTREAL(m.SUMMARY, 13, 4, vals[i]);
-      }
-      ENDLINE(m.SUMMARY);
-    } else {
-      const int row = scratch_int(r, 0, 9);
-      for (int i = 0; i < n; ++i) vals[i] = scratch_field(r, 12, i);
-      WRTBLANK(m.SUMMARY, 1);
-      WRTINT(m.SUMMARY, 8, row);
-      WRTBLANK(m.SUMMARY, 1);
-      for (int q = 1; q <= NNODEQ; ++q)
-        if (F(q) > 0) WRTREAL(m.SUMMARY, 12, 4, vals[q - 1]);
-      ENDLINE(m.SUMMARY);
-      const std::string& d = rec[own + 1];
-      const std::string caption = d.size() >= 10 ? d.substr(5, 5) : std::string(5, ' ');
-      WRTBLANK(m.SUMMARY, 5);
-      m.SUMMARY.A(caption);
-      for (int q = 1; q <= NNODEQ; ++q)
-        if (F(q) > 0) WRTREAL(m.SUMMARY, 12, 4, scratch_field(d, 12, q - 1));
-      ENDLINE(m.SUMMARY);
-    }
+    if (kind != 3) head_row(m, rec[own], n, comp, vals);
+    else extreme_row(m, rec[own], rec[own + 1], n, F, vals);
     PTABINIT(g, n, vals, minrow, maxrow, mn, mx);
   }, status, held);
   if (!read) return;
   m.SUMMARY.nl();
 
-  // 5., 6. Extreme lines.
+  // The extreme lines.
   if (kind != 3) {
     const int c0 = comp == 3 ? 6 : 0, c1 = comp == 3 ? 7 : 6;
-    auto extremes = [&](TextFile& f) {
-      for (int which = 0; which < 2; ++which) {
-        const double* v = which == 0 ? mn : mx;
-        const int* rows = which == 0 ? minrow : maxrow;
-        WRTBLANK(f, 5);
-        f.A(which == 0 ? "  MINIMUM  " : "  MAXIMUM  ");
-        for (int i = c0; i < c1; ++i) WRTREAL(f, 13, 4, v[i]);
-        ENDLINE(f);
-        WRTBLANK(f, 5);
-        f.A("  Pile N. ");
-        WRTBLANK(f, 4);
-        for (int i = c0; i < c1; ++i) {
-          WRTINT(f, 6, rows[i]);
-          WRTBLANK(f, 7);
-        }
-        ENDLINE(f);
-      }
-    };
-    extremes(m.SUMMARY);
-    if (comp != 3) extremes(m.SUMSCR);
+    head_extremes(m.SUMMARY, c0, c1, mn, mx, minrow, maxrow);
+    if (comp != 3) head_extremes(m.SUMSCR, c0, c1, mn, mx, minrow, maxrow);
   } else {
-    const double* v = comp == 1 ? mn : mx;
-    const int* rows = comp == 1 ? minrow : maxrow;
-    for (TextFile* f : {&m.SUMMARY, &m.SUMSCR}) {
-      WRTBLANK(*f, 6);
-      f->A(comp == 1 ? "Min." : "Max.");
-      for (int q = 1; q <= NNODEQ; ++q)
-        if (F(q) > 0) WRTREAL(*f, 12, 4, v[q - 1]);
-      ENDLINE(*f);
-      WRTBLANK(*f, 3);
-      f->A("Pile N.  ");
-      for (int q = 1; q <= NNODEQ; ++q) {
-        if (F(q) <= 0) continue;
-        WRTINT(*f, 6, rows[q - 1]);
-        WRTBLANK(*f, 6);
-      }
-      ENDLINE(*f);
-    }
+    node_extremes(m, comp, F, comp == 1 ? mn : mx, comp == 1 ? minrow : maxrow);
   }
 }
 

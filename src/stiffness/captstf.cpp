@@ -127,22 +127,17 @@ void CAPORIGIN(Model& m, int nl, int ndim, int ipoint, double factor, double dco
   }
 }
 
-void CAPTSTF(Model& m, int& status, int iaxial, int nl, int ipoint, double factor,
-             const Vec6& capload, const Vec6& capdisp, Mat6& K) {
-  const int c = m.NDIM == 2 ? 3 : 6;
-  for (int i = 1; i <= c; ++i)
-    for (int j = 1; j <= c; ++j) K(i, j) = 0.0;
-  m.STIFTRACE.X(5).A("NPILES=").I(m.NROW, 5).nl();
+namespace {
 
+using RowMatrices = std::vector<std::array<double, 36>>;
+
+// Each row's stiffness at the cap origin from its linear beam model, with its trace lines, the
+// element of a zero pivot (0 when none) and the capture of a failed internal check. Each row
+// works on its own matrices; rows are handed out as threads come free.
+void rows_at_origin(Model& m, int iaxial, RowMatrices& rowk, std::vector<std::string>& trace,
+                    std::vector<int>& pivot, std::vector<RowCapture>& failed) {
   const int nrow = m.NROW;
-  std::vector<std::array<double, 36>> rowk(std::size_t(std::max(nrow, 0)) + 1);
-  std::vector<std::string> trace(rowk.size());
-  std::vector<int> pivot(rowk.size(), 0);
-  std::vector<RowCapture> failed(rowk.size());
-  // One linear beam model per row.
   const int nthr = LOOPTHR(std::max(1, std::min(m.NTHUSE, std::max(nrow, 1))), ROWNODES(m));
-  // Each row works on its own matrices; the rows are then summed in row order, so the
-  // matrix does not depend on the thread count. Rows are handed out as threads come free.
 #pragma omp parallel for schedule(guided) num_threads(nthr)
   for (int g = 1; g <= nrow; ++g) {
     guarded_row(failed[std::size_t(g)], [&] {
@@ -151,16 +146,12 @@ void CAPTSTF(Model& m, int& status, int iaxial, int nl, int ipoint, double facto
       else row_at_origin(m, g, iaxial, st, rowk[std::size_t(g)], trace[std::size_t(g)]);
     });
   }
-  // A row that failed an internal check ends the run with the check's message.
-  for (int g = 1; g <= nrow; ++g)
-    if (failed[std::size_t(g)].status != 0) {
-      replay(m, failed[std::size_t(g)]);
-      status = failed[std::size_t(g)].status;
-      return;
-    }
-  // A row whose beam model met a zero pivot contributes only the part above that element:
-  // said in row order, the point's stiffness is kept as computed.
-  for (int g = 1; g <= nrow; ++g) {
+}
+
+// The warnings of the rows whose beam model met a zero pivot, in row order: such a row
+// contributes only the part above that element.
+void warn_zero_pivots(Model& m, const std::vector<int>& pivot) {
+  for (int g = 1; g <= m.NROW; ++g) {
     const int e = pivot[std::size_t(g)];
     if (e == 0) continue;
     for (TextFile* f : {&m.REPORT, &m.RUNLOG}) {
@@ -168,19 +159,32 @@ void CAPTSTF(Model& m, int& status, int iaxial, int nl, int ipoint, double facto
       f->X(5).A("               ").A("STIFFNESS BELOW NODE").I(e, 5).A(" NOT INCLUDED").nl();
     }
   }
-  for (int g = 1; g <= nrow; ++g) {
+}
+
+// The rows' trace lines and their stiffnesses summed into K, in row order, so the matrix does
+// not depend on the thread count.
+void sum_rows(Model& m, int c, const RowMatrices& rowk, const std::vector<std::string>& trace,
+              Mat6& K) {
+  for (int g = 1; g <= m.NROW; ++g) {
     m.STIFTRACE.write_text(trace[std::size_t(g)]);
     for (int i = 1; i <= c; ++i)
       for (int j = 1; j <= c; ++j) K(i, j) += rowk[std::size_t(g)][std::size_t((i - 1) + 6 * (j - 1))];
   }
+}
 
+// The matrix on the stiffness log.
+void log_matrix(Model& m, int c, const Mat6& K) {
   m.KMATLOG.X(5).A("* EQV. STIFFNESS MATRIX AT ORIGIN *").nl();
   for (int j = 1; j <= c; ++j) {
     WRTBLANK(m.KMATLOG, 5);
     for (int i = 1; i <= c; ++i) WRTREAL(m.KMATLOG, 19, 5, K(j, i));
     ENDLINE(m.KMATLOG);
   }
-  CAPORIGIN(m, nl, m.NDIM, ipoint, factor, m.DCOMP, m.DTARG, capload, capdisp);
+}
+
+// The matrix on the report and the summary, with the warning of a point whose state does not
+// balance its load.
+void report_matrix(Model& m, int c, const Mat6& K) {
   m.REPORT.nl().X(10).A("* EQUIVALENT STIFFNESS MATRIX AT ORIGIN *").nl();
   m.SUMMARY.nl().X(10).A("* EQV. STIFFNESS MATRIX AT ORIGIN *").nl();
   if (m.POINTOUT == 1)
@@ -200,6 +204,10 @@ void CAPTSTF(Model& m, int& status, int iaxial, int nl, int ipoint, double facto
       for (int i = 1; i <= c; ++i) WRTREAL(*f, 15, 5, K(j, i));
       ENDLINE(*f);
     }
+}
+
+// The matrix on the plot-data file: the diagonal, then the matrix row by row.
+void plot_matrix(Model& m, int c, const Mat6& K) {
   TextFile& p = m.PLOTDATA;
   WRTBLANK(p, 12);
   WRTBLANK(p, 2);
@@ -219,6 +227,36 @@ void CAPTSTF(Model& m, int& status, int iaxial, int nl, int ipoint, double facto
     }
     ENDLINE(p);
   }
+}
+
+}  // namespace
+
+void CAPTSTF(Model& m, int& status, int iaxial, int nl, int ipoint, double factor,
+             const Vec6& capload, const Vec6& capdisp, Mat6& K) {
+  const int c = m.NDIM == 2 ? 3 : 6;
+  for (int i = 1; i <= c; ++i)
+    for (int j = 1; j <= c; ++j) K(i, j) = 0.0;
+  m.STIFTRACE.X(5).A("NPILES=").I(m.NROW, 5).nl();
+
+  const std::size_t rows = std::size_t(std::max(m.NROW, 0)) + 1;
+  RowMatrices rowk(rows);
+  std::vector<std::string> trace(rows);
+  std::vector<int> pivot(rows, 0);
+  std::vector<RowCapture> failed(rows);
+  rows_at_origin(m, iaxial, rowk, trace, pivot, failed);
+  // A row that failed an internal check ends the run with the check's message.
+  for (int g = 1; g <= m.NROW; ++g)
+    if (failed[std::size_t(g)].status != 0) {
+      replay(m, failed[std::size_t(g)]);
+      status = failed[std::size_t(g)].status;
+      return;
+    }
+  warn_zero_pivots(m, pivot);  // the point's stiffness is kept as computed
+  sum_rows(m, c, rowk, trace, K);
+  log_matrix(m, c, K);
+  CAPORIGIN(m, nl, m.NDIM, ipoint, factor, m.DCOMP, m.DTARG, capload, capdisp);
+  report_matrix(m, c, K);
+  plot_matrix(m, c, K);
 }
 
 }  // namespace torva
