@@ -80,103 +80,123 @@ void relative_to_soil(int n, const NodeVec& sm, NodeVec& yk) {
     if (sm(k) != 0.0) yk(k) = std::abs(sm(k)) + std::abs(yk(k) - sm(k));
 }
 
-}  // namespace
+// The layout of one row's 2-D pile solution and what it reads throughout: the row g, its
+// property t, n segments (N the last node of the arrays, 3 fictitious entries before the
+// head), the segment length h, whether the row takes user curves, whether a section is
+// nonlinear (moment-curvature) and whether the soil moves.
+struct Pile2d {
+  Model& m;
+  int g, t, n, N;
+  double h;
+  bool user, mphi, moving;
+};
 
-bool LLP2D(Model& m, const CapIterationState& cs, int g, double yt, double st, double P, double& V, double& M,
-           int& status, double ua, const Mat3& T, const NodeVec& MOV, const NodeVec& FAX, Llp2dScratch& s) {
-  V = M = 0.0;
-  const auto [t, n, N, h] = pile_layout(m, g);
-  const bool user = m.IPYUSER == 1 && m.PYSETG(g) > 0;
-  const bool mphi = m.NMPHI > 0;
-
-  // The row's curve inputs stay as they are until this solution returns.
-  PySolution curves(s.kept);
-
-  // 1. A straight pile, nothing carried over from an earlier call.
+// 1. A straight pile, nothing carried over from an earlier call.
+void straight_pile(Llp2dScratch& s) {
   for (NodeVec* v : {&s.y, &s.yold, &s.EI, &s.Es, &s.Pax, &s.q, &s.a, &s.b, &s.c, &s.q0, &s.sm,
                      &s.zero, &s.yk, &s.Esp, &s.pr, &s.Fsm, &s.ym, &s.s1m, &s.Espm, &s.prm, &s.Fm,
                      &s.mov, &s.fax, &s.th, &s.M, &s.F, &s.p, &s.sig, &s.rM, &s.rV, &s.vert,
                      &s.hori})
     v->fill(0.0);
   s.ns = 0;
+}
 
-  // 2. Free-field soil movement along the pile's lateral axis, by pile node.
-  const bool moving = pile_soil_movement(m, g, n, cs.tcursm, s.sm, nullptr);
-  for (int k = 1; k <= n + 1; ++k) s.s1m(k + 3) = s.sm(k);
-  // 3. Distributed lateral load.
-  if (m.DLNODES(g) != 0) {
-    DLOADY(m, t, g, s.q0);
-    for (int k = 1; k <= n + 1; ++k) s.q(k + 3) = s.q0(k);
-  }
-  // 4. Starting springs.
-  if (user) {
+// The deflections the curves are handed at the nodes (yk): those of the last solve, relative
+// to the soil where it moves.
+void curve_deflection(const Pile2d& p, Llp2dScratch& s) {
+  for (int k = 1; k <= p.n + 1; ++k) s.yk(k) = s.y(k + 3);
+  if (p.moving) relative_to_soil(p.n, s.sm, s.yk);
+}
+
+// 4. Starting springs. False when a curve's lookup fails (status set).
+bool starting_springs(const Pile2d& p, double yt, int& status, Llp2dScratch& s) {
+  const int n = p.n;
+  if (p.user) {
     // A starting modulus growing with the distance below the head.
-    for (int mm = 4; mm <= N; ++mm) s.Es(mm) = (mm - 4) * h;
-  } else {
-    // The p-y springs of a straight shape from yt at the head to 0 at the tip; the soil
-    // movement loads the pile only from the next update on.
-    for (int k = 1; k <= n + 1; ++k) s.yk(k) = yt * (1.0 - double(k - 1) / n);
-    if (moving) relative_to_soil(n, s.sm, s.yk);
-    PYCURVE(m, t, status, g, g, s.yk, s.Esp, s.sm, s.zero, s.Fsm, s.pr, &s.kept);
-    if (status != 0) return false;
-    for (int k = 1; k <= n + 1; ++k) s.Es(k + 3) = s.Esp(k);
+    for (int mm = 4; mm <= p.N; ++mm) s.Es(mm) = (mm - 4) * p.h;
+    return true;
   }
-  // 5. Axial force of the beam-column terms.
-  const bool axdist = m.IAXVAR == 1 && m.LSNO(g) <= 0;
+  // The p-y springs of a straight shape from yt at the head to 0 at the tip; the soil
+  // movement loads the pile only from the next update on.
+  for (int k = 1; k <= n + 1; ++k) s.yk(k) = yt * (1.0 - double(k - 1) / n);
+  if (p.moving) relative_to_soil(n, s.sm, s.yk);
+  PYCURVE(p.m, p.t, status, p.g, p.g, s.yk, s.Esp, s.sm, s.zero, s.Fsm, s.pr, &s.kept);
+  if (status != 0) return false;
+  for (int k = 1; k <= n + 1; ++k) s.Es(k + 3) = s.Esp(k);
+  return true;
+}
+
+// 5. Axial force of the beam-column terms (along the pile with a distribution of its own,
+// else the head force P); 6. elastic rigidity, the fictitious entries taking the head and
+// tip sections; 7. the initial secant of every node of a nonlinear section.
+void beam_column_terms(const Pile2d& p, double P, const NodeVec& FAX, Llp2dScratch& s) {
+  const int n = p.n, N = p.N;
+  const bool axdist = p.m.IAXVAR == 1 && p.m.LSNO(p.g) <= 0;
   if (axdist) {
     s.Pax(3) = FAX(4);
     for (int mm = 4; mm <= n + 6; ++mm) s.Pax(mm) = FAX(std::min(mm, N));
   } else {
     for (int mm = 3; mm <= n + 6; ++mm) s.Pax(mm) = P;
   }
-  // 6. Elastic rigidity; the fictitious entries take the head and tip sections.
   for (int mm = 3; mm <= n + 6; ++mm) {
     const int k = std::clamp(mm - 3, 1, n + 1);
-    s.EI(mm) = SECEIZ(m, g, t, m.DEPAX(g, k));
+    s.EI(mm) = SECEIZ(p.m, p.g, p.t, p.m.DEPAX(p.g, k));
   }
-  // 7. The initial secant of every node of a nonlinear section.
-  if (mphi) EIMPHIY(m, g, P, s.EI, s.y);
-  const double tol = cs.tolpile;
+  if (p.mphi) EIMPHIY(p.m, p.g, P, s.EI, s.y);
+}
+
+// New secant springs at the deflections of the last solve (relative to the soil where it
+// moves), from the generated curves or from the row's user curves; the soil movement as a
+// load. False when a curve's lookup fails (status set).
+bool secant_springs(const Pile2d& p, const CapIterationState& cs, int& status, Llp2dScratch& s) {
+  const int n = p.n;
+  curve_deflection(p, s);
+  if (p.user) {
+    for (int k = 1; k <= n + 1; ++k) s.ym(k + 3) = s.yk(k);
+    PYSECANT(p.m, p.g, s.ym, s.Espm, s.s1m, s.zero, s.Fm, s.prm, cs.capuh);
+    for (int k = 1; k <= n + 1; ++k) s.Esp(k) = s.Espm(k + 3);
+  } else {
+    PYCURVE(p.m, p.t, status, p.g, p.g, s.yk, s.Esp, s.sm, s.zero, s.Fsm, s.pr, &s.kept);
+    if (status != 0) return false;
+  }
+  for (int k = 1; k <= n + 1; ++k) {
+    s.Es(k + 3) = s.Esp(k);
+    if (p.moving) s.q(k + 3) = s.q0(k) + s.sm(k) * s.Esp(k);  // movement as a load
+  }
+  return true;
+}
+
+// 8. The solves until the shape closes: the head condition rebuilt before every solve from
+// the current head stiffness (a nonlinear section changes it), as in the 3-D solution (the
+// plane's slope dy/dx at the head is st, so the head rows take the rotation with the
+// opposite sign of the 3-D y plane), the closure test (two successive shapes agree at every
+// node within the iteration's pile tolerance; the first solve is never accepted) and new
+// secant springs. False when the solution fails (its warning written, or status set).
+bool close_shape(const Pile2d& p, const CapIterationState& cs, double P, double yt, double st, int& status,
+                 Llp2dScratch& s) {
+  Model& m = p.m;
+  const int g = p.g, N = p.N;
+  const double h = p.h, tol = cs.tolpile;
   int ns = 1;
   for (;;) {
-    if (mphi && m.IEIPREV == 1) EIMPHIY(m, g, P, s.EI, s.y);
-    // 8. Head condition, rebuilt before every solve from the current head stiffness (a
-    // nonlinear section changes it), as in the 3-D solution. The plane's slope dy/dx at the
-    // head is st, so the head rows take the rotation with the opposite sign of the 3-D y
-    // plane.
+    if (p.mphi && m.IEIPREV == 1) EIMPHIY(m, g, P, s.EI, s.y);
     const bool ok = head_rows(m.CONNECTY(g), h, s.EI(4), m.SPZ(g), yt, -st, s.a, s.b, s.c) &&
                     llp_solve_plane(N, h, s.EI, s.Es, s.Pax, s.q, s.a, s.b, s.c, s.y, s.yold);
     s.ns = ns;
     // A singular system has no deflected shape: the pile solution has failed.
     if (!ok) return fail_llp(m, g, "SINGULAR EQUATIONS OF A LLP");
-    if (mphi && m.IEIPREV == 0) EIMPHIY(m, g, P, s.EI, s.y);
-
-    // Closure: two successive shapes agree at every node; the first solve is never
-    // accepted.
-    if (llp_closed(N, tol, s.y, s.yold) && ns != 1) break;
-
+    if (p.mphi && m.IEIPREV == 0) EIMPHIY(m, g, P, s.EI, s.y);
+    if (llp_closed(N, tol, s.y, s.yold) && ns != 1) return true;
     if (!next_solve(m, g, ns)) return false;
-
-    // New secant springs at the deflections of the last solve (relative to the soil where
-    // it moves), from the generated curves or from the row's user curves.
-    for (int k = 1; k <= n + 1; ++k) s.yk(k) = s.y(k + 3);
-    if (moving) relative_to_soil(n, s.sm, s.yk);
-    if (user) {
-      for (int k = 1; k <= n + 1; ++k) s.ym(k + 3) = s.yk(k);
-      PYSECANT(m, g, s.ym, s.Espm, s.s1m, s.zero, s.Fm, s.prm, cs.capuh);
-      for (int k = 1; k <= n + 1; ++k) s.Esp(k) = s.Espm(k + 3);
-    } else {
-      PYCURVE(m, t, status, g, g, s.yk, s.Esp, s.sm, s.zero, s.Fsm, s.pr, &s.kept);
-      if (status != 0) return false;
-    }
-    for (int k = 1; k <= n + 1; ++k) {
-      s.Es(k + 3) = s.Esp(k);
-      if (moving) s.q(k + 3) = s.q0(k) + s.sm(k) * s.Esp(k);  // movement as a load
-    }
+    if (!secant_springs(p, cs, status, s)) return false;
   }
+}
 
-  // Slopes, moments (sign of the head moment), shears and soil reactions.
-  const double h2 = h * h;
+// Slopes, moments (sign of the head moment), shears and soil reactions of the closed shape;
+// the head force V and moment M; and what the closure leaves in them (closure_error).
+void shape_forces(const Pile2d& p, double& V, double& M, Llp2dScratch& s) {
+  const int N = p.N;
+  const double h = p.h, h2 = h * h;
   for (int mm = 4; mm <= N + 1; ++mm) {
     s.th(mm) = (s.y(mm + 1) - s.y(mm - 1)) / (2.0 * h);
     s.M(mm) = -s.EI(mm) * (s.y(mm - 1) - 2.0 * s.y(mm) + s.y(mm + 1)) / h2;
@@ -201,10 +221,14 @@ bool LLP2D(Model& m, const CapIterationState& cs, int g, double yt, double st, d
   // moments there misses the head node's share of the soil reaction.
   s.F(4) = V;
   closure_error(N, h, s.Es, s.y, s.yold, s.cv, s.cm, s.kv, s.km);
+}
 
-  // Stress and capacity ratios; a section without area or inertia adds no stress.
+// Stress and capacity ratios; a section without area or inertia adds no stress.
+void stresses_and_ratios(const Pile2d& p, Llp2dScratch& s) {
+  Model& m = p.m;
+  const int g = p.g, t = p.t;
   constexpr double cap_tiny = double(1.0e-14f);
-  for (int mm = 4; mm <= N; ++mm) {
+  for (int mm = 4; mm <= p.N; ++mm) {
     const double x = m.DEPAX(g, mm - 3);
     const double D = SECDIAM(m, g, t, x), iz = SECIZ(m, g, t, x), A = SECAREA(m, g, t, x);
     s.sig(mm) = (iz > 0.0 ? std::abs(s.M(mm)) * D / (2.0 * iz) : 0.0) +
@@ -213,12 +237,38 @@ bool LLP2D(Model& m, const CapIterationState& cs, int g, double yt, double st, d
     if (mn > cap_tiny && m.RFBEND != 0.0) s.rM(mm) = std::abs(s.M(mm)) / mn / m.RFBEND;
     if (vn > cap_tiny && m.RFSHEAR != 0.0) s.rV(mm) = std::abs(s.F(mm)) / vn / m.RFSHEAR;
   }
+}
+
+}  // namespace
+
+bool LLP2D(Model& m, const CapIterationState& cs, int g, double yt, double st, double P, double& V, double& M,
+           int& status, double ua, const Mat3& T, const NodeVec& MOV, const NodeVec& FAX, Llp2dScratch& s) {
+  V = M = 0.0;
+  const auto [t, n, N, h] = pile_layout(m, g);
+  Pile2d p{m, g, t, n, N, h, m.IPYUSER == 1 && m.PYSETG(g) > 0, m.NMPHI > 0, false};
+
+  // The row's curve inputs stay as they are until this solution returns.
+  PySolution curves(s.kept);
+
+  straight_pile(s);
+  // 2. Free-field soil movement along the pile's lateral axis, by pile node.
+  p.moving = pile_soil_movement(m, g, n, cs.tcursm, s.sm, nullptr);
+  for (int k = 1; k <= n + 1; ++k) s.s1m(k + 3) = s.sm(k);
+  // 3. Distributed lateral load.
+  if (m.DLNODES(g) != 0) {
+    DLOADY(m, t, g, s.q0);
+    for (int k = 1; k <= n + 1; ++k) s.q(k + 3) = s.q0(k);
+  }
+  if (!starting_springs(p, yt, status, s)) return false;
+  beam_column_terms(p, P, FAX, s);
+  if (!close_shape(p, cs, P, yt, st, status, s)) return false;
+  shape_forces(p, V, M, s);
+  stresses_and_ratios(p, s);
 
   // The answer's springs on the falling part of their curves (output pass only).
   if (m.IOPASS == 1) {
-    for (int k = 1; k <= n + 1; ++k) s.yk(k) = s.y(k + 3);
-    if (moving) relative_to_soil(n, s.sm, s.yk);
-    falling_springs(m, g, t, user, s.yk, s.sm, s.zero, s.s1m, s.zero, cs.capuh, s.fall);
+    curve_deflection(p, s);
+    falling_springs(m, g, t, p.user, s.yk, s.sm, s.zero, s.s1m, s.zero, cs.capuh, s.fall);
   }
   if (m.IOPASS != 0) llp2d_results(m, g, P, V, ua, T, MOV, FAX, s);
   return true;
