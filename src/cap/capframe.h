@@ -575,18 +575,8 @@ struct CapFrame {
   SearchEnd search_along(const Vec* stop_at, double& lam, bool& stopped);
   Go difference_tangent(const Vec& inc, double scale);
   std::array<int, n> freedoms_by_residual(const Vec& res) const;
+  void trace_step();
 
-  // The iteration's vectors on the solver trace.
-  void trace_step() {
-    if (point_case) {
-      self().trace_point();
-      return;
-    }
-    const char* const lab[6] = {"DDV  ", "DFV  ", "UDV  ", "DV   ", "FV   ", "RV   "};
-    const double* const val[6] = {DDV.data(), from.DFV.data(), UDV.data(),
-                                  DV.data(),  self().trace_load().data(), from.RV.data()};
-    for (int k = 0; k < 6; ++k) trace_vec(m.SOLVTRACE, lab[k], val[k], n, A::kTraceW, A::kTraceD);
-  }
 
   // ---- The closing part (capclose.h) -------------------------------------------------------
   // The one check of the state reported (balance_of, convergence.h) and its outcome.

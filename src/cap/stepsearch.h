@@ -218,4 +218,19 @@ std::array<int, n> CapFrame<A, State, n, nt>::freedoms_by_residual(const Vec& re
   return order;
 }
 
+// The step taken, on the solver trace: the increment, the residual it was solved from, the
+// step's total, the displacement reached, the load and the rows' sum (a point case: its own
+// records).
+template <class A, class State, int n, int nt>
+void CapFrame<A, State, n, nt>::trace_step() {
+  if (point_case) {
+    self().trace_point();
+    return;
+  }
+  const char* const lab[6] = {"DDV  ", "DFV  ", "UDV  ", "DV   ", "FV   ", "RV   "};
+  const double* const val[6] = {DDV.data(), from.DFV.data(), UDV.data(),
+                                DV.data(),  self().trace_load().data(), from.RV.data()};
+  for (int k = 0; k < 6; ++k) trace_vec(m.SOLVTRACE, lab[k], val[k], n, A::kTraceW, A::kTraceD);
+}
+
 }  // namespace torva
