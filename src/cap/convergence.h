@@ -200,15 +200,14 @@ struct Judgement {
 // The one rule of an attempt's end: converged, with the closures fine for the answer (or as
 // fine as they go), when the movement has settled with the residual within a hundredth of
 // the band (kTight: kSettled), or when the residual can fall no further within the band
-// (kClosureFloor); where the
-// closures of the answer are not fine, they close finer as soon as its state lies in the
-// band (iterations that settle it with coarse closures would be spent again); stalled or
-// without descent outside the band, the closures close finer where they are not fine, else
-// the attempt fails; and it fails past MAXITFND. A step below the full load is no answer:
-// its state only starts the next step, so it has converged once its residual lies within
-// the band (kStepInBand), and its closures close finer only where they keep it from the band (a finer
-// tolerance costs every later pile solution its iterations, a hundredth of the band the
-// step's).
+// (kClosureFloor); where the closures of the answer are not fine, they close finer as soon
+// as its state lies in the band (iterations that settle it with coarse closures would be
+// spent again); stalled or without descent outside the band, the closures close finer
+// where they are not fine, else the attempt fails; and it fails past MAXITFND. A step below
+// the full load is no answer: its state only starts the next step, so it has converged
+// once its residual lies within the band (kStepInBand), and its closures close finer only
+// where they keep it from the band (a finer tolerance costs every later pile solution its
+// iterations, a hundredth of the band the step's).
 AttemptEnd attempt_end(const Judgement& j);
 // Whether an end converges the attempt (kSettled, kClosureFloor, kStepInBand).
 constexpr bool converges(AttemptEnd e) {
