@@ -139,18 +139,28 @@ bool link_rows(Model& m, bool torsion, int ncurve, int& status) {
   return true;
 }
 
+// The user curves of one kind as read (n curves, each its count of points and its two
+// columns) copied to the analysis's tables, at most MAXUCRV curves of MAXUPT points; returns
+// the count of curves copied.
+template <class CountIn, class ColIn, class Count, class Col>
+int copy_user_curves(int n, const CountIn& npt_in, const ColIn& x_in, const ColIn& y_in, Count& npt, Col& x,
+                     Col& y) {
+  const int curves = std::clamp(n, 0, MAXUCRV);
+  for (int i = 1; i <= curves; ++i) {
+    npt(i) = std::clamp(npt_in(i), 0, MAXUPT);
+    for (int k = 1; k <= npt(i); ++k) {
+      x(i, k) = x_in(i, k);
+      y(i, k) = y_in(i, k);
+    }
+  }
+  return curves;
+}
+
 void table_h(Model& m, int& status) {
   TextFile& E = m.ECHO;
   E.nl().nl().nl().X(5).A("* TABLE H *   AXIAL LOAD VS DISPLACEMENT ").nl();
   if (m.IUSRLS == 1) {
-    m.NLSU = std::clamp(m.NLSI, 0, MAXUCRV);
-    for (int i = 1; i <= m.NLSU; ++i) {
-      m.NPTLSU(i) = std::clamp(m.NPTLSI(i), 0, MAXUPT);
-      for (int k = 1; k <= m.NPTLSU(i); ++k) {
-        m.LSDU(i, k) = m.LSDI(i, k);
-        m.LSLU(i, k) = m.LSLI(i, k);
-      }
-    }
+    m.NLSU = copy_user_curves(m.NLSI, m.NPTLSI, m.LSDI, m.LSLI, m.NPTLSU, m.LSDU, m.LSLU);
     E.nl().X(5).A("USER DEFINED").A(" AXIAL LOAD-DISPLACEMENT CURVES").nl();
     E.nl().X(7).A("NUM OF CURVES").I(m.NLSU, 3).nl();
     for (int i = 1; i <= m.NLSU; ++i) curve_block(m, i, m.NPTLSU(i), m.LSDU, m.LSLU, false);
@@ -198,14 +208,7 @@ void table_i(Model& m, int& status) {
   TextFile& E = m.ECHO;
   E.nl().nl().nl().X(5).A("* TABLE I *   TORS. MOM. VS ANGLE ROT. ").nl();
   if (m.ITRUSER == 1) {
-    m.NTRU = std::clamp(m.NTRI, 0, MAXUCRV);
-    for (int i = 1; i <= m.NTRU; ++i) {
-      m.NPTTRU(i) = std::clamp(m.NPTTRI(i), 0, MAXUPT);
-      for (int k = 1; k <= m.NPTTRU(i); ++k) {
-        m.TRRU(i, k) = m.TRRI(i, k);
-        m.TRTU(i, k) = m.TRTI(i, k);
-      }
-    }
+    m.NTRU = copy_user_curves(m.NTRI, m.NPTTRI, m.TRRI, m.TRTI, m.NPTTRU, m.TRRU, m.TRTU);
     E.nl().X(5).A("USER DEFINED TORQUE-ROTATION CURVE").nl();
     E.nl().X(7).A("NUM OF CURVES").I(m.NTRU, 3).nl();
     for (int i = 1; i <= m.NTRU; ++i) curve_block(m, i, m.NPTTRU(i), m.TRRU, m.TRTU, true);

@@ -12,13 +12,16 @@ void stars(std::string& line, int w) {
   if (w > 0) line.append(std::size_t(w), '*');
 }
 
-void right(std::string& line, std::string_view s, int w) {
+// The text s right-justified in a field of w columns; a text wider than the field fills
+// it with stars instead and returns false.
+bool right(std::string& line, std::string_view s, int w) {
   if (int(s.size()) > w) {
     stars(line, w);
-    return;
+    return false;
   }
   line.append(std::size_t(w) - s.size(), ' ');
   line.append(s);
+  return true;
 }
 
 // True when a fixed-form text has no non-zero digit (so a sign would read as "-0.00").
@@ -96,12 +99,7 @@ bool put_exp(std::string& line, double v, int w, int d, int scale) {
     if (mant != buf) mant[0] = '-';
     s.remove_prefix(1);
   }
-  if (int(s.size()) > w) {
-    stars(line, w);
-    return false;
-  }
-  right(line, s, w);
-  return true;
+  return right(line, s, w);
 }
 
 }  // namespace
@@ -110,12 +108,7 @@ bool put_I(std::string& line, long long v, int w) {
   char buf[32];
   auto r = std::to_chars(buf, buf + sizeof buf, v);
   std::string_view s(buf, std::size_t(r.ptr - buf));
-  if (int(s.size()) > w) {
-    stars(line, w);
-    return false;
-  }
-  right(line, s, w);
-  return true;
+  return right(line, s, w);
 }
 
 bool put_F(std::string& line, double v, int w, int d) {
@@ -141,12 +134,7 @@ bool put_F(std::string& line, double v, int w, int d) {
     }
   }
   std::string_view s(p, std::size_t(r.ptr - p));
-  if (int(s.size()) > w) {
-    stars(line, w);
-    return false;
-  }
-  right(line, s, w);
-  return true;
+  return right(line, s, w);
 }
 
 bool put_E(std::string& line, double v, int w, int d, int scale) {
