@@ -7,6 +7,7 @@
 
 #include "axial/lscurve.h"
 #include "axial/lsreach.h"
+#include "echo/curvecopy.h"
 #include "input/units.h"
 #include "io/writers.h"
 #include "model/messages.h"
@@ -16,18 +17,8 @@ namespace torva {
 namespace {
 
 void table_g(Model& m) {
-  m.NPYSET = std::clamp(m.NSETPY, 0, MAXPYSET);
-  for (int j = 1; j <= m.NPYSET; ++j) {
-    m.NCRVPY(j) = std::clamp(m.NCRVI(j), 0, MAXPYCRV);
-    for (int c = 1; c <= m.NCRVPY(j); ++c) {
-      m.PYDEP(j, c) = m.PYDEPI(j, c);
-      m.NPTPY(j, c) = std::clamp(m.NPTI(j, c), 0, MAXPYPT);
-      for (int k = 1; k <= m.NPTPY(j, c); ++k) {
-        m.PYY(j, c, k) = m.PYYI(j, c, k);
-        m.PYP(j, c, k) = m.PYPI(j, c, k);
-      }
-    }
-  }
+  m.NPYSET = copy_curve_sets(m.NSETPY, MAXPYSET, MAXPYCRV, MAXPYPT, m.NCRVI, m.PYDEPI, m.NPTI, m.PYYI, m.PYPI,
+                             m.NCRVPY, m.PYDEP, m.NPTPY, m.PYY, m.PYP);
   TextFile& E = m.ECHO;
   E.nl().nl().nl().X(5).A("* TABLE G *   INPUT P-Y CURVES").nl();
   E.nl().X(7).A("NUM OF SETS :").I(m.NPYSET, 3).nl();
@@ -139,28 +130,11 @@ bool link_rows(Model& m, bool torsion, int ncurve, int& status) {
   return true;
 }
 
-// The user curves of one kind as read (n curves, each its count of points and its two
-// columns) copied to the analysis's tables, at most MAXUCRV curves of MAXUPT points; returns
-// the count of curves copied.
-template <class CountIn, class ColIn, class Count, class Col>
-int copy_user_curves(int n, const CountIn& npt_in, const ColIn& x_in, const ColIn& y_in, Count& npt, Col& x,
-                     Col& y) {
-  const int curves = std::clamp(n, 0, MAXUCRV);
-  for (int i = 1; i <= curves; ++i) {
-    npt(i) = std::clamp(npt_in(i), 0, MAXUPT);
-    for (int k = 1; k <= npt(i); ++k) {
-      x(i, k) = x_in(i, k);
-      y(i, k) = y_in(i, k);
-    }
-  }
-  return curves;
-}
-
 void table_h(Model& m, int& status) {
   TextFile& E = m.ECHO;
   E.nl().nl().nl().X(5).A("* TABLE H *   AXIAL LOAD VS DISPLACEMENT ").nl();
   if (m.IUSRLS == 1) {
-    m.NLSU = copy_user_curves(m.NLSI, m.NPTLSI, m.LSDI, m.LSLI, m.NPTLSU, m.LSDU, m.LSLU);
+    m.NLSU = copy_user_curves(m.NLSI, MAXUCRV, MAXUPT, m.NPTLSI, m.LSDI, m.LSLI, m.NPTLSU, m.LSDU, m.LSLU);
     E.nl().X(5).A("USER DEFINED").A(" AXIAL LOAD-DISPLACEMENT CURVES").nl();
     E.nl().X(7).A("NUM OF CURVES").I(m.NLSU, 3).nl();
     for (int i = 1; i <= m.NLSU; ++i) curve_block(m, i, m.NPTLSU(i), m.LSDU, m.LSLU, false);
@@ -208,7 +182,7 @@ void table_i(Model& m, int& status) {
   TextFile& E = m.ECHO;
   E.nl().nl().nl().X(5).A("* TABLE I *   TORS. MOM. VS ANGLE ROT. ").nl();
   if (m.ITRUSER == 1) {
-    m.NTRU = copy_user_curves(m.NTRI, m.NPTTRI, m.TRRI, m.TRTI, m.NPTTRU, m.TRRU, m.TRTU);
+    m.NTRU = copy_user_curves(m.NTRI, MAXUCRV, MAXUPT, m.NPTTRI, m.TRRI, m.TRTI, m.NPTTRU, m.TRRU, m.TRTU);
     E.nl().X(5).A("USER DEFINED TORQUE-ROTATION CURVE").nl();
     E.nl().X(7).A("NUM OF CURVES").I(m.NTRU, 3).nl();
     for (int i = 1; i <= m.NTRU; ++i) curve_block(m, i, m.NPTTRU(i), m.TRRU, m.TRTU, true);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "echo/curvecopy.h"
 #include "input/inputcheck.h"
 #include "input/units.h"
 #include "io/plaintext.h"
@@ -140,17 +141,8 @@ void ECHOMPHI(Model& m, int& status) {
   if (m.NMPHI >= 1) {
     E.nl().nl().nl().X(5).A("* TABLE J *   MOMENT CURVATURE SETS    ").nl();
     if (m.NMPUSR >= 1) {
-      for (int s = 1; s <= m.NMPUSR; ++s) {
-        m.NCRVMP(s) = std::clamp(m.NCRVMI(s), 0, MAXMPCRV);
-        for (int c = 1; c <= m.NCRVMP(s); ++c) {
-          m.AXLMP(s, c) = m.AXLI(s, c);
-          m.NPTMP(s, c) = std::clamp(m.NPTMI(s, c), 0, MAXMPPT);
-          for (int p = 1; p <= m.NPTMP(s, c); ++p) {
-            m.MOMMP(s, c, p) = m.MOMI(s, c, p);
-            m.PHIMP(s, c, p) = m.PHII(s, c, p);
-          }
-        }
-      }
+      copy_curve_sets(m.NMPUSR, MAXMPSET, MAXMPCRV, MAXMPPT, m.NCRVMI, m.AXLI, m.NPTMI, m.MOMI, m.PHII, m.NCRVMP,
+                      m.AXLMP, m.NPTMP, m.MOMMP, m.PHIMP);
       print_user_sets(m);
     }
   }
