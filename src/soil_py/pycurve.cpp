@@ -88,7 +88,7 @@ template <class C>
 constexpr bool dispatch_entry() {
   static_assert(C::code >= 1 && C::code <= kLastCriterion,
                 "a criterion's code is a row of the table");
-  static_assert(C::routine != nullptr, "a criterion without its p-y routine");
+  static_assert(!same_routine<C::routine, nullptr>, "a criterion without its p-y routine");
   static_assert(pyf::kEqDepthRuleGiven<C>,
                 "a criterion's equivalent-depth rule and its row's (EqDepth) disagree");
   return true;
@@ -122,13 +122,14 @@ template <class... C, int... Code>
 constexpr bool one_criterion_per_code(std::integer_sequence<int, Code...>) {
   return (CriteriaAt<Code + 1, criteria_at<Code + 1, C...>()>::ok && ...);
 }
+// The number of criteria of the list whose routine is C's (same_routine): one each.
+template <class C, class... All>
+constexpr int criteria_of_routine() {
+  return (0 + ... + (same_routine<C::routine, All::routine> ? 1 : 0));
+}
 template <class... C>
 constexpr bool one_code_per_routine() {
-  constexpr PyRoutine routines[] = {C::routine...};
-  for (std::size_t i = 0; i < std::size(routines); ++i)
-    for (std::size_t j = i + 1; j < std::size(routines); ++j)
-      if (routines[i] == routines[j]) return false;
-  return true;
+  return ((criteria_of_routine<C, C...>() == 1) && ...);
 }
 
 // The criteria of the p-y curves (their order does not matter: each type names its code).

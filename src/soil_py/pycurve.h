@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 #include "model/criteria.h"
 #include "model/model.h"
@@ -189,6 +190,14 @@ void PYSOFTCLAYK(Model& m, int t, int L, int& status, int g, int gf, const NodeA
 // A p-y routine, as the dispatch holds it.
 using PyRoutine = void (*)(Model&, int, int, int&, int, int, const NodeArr&, NodeArr&,
                            const NodeArr&, const NodeArr&, NodeArr&, NodeArr&);
+// Whether two routines are the same function, by their identity as template arguments: a
+// comparison of function addresses is no constant expression where the build checks null
+// pointers (the undefined-behaviour sanitizer), while the identity of a template argument is
+// the function itself.
+template <PyRoutine R>
+struct RoutineTag {};
+template <PyRoutine A, PyRoutine B>
+inline constexpr bool same_routine = std::is_same_v<RoutineTag<A>, RoutineTag<B>>;
 
 // The ground-surface depth of row g below the cap's reference, set where the curves are
 // reported against it. Stored only when it changes: the rows of a parallel loop share cache

@@ -398,7 +398,7 @@ inline void node_points(Model& m, C& c, C& cur, const PyNode& nd, const NodeArr&
 template <class C, PyRoutine R>
 void py_frame(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y, NodeArr& Es,
               const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  static_assert(C::routine == R,
+  static_assert(same_routine<C::routine, R>,
                 "a p-y routine runs the frame with another criterion than its own");
   static_assert(kEqDepthRuleGiven<C>,
                 "a criterion's equivalent-depth rule and its row's (EqDepth) disagree");
