@@ -117,7 +117,7 @@ bool LLP2D(Model& m, const CapIterationState& cs, int g, double yt, double st, d
     // movement loads the pile only from the next update on.
     for (int k = 1; k <= n + 1; ++k) s.yk(k) = yt * (1.0 - double(k - 1) / n);
     if (moving) relative_to_soil(n, s.sm, s.yk);
-    PYCURVE(m, t, status, g, g, s.yk, s.Esp, s.sm, s.zero, s.Fsm, s.pr, &s.kept);
+    PYCURVE(m, t, status, g, cs.factors(g), s.yk, s.Esp, s.sm, s.zero, s.Fsm, s.pr, &s.kept);
     if (status != 0) return false;
     for (int k = 1; k <= n + 1; ++k) s.Es(k + 3) = s.Esp(k);
   }
@@ -163,10 +163,10 @@ bool LLP2D(Model& m, const CapIterationState& cs, int g, double yt, double st, d
     if (moving) relative_to_soil(n, s.sm, s.yk);
     if (user) {
       for (int k = 1; k <= n + 1; ++k) s.ym(k + 3) = s.yk(k);
-      PYSECANT(m, g, s.ym, s.Espm, s.s1m, s.zero, s.Fm, s.prm, cs.capuh);
+      PYSECANT(m, g, s.ym, s.Espm, s.s1m, s.zero, s.Fm, s.prm, cs.capuh, cs.factors(g));
       for (int k = 1; k <= n + 1; ++k) s.Esp(k) = s.Espm(k + 3);
     } else {
-      PYCURVE(m, t, status, g, g, s.yk, s.Esp, s.sm, s.zero, s.Fsm, s.pr, &s.kept);
+      PYCURVE(m, t, status, g, cs.factors(g), s.yk, s.Esp, s.sm, s.zero, s.Fsm, s.pr, &s.kept);
       if (status != 0) return false;
     }
     for (int k = 1; k <= n + 1; ++k) {
@@ -218,7 +218,7 @@ bool LLP2D(Model& m, const CapIterationState& cs, int g, double yt, double st, d
   if (m.IOPASS == 1) {
     for (int k = 1; k <= n + 1; ++k) s.yk(k) = s.y(k + 3);
     if (moving) relative_to_soil(n, s.sm, s.yk);
-    falling_springs(m, g, t, user, s.yk, s.sm, s.zero, s.s1m, s.zero, cs.capuh, s.fall);
+    falling_springs(m, g, t, user, s.yk, s.sm, s.zero, s.s1m, s.zero, cs.capuh, cs.factors(g), s.fall);
   }
   if (m.IOPASS != 0) llp2d_results(m, g, P, V, ua, T, MOV, FAX, s);
   return true;

@@ -86,7 +86,7 @@ void PYPLOTFILE(Model& m, int g, int& status) {
       Es.fill(0.0);
       psm.fill(0.0);
       p.fill(0.0);
-      PYCURVE(m, t, status, g, g, y, Es, smy, smz, psm, p);
+      PYCURVE(m, t, status, g, {m.PMULT(g), m.YMULT(g)}, y, Es, smy, smz, psm, p);
       cur = m.IPLTGS == 1;  // the criterion generated a curve below the ground
       for (int k = 1; k <= npt; ++k) P(m, k, 1) *= h / 2.0;
       copy_buf(m, 1, 3, npt);
