@@ -108,16 +108,27 @@ class StateFactors {
       valid_[k] = true;
       next_ = 1 - k;
     }
-    cs.pmult = &tables_[k].PMULT;
-    cs.ymult = &tables_[k].YMULT;
+    last_ = k;
+    point(k, cs);
     return true;
   }
+  // The factors of the state the iteration computed or read last into cs (the rows' sum at
+  // rest takes them); the model's before the first and once the steps are done (done()).
+  void last(CapIterationState& cs) const {
+    if (last_ >= 0) point(last_, cs);
+  }
+  // The steps are done: the model holds the factors of the state reported.
+  void done() { last_ = -1; }
 
  private:
   std::unique_ptr<GroupFactors[]> tables_;
   Vec6 D_[2], load_[2];
   bool valid_[2] = {false, false};
-  int next_ = 0;
+  int next_ = 0, last_ = -1;
+  void point(int k, CapIterationState& cs) const {
+    cs.pmult = &tables_[k].PMULT;
+    cs.ymult = &tables_[k].YMULT;
+  }
   bool held(int k, const Vec6& D) const { return valid_[k] && same_bits(D_[k].data(), D.data(), 6); }
   int find(const Vec6& D, const Vec6& load) const {
     for (int k = 0; k < 2; ++k)
@@ -347,6 +358,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
       for (int i = 1; i <= 6; ++i) reached(i) = stepper.TCONV * FV0(i);
       REDUPD3D(m, DV, reached, status);
       if (status != 0) return false;
+      factors.done();
     }
     return true;
   }
@@ -381,7 +393,13 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
 
   Vec6& reached() { return loads; }
 
-  void row_sum(Vec6& F, const Vec6& D, int& st) { FVEC(m, state_at(m, it, D(2), D(3)), F, D, st); }
+  // The pile-row sum at D alone, at the group factors of the state the iteration read last
+  // (after the steps, those of the state reported).
+  void row_sum(Vec6& F, const Vec6& D, int& st) {
+    CapIterationState at = state_at(m, it, D(2), D(3));
+    factors.last(at);
+    FVEC(m, at, F, D, st);
+  }
   double target() const { return m.IDOFT >= 1 && m.IDOFT <= 6 ? DV(m.IDOFT) : 0.0; }
 
   void report_start() {
