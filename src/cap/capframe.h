@@ -12,7 +12,8 @@
 // state at them, and its tangent reads those of DV's state. The lines a state raised are
 // written only for the state reported (or a failed attempt's last, on the run log). No state
 // is evaluated again to put the model back; the factors of the state reported are written to
-// the model once, as a result (settle).
+// the model once, as a result (settle). Still the model's: the pile-state word and warning
+// counts that eval copies into the state, and the rows' cap-level pressures (PCAPP).
 //
 // What an analysis supplies to the frame, and the compile-time check of it, are in
 // capanalysis.h; the search for the step in stepsearch.h; the closing part in capclose.h; the
