@@ -173,8 +173,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     return true;
   }
   // Nothing of the model stands for the state at D: the tangent takes the state's values
-  // at DV itself (state_at).
-  bool stand_at(const Vec3&) { return true; }
+  // at DV itself (state_at); a 2-D model's group factors do not follow its movement.
 
   void begin_step() {
     m.IPYPRT = 0;

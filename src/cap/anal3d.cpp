@@ -5,6 +5,7 @@
 #include "cap/anal3d.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "cap/capframe.h"
@@ -22,6 +23,7 @@
 #include "io/writers.h"
 #include "report/captables.h"
 #include "report/envewr.h"
+#include "soil_py/pycurve.h"
 #include "soil_py/redfac.h"
 #include "stiffness/estrec.h"
 #include "stiffness/tgtfact.h"
@@ -73,6 +75,68 @@ void plate_analysis(Model& m, Vec6& loads, int& status) {
 
 // The state of the 3-D cap at a displacement: with the pile-row sum, the cap's own reaction
 // (the passive force or the soil springs of an embedded cap).
+// The group factors at the states a 3-D cap iteration evaluates, where they follow its
+// movement (IREDFAC > 0): a function of the movement and of the load whose direction they
+// take (REDUPD3D), computed once per state into one of two tables allocated once per
+// analysis (rows 1..NROW written; the cap's pseudo row keeps the model's). The table of the
+// state at the iteration's displacement is kept while the trials of its step go to the
+// other, so that its tangent reads the factors of its own state; a state met again reads
+// its table without computing it again.
+class StateFactors {
+ public:
+  explicit StateFactors(const Model& m) {
+    if (m.IREDFAC <= 0) return;
+    tables_ = std::make_unique<GroupFactors[]>(2);
+    const int cap = m.NROW + 1;
+    for (int k = 0; k < 2; ++k) {
+      tables_[k].PMULT(cap) = m.PMULT(cap);
+      tables_[k].YMULT(cap) = m.YMULT(cap);
+    }
+  }
+  // The factors at D under `load` into the pile solutions' state cs; `keep` the
+  // displacement whose table is not written over. False (status set) when they cannot be
+  // computed.
+  bool put(Model& m, const Vec6& D, const Vec6& load, const Vec6& keep, CapIterationState& cs, int& status) {
+    int k = find(D, load);
+    if (k < 0) {
+      k = held(0, keep) ? 1 : held(1, keep) ? 0 : next_;
+      valid_[k] = false;
+      REDUPD3D(m, D, load, tables_[k].PMULT, tables_[k].YMULT, status);
+      if (status != 0) return false;
+      D_[k] = D;
+      load_[k] = load;
+      valid_[k] = true;
+      next_ = 1 - k;
+    }
+    last_ = k;
+    point(k, cs);
+    return true;
+  }
+  // The factors of the state the iteration computed or read last into cs (the rows' sum at
+  // rest takes them); the model's before the first and once the steps are done (done()).
+  void last(CapIterationState& cs) const {
+    if (last_ >= 0) point(last_, cs);
+  }
+  // The steps are done: the model holds the factors of the state reported.
+  void done() { last_ = -1; }
+
+ private:
+  std::unique_ptr<GroupFactors[]> tables_;
+  Vec6 D_[2], load_[2];
+  bool valid_[2] = {false, false};
+  int next_ = 0, last_ = -1;
+  void point(int k, CapIterationState& cs) const {
+    cs.pmult = &tables_[k].PMULT;
+    cs.ymult = &tables_[k].YMULT;
+  }
+  bool held(int k, const Vec6& D) const { return valid_[k] && same_bits(D_[k].data(), D.data(), 6); }
+  int find(const Vec6& D, const Vec6& load) const {
+    for (int k = 0; k < 2; ++k)
+      if (held(k, D) && same_bits(load_[k].data(), load.data(), 6)) return k;
+    return -1;
+  }
+};
+
 struct State3d : CapState<6> {
   Vec6 FCAP;
 };
@@ -110,6 +174,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
   // sum of the rows and the cap there (a point case reports it as its load).
   Vec6 FPASV, FCAPCONV, RVCONV;
   double PASVPOS;
+  StateFactors factors;  // the group factors of the states evaluated
 
   Cap3d(Model& model, int k, int& st, Vec6& ld, const Vec6& ptload, Vec6& ptdisp,
         const Arr1<double, 3>& ptxyz, const Arr1<int, 6>& ptcond)
@@ -117,12 +182,21 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
         PTCOND(ptcond), prog{model, k, {}},
         cap_reaction(model.ICAPOPT > 0 && (model.ICAPSPR == 0 || model.ICAPSPR == 1)),
         PTDISP0(ptdisp), PTDISPS(ptdisp),
-        PASVPOS(model.NROW > 0 ? model.CORX(model.NROW) : 0.0) {
+        PASVPOS(model.NROW > 0 ? model.CORX(model.NROW) : 0.0), factors(model) {
     SE.fill(0.0);
     for (Vec12* v : {&DDUV, &DFUV, &RUV, &UDUV, &DUVCONV}) v->fill(0.0);
     FPASV.fill(0.0);
     FCAPCONV.fill(0.0);
     RVCONV.fill(0.0);
+  }
+
+  // What the pile solutions read at the cap displacement D besides its rows' movements: its
+  // own state (state_at: the cap's deflection at which user p-y curves give the cap-level
+  // pressure of the passive block) with its group factors. False (status set) when the
+  // factors cannot be computed.
+  bool state_of(const Vec6& D, CapIterationState& at) {
+    at = state_at(m, it, D(2), D(3));
+    return m.IREDFAC <= 0 || factors.put(m, D, direction_load, DV, at, status);
   }
 
   // The state at a cap displacement D: the reduction factors there, the pile-row sum (its
@@ -132,15 +206,9 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
   bool evaluate(const Vec6& D, State3d& S) {
     m.ISTATE = 0;
     m.NWBEAR = m.NWPULL = m.NWTORS = 0;
-    if (m.IREDFAC > 0) {
-      REDUPD3D(m, D, direction_load, status);
-      if (status != 0) return false;
-      note_direction(D);
-    }
-    // The pile solutions at D's own state (state_at: the cap's deflection at which user p-y
-    // curves give the cap-level pressure of the passive block), so that the row sum leaves
-    // the block of D.
-    const CapIterationState at = state_at(m, it, D(2), D(3));
+    CapIterationState at;
+    if (!state_of(D, at)) return false;
+    if (m.IREDFAC > 0) note_direction(D);
     if (!captured_sum(m, status, [&] { FVEC(m, at, S.RV, D, status); })) return false;
     S.closed = m.ISTATE != 1;
     ROWMAGS(m, S.rows, S.closure, S.bound);
@@ -163,16 +231,6 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     m.ICAPPY = 0;
     return true;
   }
-  // The model at the state at D, for the tangent: the reduction factors of its movement
-  // (the group factors are still the model's, written by each evaluation).
-  bool stand_at(const Vec6& D) {
-    if (m.IREDFAC > 0) {
-      REDUPD3D(m, D, direction_load, status);
-      if (status != 0) return false;
-    }
-    return true;
-  }
-
   void begin_step() {
     for (int i = 1; i <= 6; ++i) PTDISPS(i) = stepper.TCUR * PTDISP0(i);
     UDUV.fill(0.0);
@@ -220,16 +278,19 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     if (point_case) PTDISP = PTDISPS;
   }
 
-  // The tangent of the pile-row sum, with the tangent of the embedded cap's reaction.
+  // The tangent of the pile-row sum, with the tangent of the embedded cap's reaction, at
+  // the state at DV (its group factors those its evaluation computed).
   Go tangent() {
-    STIFF(m, state_at(m, it, DV(2), DV(3)), SS, DV, status);
+    CapIterationState at;
+    if (!state_of(DV, at)) return Go::kEnded;
+    STIFF(m, at, SS, DV, status);
     if (status != 0) return Go::kEnded;
     if (cap_reaction) {
       Mat6 KCAP;
       if (m.ICAPSPR == 0)
-        CAPPASVK(m, it, KCAP, DV, status);
+        CAPPASVK(m, at, KCAP, DV, status);
       else
-        STIFFCD(m, it, KCAP, DV, status);
+        STIFFCD(m, at, KCAP, DV, status);
       if (status != 0) return Go::kEnded;
       for (int j = 1; j <= 6; ++j)
         for (int i = 1; i <= 6; ++i) SS(i, j) += KCAP(i, j);
@@ -288,13 +349,16 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
   }
   void after_step() { prog.attempt_done(ICONVG == 1, KSTEP, stepper.TCONV); }
 
-  // Back to the last converged step: the reduction factors of its movement.
+  // Back to the last converged step: the reduction factors of its movement into the model,
+  // where the report and the output pass read them (the iteration's state reads the model's
+  // once the steps are done).
   bool settle() {
     if (m.IREDFAC > 0) {
       Vec6 reached;
       for (int i = 1; i <= 6; ++i) reached(i) = stepper.TCONV * FV0(i);
       REDUPD3D(m, DV, reached, status);
       if (status != 0) return false;
+      factors.done();
     }
     return true;
   }
@@ -329,7 +393,13 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
 
   Vec6& reached() { return loads; }
 
-  void row_sum(Vec6& F, const Vec6& D, int& st) { FVEC(m, state_at(m, it, D(2), D(3)), F, D, st); }
+  // The pile-row sum at D alone, at the group factors of the state the iteration read last
+  // (after the steps, those of the state reported).
+  void row_sum(Vec6& F, const Vec6& D, int& st) {
+    CapIterationState at = state_at(m, it, D(2), D(3));
+    factors.last(at);
+    FVEC(m, at, F, D, st);
+  }
   double target() const { return m.IDOFT >= 1 && m.IDOFT <= 6 ? DV(m.IDOFT) : 0.0; }
 
   void report_start() {
@@ -478,6 +548,11 @@ bool sideways_direction(const Model& m, const Vec6& DV) {
 }
 
 void REDUPD3D(Model& m, const Vec6& DV, const Vec6& loads, int& status) {
+  REDUPD3D(m, DV, loads, m.PMULT, m.YMULT, status);
+}
+
+void REDUPD3D(Model& m, const Vec6& DV, const Vec6& loads, Arr1<double, MAXROWP>& pmult,
+              Arr1<double, MAXROWP>& ymult, int& status) {
   const bool moves = sideways_direction(m, DV);
   // The load case's direction, as the echo estimates it, for a cap without one of its own.
   const LoadDirection load = load_direction(loads(2), loads(3), loads(5), loads(6));
@@ -512,8 +587,8 @@ void REDUPD3D(Model& m, const Vec6& DV, const Vec6& loads, int& status) {
   const double r = std::sqrt(a * a + b * b);
   const double c = a / r, s = b / r;
   for (int g = 1; g <= m.NROW; ++g) {
-    m.PMULT(g) = std::sqrt(std::pow(m.PMULTY(g) * c, 2) + std::pow(m.PMULTZ(g) * s, 2));
-    m.YMULT(g) = std::sqrt(std::pow(m.YMULTY(g) * c, 2) + std::pow(m.YMULTZ(g) * s, 2));
+    pmult(g) = std::sqrt(std::pow(m.PMULTY(g) * c, 2) + std::pow(m.PMULTZ(g) * s, 2));
+    ymult(g) = std::sqrt(std::pow(m.YMULTY(g) * c, 2) + std::pow(m.YMULTZ(g) * s, 2));
   }
 }
 

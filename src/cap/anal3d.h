@@ -27,6 +27,11 @@ bool sideways_direction(const Model& m, const Vec6& DV);
 // With estimated factors (IREDFAC 1), a cap whose sideways movement has no direction of its
 // own (sideways_direction) keeps the direction of `loads`, as the echo estimates it
 // (load_direction): a symmetric group under a symmetric load shows symmetric factors.
+// Into pmult, ymult (rows 1..NROW; with IREDFAC 1 the model's directional factors are
+// estimated again on the way).
+void REDUPD3D(Model& m, const Vec6& DV, const Vec6& loads, Arr1<double, MAXROWP>& pmult,
+              Arr1<double, MAXROWP>& ymult, int& status);
+// Into the model's PMULT, YMULT (the factors the report prints).
 void REDUPD3D(Model& m, const Vec6& DV, const Vec6& loads, int& status);
 // The table of the factors used, at the start of the full output; `by_load`: estimated
 // factors that took the direction of the load, the cap not moving sideways.

@@ -9,8 +9,6 @@
 //   static constexpr bool kStopAtZero;           movements an increment carries across zero
 //                                                are stopped there (see search_line)
 //   bool evaluate(const Vec& D, State& S);       the state at D (false: the analysis ends)
-//   bool stand_at(const Vec& D);                 what the rows' tangent reads besides the
-//                                                displacement, set for the state at D
 //   void begin_step();                           the step's own values (after UDV and the
 //                                                step's load `applied` are set)
 //   void progress();                             the progress line of the iteration
@@ -133,7 +131,6 @@ concept CapAnalysis =
       { A::kForceAxes } -> std::convertible_to<const char*>;
       { A::kMomentAxes } -> std::convertible_to<const char*>;
       { a.evaluate(D, S) } -> std::same_as<bool>;
-      { a.stand_at(D) } -> std::same_as<bool>;
       { a.begin_step() } -> std::same_as<void>;
       { a.progress() } -> std::same_as<void>;
       { a.tangent() } -> std::same_as<Go>;

@@ -7,10 +7,13 @@
 // Every state the iteration evaluates is a function of its displacement alone: the pile
 // solutions read the frame's CapIterationState `it` (the pile tolerance, the soil movement's
 // load factor), taken at the evaluated displacement (state_at adds its passive deflection)
-// and passed down by const reference, never the model. The lines a state raised are written
-// only for the state reported (or a failed attempt's last, on the run log). Still the
-// model's: a 3-D cap's group factors that follow its movement (IREDFAC > 0), set again for
-// DV before the tangent (stand_at). No state is evaluated again to put the model back.
+// and passed down by const reference, never the model; a 3-D cap whose group factors follow
+// its movement (IREDFAC > 0) computes those of each state into tables it owns and points the
+// state at them, and its tangent reads those of DV's state. The lines a state raised are
+// written only for the state reported (or a failed attempt's last, on the run log). No state
+// is evaluated again to put the model back; the factors of the state reported are written to
+// the model once, as a result (settle). Still the model's: the pile-state word and warning
+// counts that eval copies into the state, and the rows' cap-level pressures (PCAPP).
 //
 // What an analysis supplies to the frame, and the compile-time check of it, are in
 // capanalysis.h; the search for the step in stepsearch.h; the closing part in capclose.h; the
@@ -94,6 +97,8 @@ struct CapFrame {
         noise(cap_noise(model, n == 6, model.TOLPILE)), stepper(model.FACINC), FV0(loads) {
     // Every analysis starts from the pile tolerance of its case.
     it.tolpile = m.TOLPILE;
+    it.pmult = &m.PMULT;
+    it.ymult = &m.YMULT;
     m.TOLPILEA = m.TOLPILE;
     tolconv = m.TOLPILE;
     for (Vec* v : {&applied, &DDV, &newton, &fixed}) v->fill(0.0);
@@ -106,11 +111,7 @@ struct CapFrame {
   // Defaults of the parts.
   Vec to_point(const Vec& v) const { return v; }
   bool load_given(int) const { return true; }
-  Vec constraint_part(const Vec&) const {
-    Vec z;
-    z.fill(0.0);
-    return z;
-  }
+  Vec constraint_part(const Vec&) const { return vec_zero<n>(); }
   void take() {}
   const char* cause() const { return nullptr; }
   const Vec& trace_load() const { return applied; }
@@ -270,14 +271,8 @@ struct CapFrame {
     for (int i = 1; i <= m.NSMPT; ++i) moving = moving || m.SMY0(i) != 0.0 || m.SMZ0(i) != 0.0;
     Vec rest;
     rest.fill(0.0);
-    if (!given(load) && moving) self().rest_force(rest);
+    if (!any_nonzero(load) && moving) self().rest_force(rest);
     return balance_force_scale(m, load.data(), rest.data(), n, nt, noise.L);
-  }
-  // Whether a load has a component that is not zero.
-  static bool given(const Vec& load) {
-    for (int i = 1; i <= n; ++i)
-      if (load(i) != 0.0) return true;
-    return false;
   }
 
   // The heading of an iteration on the solver trace.
@@ -407,7 +402,7 @@ struct CapFrame {
     }
     TORVA_ASSERT(all_finite(DDV.data(), n), "the Newton increment is finite");
     newton = DDV;
-    fixed = point_case ? self().constraint_part(DDV) : constraint_zero();
+    fixed = point_case ? self().constraint_part(DDV) : vec_zero<n>();
     double lam = 1.0;
     bool stopped = false;
     by_differences = false;
@@ -447,19 +442,9 @@ struct CapFrame {
       if (!(cur_at(i) == DV(i))) return false;
     return true;
   }
-  static Vec sum(const Vec& a, const Vec& b) {
-    Vec c;
-    for (int i = 1; i <= n; ++i) c(i) = a(i) + b(i);
-    return c;
-  }
-  static Vec constraint_zero() {
-    Vec z;
-    z.fill(0.0);
-    return z;
-  }
 
-  // The tangent at DV, the model set to the state at DV first (what the rows' tangent reads
-  // besides the displacement: the reduction factors, the cap's deflection of user curves).
+  // The tangent at DV, at the state at DV (what the rows' tangent reads besides the
+  // displacement: the cap's deflection of user curves, the group factors of its movement).
   // The lines its pile solutions raise are held: written when the tangent ends the analysis,
   // to the run log when a pile solution did not close, dropped otherwise.
   Go tangent_at_DV() {
@@ -467,7 +452,7 @@ struct CapFrame {
     Go g;
     {
       NotesScope hold(m, notes);
-      g = self().stand_at(DV) ? self().tangent() : Go::kEnded;
+      g = self().tangent();
     }
     if (g == Go::kEnded)
       write_notes(m, notes);

@@ -63,7 +63,7 @@ void CAPREAC(Model& m, const CapIterationState& cs, Vec6& R, const Vec6& U, int&
   Vec6 u, f;
   MATVEC6(u, H, U);
   int st = 0;
-  CAPPILE(m, cs.tcursm, f, u, st);
+  CAPPILE(m, cs, f, u, st);
   if (st != 0) {
     if (status == 0) status = st;
     return;
@@ -71,7 +71,7 @@ void CAPREAC(Model& m, const CapIterationState& cs, Vec6& R, const Vec6& U, int&
   MATVEC6(R, Ht, f);
 }
 
-void CAPPILE(Model& m, double tcursm, Vec6& f, const Vec6& u, int& status) {
+void CAPPILE(Model& m, const CapIterationState& cs, Vec6& f, const Vec6& u, int& status) {
   f.fill(0.0);
   const int g = m.NROW + 1;
   Mat6 Ht, H, Qt, Q;
@@ -95,7 +95,7 @@ void CAPPILE(Model& m, double tcursm, Vec6& f, const Vec6& u, int& status) {
     return;
   }
   double Ry = 0.0, Rz = 0.0, Mz = 0.0, My = 0.0;
-  CAPLAT(m, tcursm, v(2), v(6), v(3), v(5), Ry, Rz, Mz, My, status);
+  CAPLAT(m, cs, v(2), v(6), v(3), v(5), Ry, Rz, Mz, My, status);
   if (status != 0) return;
   Vec6 fl;
   const double np = m.NPILE(g);
@@ -108,7 +108,7 @@ void CAPPILE(Model& m, double tcursm, Vec6& f, const Vec6& u, int& status) {
   MATVEC6(f, Qt, fl);
 }
 
-void CAPLAT(Model& m, double tcursm, double y, double thz, double z, double thy, double& Ry, double& Rz,
+void CAPLAT(Model& m, const CapIterationState& cs, double y, double thz, double z, double thy, double& Ry, double& Rz,
             double& Mz, double& My, int& status) {
   Ry = Rz = Mz = My = 0.0;
   const int g = m.NROW + 1;
@@ -121,7 +121,7 @@ void CAPLAT(Model& m, double tcursm, double y, double thz, double z, double thy,
     if (m.NSMPT > 0) {
       // The springs act on the cap's movement relative to the soil at the node's depth.
       double sy = 0.0, sz = 0.0, ly = 0.0, lz = 0.0;
-      SMOVEAT(m, m.DEPN(g, n), tcursm, sy, sz);
+      SMOVEAT(m, m.DEPN(g, n), cs.tcursm, sy, sz);
       GLOBAL2LOCAL(m.ALPHA(g), m.BETA(g), m.THETA(g), sy, sz, ly, lz);
       yn(n) -= ly;
       zn(n) -= lz;
@@ -132,7 +132,7 @@ void CAPLAT(Model& m, double tcursm, double y, double thz, double z, double thy,
   if (py_from_soil(m, g)) {  // the layers' springs, as for a pile row without a user set
     int st = 0;
     m.ICAPPY = 1;
-    PYCURVE(m, m.PTYPE(g), st, g, g, r, Es, zero, zero, psm, p);
+    PYCURVE(m, m.PTYPE(g), st, g, cs.factors(g), r, Es, zero, zero, psm, p);
     m.ICAPPY = 0;
     if (st != 0) {
       status = st;

@@ -25,15 +25,15 @@ void CAPREAC(Model& m, const CapIterationState& cs, Vec6& R, const Vec6& U, int&
 
 // f: the soil reaction at the pseudo-pile head (global axes) for its head displacement u.
 // Lays out the pseudo pile's nodes and layer node ranges first. The soil movement at the
-// load factor tcursm.
-void CAPPILE(Model& m, double tcursm, Vec6& f, const Vec6& u, int& status);
+// load factor of the state cs, the pseudo row's group factors those of cs.
+void CAPPILE(Model& m, const CapIterationState& cs, Vec6& f, const Vec6& u, int& status);
 
 // The lateral reactions Ry, Rz and the moments about the head Mz (about local z) and My
 // (about local y) of the rigid pseudo pile for its head displacements y, z and rotations
 // thz, thy in local axes. Its trace records are lines for the results report (emit: a cap
-// iteration writes those of the state it keeps). The soil movement at the load factor
-// tcursm.
-void CAPLAT(Model& m, double tcursm, double y, double thz, double z, double thy, double& Ry, double& Rz,
+// iteration writes those of the state it keeps). The soil movement at the load factor of
+// the state cs, the pseudo row's group factors those of cs.
+void CAPLAT(Model& m, const CapIterationState& cs, double y, double thz, double z, double thy, double& Ry, double& Rz,
             double& Mz, double& My, int& status);
 
 // K: the tangent of the cap's soil reaction by central differences (all forward steps,

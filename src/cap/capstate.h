@@ -49,6 +49,27 @@ inline void cap_norm(const Vec3& v, double& t, double& r) { DNORM2D(v, t, r); }
 inline void cap_max(const Vec6& v, double& t, double& r) { DMAX(v.data(), t, r); }
 inline void cap_max(const Vec3& v, double& t, double& r) { DMAX2D(v, t, r); }
 
+// Vectors of cap movements or loads: whether one has a component that is not zero, the sum
+// of two, and one of zeros.
+template <int n>
+bool any_nonzero(const Arr1<double, n>& v) {
+  for (int i = 1; i <= n; ++i)
+    if (v(i) != 0.0) return true;
+  return false;
+}
+template <int n>
+Arr1<double, n> vec_sum(const Arr1<double, n>& a, const Arr1<double, n>& b) {
+  Arr1<double, n> c;
+  for (int i = 1; i <= n; ++i) c(i) = a(i) + b(i);
+  return c;
+}
+template <int n>
+Arr1<double, n> vec_zero() {
+  Arr1<double, n> z;
+  z.fill(0.0);
+  return z;
+}
+
 // The cap movement, in one place: the displacement the iteration stands at (DV), the step's
 // total increment (UDV) and the displacement of the last converged step (DVCONV). They are
 // written only here, together. UDV and DVCONV are not derived from DV: the step's total is

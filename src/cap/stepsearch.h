@@ -65,7 +65,7 @@ SearchEnd CapFrame<A, State, n, nt>::line_search(double& lam, bool& stopped) {
   }
   if (others == 1 && end == SearchEnd::kFailed) {
     DDV = first;
-    newton = sum(first, first_fixed);
+    newton = vec_sum(first, first_fixed);
     lam = lam_first;
     std::swap(tail, newton_tail);
     for (int k = 0; k < 3; ++k) tail_counts[k] = counts[k];
@@ -143,11 +143,11 @@ template <class A, class State, int n, int nt>
 SearchEnd CapFrame<A, State, n, nt>::by_difference_tangents(double& lam, bool& stopped) {
   for (const double scale : kDifferenceSteps) {
     if (budget_left() < n + kLineMost) break;
-    const Go g = difference_tangent(sum(first, first_fixed), scale);
+    const Go g = difference_tangent(vec_sum(first, first_fixed), scale);
     if (g == Go::kEnded) return SearchEnd::kEnded;
     if (g != Go::kNext) break;
     newton = DDV;
-    fixed = point_case ? self().constraint_part(DDV) : constraint_zero();
+    fixed = point_case ? self().constraint_part(DDV) : vec_zero<n>();
     for (int i = 1; i <= n; ++i) DDV(i) -= fixed(i);
     const SearchEnd end = search_along(nullptr, lam, stopped);
     if (end != SearchEnd::kFailed) return end;

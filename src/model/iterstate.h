@@ -1,5 +1,9 @@
 // The state a cap iteration holds between its evaluations, in one object the iteration owns
-// and passes down: what the pile solutions of the rows read besides a row's head movement.
+// and passes down: what the pile solutions of the rows read besides a row's head movement
+// (the pile tolerance, the passive deflection, the soil movement's load factor, the group
+// factors). Not in it yet: the pile-state word and the warning counts an evaluation leaves
+// in the model (ISTATE, NWBEAR, NWPULL, NWTORS) and the rows' cap-level pressures (PCAPP)
+// an embedded cap's passive block reads.
 #pragma once
 
 #include "model/model.h"
@@ -15,16 +19,26 @@ namespace torva {
 // evaluation takes it by const reference and writes nothing of it; the row sums take it at
 // the passive deflection of the movement they evaluate (state_at, src/cap), so that every
 // value it holds belongs to that movement or to the iteration, never to the evaluation
-// before. Three doubles: passed to the per-pile solution without a copy of any table.
+// before. The group factors (p- and y-multipliers of each row) are those of the movement
+// evaluated: a 3-D cap whose factors follow its movement computes them into its own tables
+// and points here at them; elsewhere they are the model's. Three doubles and two pointers:
+// passed to the per-pile solution without a copy of any table.
 struct CapIterationState {
   double tolpile = 0.0;
   double capuh = 0.0;
   double tcursm = 0.0;
+  const Arr1<double, MAXROWP>* pmult = nullptr;
+  const Arr1<double, MAXROWP>* ymult = nullptr;
+  // The group factors of row g at this state.
+  RowFactors factors(int g) const { return {(*pmult)(g), (*ymult)(g)}; }
 };
 
 // The state of a pile solution outside a cap iteration (the plate's pile springs, a single
-// look at one row): the case's pile tolerance, the model's cap deflection and the load
-// factor of the soil movement the model holds (that of the last answer reported).
-inline CapIterationState model_state(const Model& m) { return {m.TOLPILE, m.CAPUH, m.TCURSM}; }
+// look at one row): the case's pile tolerance, the model's cap deflection, the load
+// factor of the soil movement and the group factors the model holds (those of the last
+// answer reported).
+inline CapIterationState model_state(const Model& m) {
+  return {m.TOLPILE, m.CAPUH, m.TCURSM, &m.PMULT, &m.YMULT};
+}
 
 }  // namespace torva

@@ -7,6 +7,18 @@
 
 namespace torva {
 
+// The group factors of one row as its p-y curves take them: the p-multiplier (on the
+// resistance) and the y-multiplier (on the deflection).
+struct RowFactors {
+  double p = 1.0, y = 1.0;
+};
+
+// The group factors of every row at one state of a cap that moves sideways: the p- and
+// y-multipliers its p-y curves take (rows 1..NROW in use).
+struct GroupFactors {
+  Arr1<double, MAXROWP> PMULT, YMULT;
+};
+
 // Group factors of every pile-group row: the p- and y-multipliers in use by the p-y curves,
 // and the factors for loading along Y and along Z that the 3-D analysis combines.
 struct PYMULT {

@@ -109,7 +109,7 @@ void curve_deflection(const Pile2d& p, Llp2dScratch& s) {
 }
 
 // 4. Starting springs. False when a curve's lookup fails (status set).
-bool starting_springs(const Pile2d& p, double yt, int& status, Llp2dScratch& s) {
+bool starting_springs(const Pile2d& p, const CapIterationState& cs, double yt, int& status, Llp2dScratch& s) {
   const int n = p.n;
   if (p.user) {
     // A starting modulus growing with the distance below the head.
@@ -120,7 +120,7 @@ bool starting_springs(const Pile2d& p, double yt, int& status, Llp2dScratch& s) 
   // movement loads the pile only from the next update on.
   for (int k = 1; k <= n + 1; ++k) s.yk(k) = yt * (1.0 - double(k - 1) / n);
   if (p.moving) relative_to_soil(n, s.sm, s.yk);
-  PYCURVE(p.m, p.t, status, p.g, p.g, s.yk, s.Esp, s.sm, s.zero, s.Fsm, s.pr, &s.kept);
+  PYCURVE(p.m, p.t, status, p.g, cs.factors(p.g), s.yk, s.Esp, s.sm, s.zero, s.Fsm, s.pr, &s.kept);
   if (status != 0) return false;
   for (int k = 1; k <= n + 1; ++k) s.Es(k + 3) = s.Esp(k);
   return true;
@@ -153,10 +153,10 @@ bool secant_springs(const Pile2d& p, const CapIterationState& cs, int& status, L
   curve_deflection(p, s);
   if (p.user) {
     for (int k = 1; k <= n + 1; ++k) s.ym(k + 3) = s.yk(k);
-    PYSECANT(p.m, p.g, s.ym, s.Espm, s.s1m, s.zero, s.Fm, s.prm, cs.capuh);
+    PYSECANT(p.m, p.g, s.ym, s.Espm, s.s1m, s.zero, s.Fm, s.prm, cs.capuh, cs.factors(p.g));
     for (int k = 1; k <= n + 1; ++k) s.Esp(k) = s.Espm(k + 3);
   } else {
-    PYCURVE(p.m, p.t, status, p.g, p.g, s.yk, s.Esp, s.sm, s.zero, s.Fsm, s.pr, &s.kept);
+    PYCURVE(p.m, p.t, status, p.g, cs.factors(p.g), s.yk, s.Esp, s.sm, s.zero, s.Fsm, s.pr, &s.kept);
     if (status != 0) return false;
   }
   for (int k = 1; k <= n + 1; ++k) {
@@ -259,7 +259,7 @@ bool LLP2D(Model& m, const CapIterationState& cs, int g, double yt, double st, d
     DLOADY(m, t, g, s.q0);
     for (int k = 1; k <= n + 1; ++k) s.q(k + 3) = s.q0(k);
   }
-  if (!starting_springs(p, yt, status, s)) return false;
+  if (!starting_springs(p, cs, yt, status, s)) return false;
   beam_column_terms(p, P, FAX, s);
   if (!close_shape(p, cs, P, yt, st, status, s)) return false;
   shape_forces(p, V, M, s);
@@ -268,7 +268,7 @@ bool LLP2D(Model& m, const CapIterationState& cs, int g, double yt, double st, d
   // The answer's springs on the falling part of their curves (output pass only).
   if (m.IOPASS == 1) {
     curve_deflection(p, s);
-    falling_springs(m, g, t, p.user, s.yk, s.sm, s.zero, s.s1m, s.zero, cs.capuh, s.fall);
+    falling_springs(m, g, t, p.user, s.yk, s.sm, s.zero, s.s1m, s.zero, cs.capuh, cs.factors(g), s.fall);
   }
   if (m.IOPASS != 0) llp2d_results(m, g, P, V, ua, T, MOV, FAX, s);
   return true;

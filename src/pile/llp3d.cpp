@@ -129,9 +129,10 @@ void distributed_loads(const Model& m, int g, int t, int n, Llp3dScratch& s) {
 // default modulus of the node's depth times its depth below the ground line, from the
 // first node in the soil on (kept with the row's set-up when `same`); user curves their
 // secant modulus at zero deflection, relative to the soil movement (capuh: the cap's
-// passive deflection they read at cap level). True when a lookup of the default modulus
+// passive deflection they read at cap level; rf the row's group factors). True when a lookup of the default modulus
 // wrote a warning.
-bool initial_moduli(Model& m, int g, int n, int N, bool user, bool same, double capuh, Llp3dScratch& s) {
+bool initial_moduli(Model& m, int g, int n, int N, bool user, bool same, double capuh, RowFactors rf,
+                    Llp3dScratch& s) {
   bool warned = false;
   if (!user && same && s.setup.es) {
     s.Es = s.setup.Es;
@@ -147,7 +148,7 @@ bool initial_moduli(Model& m, int g, int n, int N, bool user, bool same, double 
       s.s1m(k + 3) = s.smy(k);
       s.s2m(k + 3) = s.smz(k);
     }
-    PYSECANT(m, g, s.um, s.Espm, s.s1m, s.s2m, s.Fm, s.prm, capuh);
+    PYSECANT(m, g, s.um, s.Espm, s.s1m, s.s2m, s.Fm, s.prm, capuh, rf);
     for (int mm = 4; mm <= N; ++mm) s.Es(mm) = s.Espm(mm);
   }
   return warned;
@@ -198,16 +199,17 @@ bool solve_planes(const Model& m, int g, int N, double h, double yt, double Sy, 
 // to the soil where it moves), from the generated curves or from the row's user curves,
 // and with soil movement its load Es x movement on both planes. False (status set) when a
 // curve lookup fails. `ns` is the number of the next solve; capuh the cap's passive
-// deflection the user curves read at cap level.
-bool secant_springs(Model& m, int g, int t, int n, bool user, bool moving, int ns, double capuh, int& status,
+// deflection the user curves read at cap level; rf the row's group factors.
+bool secant_springs(Model& m, int g, int t, int n, bool user, bool moving, int ns, double capuh, RowFactors rf,
+                    int& status,
                     Llp3dScratch& s) {
   curve_deflection(n, moving, s);
   if (!user) {
-    PYCURVE(m, t, status, g, g, s.ures, s.Esp, s.smy, s.smz, s.Fsm, s.pr, &s.kept);
+    PYCURVE(m, t, status, g, rf, s.ures, s.Esp, s.smy, s.smz, s.Fsm, s.pr, &s.kept);
     if (status != 0) return false;
   } else {
     for (int k = 1; k <= n + 1; ++k) s.um(k + 3) = s.ures(k);
-    PYSECANT(m, g, s.um, s.Espm, s.s1m, s.s2m, s.Fm, s.prm, capuh);
+    PYSECANT(m, g, s.um, s.Espm, s.s1m, s.s2m, s.Fm, s.prm, capuh, rf);
     for (int k = 1; k <= n + 1; ++k) s.Esp(k) = s.Espm(k + 3);
   }
   // With soil movement the secant springs of a node moving with the soil swing between
@@ -413,7 +415,7 @@ bool LLP3D(Model& m, const CapIterationState& cs, int g, double yt, double Sy, d
   const bool moving = pile_soil_movement(m, g, n, cs.tcursm, s.smy, &s.smz);
   if (m.DLNODES(g) != 0) distributed_loads(m, g, t, n, s);
   const bool same = same_setup(m, g, t, n, s);
-  const bool warned = initial_moduli(m, g, n, N, user, same, cs.capuh, s);
+  const bool warned = initial_moduli(m, g, n, N, user, same, cs.capuh, cs.factors(g), s);
   axial_force(m, g, N, P, FAX, s);
   section_stiffness(m, g, t, n, !mphi && same && s.setup.ei, s);
   if (!same) keep_setup(m, g, t, n, !mphi, !user && !warned, s);
@@ -433,7 +435,7 @@ bool LLP3D(Model& m, const CapIterationState& cs, int g, double yt, double Sy, d
     if (mphi && m.IEIPREV == 0) moment_curvature(m, g, P, s);
     if (llp_closed(N, tol, s.y, s.yold) && llp_closed(N, tol, s.z, s.zold) && ns != 1) break;
     if (!next_solve(m, g, ns)) return false;
-    if (!secant_springs(m, g, t, n, user, moving, ns, cs.capuh, status, s)) return false;
+    if (!secant_springs(m, g, t, n, user, moving, ns, cs.capuh, cs.factors(g), status, s)) return false;
   }
 
   head_values(N, h, s, Vy, Vz, My, Mz);
@@ -443,7 +445,7 @@ bool LLP3D(Model& m, const CapIterationState& cs, int g, double yt, double Sy, d
   // The answer's springs on the falling part of their curves (output pass only).
   if (m.IOPASS == 1) {
     curve_deflection(n, moving, s);
-    falling_springs(m, g, t, user, s.ures, s.smy, s.smz, s.s1m, s.s2m, cs.capuh, s.fall);
+    falling_springs(m, g, t, user, s.ures, s.smy, s.smz, s.s1m, s.s2m, cs.capuh, cs.factors(g), s.fall);
   }
   if (m.IOPASS != 0) LLP3DRES(m, g, P, Tq, Vy, Vz, My, Mz, u, QT, MOV, FAX, s);
   return true;

@@ -26,7 +26,7 @@ int node_criterion(const Model& m, int g, int k, bool user) {
 
 void falling_springs(Model& m, int g, int t, bool user, const NodeArr& yk, const NodeArr& smy,
                      const NodeArr& smz, const NodeVec& s1, const NodeVec& s2, double capuh,
-                     FallScratch& fs) {
+                     RowFactors rf, FallScratch& fs) {
   if (g < 1 || g > m.NROW) return;
   m.FALLN(g) = m.FALLN1(g) = m.FALLN2(g) = 0;
   m.FALLCRIT(g) = 0;
@@ -59,10 +59,10 @@ void falling_springs(Model& m, int g, int t, bool user, const NodeArr& yk, const
           fs.ym(k + 3) = fs.y(k);
           fs.pm(k + 3) = 0.0;
         }
-        PYSECANT(m, g, fs.ym, fs.Esm, s1, s2, fs.Fm, fs.pm, capuh);
+        PYSECANT(m, g, fs.ym, fs.Esm, s1, s2, fs.Fm, fs.pm, capuh, rf);
         for (int k = 1; k <= n1; ++k) fs.p(k) = fs.pm(k + 3);
       } else {
-        PYCURVE(m, t, status, g, g, fs.y, fs.Es, smy, smz, fs.psm, fs.p, nullptr);
+        PYCURVE(m, t, status, g, rf, fs.y, fs.Es, smy, smz, fs.psm, fs.p, nullptr);
       }
       if (status != 0) break;
       for (int k = 1; k <= n1; ++k) {

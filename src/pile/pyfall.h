@@ -26,9 +26,10 @@ struct FallScratch {
 // dropped. Writes the row's entries of FALLSPR; rows of the pile-group only (not the cap's
 // own soil). smy, smz (by k) and s1, s2 (by entry m) are the movement as the pile solution
 // hands it to the generated and to the user curves; capuh the cap's passive deflection the
-// user curves read at cap level (as the pile solution hands it).
+// user curves read at cap level and rf the row's group factors (as the pile solution hands
+// them).
 void falling_springs(Model& m, int g, int t, bool user, const NodeArr& yk, const NodeArr& smy,
                      const NodeArr& smz, const NodeVec& s1, const NodeVec& s2, double capuh,
-                     FallScratch& fs);
+                     RowFactors rf, FallScratch& fs);
 
 }  // namespace torva

@@ -32,7 +32,8 @@ double resistance(const Model& m, int u, int c, double yr) {
 }  // namespace
 
 void PYSECANT(Model& m, int g, const NodeVec& y, NodeVec& Es, const NodeVec& s1,
-              const NodeVec& s2, NodeVec& F, NodeVec& p, double capuh) {
+              const NodeVec& s2, NodeVec& F, NodeVec& p, double capuh,
+              RowFactors rf) {
   const int u = std::abs(m.PYSETG(g));
   const int ms = m.PMODTAB(g);
   const auto [t, n, N, layout_h] = pile_layout(m, g);
@@ -42,8 +43,8 @@ void PYSECANT(Model& m, int g, const NodeVec& y, NodeVec& Es, const NodeVec& s1,
   const bool movement = m.NSMPT > 0;
   const double tol = m.TOLDEP;
   // A y-multiplier of zero (or below) scales no deflection; it counts as 1.
-  const double ymult = m.YMULT(g) > 0.0 ? m.YMULT(g) : 1.0;
-  const double pmult = m.PMULT(g);
+  const double ymult = rf.y > 0.0 ? rf.y : 1.0;
+  const double pmult = rf.p;
 
   if (m.IPYOUT == 0 || m.IPYOUT == 1) m.GSDEPTH(g) = m.FREELEN(g) + m.HEADDEP(g);
 

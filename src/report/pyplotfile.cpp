@@ -62,7 +62,7 @@ bool half_segment_curve(Model& m, int t, int g, int& status, double h, int npt, 
   a.Es.fill(0.0);
   a.psm.fill(0.0);
   a.p.fill(0.0);
-  PYCURVE(m, t, status, g, g, a.y, a.Es, a.smy, a.smz, a.psm, a.p);
+  PYCURVE(m, t, status, g, {m.PMULT(g), m.YMULT(g)}, a.y, a.Es, a.smy, a.smz, a.psm, a.p);
   const bool cur = m.IPLTGS == 1;
   for (int k = 1; k <= npt; ++k) P(m, k, 1) *= h / 2.0;
   return cur;

@@ -31,15 +31,22 @@ void renew_py_constants(Model& m) {
 
 namespace {
 
+// Whether two rows' group factors agree bit by bit.
+bool same_factors(RowFactors a, RowFactors b) {
+  const double x[2] = {a.p, a.y}, y[2] = {b.p, b.y};
+  return same_bits(x, y, 2);
+}
+
 // The row's layout inputs and the layers' inputs agree bit by bit with the recorded call.
 // Factors along depth are looked up per node: a row with them never replays across calls.
-bool row_unchanged(const Model& m, const PyKept& k, int g, int gf, int t) {
+bool row_unchanged(const Model& m, const PyKept& k, int g, RowFactors rf, int t) {
   const int nl = m.NLAYER, tip = pyf::last_node(m, t);
   if (nl != k.nlayer || tip != k.tip || m.IPYMOD == 1) return false;
   if (!same_bits(&m.DEPN(g, 1), k.depn, tip) || !same_bits(&m.DEPAX(g, 1), k.depax, tip)) return false;
   pyf::PyNode nd;
   nd.g = g;
-  nd.gf = gf;
+  nd.pmult = rf.p;
+  nd.ymult = rf.y;
   nd.t = t;
   nd.modset = m.IPYMOD == 1 && m.PMODTAB(g) >= 1;
   for (int L = 1; L <= nl; ++L) {
@@ -148,7 +155,7 @@ using PyCriteria = PyDispatch<SoftClay, StiffClayWater, StiffClay, Sand, UserCur
 
 }  // namespace
 
-void PYCURVE(Model& m, int t, int& status, int g, int gf, const NodeArr& y, NodeArr& Es,
+void PYCURVE(Model& m, int t, int& status, int g, RowFactors rf, const NodeArr& y, NodeArr& Es,
              const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p, PyKept* kept) {
   pyf::KeptScope keep(kept);
   SETGSDEPTH(m, g);
@@ -164,14 +171,14 @@ void PYCURVE(Model& m, int t, int& status, int g, int gf, const NodeArr& y, Node
   // recorded call replays it; any other call records anew.
   const bool keeping = kept && m.IPYPRT == 0 && !pyf::is_plot(m) && m.PYGEN != 0;
   if (keeping) {
-    const bool same = kept->recorded && kept->g == g && kept->gf == gf && kept->t == t &&
-                      (kept->trusted || row_unchanged(m, *kept, g, gf, t));
+    const bool same = kept->recorded && kept->g == g && same_factors(kept->rf, rf) && kept->t == t &&
+                      (kept->trusted || row_unchanged(m, *kept, g, rf, t));
     kept->replaying = same;
     kept->trusted = same && kept->solution;
     if (!same) {
       kept->recorded = false;
       kept->g = g;
-      kept->gf = gf;
+      kept->rf = rf;
       kept->t = t;
       kept->nsteps = 0;
       kept->replayable = true;
@@ -182,7 +189,7 @@ void PYCURVE(Model& m, int t, int& status, int g, int gf, const NodeArr& y, Node
     const int n1 = m.NODE1(g, L), n2 = m.NODE2(g, L);
     if (n1 == 0) continue;
     if (m.IPYOUT == 0 && n1 == tip && n2 == tip) continue;
-    PyCriteria::routine[criterion(m.LTYPE(L)).code](m, t, L, status, g, gf, y, Es, smy, smz,
+    PyCriteria::routine[criterion(m.LTYPE(L)).code](m, t, L, status, g, rf, y, Es, smy, smz,
                                                     psm, p);
   }
   if (keeping) {

@@ -74,7 +74,7 @@ inline constexpr int PYKEEP_STATE = 384;
 // bit by bit replays those steps: it only evaluates each curve at the new deflection.
 // Within one pile solution (PySolution) the inputs do not change between calls: once
 // checked they are trusted until it ends.
-inline constexpr int PYKEEP_NODE = 96;
+inline constexpr int PYKEEP_NODE = 104;
 struct PyKeptNode {
   double key[PYKEEP_NKEY] = {};
   unsigned long long version = 0;  // the version of its layer's inputs
@@ -99,7 +99,8 @@ struct PyKept {
   bool replaying = false;  // the call in progress replays
   bool replayable = false; // every node of the call in progress is kept as the next
                            // call would take it (its constants found or stored)
-  int g = 0, gf = 0, t = 0, nlayer = 0, tip = 0;  // the recorded call's row
+  int g = 0, t = 0, nlayer = 0, tip = 0;  // the recorded call's row
+  RowFactors rf;                          // and its group factors
   int ltype[MAXLAYER] = {}, node1[MAXLAYER] = {}, node2[MAXLAYER] = {};
   bool framed[MAXLAYER] = {};     // the layer's criterion took its nodes from the frame
   double eqdepth[MAXLAYER] = {};  // EQDEPTH of the row
@@ -130,12 +131,12 @@ void renew_py_constants(Model& m);
 
 // The p-y springs of row g (pile property t; t = 0 for the cap pseudo row): for every soil
 // layer with nodes on the row, the secant modulus Es, the reaction p and (with soil
-// movement) psm = Es x movement at the deflections y. gf is the row whose group factors
-// apply. In print mode (IPYPRT = 1, IPLOT = 0) every evaluated node writes its curve to
+// movement) psm = Es x movement at the deflections y. rf are the row's group factors
+// at the state evaluated. In print mode (IPYPRT = 1, IPLOT = 0) every evaluated node writes its curve to
 // the echo report and the plot output; in plot mode (IPLOT = 1) the points go to PLCRV.
 // With `kept` (analysis only) the curve constants of the row's nodes are taken from and
 // stored into it.
-void PYCURVE(Model& m, int t, int& status, int g, int gf, const NodeArr& y, NodeArr& Es,
+void PYCURVE(Model& m, int t, int& status, int g, RowFactors rf, const NodeArr& y, NodeArr& Es,
              const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p,
              PyKept* kept = nullptr);
 
@@ -156,39 +157,39 @@ void PYEQDEPTH(Model& m, EqDepth rule, int g, int L, int t, double D, double c, 
 // layer L on row g, with the arguments of PYCURVE. The frame's criteria define theirs in
 // their files (py_frame, soil_py/pynodeloop.h); the user curves have their own node loop. The
 // dispatch of PYCURVE places each at its criterion's code, from the criteria's types.
-void PYSOFTCLAY(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
+void PYSOFTCLAY(Model& m, int t, int L, int& status, int g, RowFactors rf, const NodeArr& y,
                 NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p);
-void PYSTIFFCLAYW(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
+void PYSTIFFCLAYW(Model& m, int t, int L, int& status, int g, RowFactors rf, const NodeArr& y,
                   NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm,
                   NodeArr& p);
-void PYSTIFFCLAY(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
+void PYSTIFFCLAY(Model& m, int t, int L, int& status, int g, RowFactors rf, const NodeArr& y,
                  NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p);
-void PYSAND(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
+void PYSAND(Model& m, int t, int L, int& status, int g, RowFactors rf, const NodeArr& y,
             NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p);
-void PYINPUT(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
+void PYINPUT(Model& m, int t, int L, int& status, int g, RowFactors rf, const NodeArr& y,
              NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p);
-void PYVUGGYLS(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
+void PYVUGGYLS(Model& m, int t, int L, int& status, int g, RowFactors rf, const NodeArr& y,
                NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p);
-void PYSILT(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
+void PYSILT(Model& m, int t, int L, int& status, int g, RowFactors rf, const NodeArr& y,
             NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p);
-void PYAPISAND(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
+void PYAPISAND(Model& m, int t, int L, int& status, int g, RowFactors rf, const NodeArr& y,
                NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p);
-void PYWEAKROCK(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
+void PYWEAKROCK(Model& m, int t, int L, int& status, int g, RowFactors rf, const NodeArr& y,
                 NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p);
-void PYSTIFFCLAYK(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
+void PYSTIFFCLAYK(Model& m, int t, int L, int& status, int g, RowFactors rf, const NodeArr& y,
                   NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm,
                   NodeArr& p);
-void PYLIQSAND(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
+void PYLIQSAND(Model& m, int t, int L, int& status, int g, RowFactors rf, const NodeArr& y,
                NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p);
-void PYELASTIC(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
+void PYELASTIC(Model& m, int t, int L, int& status, int g, RowFactors rf, const NodeArr& y,
                NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p);
-void PYSOFTCLAYJ(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
+void PYSOFTCLAYJ(Model& m, int t, int L, int& status, int g, RowFactors rf, const NodeArr& y,
                  NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p);
-void PYSOFTCLAYK(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
+void PYSOFTCLAYK(Model& m, int t, int L, int& status, int g, RowFactors rf, const NodeArr& y,
                  NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p);
 
 // A p-y routine, as the dispatch holds it.
-using PyRoutine = void (*)(Model&, int, int, int&, int, int, const NodeArr&, NodeArr&,
+using PyRoutine = void (*)(Model&, int, int, int&, int, RowFactors, const NodeArr&, NodeArr&,
                            const NodeArr&, const NodeArr&, NodeArr&, NodeArr&);
 // Whether two routines are the same function, by their identity as template arguments: a
 // comparison of function addresses is no constant expression where the build checks null

@@ -6,9 +6,9 @@
 namespace torva {
 
 // The springs of layer L on row g by the curve of an elastic subgrade.
-void PYELASTIC(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
+void PYELASTIC(Model& m, int t, int L, int& status, int g, RowFactors rf, const NodeArr& y,
                NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  pyf::py_frame<pyf::Elastic, PYELASTIC>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
+  pyf::py_frame<pyf::Elastic, PYELASTIC>(m, t, L, status, g, rf, y, Es, smy, smz, psm, p);
 }
 
 }  // namespace torva

@@ -21,7 +21,7 @@ struct Elastic : PyCrit<Elastic, 12, PYELASTIC> {
     k = Esub * nd.D;
     yu = ST > 0.0 ? ST / Esub : 0.0;
     pu = ST * nd.D;
-    e0 = k / m.YMULT(nd.gf);
+    e0 = k / nd.ymult;
   }
   double curve(double y) const {
     if (ST > 0.0 && y >= yu) return pu;

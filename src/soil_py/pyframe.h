@@ -65,13 +65,14 @@ inline constexpr bool kEqDepth = C::row.eqdepth != EqDepth::None;
 
 // Everything the frame knows about the node being evaluated.
 struct PyNode {
-  int g = 0, gf = 0, t = 0, L = 0, n = 0, pass = 0;
+  int g = 0, t = 0, L = 0, n = 0, pass = 0;
   bool capw = false;    // embedded-cap pass with the cap width (passive_block)
   bool first = false;   // first node of the layer
   bool last = false;    // last node of the layer
   bool analysis = true, print = false, plot = false;
   bool modset = false;  // factors along depth apply to this row
   double d = 0, h = 0, x = 0, xe = 0, D = 0, pf = 1, yf = 1;
+  double pmult = 1, ymult = 1;  // the row's group factors (on p, on y)
 };
 
 // Whether criterion C gives the two parts of an equivalent-depth rule: its own test of the
@@ -168,7 +169,7 @@ template <class C>
 }
 template <class C>
 void frame_resist(const Model& m, C& c, const PyNode& nd, double y, double& pc, double& es) {
-  frame_resist_at(c, nd, y, m.SMALL, m.PMULT(nd.gf), m.YMULT(nd.gf), pc, es);
+  frame_resist_at(c, nd, y, m.SMALL, nd.pmult, nd.ymult, pc, es);
 }
 
 // A curve without an initial slope (p grows from y = 0 as a power of y below one, so its

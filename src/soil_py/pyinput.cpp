@@ -30,7 +30,7 @@ void short_set(Model& m, int& status) {
 
 }  // namespace
 
-void PYINPUT(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y, NodeArr& Es,
+void PYINPUT(Model& m, int t, int L, int& status, int g, RowFactors rf, const NodeArr& y, NodeArr& Es,
              const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
   // The user curves are neither printed nor plotted.
   if (m.IPYPRT != 0) return;
@@ -76,8 +76,8 @@ void PYINPUT(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& 
       // The curves are stretched along y by the y-multiplier and the y-factor: a node at Q
       // carries PMULT x pf x curve(Q / (YMULT x yf)). The embedded cap's pass reads them at
       // the head's deflection itself (its resistance is the unfactored curve's).
-      const double Qc = pass == 1 ? Q : Q / (m.YMULT(gf) * (modset ? yf : 1.0));
-      const double fac = m.PMULT(gf) / Q * (modset ? pf : 1.0);
+      const double Qc = pass == 1 ? Q : Q / (rf.y * (modset ? yf : 1.0));
+      const double fac = rf.p / Q * (modset ? pf : 1.0);
       const int npj = std::max(1, std::min(m.NPTPY(s, j), MAXPYPT));
       const int npk = std::max(1, std::min(m.NPTPY(s, k), MAXPYPT));
       const double pj = user_p(m, s, j, Qc), pk = user_p(m, s, k, Qc);
@@ -93,7 +93,7 @@ void PYINPUT(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& 
         continue;
       }
       Es(n) = pc * fac;
-      p(n) = (y(n) <= msm ? 1.0 : -1.0) * m.PMULT(gf) * (modset ? pf : 1.0) * pc;
+      p(n) = (y(n) <= msm ? 1.0 : -1.0) * rf.p * (modset ? pf : 1.0) * pc;
       if (moving) psm(n) = Es(n) * msm;
       acc += seg * pu;
       m.PUSUM(g, L) = acc;

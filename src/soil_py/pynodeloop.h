@@ -27,14 +27,14 @@ struct KeptScope {
 // The inputs of the curve constants of a layer's nodes on a row (lk) and of one node
 // (nk), as compared bit by bit with the kept ones. The row and the row of its group factors
 // enter only through their values, so rows with the same inputs share constants; a
-// criterion that reads the group factors as it evaluates a curve takes the row from the
-// node in hand (PyNode::gf), which a kept entry's frame holds for the row that took it.
+// criterion that reads the group factors as it evaluates a curve takes them from the node
+// in hand (PyNode::pmult, ymult), which a kept entry's frame holds as the row took them.
 inline void kept_layer_key(const Model& m, const PyNode& nd, double* lk) {
   const int g = nd.g, L = nd.L;
   const double v[] = {double(m.PYGEN), double(nd.t),
                       double(m.LTYPE(L)), nd.modset ? 1.0 : 0.0, m.HEADDEP(g), m.FREELEN(g),
                       m.GSDEPTH(g), m.LTOP(L), m.LBOT(L), double(m.ISTATIC), m.CYCLES,
-                      m.PMULT(nd.gf), m.YMULT(nd.gf), double(m.IPYOUT), double(m.ICAPPY),
+                      nd.pmult, nd.ymult, double(m.IPYOUT), double(m.ICAPPY),
                       double(m.ICAPOPT), m.CAPWEFF, m.CAPTHK, m.DIAREF, double(m.IUNITS),
                       m.SMALL, double(m.NLAYER), double(m.IPYMOD), double(m.PMODTAB(g))};
   static_assert(sizeof(v) / sizeof(double) <= PYKEEP_LKEY);
@@ -110,14 +110,14 @@ const PyKeptNode* py_replay_steps(PyKept& kept, int L, const NodeArr& y, NodeArr
 // The springs of layer L from the node visits recorded in `kept` (see PyKept): the same
 // steps as the node loop below takes when every node's constants are kept.
 template <class C>
-void py_replay(Model& m, PyKept& kept, int L, int gf, const NodeArr& y, NodeArr& Es,
+void py_replay(Model& m, PyKept& kept, int L, RowFactors rf, const NodeArr& y, NodeArr& Es,
                const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
   static_assert(std::is_trivially_copyable_v<PyNode> && sizeof(PyNode) <= PYKEEP_NODE &&
                 alignof(PyNode) <= 8);
   const int g = kept.g;
   SETGSDEPTH(m, g);
   const bool movement = m.NSMPT > 0, relative = m.IPYOUT == 0 && movement;
-  const double pmult = m.PMULT(gf), ymult = m.YMULT(gf), small = m.SMALL;
+  const double pmult = rf.p, ymult = rf.y, small = m.SMALL;
   // The lean form where the criterion allows it (else both calls take the full one).
   constexpr bool lean = frame_rule_v<C>;
   const PyKeptNode* lastkn =
@@ -131,10 +131,11 @@ void py_replay(Model& m, PyKept& kept, int L, int gf, const NodeArr& y, NodeArr&
 
 // The fields of the frame's node that hold for every node of layer L on row g: the row, the
 // row whose group factors apply, the pile property, the layer and the modes of the call.
-inline PyNode layer_node(const Model& m, int t, int L, int g, int gf) {
+inline PyNode layer_node(const Model& m, int t, int L, int g, RowFactors rf) {
   PyNode nd;
   nd.g = g;
-  nd.gf = gf;
+  nd.pmult = rf.p;
+  nd.ymult = rf.y;
   nd.t = t;
   nd.L = L;
   nd.plot = is_plot(m);
@@ -358,7 +359,7 @@ inline double point_deflection(const Model& m, const PyNode& nd, int i, const No
 template <class C>
 inline void node_points(Model& m, C& c, C& cur, const PyNode& nd, const NodeArr& y, NodeArr& Es,
                         const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  const int n = nd.n, gf = nd.gf;
+  const int n = nd.n;
   double ylist[MAXPOPT];
   const double msm =
       (nd.analysis && m.NSMPT > 0) ? std::sqrt(smy(n) * smy(n) + smz(n) * smz(n)) : 0.0;
@@ -367,7 +368,7 @@ inline void node_points(Model& m, C& c, C& cur, const PyNode& nd, const NodeArr&
     const double yv = point_deflection(m, nd, i, y, msm, ylist);
     double pc = 0.0, es = 0.0;
     cur.resist(nd, yv, pc, es);
-    const double pm = pc * m.PMULT(gf);
+    const double pm = pc * nd.pmult;
     if (nd.capw) cur.cap_store(nd, yv, pc);
     Es(n) = es;
     if (nd.analysis) {
@@ -376,7 +377,7 @@ inline void node_points(Model& m, C& c, C& cur, const PyNode& nd, const NodeArr&
       if (nd.modset) r *= nd.pf;
       p(n) = r;
     } else {
-      double py = yv * m.YMULT(gf), pp = pm;
+      double py = yv * nd.ymult, pp = pm;
       if (nd.modset) {
         py *= nd.yf;
         pp *= nd.pf;
@@ -396,7 +397,7 @@ inline void node_points(Model& m, C& c, C& cur, const PyNode& nd, const NodeArr&
 // below the ground takes its curve from the kept constants or derives it, then evaluates it
 // at its points. A call whose every node is kept replays the recorded steps instead.
 template <class C, PyRoutine R>
-void py_frame(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y, NodeArr& Es,
+void py_frame(Model& m, int t, int L, int& status, int g, RowFactors rf, const NodeArr& y, NodeArr& Es,
               const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
   static_assert(same_routine<C::routine, R>,
                 "a p-y routine runs the frame with another criterion than its own");
@@ -405,10 +406,10 @@ void py_frame(Model& m, int t, int L, int& status, int g, int gf, const NodeArr&
   static_assert(std::is_trivially_copyable_v<C> && sizeof(C) <= PYKEEP_STATE &&
                 alignof(C) <= 16);
   C c(m);
-  PyNode nd = layer_node(m, t, L, g, gf);
+  PyNode nd = layer_node(m, t, L, g, rf);
   PyKept* const kept = (nd.analysis && !nd.plot && m.PYGEN != 0) ? tl_kept : nullptr;
   if (kept && kept->replaying) {
-    py_replay<C>(m, *kept, L, gf, y, Es, smy, smz, psm, p);
+    py_replay<C>(m, *kept, L, rf, y, Es, smy, smz, psm, p);
     return;
   }
   KeptLayer<C> keep(m, kept, nd, c);

@@ -232,7 +232,7 @@ void PYPRINT(Model& m, int& status) {
     psm.fill(0.0);
     p.fill(0.0);
     int st = 0;
-    PYCURVE(m, m.PTYPE(g), st, g, g, y, Es, smy, smz, psm, p);
+    PYCURVE(m, m.PTYPE(g), st, g, {m.PMULT(g), m.YMULT(g)}, y, Es, smy, smz, psm, p);
     if (st != 0) status = st;
     m.PLOTOUT.I(i, 5).I(g, 5).I(m.NPCUR, 5).nl();
   }

@@ -6,15 +6,15 @@
 namespace torva {
 
 // The springs of layer L on row g by the curve of weak rock.
-void PYWEAKROCK(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
+void PYWEAKROCK(Model& m, int t, int L, int& status, int g, RowFactors rf, const NodeArr& y,
                 NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  pyf::py_frame<pyf::WeakRock, PYWEAKROCK>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
+  pyf::py_frame<pyf::WeakRock, PYWEAKROCK>(m, t, L, status, g, rf, y, Es, smy, smz, psm, p);
 }
 
 // The springs of layer L on row g by the curve of vuggy limestone.
-void PYVUGGYLS(Model& m, int t, int L, int& status, int g, int gf, const NodeArr& y,
+void PYVUGGYLS(Model& m, int t, int L, int& status, int g, RowFactors rf, const NodeArr& y,
                NodeArr& Es, const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
-  pyf::py_frame<pyf::Vuggy, PYVUGGYLS>(m, t, L, status, g, gf, y, Es, smy, smz, psm, p);
+  pyf::py_frame<pyf::Vuggy, PYVUGGYLS>(m, t, L, status, g, rf, y, Es, smy, smz, psm, p);
 }
 
 }  // namespace torva

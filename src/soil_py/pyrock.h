@@ -132,7 +132,7 @@ struct Vuggy : PyCrit<Vuggy, 6, PYVUGGYLS> {
     // in other units it carries the length of one metre.
     const double metre = m.IUNITS == 2 ? 1.0 : 1.0 / 0.0254;
     pres = f32(3.38f) * D * gam * metre;
-    e0 = k1 / m.YMULT(nd.gf);
+    e0 = k1 / nd.ymult;
     if (nd.modset) e0 *= nd.pf / nd.yf;
   }
   double curve(double y) const {

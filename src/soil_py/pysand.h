@@ -194,7 +194,7 @@ struct LiqSand : PyCrit<LiqSand, 11, PYLIQSAND> {
   void resist(const PyNode& nd, double y, double& pc, double& es) {
     if (!nd.analysis) {
       pc = curve(y);
-      es = y >= m.SMALL ? pc * m.PMULT(nd.gf) / y : e0;
+      es = y >= m.SMALL ? pc * nd.pmult / y : e0;
       return;
     }
     // Deep in the layer the power falls below one and the curve has no initial slope: it
@@ -209,8 +209,8 @@ struct LiqSand : PyCrit<LiqSand, 11, PYLIQSAND> {
       pc = y * e0;
       return;
     }
-    pc = curve(y / y_stretch(m.YMULT(nd.gf), nd));
-    es = pc * m.PMULT(nd.gf) / y;
+    pc = curve(y / y_stretch(nd.ymult, nd));
+    es = pc * nd.pmult / y;
     if (nd.modset) es *= nd.pf;
   }
   void pusum(const PyNode& nd) {

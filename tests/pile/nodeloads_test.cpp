@@ -87,7 +87,7 @@ TEST_P(PySecant, ModulusByDepthAndDeflection) {
   NodeVec y, Es, s1, s2, F, p;
   y.fill(0.0);
   y(4) = c.y;
-  PYSECANT(*m, 1, y, Es, s1, s2, F, p, m->CAPUH);
+  PYSECANT(*m, 1, y, Es, s1, s2, F, p, m->CAPUH, {m->PMULT(1), m->YMULT(1)});
   EXPECT_NEAR(Es(4), c.es, 1e-9 * std::max(1.0, c.es));
 }
 
@@ -113,7 +113,7 @@ TEST_F(NodeLoads, UserCurvesShortOfTheTipAndSingleCurve) {
   RowCapture cap;
   {
     CaptureScope scope(cap);
-    PYSECANT(*m, 1, y, Es, s1, s2, F, p, m->CAPUH);
+    PYSECANT(*m, 1, y, Es, s1, s2, F, p, m->CAPUH, {m->PMULT(1), m->YMULT(1)});
   }
   EXPECT_EQ(cap.istate, 1);
   ASSERT_EQ(cap.lines.size(), 3u);
@@ -123,7 +123,7 @@ TEST_F(NodeLoads, UserCurvesShortOfTheTipAndSingleCurve) {
   m->PMULT(1) = 0.5;
   m->YMULT(1) = 0.0;  // no y-multiplier: counts as 1 instead of dividing by zero
   y(104) = 0.2;
-  PYSECANT(*m, 1, y, Es, s1, s2, F, p, m->CAPUH);
+  PYSECANT(*m, 1, y, Es, s1, s2, F, p, m->CAPUH, {m->PMULT(1), m->YMULT(1)});
   EXPECT_EQ(m->ISTATE, 0);
   for (int mm = 4; mm <= 104; ++mm) EXPECT_DOUBLE_EQ(Es(mm), 25.0) << mm;
   EXPECT_DOUBLE_EQ(p(104), -0.5 * 50.0 * 0.2) << "the reaction opposes the deflection";
@@ -178,7 +178,7 @@ TEST_F(NodeLoads, CurvesAndFactorsEndingAtTheTipReachTheTipNode) {
       RowCapture cap;
       {
         CaptureScope scope(cap);
-        PYSECANT(*m, 1, y, Es, s1, s2, F, p, m->CAPUH);
+        PYSECANT(*m, 1, y, Es, s1, s2, F, p, m->CAPUH, {m->PMULT(1), m->YMULT(1)});
       }
       EXPECT_EQ(cap.istate, 0);
       EXPECT_TRUE(cap.lines.empty());
@@ -219,7 +219,7 @@ TEST_F(NodeLoads, UserCurvesStretchAlongYWithTheYMultiplier) {
       NodeVec y, Es, s1, s2, F, p;
       y.fill(0.0);
       y(4) = ys * yc;
-      PYSECANT(*m, 1, y, Es, s1, s2, F, p, m->CAPUH);
+      PYSECANT(*m, 1, y, Es, s1, s2, F, p, m->CAPUH, {m->PMULT(1), m->YMULT(1)});
       const double pr = 0.7 * pf * 100.0 * std::min(yc, 1.0);
       EXPECT_NEAR(-p(4), pr, 1e-9 * pr) << "curve at " << yc;
       EXPECT_NEAR(Es(4), pr / (ys * yc), 1e-9 * pr / (ys * yc)) << "curve at " << yc;

@@ -48,6 +48,39 @@ TEST_F(Pilef, VerticalPileReturnsTheCurveForcesTimesThePiles) {
   for (int i = 1; i <= 6; ++i) EXPECT_EQ(F0(i), 0.0) << i;
 }
 
+// A pile solution takes its row's group factors from the state it is given, not from the
+// model: with the model's factors at 1, a state whose tables hold 0.6 on p and 1.3 on y gives
+// the forces of the model holding them, for user curves, a yielding layer and soft clay.
+TEST_F(Pilef, GroupFactorsAreTheStatesNotTheModels) {
+  const Vec6 U = vec6({0, 0.4, -0.3, 0, 1e-3, 2e-3});
+  auto f = std::make_unique<GroupFactors>();
+  f->PMULT(1) = 0.6;
+  f->YMULT(1) = 1.3;
+  for (int soil = 0; soil < 3; ++soil) {
+    SCOPED_TRACE(soil);
+    if (soil == 1) {
+      m->PYSETG(1) = 0;
+      testing::set_yielding_soil(*m, 1.0e3, p.D, 2.0 * p.L, 100.0);
+    }
+    if (soil == 2) testing::set_soft_clay(*m, 0.0, 2000.0);
+    int st = 0;
+    m->PMULT(1) = 0.6;
+    m->YMULT(1) = 1.3;
+    const Vec6 want = pilef(1, U, st);
+    ASSERT_EQ(st, 0);
+    m->PMULT(1) = m->YMULT(1) = 1.0;
+    const Vec6 plain = pilef(1, U, st);
+    CapIterationState cs = model_state(*m);
+    cs.pmult = &f->PMULT;
+    cs.ymult = &f->YMULT;
+    Vec6 got;
+    PILEF(*m, cs, 1, got, U, st, *s);
+    ASSERT_EQ(st, 0);
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(got(i), want(i)) << i;
+    EXPECT_GT(std::abs(got(2) - plain(2)), 1e-3 * std::abs(plain(2))) << "the factors change the forces";
+  }
+}
+
 // The lateral head values go to the cap with the pile's signs: the y plane takes the
 // rotation about Z reversed, the z plane the rotation about Y as it is.
 TEST_F(Pilef, LateralHeadValuesMapOntoTheCap) {

@@ -316,7 +316,7 @@ TEST(NoSoilCheck, EveryRowAndTheCapThatNeedSoil) {
   int status = 0;
   {
     CaptureScope scope(cap);
-    CAPPILE(*m, m->TCURSM, f, u, status);
+    CAPPILE(*m, model_state(*m), f, u, status);
   }
   EXPECT_EQ(status, ST_NOSOIL);
   ASSERT_EQ(cap.lines.size(), 10u);

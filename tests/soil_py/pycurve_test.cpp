@@ -125,7 +125,7 @@ struct Springs {
 Springs springs(PyModel& pm, double y0, PyKept* kept, int g = 1) {
   for (int n = 1; n <= pm.m.NSEG(1) + 1; ++n) pm.y(n) = y0 * (1.0 + n / 10.0);
   Springs s;
-  PYCURVE(pm.m, pm.m.PTYPE(g), pm.status, g, g, pm.y, s.Es, pm.smy, pm.smz, pm.psm, s.p, kept);
+  PYCURVE(pm.m, pm.m.PTYPE(g), pm.status, g, {pm.m.PMULT(g), pm.m.YMULT(g)}, pm.y, s.Es, pm.smy, pm.smz, pm.psm, s.p, kept);
   return s;
 }
 void expect_same_bits(const Springs& a, const Springs& b, int last, const char* what) {

@@ -110,7 +110,7 @@ class PyModel {
   // Analysis evaluation of row 1 with every node at deflection `yv`.
   void eval(double yv) {
     for (int n = 1; n <= m.NSEG(1) + 1; ++n) y(n) = yv;
-    PYCURVE(m, 1, status, 1, 1, y, Es, smy, smz, psm, p);
+    PYCURVE(m, 1, status, 1, {m.PMULT(1), m.YMULT(1)}, y, Es, smy, smz, psm, p);
   }
   // Node whose depth is `d` (exactly on the grid).
   int node_at(double d) const {

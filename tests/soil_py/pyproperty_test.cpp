@@ -135,7 +135,7 @@ TEST(PyProperties, ParallelRowsGiveTheSerialValues) {
     for (int g = 1; g <= nrow; ++g) {
       NodeArr y{}, Es{}, smy{}, smz{}, psm{}, p{};
       for (int n = 1; n <= 13; ++n) y(n) = 0.01 * n * (1 + g % 3);
-      PYCURVE(m, 1, st[g], g, g, y, Es, smy, smz, psm, p);
+      PYCURVE(m, 1, st[g], g, {m.PMULT(g), m.YMULT(g)}, y, Es, smy, smz, psm, p);
       es[g] = Es;
     }
     for (int g = 1; g <= nrow; ++g) EXPECT_EQ(st[g], 0);
@@ -178,7 +178,7 @@ TEST(PyProperties, CapPseudoRowUsesTheCapWidth) {
     NodeArr y{}, Es{}, smy{}, smz{}, psm{}, p{};
     for (int n = 1; n <= 5; ++n) y(n) = 0.01;
     int status = 0;
-    PYCURVE(m, 0, status, g, g, y, Es, smy, smz, psm, p);
+    PYCURVE(m, 0, status, g, {m.PMULT(g), m.YMULT(g)}, y, Es, smy, smz, psm, p);
     EXPECT_EQ(status, 0) << code;
     for (int n = 2; n <= 5; ++n) EXPECT_TRUE(std::isfinite(Es(n)) && Es(n) > 0.0) << code;
     if (code == 12) {
