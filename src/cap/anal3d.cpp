@@ -1,7 +1,8 @@
 // The 3-D cap analysis as parts of the cap frame (capframe.h): the pile-row sum with the
 // reaction of an embedded cap or of its soil springs and their tangents, the extended system
-// of a point of definition, the reduction factors of the cap movement, the warnings and the
-// tables of the analysis; and the flexible cap, which goes to the plate model.
+// of a point of definition, the reduction factors of each state (groupfactors3d.h), the
+// warnings and the tables of the analysis; and the flexible cap, which goes to the plate
+// model.
 #include "cap/anal3d.h"
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "cap/capreac.h"
 #include "cap/capreport.h"
 #include "cap/convergence.h"
+#include "cap/groupfactors3d.h"
 #include "cap/loadstep.h"
 #include "cap/progress.h"
 #include "cap/ptdef.h"
@@ -75,68 +77,6 @@ void plate_analysis(Model& m, Vec6& loads, int& status) {
 
 // The state of the 3-D cap at a displacement: with the pile-row sum, the cap's own reaction
 // (the passive force or the soil springs of an embedded cap).
-// The group factors at the states a 3-D cap iteration evaluates, where they follow its
-// movement (IREDFAC > 0): a function of the movement and of the load whose direction they
-// take (REDUPD3D), computed once per state into one of two tables allocated once per
-// analysis (rows 1..NROW written; the cap's pseudo row keeps the model's). The table of the
-// state at the iteration's displacement is kept while the trials of its step go to the
-// other, so that its tangent reads the factors of its own state; a state met again reads
-// its table without computing it again.
-class StateFactors {
- public:
-  explicit StateFactors(const Model& m) {
-    if (m.IREDFAC <= 0) return;
-    tables_ = std::make_unique<GroupFactors[]>(2);
-    const int cap = m.NROW + 1;
-    for (int k = 0; k < 2; ++k) {
-      tables_[k].PMULT(cap) = m.PMULT(cap);
-      tables_[k].YMULT(cap) = m.YMULT(cap);
-    }
-  }
-  // The factors at D under `load` into the pile solutions' state cs; `keep` the
-  // displacement whose table is not written over. False (status set) when they cannot be
-  // computed.
-  bool put(Model& m, const Vec6& D, const Vec6& load, const Vec6& keep, CapIterationState& cs, int& status) {
-    int k = find(D, load);
-    if (k < 0) {
-      k = held(0, keep) ? 1 : held(1, keep) ? 0 : next_;
-      valid_[k] = false;
-      REDUPD3D(m, D, load, tables_[k].PMULT, tables_[k].YMULT, status);
-      if (status != 0) return false;
-      D_[k] = D;
-      load_[k] = load;
-      valid_[k] = true;
-      next_ = 1 - k;
-    }
-    last_ = k;
-    point(k, cs);
-    return true;
-  }
-  // The factors of the state the iteration computed or read last into cs (the rows' sum at
-  // rest takes them); the model's before the first and once the steps are done (done()).
-  void last(CapIterationState& cs) const {
-    if (last_ >= 0) point(last_, cs);
-  }
-  // The steps are done: the model holds the factors of the state reported.
-  void done() { last_ = -1; }
-
- private:
-  std::unique_ptr<GroupFactors[]> tables_;
-  Vec6 D_[2], load_[2];
-  bool valid_[2] = {false, false};
-  int next_ = 0, last_ = -1;
-  void point(int k, CapIterationState& cs) const {
-    cs.pmult = &tables_[k].PMULT;
-    cs.ymult = &tables_[k].YMULT;
-  }
-  bool held(int k, const Vec6& D) const { return valid_[k] && same_bits(D_[k].data(), D.data(), 6); }
-  int find(const Vec6& D, const Vec6& load) const {
-    for (int k = 0; k < 2; ++k)
-      if (held(k, D) && same_bits(load_[k].data(), load.data(), 6)) return k;
-    return -1;
-  }
-};
-
 struct State3d : CapState<6> {
   Vec6 FCAP;
 };
@@ -537,95 +477,6 @@ void ANAL3D(Model& m, int kind, int& status, Vec6& FVLAST, Vec6& DVLAST, Vec6& l
   m.ISTATE = 0;
   m.IPYPRT = 0;
   Cap3d(m, kind, status, loads, PTLOAD, PTDISP, PTXYZ, PTCOND).run(FVLAST, DVLAST);
-}
-
-bool sideways_direction(const Model& m, const Vec6& DV) {
-  const double h = std::hypot(DV(2), DV(3));
-  if (h == 0.0) return false;
-  const double t = std::sqrt(DV(1) * DV(1) + h * h);
-  const double r = std::sqrt(DV(4) * DV(4) + DV(5) * DV(5) + DV(6) * DV(6));
-  return h > m.TOLCAP * std::hypot(t, r * cap_noise(m, true, m.TOLPILE).L);
-}
-
-void REDUPD3D(Model& m, const Vec6& DV, const Vec6& loads, int& status) {
-  REDUPD3D(m, DV, loads, m.PMULT, m.YMULT, status);
-}
-
-void REDUPD3D(Model& m, const Vec6& DV, const Vec6& loads, Arr1<double, MAXROWP>& pmult,
-              Arr1<double, MAXROWP>& ymult, int& status) {
-  const bool moves = sideways_direction(m, DV);
-  // The load case's direction, as the echo estimates it, for a cap without one of its own.
-  const LoadDirection load = load_direction(loads(2), loads(3), loads(5), loads(6));
-  if (m.IREDFAC == 1) {
-    REDFACY(m, moves ? (DV(2) < 0.0 ? -1.0 : 1.0) : load.sy, status);
-    REDFACZ(m, moves ? (DV(3) < 0.0 ? -1.0 : 1.0) : load.sz, status);
-    for (int g = 1; g <= m.NROW; ++g) {
-      m.PMULTY(g) = m.PMULT(g);
-      m.YMULTY(g) = m.YMULT(g);
-    }
-  }
-  double a, b;
-  if (m.IREDFAC == 3) {
-    a = std::fabs(m.REDMOVY);
-    b = std::fabs(m.REDMOVZ);
-    if (a == 0.0 && b == 0.0) a = b = 1.0;
-  } else if (m.IREDFAC == 1 && !moves) {
-    a = load.wy;
-    b = load.wz;
-  } else {
-    a = std::fabs(DV(2));
-    b = std::fabs(DV(3));
-    if (a == 0.0 && b == 0.0) {
-      a = std::fabs(loads(2));
-      b = std::fabs(loads(3));
-      if (a == 0.0 && b == 0.0) {
-        a = 1.0;
-        b = 0.0;
-      }
-    }
-  }
-  const double r = std::sqrt(a * a + b * b);
-  const double c = a / r, s = b / r;
-  for (int g = 1; g <= m.NROW; ++g) {
-    pmult(g) = std::sqrt(std::pow(m.PMULTY(g) * c, 2) + std::pow(m.PMULTZ(g) * s, 2));
-    ymult(g) = std::sqrt(std::pow(m.YMULTY(g) * c, 2) + std::pow(m.YMULTZ(g) * s, 2));
-  }
-}
-
-void REDREP3D(Model& m, bool by_load) {
-  for (TextFile* f : {&m.REPORT, &m.SUMMARY}) {
-    f->nl();
-    f->X(7).A("REDUCTION FACTORS FOR CLOSELY-SPACED PILE").X(1).A("GROUPS, COMBINED Y AND Z DIRECTIONS").nl();
-    if (by_load) {
-      f->X(7).A("ESTIMATED USING MOVEMENT IN").X(1).A("THE DIRECTION OF THE LOAD").nl();
-      f->X(7).A("(THE PILE CAP DOES NOT MOVE SIDEWAYS)").nl();
-    } else if (m.IREDFAC != 3) {
-      f->X(7).A("ESTIMATED USING MOVEMENT IN").X(1).A("THE DIRECTION OF PILE CAP DISPLACEMENTS").nl();
-      f->X(7).X(33).nl();
-    } else {
-      f->X(7).A("USING A PREDEFINED MOVEMENT").X(7).X(33).nl();
-    }
-    f->X(7).A("     GROUP NO     P-FACTOR     Y-FACTOR        ").nl();
-    f->nl();
-  }
-  m.PLOTDATA.X(7).A("*REDUCTION FACTORS FOR CLOSELY-SPACED PILE*").nl();
-  for (int g = 1; g <= m.NROW; ++g) {
-    for (TextFile* f : {&m.REPORT, &m.SUMMARY}) {
-      WRTBLANK(*f, 12);
-      WRTINT(*f, 5, g);
-      WRTBLANK(*f, 5);
-      WRTREAL(*f, 12, 4, m.PMULT(g));
-      WRTBLANK(*f, 1);
-      WRTREAL(*f, 12, 4, m.YMULT(g));
-      ENDLINE(*f);
-    }
-    WRTINT(m.PLOTDATA, 10, g);
-    WRTBLANK(m.PLOTDATA, 4);
-    WRTREAL(m.PLOTDATA, 18, 8, m.PMULT(g));
-    WRTBLANK(m.PLOTDATA, 4);
-    WRTREAL(m.PLOTDATA, 18, 8, m.YMULT(g));
-    ENDLINE(m.PLOTDATA);
-  }
 }
 
 void EQSTIF(Model& m, TextFile& f) { pile_state_records(m, f, true); }
