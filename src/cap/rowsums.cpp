@@ -32,18 +32,6 @@ std::vector<PilefScratch>& size_row_work(Model& m, int nthr) {
   return *static_cast<std::vector<PilefScratch>*>(m.PSCRATCH.get());
 }
 
-// After a loop: the rows' lines in row order, then their status, state and counters.
-void gather_rows(Model& m, int& status) {
-  for (int g = 1; g <= m.NROW; ++g) {
-    const RowCapture& c = m.ROWCAP[std::size_t(g)];
-    replay(m, c);
-  }
-  const int st = combine_status(m.ROWCAP, 1, m.NROW);
-  if (status == 0) status = st;
-  const int is = combine_istate(m.ROWCAP, 1, m.NROW);
-  if (is == 1 || (is == 4 && m.ISTATE != 1)) m.ISTATE = is;
-}
-
 // Evaluates every pile row in parallel: each row with its own capture of messages, status
 // and state, the pile scratch of its thread, its transformation (Ht, H) and its head
 // movement u = H U, calling eval(g, ps, cap, Ht, H, u). A row writes only its own results;
@@ -122,7 +110,7 @@ void FVEC(Model& m, const CapIterationState& cs, Vec6& F, const Vec6& U, int& st
   });
   for (int g = 1; g <= nrow; ++g)
     for (int i = 1; i <= 6; ++i) F(i) += m.ROWF[std::size_t(g)][std::size_t(i - 1)];
-  gather_rows(m, status);
+  gather_rows(m, m.ROWCAP, m.NROW, status);
   m.TPAR += platform::wall_seconds() - t0;
 }
 
@@ -159,11 +147,19 @@ void STIFF(Model& m, const CapIterationState& cs, Mat6& K, const Vec6& U, int& s
   for (int g = 1; g <= nrow; ++g)
     for (int i = 1; i <= 6; ++i)
       for (int j = 1; j <= 6; ++j) K(i, j) += m.ROWK[std::size_t(g)][std::size_t((i - 1) + 6 * (j - 1))];
-  gather_rows(m, status);
+  gather_rows(m, m.ROWCAP, m.NROW, status);
   if (m.IOPASS == 0)
     m.TPAR += platform::wall_seconds() - t0;
   else
     m.TPRT += platform::wall_seconds() - t0;
+}
+
+void gather_rows(Model& m, const std::vector<RowCapture>& rows, int nrow, int& status) {
+  for (int g = 1; g <= nrow; ++g) replay(m, rows[std::size_t(g)]);
+  const int st = combine_status(rows, 1, nrow);
+  if (status == 0) status = st;
+  const int is = combine_istate(rows, 1, nrow);
+  if (is == 1 || (is == 4 && m.ISTATE != 1)) m.ISTATE = is;
 }
 
 }  // namespace torva

@@ -3,6 +3,8 @@
 // (STIFF); and the thread counts of these row loops.
 #pragma once
 
+#include <vector>
+
 #include "model/iterstate.h"
 #include "model/model.h"
 #include "pile/matinv.h"
@@ -42,5 +44,10 @@ int row_loop_threads(Model& m);
 // K: the sum of the rows' tangent stiffnesses at the cap origin (every row is added), each
 // pile solution at the state cs of U (as FVEC's).
 void STIFF(Model& m, const CapIterationState& cs, Mat6& K, const Vec6& U, int& status);
+
+// After a parallel loop over the rows 1..nrow: their captured lines replayed in row order,
+// then their status (the first failing row's, where none is set yet) and their pile state
+// word (a pile solution that did not close over one past its curves).
+void gather_rows(Model& m, const std::vector<RowCapture>& rows, int nrow, int& status);
 
 }  // namespace torva

@@ -112,11 +112,7 @@ void row_loop2d(Model& m, int nthr, int& status, Eval&& eval) {
       cap.status = eval(g, s);
     });
   }
-  for (int g = 1; g <= nrow; ++g) replay(m, w.cap[std::size_t(g)]);
-  const int st = combine_status(w.cap, 1, nrow);
-  if (status == 0) status = st;
-  const int is = combine_istate(w.cap, 1, nrow);
-  if (is == 1 || (is == 4 && m.ISTATE != 1)) m.ISTATE = is;
+  gather_rows(m, w.cap, nrow, status);
 }
 
 }  // namespace
