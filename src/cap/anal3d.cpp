@@ -168,7 +168,6 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
       S.carried(i) = -S.RV(i);
       S.DFV(i) = S.carried(i) - applied(i);
     }
-    m.ICAPPY = 0;
     return true;
   }
   void begin_step() {
@@ -235,7 +234,6 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
       for (int j = 1; j <= 6; ++j)
         for (int i = 1; i <= 6; ++i) SS(i, j) += KCAP(i, j);
     }
-    m.ICAPPY = 0;
     if (m.ISTATE == 1) return Go::kFailed;
     trace_head();
     return Go::kNext;
@@ -469,7 +467,6 @@ void ANAL3D(Model& m, int kind, int& status, Vec6& FVLAST, Vec6& DVLAST, Vec6& l
             const Arr1<int, 6>& PTCOND) {
   m.NWBEAR = m.NWPULL = m.NWTORS = 0;
   m.IWFILE = 0;
-  m.ICAPPY = 0;
   if (m.IFEOPT > 0) {
     plate_analysis(m, loads, status);
     return;

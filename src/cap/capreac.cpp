@@ -131,9 +131,7 @@ void CAPLAT(Model& m, const CapIterationState& cs, double y, double thz, double 
   }
   if (py_from_soil(m, g)) {  // the layers' springs, as for a pile row without a user set
     int st = 0;
-    m.ICAPPY = 1;
     PYCURVE(m, m.PTYPE(g), st, g, cs.factors(g), r, Es, zero, zero, psm, p);
-    m.ICAPPY = 0;
     if (st != 0) {
       status = st;
       return;

@@ -26,13 +26,19 @@ void REDUPD3D(Model& m, const Vec6& DV, const Vec6& loads, Arr1<double, MAXROWP>
   const bool moves = sideways_direction(m, DV);
   // The load case's direction, as the echo estimates it, for a cap without one of its own.
   const LoadDirection load = load_direction(loads(2), loads(3), loads(5), loads(6));
+  // The factors along Y and along Z: the rows' own (IREDFAC 2 and 3, as the echo set them),
+  // or estimated for the direction of this movement (IREDFAC 1, y-multipliers 1.0), which
+  // leaves the model's directional tables as the echo printed them.
+  const Arr1<double, MAXROWP>*py = &m.PMULTY, *yy = &m.YMULTY, *pz = &m.PMULTZ, *yz = &m.YMULTZ;
+  Arr1<double, MAXROWP> esty, estz, ones;
   if (m.IREDFAC == 1) {
-    REDFACY(m, moves ? (DV(2) < 0.0 ? -1.0 : 1.0) : load.sy, status);
-    REDFACZ(m, moves ? (DV(3) < 0.0 ? -1.0 : 1.0) : load.sz, status);
-    for (int g = 1; g <= m.NROW; ++g) {
-      m.PMULTY(g) = m.PMULT(g);
-      m.YMULTY(g) = m.YMULT(g);
-    }
+    ESTFAC(m, moves ? (DV(2) < 0.0 ? -1.0 : 1.0) : load.sy, true, esty, status);
+    ESTFAC(m, moves ? (DV(3) < 0.0 ? -1.0 : 1.0) : load.sz, false, estz, status);
+    if (status != 0) return;
+    for (int g = 1; g <= m.NROW; ++g) ones(g) = 1.0;
+    py = &esty;
+    pz = &estz;
+    yy = yz = &ones;
   }
   double a, b;
   if (m.IREDFAC == 3) {
@@ -57,8 +63,8 @@ void REDUPD3D(Model& m, const Vec6& DV, const Vec6& loads, Arr1<double, MAXROWP>
   const double r = std::sqrt(a * a + b * b);
   const double c = a / r, s = b / r;
   for (int g = 1; g <= m.NROW; ++g) {
-    pmult(g) = std::sqrt(std::pow(m.PMULTY(g) * c, 2) + std::pow(m.PMULTZ(g) * s, 2));
-    ymult(g) = std::sqrt(std::pow(m.YMULTY(g) * c, 2) + std::pow(m.YMULTZ(g) * s, 2));
+    pmult(g) = std::sqrt(std::pow((*py)(g) * c, 2) + std::pow((*pz)(g) * s, 2));
+    ymult(g) = std::sqrt(std::pow((*yy)(g) * c, 2) + std::pow((*yz)(g) * s, 2));
   }
 }
 

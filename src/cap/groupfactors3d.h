@@ -24,8 +24,7 @@ bool sideways_direction(const Model& m, const Vec6& DV);
 // With estimated factors (IREDFAC 1), a cap whose sideways movement has no direction of its
 // own (sideways_direction) keeps the direction of `loads`, as the echo estimates it
 // (load_direction): a symmetric group under a symmetric load shows symmetric factors.
-// Into pmult, ymult (rows 1..NROW; with IREDFAC 1 the model's directional factors are
-// estimated again on the way).
+// Into pmult, ymult (rows 1..NROW); the model's factors are read, not written.
 void REDUPD3D(Model& m, const Vec6& DV, const Vec6& loads, Arr1<double, MAXROWP>& pmult,
               Arr1<double, MAXROWP>& ymult, int& status);
 // Into the model's PMULT, YMULT (the factors the report prints).

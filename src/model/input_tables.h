@@ -88,7 +88,7 @@ struct CAP {
 // Embedded cap and the cap pseudo row.
 struct CAPPASS {
   double CAPXTOP, CAPTHKP, CAPWEFF, CAPK50, CAPFULT, CAPYMAX;
-  int NCAPINC, ICAPSPR, ICAPMOD, ICAPPY;
+  int NCAPINC, ICAPSPR, ICAPMOD;
 };
 
 // Plate finite-element model of the cap.

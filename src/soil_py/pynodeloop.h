@@ -34,7 +34,7 @@ inline void kept_layer_key(const Model& m, const PyNode& nd, double* lk) {
   const double v[] = {double(m.PYGEN), double(nd.t),
                       double(m.LTYPE(L)), nd.modset ? 1.0 : 0.0, m.HEADDEP(g), m.FREELEN(g),
                       m.GSDEPTH(g), m.LTOP(L), m.LBOT(L), double(m.ISTATIC), m.CYCLES,
-                      nd.pmult, nd.ymult, double(m.IPYOUT), double(m.ICAPPY),
+                      nd.pmult, nd.ymult, double(m.IPYOUT),
                       double(m.ICAPOPT), m.CAPWEFF, m.CAPTHK, m.DIAREF, double(m.IUNITS),
                       m.SMALL, double(m.NLAYER), double(m.IPYMOD), double(m.PMODTAB(g))};
   static_assert(sizeof(v) / sizeof(double) <= PYKEEP_LKEY);
@@ -305,13 +305,14 @@ inline void curve_depth(Model& m, C& c, PyNode& nd) {
 }
 
 // The node's curve derived anew into c: the pile width D (the cap width in the embedded-cap
-// pass with the passive block and for the cap's own curves), the criterion's soil values
+// pass with the passive block; the cap's own curves, of the pseudo row without a pile
+// property, take it from SECDIAM), the criterion's soil values
 // (false: a lookup failed, status set), the curve depth, the curve constants, then the
 // printed block in print mode (it shows the constants) and the layer's integral of the
 // ultimate resistance.
 template <class C>
 inline bool derive_node(Model& m, C& c, PyNode& nd, int& status) {
-  nd.D = (nd.capw || m.ICAPPY == 1) ? m.CAPWEFF : SECDIAM(m, nd.g, nd.t, m.DEPAX(nd.g, nd.n));
+  nd.D = nd.capw ? m.CAPWEFF : SECDIAM(m, nd.g, nd.t, m.DEPAX(nd.g, nd.n));
   if (!c.soil(nd, status)) return false;
   curve_depth(m, c, nd);
   c.constants(nd);

@@ -71,12 +71,29 @@ int list_piles(Model& m, bool along_y) {
 }
 
 void redfac_dir(Model& m, double s, bool along_y, int& status) {
-  if (m.NROW < 1) return;
+  Arr1<double, MAXROWP> pf;
+  if (!ESTFAC(m, s, along_y, pf, status)) return;
+  for (int g = 1; g <= m.NROW; ++g) {
+    if (along_y) {
+      m.PMULT(g) = pf(g);
+      m.YMULT(g) = 1.0;
+    } else {
+      m.PMULTZ(g) = pf(g);
+      m.YMULTZ(g) = 1.0;
+    }
+    if (piles_of(m, g) > 0) m.HEADY(g) = m.CORY(g);
+  }
+}
+
+}  // namespace
+
+bool ESTFAC(Model& m, double s, bool along_y, Arr1<double, MAXROWP>& pf, int& status) {
+  if (m.NROW < 1) return false;
   const std::string why = group_layout_error(m);
   if (!why.empty()) {
     fatal_error(m, 0, 0, {"  REDUCTION FACTORS FOR CLOSELY-SPACED PILES NOT COMPUTED:", "  " + why});
     status = ST_INPUTCHECK;
-    return;
+    return false;
   }
   const int n_all = list_piles(m, along_y);
   const double b1 = row_diameter(m, 1);
@@ -98,19 +115,10 @@ void redfac_dir(Model& m, double s, bool along_y, int& status) {
     const int n = piles_of(m, g);
     double sum = 0.0;
     for (int l = 0; l < n; ++l) sum += m.RWFAC(++i);
-    const double pf = n > 0 ? sum / n : 1.0;
-    if (along_y) {
-      m.PMULT(g) = pf;
-      m.YMULT(g) = 1.0;
-    } else {
-      m.PMULTZ(g) = pf;
-      m.YMULTZ(g) = 1.0;
-    }
-    if (n > 0) m.HEADY(g) = m.CORY(g);
+    pf(g) = n > 0 ? sum / n : 1.0;
   }
+  return true;
 }
-
-}  // namespace
 
 LoadDirection load_direction(double fy, double fz, double my, double mz) {
   LoadDirection d{fy < 0.0 ? -1.0 : 1.0, fz < 0.0 ? -1.0 : 1.0, std::abs(fy), std::abs(fz)};

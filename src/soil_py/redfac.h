@@ -15,6 +15,11 @@ namespace torva {
 void REDFACY(Model& m, double s, int& status);
 // The same for loading along Z, into PMULTZ and YMULTZ.
 void REDFACZ(Model& m, double s, int& status);
+// The p-multiplier of each row (1..NROW) for loading along Y (`along_y`) or Z in the
+// direction of `s`, into pf; the y-multiplier of an estimated factor is 1.0. Writes nothing
+// of the model but its pile work lists (RWIN, RWCROSS, RWROW, RWFAC). False when there is no
+// row or the layout is refused (as REDFACY).
+bool ESTFAC(Model& m, double s, bool along_y, Arr1<double, MAXROWP>& pf, int& status);
 
 // The direction of loading that a load at the cap origin gives the estimated factors of a
 // 3-D model (IREDFAC 1), as the input echo estimates them: fy, fz its horizontal forces, my,

@@ -93,12 +93,16 @@ TEST(CapReductionFactors, EstimatedFactorsFollowTheSignOfTheMovement) {
     m->PTYPE(g) = 1;
   }
   m->CORY(2) = 72.0;
+  // The directional tables as the echo left them: estimating a state's factors reads them
+  // and writes none of them.
+  for (int g = 1; g <= 2; ++g) m->PMULTY(g) = m->YMULTY(g) = m->PMULTZ(g) = m->YMULTZ(g) = 0.5;
   int status = 0;
   REDUPD3D(*m, vec(-0.2, 0.0), vec(0.0, 0.0), status);
   ASSERT_EQ(status, 0);
   EXPECT_NEAR(m->PMULT(1), lead, 1e-12) << "moving along -Y, row 1 is in front";
   EXPECT_NEAR(m->PMULT(2), trail, 1e-12);
-  EXPECT_NEAR(m->PMULTY(1), lead, 1e-12);
+  for (int g = 1; g <= 2; ++g)
+    EXPECT_TRUE(m->PMULTY(g) == 0.5 && m->YMULTY(g) == 0.5 && m->PMULTZ(g) == 0.5 && m->YMULTZ(g) == 0.5) << g;
   REDUPD3D(*m, vec(0.3, 0.4), vec(0.0, 0.0), status);
   EXPECT_NEAR(m->PMULT(2), std::hypot(0.6 * lead, 0.8 * side), 1e-12);
   EXPECT_NEAR(m->PMULT(1), std::hypot(0.6 * trail, 0.8 * side), 1e-12);

@@ -168,7 +168,6 @@ TEST(PyProperties, CapPseudoRowUsesTheCapWidth) {
     pm.layer(0.0, 400.0, code, s);
     const int g = 2;  // NROW + 1
     m.CAPWEFF = 120.0;  // the effective cap width
-    m.ICAPPY = 1;
     m.NCAPINC = 4;
     m.HEADDEP(g) = 0.0;
     m.FREELEN(g) = 0.0;
