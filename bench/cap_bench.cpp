@@ -47,7 +47,8 @@ void global_iteration(torva::Model& m, int threads) {
   U(2) = 0.2;
   int status = 0;
   torva::FVEC(m, F, U, status);
-  torva::STIFF(m, torva::single_state(m, U(2), U(3)), K, U, status);
+  torva::PileWord word;
+  torva::STIFF(m, torva::single_state(m, U(2), U(3)), K, U, status, word);
   benchmark::DoNotOptimize(F(1));
   benchmark::DoNotOptimize(K(1, 1));
 }

@@ -146,20 +146,18 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
   // The state at a cap displacement D: the pile-row sum (its warnings captured), the load
   // of the step with the cap's passive force there, and the residual.
   bool evaluate(const Vec3& D, State2d& S) {
-    m.NWBEAR = m.NWPULL = 0;
-    m.ISTATE = 0;
     // The pile solutions at D's own state (state_at): the cap's movement measure at which
     // user p-y curves give the cap-level pressure, by the rule of the 3-D cap (without it
     // the pressure of user curves would stay at zero movement and the cap would get no
     // resistance), so that its passive force, and its residual, belong to the state alone.
     const CapIterationState at = state_at(m, it, D(2), 0.0);
-    if (!captured_sum(m, status, [&] { FVEC2D(m, at, S.RV, D, status); })) return false;
-    S.closed = m.ISTATE != 1;
+    if (!captured_sum(m, status, [&] { FVEC2D(m, at, S.RV, D, status, S.word); })) return false;
+    S.closed = S.word.istate != 1;
     ROWMAGS2D(m, S.rows, S.closure, S.bound);
     S.load = applied;
     S.FPASV.fill(0.0);
     if (passive_block(m)) {
-      S.pasv = PASSIVE2D(m, at);
+      S.pasv = PASSIVE2D(m, at, rows_cap_pressure(m));
       S.pasv.load(D(2), S.FPASV, band);
       for (int i = 1; i <= 3; ++i) {
         S.load(i) += S.FPASV(i);
@@ -186,27 +184,30 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
   // The tangent of the pile-row sum: each row's pile-head tangent taken to the cap origin,
   // as in the 3-D analysis (differences at the heads keep the coupling of the cap's
   // rotation with the heads' translation that the rows' levers give).
+  // tangent_fails says when it fails.
   Go tangent() {
     trace_head();
-    STIFF2D(m, state_at(m, it, DV(2), 0.0), SS, DV, status);
+    PileWord word;
+    STIFF2D(m, state_at(m, it, DV(2), 0.0), SS, DV, status, word);
     if (status != 0) return Go::kEnded;
-    if (m.ISTATE == 1) return Go::kFailed;
-    return passive_block(m) ? passive_tangent() : Go::kNext;
+    if (tangent_fails(word)) return Go::kFailed;
+    return passive_block(m) ? passive_tangent(word) : Go::kNext;
   }
   // The tangent of an embedded cap's passive force, by central differences of the force at
-  // the cap over the steps of the pile-head tangent: the block is taken from the rows at
-  // each perturbed displacement. The force stands on the load's side, so it is taken off the
-  // rows' tangent.
-  Go passive_tangent() {
+  // the cap over the steps of the pile-head tangent: the block is taken from the rows'
+  // reaction at the cap level at each perturbed displacement (a row sum there, its force not
+  // needed), their pile-state words into `word`. The force stands on the load's side, so it
+  // is taken off the rows' tangent.
+  Go passive_tangent(PileWord& word) {
     Mat3 K;
     difference_quotients<3>(DV, 2, difference_steps(m), CentralDifferences{}, [&](Vec3& F, const Vec3& Dp) {
-      Vec3 scratch;
-      FVEC2D(m, state_at(m, it, Dp(2), 0.0), scratch, Dp, status);
-      if (status == 0) PASSIVE2D(m, it).load(Dp(2), F, band);
+      Vec3 rows;
+      FVEC2D(m, state_at(m, it, Dp(2), 0.0), rows, Dp, status, word);
+      if (status == 0) PASSIVE2D(m, it, rows_cap_pressure(m)).load(Dp(2), F, band);
       return status == 0;
     }, K);
     if (status != 0) return Go::kEnded;
-    if (m.ISTATE == 1) return Go::kFailed;
+    if (tangent_fails(word)) return Go::kFailed;
     for (int j = 1; j <= 3; ++j)
       for (int i = 1; i <= 3; ++i) SS(i, j) -= K(i, j);
     return Go::kNext;
@@ -270,7 +271,9 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
 
   Vec3& reached() { return loadconv; }
 
-  void row_sum(Vec3& F, const Vec3& D, int& st) { FVEC2D(m, state_at(m, it, D(2), 0.0), F, D, st); }
+  void row_sum(Vec3& F, const Vec3& D, int& st, PileWord& word) {
+    FVEC2D(m, state_at(m, it, D(2), 0.0), F, D, st, word);
+  }
   double target() const { return DV(m.IDOFT >= 1 && m.IDOFT <= 3 ? m.IDOFT : 1); }
 
   void report_start() {}
@@ -381,10 +384,9 @@ void ANAL2D(Model& m, int kind, int& IPYSAVE, int& status, Vec3& FVLAST, Vec3& D
   Cap2d(m, kind, status, loads, PTLOAD, PTDISP, PTXYZ, PTCOND).run(FVLAST, DVLAST);
 }
 
-Passive2d PASSIVE2D(Model& m, const CapIterationState& cs) {
+Passive2d PASSIVE2D(const Model& m, const CapIterationState& cs, double pcap) {
   Passive2d p;
-  CAPMEANS(m);
-  const double gs = m.GSDMEAN, w = m.CAPPMEAN;
+  const double gs = rows_ground_depth(m), w = pcap;
   const double a = m.NROW > 0 ? m.HEADDEP(m.NROW) : 0.0;
   p.pos = a;
   double sz = 0.0;

@@ -23,7 +23,7 @@ void ANAL2D(Model& m, int kind, int& IPYSAVE, int& status, Vec3& FVLAST, Vec3& D
 
 // Passive resistance of an embedded cap (cap option 1) in 2-D: the soil reaction grows
 // linearly from the mean ground surface (GSDEPTH of the rows) to W, the mean reaction of
-// the piles at cap level (PCAPP, stored as CAPPMEAN), and the part over the cap's
+// the piles at cap level (rows_cap_pressure), and the part over the cap's
 // thickness acts horizontally against the cap's movement: R its resultant, M its moment
 // about the origin, pos the X coordinate of the resultant (the head of the last row when
 // there is none).
@@ -35,8 +35,9 @@ struct Passive2d {
   // (the force there times |dv2 - sm| / band; see PASVLOAD).
   void load(double dv2, Vec3& F, double band) const;
 };
-// The block of the rows' last sum, the soil movement at the load factor of the state cs.
-Passive2d PASSIVE2D(Model& m, const CapIterationState& cs);
+// The block of the rows' mean reaction at the cap level pcap (rows_cap_pressure of the row
+// sum at the movement), the soil movement at the load factor of the state cs.
+Passive2d PASSIVE2D(const Model& m, const CapIterationState& cs, double pcap);
 
 // Per-row records of the pile-state file (2-D form) after an estimation output pass.
 void EQSTIF2D(Model& m, TextFile& f);

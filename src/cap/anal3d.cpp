@@ -140,24 +140,22 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
   }
 
   // The state at a cap displacement D: the reduction factors there, the pile-row sum (its
-  // warnings captured) with the cap's own reaction, and the residual against the step's
-  // load. A pile solution or a soil lookup that fails in the cap's reaction ends the
-  // analysis as in the force sum.
+  // warnings captured) with the cap's own reaction, the residual against the step's load,
+  // and the pile-state word of its rows and its cap's soil. A pile solution or a soil lookup
+  // that fails in the cap's reaction ends the analysis as in the force sum.
   bool evaluate(const Vec6& D, State3d& S) {
-    m.ISTATE = 0;
-    m.NWBEAR = m.NWPULL = m.NWTORS = 0;
     CapIterationState at;
     if (!state_of(D, at)) return false;
     if (m.IREDFAC > 0) note_direction(D);
-    if (!captured_sum(m, status, [&] { FVEC(m, at, S.RV, D, status); })) return false;
-    S.closed = m.ISTATE != 1;
+    if (!captured_sum(m, status, [&] { FVEC(m, at, S.RV, D, status, S.word); })) return false;
+    S.closed = S.word.istate != 1;
     ROWMAGS(m, S.rows, S.closure, S.bound);
     S.FCAP.fill(0.0);
     if (S.closed && cap_reaction) {
       if (m.ICAPSPR == 0)
-        PASSIVE3D(m, at, S.FCAP, D);
+        PASSIVE3D(m, at, rows_cap_pressure(m), S.FCAP, D);
       else
-        CAPREAC(m, at, S.FCAP, D, status);
+        held_word(m, S.word, [&] { CAPREAC(m, at, S.FCAP, D, status); });
       if (status != 0) return false;
       for (int i = 1; i <= 6; ++i) {
         S.RV(i) += S.FCAP(i);
@@ -218,23 +216,25 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
   }
 
   // The tangent of the pile-row sum, with the tangent of the embedded cap's reaction, at
-  // the state at DV (its group factors those its evaluation computed).
+  // the state at DV (its group factors those its evaluation computed); tangent_fails says
+  // when it fails.
   Go tangent() {
     CapIterationState at;
     if (!state_of(DV, at)) return Go::kEnded;
-    STIFF(m, at, SS, DV, status);
+    PileWord word;
+    STIFF(m, at, SS, DV, status, word);
     if (status != 0) return Go::kEnded;
     if (cap_reaction) {
       Mat6 KCAP;
       if (m.ICAPSPR == 0)
-        CAPPASVK(m, at, KCAP, DV, status);
+        CAPPASVK(m, at, KCAP, DV, status, word);
       else
-        STIFFCD(m, at, KCAP, DV, status);
+        held_word(m, word, [&] { STIFFCD(m, at, KCAP, DV, status); });
       if (status != 0) return Go::kEnded;
       for (int j = 1; j <= 6; ++j)
         for (int i = 1; i <= 6; ++i) SS(i, j) += KCAP(i, j);
     }
-    if (m.ISTATE == 1) return Go::kFailed;
+    if (tangent_fails(word)) return Go::kFailed;
     trace_head();
     return Go::kNext;
   }
@@ -333,10 +333,10 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
 
   // The pile-row sum at D alone, at the group factors of the state the iteration read last
   // (after the steps, those of the state reported).
-  void row_sum(Vec6& F, const Vec6& D, int& st) {
+  void row_sum(Vec6& F, const Vec6& D, int& st, PileWord& word) {
     CapIterationState at = state_at(m, it, D(2), D(3));
     factors.last(at);
-    FVEC(m, at, F, D, st);
+    FVEC(m, at, F, D, st, word);
   }
   double target() const { return m.IDOFT >= 1 && m.IDOFT <= 6 ? DV(m.IDOFT) : 0.0; }
 

@@ -24,9 +24,11 @@
 //                                                returns the captured records to replay
 //   Vec& reached();                              the vector that receives the load reached
 //   double target();                             the displacement of the target freedom
-//   void row_sum(Vec& F, const Vec& D, int& st); the pile-row sum at D alone (rest_force
-//                                                takes it at the origin; the pile passes
-//                                                after a converged state, pile_pass, at DV)
+//   void row_sum(Vec& F, const Vec& D, int& st, PileWord& w);
+//                                                the pile-row sum at D alone, its rows'
+//                                                word into w (rest_force takes it at the
+//                                                origin; the pile passes after a converged
+//                                                state, pile_pass, at DV)
 // and for the full output (full_output):
 //   static constexpr const char* kForceAxes, kMomentAxes;  the axes of the summary block
 //   void report_start();                         before Table L
@@ -122,7 +124,7 @@ concept CapAnalysis =
     std::derived_from<State, CapState<n>> && std::derived_from<A, CapFrame<A, State, n, nt>> &&
     RedefinesAsNamed<A, CapFrame<A, State, n, nt>> &&
     requires(A a, const Arr1<double, n>& D, Arr1<double, n>& F, State& S, TextFile& f, int& status,
-             Printed<n>& p) {
+             Printed<n>& p, PileWord& w) {
       { A::kFloor } -> std::convertible_to<double>;
       { A::kLateFloor } -> std::convertible_to<double>;
       { A::kTraceW } -> std::convertible_to<int>;
@@ -141,7 +143,7 @@ concept CapAnalysis =
       { a.pile_warnings() } -> std::same_as<int>;
       { a.reached() } -> std::same_as<Arr1<double, n>&>;
       { a.target() } -> std::same_as<double>;
-      { a.row_sum(F, D, status) } -> std::same_as<void>;
+      { a.row_sum(F, D, status, w) } -> std::same_as<void>;
       { a.report_start() } -> std::same_as<void>;
       { a.point_report() } -> std::same_as<void>;
       { a.origin_table(f) } -> std::same_as<void>;

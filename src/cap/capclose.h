@@ -89,14 +89,17 @@ void CapFrame<A, State, n, nt>::close(Vec& FVLAST, Vec& DVLAST) {
 
 // The pile pass after a converged state: every pile row evaluated once more at DV through
 // the pile scratch file, storing its results (pass 1, the output pass of Table M) or its
-// equivalent stiffnesses (pass 2, the pass of an estimation point); rv the rows' sum there.
+// equivalent stiffnesses (pass 2, the pass of an estimation point); rv the rows' sum there,
+// their pile-state word the answer's (taken into the model's).
 // False when the scratch file cannot be opened or a row fails: the status holds the run's
 // error, and the pass ends (IOPASS 0).
 template <class A, class State, int n, int nt>
 bool CapFrame<A, State, n, nt>::pile_pass(int pass, Vec& rv) {
   m.IOPASS = pass;
   if (!open_scratch(m, m.PILESCR, R_PILESCR, status)) return pass_failed();
-  self().row_sum(rv, DV, status);
+  PileWord word;
+  self().row_sum(rv, DV, status, word);
+  put_word(m, word);
   m.PILESCR.close();
   m.IPROPTE = m.IPRTOPT;
   m.INODSTE = m.NPRSTEP;
@@ -130,14 +133,14 @@ template <class A, class State, int n, int nt>
 void CapFrame<A, State, n, nt>::show() {
   const bool full = stepper.TCONV >= 1.0;
   const State& S = full ? kept : lost;
-  if (stepper.TCONV > 0.0) m.ISTATE = kept.istate;
+  if (stepper.TCONV > 0.0) m.ISTATE = kept.word.istate;
   write_notes(m, S.notes, ~unsigned(TO_WARNSCR) & (full ? ~0u : ~unsigned(TO_RUNLOG)));
   if (!open_scratch(m, m.WARNSCR, R_WARNSCR, status)) return;
   write_notes(m, S.notes, TO_WARNSCR);
   m.WARNSCR.close();
-  m.NWBEAR = S.nwbear;
-  m.NWPULL = S.nwpull;
-  m.NWTORS = S.nwtors;
+  m.NWBEAR = S.word.nwbear;
+  m.NWPULL = S.word.nwpull;
+  m.NWTORS = S.word.nwtors;
 }
 
 // The outcome of the check: complete (or the part of the load reached), or out of balance

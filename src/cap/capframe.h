@@ -70,10 +70,13 @@ struct CapFrame {
   // report it; its lines and warnings are the analysis's), and the last state of the last
   // attempt that failed (its lines and warnings are those of an analysis without one).
   State kept, lost;
-  // The records of piles beyond their curves of the last state evaluated, and their counts
-  // (bearing, pull-out, torsion).
+  // The records of piles beyond their curves of the last state evaluated, and its word (of
+  // which its counts in bearing, pull-out and torsion go with the records).
   Notes tail, newton_tail;
-  int tail_counts[3] = {0, 0, 0};
+  PileWord tail_counts;
+  // The pile-state word of the last state evaluated, trial or not: a tangent fails where it
+  // did not close (tangent_fails).
+  PileWord last_word;
   bool evaluated = false;
   LineSearch search;
   ResidualWatch watch;
@@ -120,22 +123,21 @@ struct CapFrame {
 
   // ---- A state and its measures ---------------------------------------------------------
 
-  // The state at D (the analysis's evaluate), with the lines its evaluation raised held in
-  // it (written for the state the analysis keeps, dropped for a trial), its pile state and
-  // warning counts, and the size of its residual. False when the evaluation ended the
-  // analysis: its lines are then written, since they say why.
+  // The state at D (the analysis's evaluate, which returns the pile-state word and warning
+  // counts of its rows and cap in S.word and writes none of the model's), with the lines its
+  // evaluation raised held in it (written for the state the analysis keeps, dropped for a
+  // trial) and the size of its residual. False when the evaluation ended the analysis: its
+  // lines are then written, since they say why.
   bool eval(const Vec& D, State& S) {
     ++evals;
     S.notes.clear();
+    S.word = PileWord{};
     bool ok;
     {
       NotesScope hold(m, S.notes);
       ok = self().evaluate(D, S);
     }
-    S.istate = m.ISTATE;
-    S.nwbear = m.NWBEAR;
-    S.nwpull = m.NWPULL;
-    S.nwtors = m.NWTORS;
+    last_word = S.word;
     note_tail(S);
     if (!ok) {
       write_notes(m, S.notes);
@@ -152,10 +154,13 @@ struct CapFrame {
     tail.clear();
     for (const auto& line : S.notes)
       if (line.first & TO_WARNSCR) tail.push_back(line);
-    tail_counts[0] = S.nwbear;
-    tail_counts[1] = S.nwpull;
-    tail_counts[2] = S.nwtors;
+    tail_counts = S.word;
   }
+
+  // Whether the tangent whose pile solutions returned `word` fails: one of them did not
+  // close, or one of the last state evaluated did not (the last trial of the search for the
+  // step, which the iteration may not have taken, ends the next tangent too).
+  bool tangent_fails(const PileWord& word) const { return word.istate == 1 || last_word.istate == 1; }
 
   // The residual of a state as the band measures it, and the band. A load case: the residual
   // at the origin, the band of the load `load` with the force scale f. A case given at a
@@ -244,23 +249,20 @@ struct CapFrame {
   }
 
   // The force the soil's movement puts on the piles held at rest: the pile-row sum with the
-  // cap at the origin, its lines held and dropped, and the state of the iteration kept.
+  // cap at the origin, its lines and pile-state word dropped.
   void rest_force(Vec& F) {
-    const int io = m.IOPASS, is = m.ISTATE, nb = m.NWBEAR, np = m.NWPULL, nw = m.NWTORS;
+    const int io = m.IOPASS;
     m.IOPASS = 0;
     Vec zero;
     zero.fill(0.0);
     int st = 0;
     Notes dropped;
+    PileWord word;
     {
       NotesScope hold(m, dropped);
-      if (!captured_sum(m, st, [&] { self().row_sum(F, zero, st); })) F.fill(0.0);
+      if (!captured_sum(m, st, [&] { self().row_sum(F, zero, st, word); })) F.fill(0.0);
     }
     m.IOPASS = io;
-    m.ISTATE = is;
-    m.NWBEAR = nb;
-    m.NWPULL = np;
-    m.NWTORS = nw;
   }
 
   // The force scale of the equilibrium band of a load (balance_force_scale): from the load,
@@ -303,7 +305,7 @@ struct CapFrame {
     ICONVG = 1;
     tolconv = it.tolpile;
     kept = cur;
-    m.ISTATE = kept.istate;
+    m.ISTATE = kept.word.istate;
     move.accept();
     self().keep();
     return stepper.accept();
@@ -320,9 +322,9 @@ struct CapFrame {
                                     [](const auto& l) { return (l.first & TO_WARNSCR) != 0; }),
                      lost.notes.end());
     lost.notes.insert(lost.notes.end(), tail.begin(), tail.end());
-    lost.nwbear = tail_counts[0];
-    lost.nwpull = tail_counts[1];
-    lost.nwtors = tail_counts[2];
+    lost.word.nwbear = tail_counts.nwbear;
+    lost.word.nwpull = tail_counts.nwpull;
+    lost.word.nwtors = tail_counts.nwtors;
     m.ISTATE = end_istate;
     write_notes(m, lost.notes, TO_RUNLOG);
     move.fall_back();

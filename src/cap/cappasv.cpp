@@ -62,22 +62,22 @@ double passive_deflection(const Model& m, double factor, double uy, double uz) {
 double passive_band(const Model& m) { return std::max(tangent_step(m), kNoiseTolerances * m.TOLPILE); }
 
 
-void CAPMEANS(Model& m) {
-  double gs = 0.0, w = 0.0;
-  for (int g = 1; g <= m.NROW; ++g) {
-    gs += m.GSDEPTH(g);
-    w += m.PCAPP(g);
-  }
-  const int n = m.NROW > 0 ? m.NROW : 1;
-  m.GSDMEAN = gs / n;
-  m.CAPPMEAN = w / n;
+double rows_cap_pressure(const Model& m) {
+  double w = 0.0;
+  for (int g = 1; g <= m.NROW; ++g) w += m.PCAPP(g);
+  return w / (m.NROW > 0 ? m.NROW : 1);
 }
 
-void PASSIVE3D(Model& m, const CapIterationState& cs, Vec6& F, const Vec6& U) {
+double rows_ground_depth(const Model& m) {
+  double gs = 0.0;
+  for (int g = 1; g <= m.NROW; ++g) gs += m.GSDEPTH(g);
+  return gs / (m.NROW > 0 ? m.NROW : 1);
+}
+
+void PASSIVE3D(const Model& m, const CapIterationState& cs, double pcap, Vec6& F, const Vec6& U) {
   const double a = passive_level(m);
-  CAPMEANS(m);
   double R = 0.0, M = 0.0;
-  PASVBLOCK(m.CAPPMEAN, m.GSDMEAN, m.CAPTHK, a, R, M);
+  PASVBLOCK(pcap, rows_ground_depth(m), m.CAPTHK, a, R, M);
   double sy = 0.0, sz = 0.0;
   passive_soil_movement(m, a, cs.tcursm, sy, sz);
   PASVLOAD(R, M, U(2) - sy, U(3) - sz, F, passive_band(m));
@@ -93,18 +93,22 @@ CapIterationState single_state(const Model& m, double uy, double uz) {
   return state_at(m, {answer_tolerance(m), 0.0, m.TCURSM, &m.PMULT, &m.YMULT}, uy, uz);
 }
 
-void CAPPASV(Model& m, const CapIterationState& cs, Vec6& F, const Vec6& U, int& status) {
+void CAPPASV(Model& m, const CapIterationState& cs, Vec6& F, const Vec6& U, int& status, PileWord& word) {
   // The rows at the cap deflection of U itself, so that the force belongs to U alone.
-  Vec6 scratch;
-  FVEC(m, state_at(m, cs, U(2), U(3)), scratch, U, status);
-  PASSIVE3D(m, cs, F, U);
+  Vec6 rows;
+  FVEC(m, state_at(m, cs, U(2), U(3)), rows, U, status, word);
+  PASSIVE3D(m, cs, rows_cap_pressure(m), F, U);
 }
 
-void CAPPASV(Model& m, Vec6& F, const Vec6& U, int& status) { CAPPASV(m, single_state(m, 0.0, 0.0), F, U, status); }
+void CAPPASV(Model& m, Vec6& F, const Vec6& U, int& status) {
+  PileWord word;
+  CAPPASV(m, single_state(m, 0.0, 0.0), F, U, status, word);
+  put_word(m, word);
+}
 
-void CAPPASVK(Model& m, const CapIterationState& cs, Mat6& K, const Vec6& U, int& status) {
+void CAPPASVK(Model& m, const CapIterationState& cs, Mat6& K, const Vec6& U, int& status, PileWord& word) {
   difference_quotients<6>(U, 3, difference_steps(m), CentralDifferences{}, [&](Vec6& F, const Vec6& V) {
-    CAPPASV(m, cs, F, V, status);
+    CAPPASV(m, cs, F, V, status, word);
     return true;
   }, K);
 }

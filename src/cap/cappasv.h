@@ -16,9 +16,12 @@ namespace torva {
 // gsd < -1.0E-6.
 void PASVBLOCK(double W, double gsd, double thk, double a, double& R, double& M);
 
-// The means over the pile rows of the ground-surface depth and of the passive pressure at
-// the cap level (PYCAP of the last force evaluation), stored as GSDMEAN and CAPPMEAN.
-void CAPMEANS(Model& m);
+// The mean over the pile rows of their soil reaction at the cap level in the last pile-row
+// sum: each row's p-y pass at the cap level leaves its own in PCAPP(g), as its force sum
+// leaves its force in ROWF. The passive block of an evaluation takes that of its own row sum.
+double rows_cap_pressure(const Model& m);
+// The mean over the pile rows of their ground-surface depths.
+double rows_ground_depth(const Model& m);
 
 // The force vector of the block for the horizontal cap movement (uy, uz), with s = |uy| +
 // |uz|: from s = band on, R opposes the movement, shared between Y and Z in the ratio |uy| :
@@ -55,10 +58,10 @@ double passive_deflection(const Model& m, double factor, double uy, double uz);
 double passive_band(const Model& m);
 
 // F: the passive force at the cap origin for the cap displacement U, from the rows'
-// ground-surface depths and cap-level reactions as the last pile-row sum left them (their
-// means GSDMEAN and CAPPMEAN are stored). Below passive_band of sideways movement the force
-// is partly mobilised. The soil movement at the load factor of the state cs.
-void PASSIVE3D(Model& m, const CapIterationState& cs, Vec6& F, const Vec6& U);
+// ground-surface depths and the rows' mean reaction at the cap level `pcap` in the row sum
+// at U (rows_cap_pressure). Below passive_band of sideways movement the force is partly
+// mobilised. The soil movement at the load factor of the state cs.
+void PASSIVE3D(const Model& m, const CapIterationState& cs, double pcap, Vec6& F, const Vec6& U);
 
 // The iteration's state cs at the cap movement (uy, uz): its passive deflection that of
 // the movement (passive_deflection) where the cap has a passive block, 0 without one; the
@@ -70,17 +73,19 @@ CapIterationState state_at(const Model& m, const CapIterationState& cs, double u
 // movement.
 CapIterationState single_state(const Model& m, double uy, double uz);
 
-// The same at U with the rows summed there first, at the state cs of U (state_at: the
-// cap deflection of U at which the pile solutions evaluate the cap-level reaction of user
-// p-y curves): runs the pile-row force sum at U (its sum is discarded) so that every
-// row's ground-surface depth and cap-level reaction belong to U.
-void CAPPASV(Model& m, const CapIterationState& cs, Vec6& F, const Vec6& U, int& status);
-// The same outside a cap iteration (single_state).
+// The same at U from the rows' cap-level reaction there, at the state cs of U (state_at:
+// the cap deflection of U at which the pile solutions evaluate the cap-level reaction of
+// user p-y curves): a pile-row force sum at U gives each row's reaction at the cap level,
+// which the rows' p-y curves take at their own deflection there (its force is not needed);
+// the rows' pile-state word goes into `word`.
+void CAPPASV(Model& m, const CapIterationState& cs, Vec6& F, const Vec6& U, int& status, PileWord& word);
+// The same outside a cap iteration (single_state), the word taken into the model's.
 void CAPPASV(Model& m, Vec6& F, const Vec6& U, int& status);
 
 // K(i, j): change of the passive force i per unit cap displacement j, by central
 // differences (all forward steps, then all backward steps) over the steps of every
-// difference tangent (difference_steps), each at its own row sum (CAPPASV).
-void CAPPASVK(Model& m, const CapIterationState& cs, Mat6& K, const Vec6& U, int& status);
+// difference tangent (difference_steps), each from the rows' reaction at its own
+// displacement (CAPPASV); their pile-state words into `word`.
+void CAPPASVK(Model& m, const CapIterationState& cs, Mat6& K, const Vec6& U, int& status, PileWord& word);
 
 }  // namespace torva

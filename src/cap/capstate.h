@@ -28,10 +28,10 @@ struct CapState {
   Arr1<double, n> RV, carried, DFV, rows, closure, bound;
   double phi = 0.0;
   bool closed = true;
-  // The lines its evaluation raised (held back: see CapFrame::eval), its pile state word and
-  // its counts of piles beyond their axial and torsion curves.
+  // The lines its evaluation raised (held back: see CapFrame::eval), and the pile-state word
+  // and counts of piles beyond their axial and torsion curves its evaluation returned.
   Notes notes;
-  int istate = 0, nwbear = 0, nwpull = 0, nwtors = 0;
+  PileWord word;
 };
 
 // A state as it is reported: the load it is given (the load reached; for a case given at a

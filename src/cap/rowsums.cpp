@@ -79,7 +79,7 @@ int row_loop_threads(Model& m) {
 
 int analysis_threads(const Model& m) { return LOOPTHR(thread_rule(m.NTHREQ, m.NROW, 0), analysis_work(m)); }
 
-void FVEC(Model& m, const CapIterationState& cs, Vec6& F, const Vec6& U, int& status) {
+void FVEC(Model& m, const CapIterationState& cs, Vec6& F, const Vec6& U, int& status, PileWord& word) {
   for (int i = 1; i <= 6; ++i) F(i) = 0.0;
   const int nthr = row_loop_threads(m);
   const double t0 = platform::wall_seconds();
@@ -110,11 +110,15 @@ void FVEC(Model& m, const CapIterationState& cs, Vec6& F, const Vec6& U, int& st
   });
   for (int g = 1; g <= nrow; ++g)
     for (int i = 1; i <= 6; ++i) F(i) += m.ROWF[std::size_t(g)][std::size_t(i - 1)];
-  gather_rows(m, m.ROWCAP, m.NROW, status);
+  gather_rows(m, m.ROWCAP, m.NROW, status, word);
   m.TPAR += platform::wall_seconds() - t0;
 }
 
-void FVEC(Model& m, Vec6& F, const Vec6& U, int& status) { FVEC(m, single_state(m, U(2), U(3)), F, U, status); }
+void FVEC(Model& m, Vec6& F, const Vec6& U, int& status) {
+  PileWord word;
+  FVEC(m, single_state(m, U(2), U(3)), F, U, status, word);
+  put_word(m, word);
+}
 
 void ROWMAGS(const Model& m, Vec6& A, Vec6& E, Vec6& B) {
   A.fill(0.0);
@@ -128,7 +132,7 @@ void ROWMAGS(const Model& m, Vec6& A, Vec6& E, Vec6& B) {
     }
 }
 
-void STIFF(Model& m, const CapIterationState& cs, Mat6& K, const Vec6& U, int& status) {
+void STIFF(Model& m, const CapIterationState& cs, Mat6& K, const Vec6& U, int& status, PileWord& word) {
   const int nthr = row_loop_threads(m);
   const double t0 = platform::wall_seconds();
   const int nrow = m.NROW;
@@ -147,19 +151,20 @@ void STIFF(Model& m, const CapIterationState& cs, Mat6& K, const Vec6& U, int& s
   for (int g = 1; g <= nrow; ++g)
     for (int i = 1; i <= 6; ++i)
       for (int j = 1; j <= 6; ++j) K(i, j) += m.ROWK[std::size_t(g)][std::size_t((i - 1) + 6 * (j - 1))];
-  gather_rows(m, m.ROWCAP, m.NROW, status);
+  gather_rows(m, m.ROWCAP, m.NROW, status, word);
   if (m.IOPASS == 0)
     m.TPAR += platform::wall_seconds() - t0;
   else
     m.TPRT += platform::wall_seconds() - t0;
 }
 
-void gather_rows(Model& m, const std::vector<RowCapture>& rows, int nrow, int& status) {
-  for (int g = 1; g <= nrow; ++g) replay(m, rows[std::size_t(g)]);
+void gather_rows(Model& m, const std::vector<RowCapture>& rows, int nrow, int& status, PileWord& word) {
+  for (int g = 1; g <= nrow; ++g) {
+    replay(m, rows[std::size_t(g)]);
+    word.add(rows[std::size_t(g)].word);
+  }
   const int st = combine_status(rows, 1, nrow);
   if (status == 0) status = st;
-  const int is = combine_istate(rows, 1, nrow);
-  if (is == 1 || (is == 4 && m.ISTATE != 1)) m.ISTATE = is;
 }
 
 }  // namespace torva

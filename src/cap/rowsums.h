@@ -15,12 +15,12 @@ namespace torva {
 // axes, for the cap displacement U. Every row is evaluated (in parallel); a row whose
 // evaluation fails adds nothing and its status (that of the lowest-numbered failing row)
 // is returned. The rows' warnings reach their files in row order after the loop; the
-// rows' states and warning counts are combined into ISTATE, NWBEAR, NWPULL and NWTORS.
-// Every pile solution closes to cs.tolpile and reads the passive deflection cs.capuh (that
-// of U: see state_at).
-void FVEC(Model& m, const CapIterationState& cs, Vec6& F, const Vec6& U, int& status);
+// rows' pile-state words and warning counts are taken into `word` (the model's are not
+// written). Every pile solution closes to cs.tolpile and reads the passive deflection
+// cs.capuh (that of U: see state_at).
+void FVEC(Model& m, const CapIterationState& cs, Vec6& F, const Vec6& U, int& status, PileWord& word);
 // The same outside a cap iteration (single_state: the tolerance of the last answer, the
-// passive deflection of U).
+// passive deflection of U), the rows' word taken into the model's (put_word).
 void FVEC(Model& m, Vec6& F, const Vec6& U, int& status);
 
 // A: per component, the sum over the rows of the magnitudes of their forces at the origin
@@ -42,12 +42,12 @@ int analysis_threads(const Model& m);
 int row_loop_threads(Model& m);
 
 // K: the sum of the rows' tangent stiffnesses at the cap origin (every row is added), each
-// pile solution at the state cs of U (as FVEC's).
-void STIFF(Model& m, const CapIterationState& cs, Mat6& K, const Vec6& U, int& status);
+// pile solution at the state cs of U (as FVEC's), the rows' word into `word`.
+void STIFF(Model& m, const CapIterationState& cs, Mat6& K, const Vec6& U, int& status, PileWord& word);
 
 // After a parallel loop over the rows 1..nrow: their captured lines replayed in row order,
-// then their status (the first failing row's, where none is set yet) and their pile state
-// word (a pile solution that did not close over one past its curves).
-void gather_rows(Model& m, const std::vector<RowCapture>& rows, int nrow, int& status);
+// their pile-state words and warning counts taken into `word` in row order, then their
+// status (the first failing row's, where none is set yet).
+void gather_rows(Model& m, const std::vector<RowCapture>& rows, int nrow, int& status, PileWord& word);
 
 }  // namespace torva

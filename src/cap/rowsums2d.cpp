@@ -94,10 +94,10 @@ namespace {
 
 // Evaluates every pile row in parallel on nthr threads (see FVEC2D): each row with its
 // own capture of messages, status and state and the scratch of its thread, calling
-// eval(g, s) for the row's status. Then the rows' lines in row order, their status, state
-// and warning counts.
+// eval(g, s) for the row's status. Then the rows' lines in row order, their status, and
+// their pile-state word and warning counts into `word`.
 template <class Eval>
-void row_loop2d(Model& m, int nthr, int& status, Eval&& eval) {
+void row_loop2d(Model& m, int nthr, int& status, PileWord& word, Eval&& eval) {
   Fvec2dWork& w = work(m, nthr < 1 ? 1 : nthr);
   const int nrow = m.NROW;
   // Rows handed out as threads come free (see the 3-D force sum): a row's results do not
@@ -112,18 +112,18 @@ void row_loop2d(Model& m, int nthr, int& status, Eval&& eval) {
       cap.status = eval(g, s);
     });
   }
-  gather_rows(m, w.cap, nrow, status);
+  gather_rows(m, w.cap, nrow, status, word);
 }
 
 }  // namespace
 
-void FVEC2D(Model& m, const CapIterationState& cs, Vec3& F, const Vec3& U, int& status) {
+void FVEC2D(Model& m, const CapIterationState& cs, Vec3& F, const Vec3& U, int& status, PileWord& word) {
   F.fill(0.0);
   const int nthr = row_loop_threads(m);
   const double t0 = platform::wall_seconds();
   Fvec2dWork& w = work(m, nthr < 1 ? 1 : nthr);
   const Vec3 Uc = U;
-  row_loop2d(m, nthr, status, [&](int g, Pile2dScratch& s) {
+  row_loop2d(m, nthr, status, word, [&](int g, Pile2dScratch& s) {
     std::array<double, 3>& out = w.force[std::size_t(g)];
     std::array<double, 3>& err = w.closure[std::size_t(g)];
     std::array<double, 3>& most = w.bound[std::size_t(g)];
@@ -154,12 +154,12 @@ void FVEC2D(Model& m, const CapIterationState& cs, Vec3& F, const Vec3& U, int& 
     m.TPRT += platform::wall_seconds() - t0;
 }
 
-void STIFF2D(Model& m, const CapIterationState& cs, Mat3& K, const Vec3& U, int& status) {
+void STIFF2D(Model& m, const CapIterationState& cs, Mat3& K, const Vec3& U, int& status, PileWord& word) {
   const int nthr = row_loop_threads(m);
   const double t0 = platform::wall_seconds();
   Fvec2dWork& w = work(m, nthr < 1 ? 1 : nthr);
   const Vec3 Uc = U;
-  row_loop2d(m, nthr, status, [&](int g, Pile2dScratch& s) {
+  row_loop2d(m, nthr, status, word, [&](int g, Pile2dScratch& s) {
     std::array<double, 9>& out = w.tangent[std::size_t(g)];
     out.fill(0.0);
     Mat3 B, A, k;
@@ -191,7 +191,9 @@ void STIFF2D(Model& m, const CapIterationState& cs, Mat3& K, const Vec3& U, int&
 }
 
 void FVEC2D(Model& m, Vec3& F, const Vec3& U, int& status) {
-  FVEC2D(m, single_state(m, U(2), 0.0), F, U, status);
+  PileWord word;
+  FVEC2D(m, single_state(m, U(2), 0.0), F, U, status, word);
+  put_word(m, word);
 }
 
 void ROWMAGS2D(const Model& m, Vec3& A, Vec3& E, Vec3& B) {

@@ -52,18 +52,19 @@ void PILEF2D(Model& m, const CapIterationState& cs, int g, Vec3& r, const Vec3& 
 // displacement U. The rows are evaluated in parallel; the sum is taken in row order
 // afterwards, so F does not depend on the number of threads. A row whose evaluation
 // fails adds nothing, and the status of the lowest-numbered failing row is returned. The
-// rows' warnings reach their files in row order after the loop, and their states and
-// warning counts are combined into ISTATE, NWBEAR and NWPULL. Every pile solution closes
-// to cs.tolpile and reads the passive deflection cs.capuh (that of U: see state_at).
-void FVEC2D(Model& m, const CapIterationState& cs, Vec3& F, const Vec3& U, int& status);
+// rows' warnings reach their files in row order after the loop, and their pile-state
+// words and warning counts are taken into `word` (the model's are not written). Every pile
+// solution closes to cs.tolpile and reads the passive deflection cs.capuh (that of U: see
+// state_at).
+void FVEC2D(Model& m, const CapIterationState& cs, Vec3& F, const Vec3& U, int& status, PileWord& word);
 // The same outside a cap iteration (single_state: the tolerance of the last answer, the
-// passive deflection of U).
+// passive deflection of U), the rows' word taken into the model's (put_word).
 void FVEC2D(Model& m, Vec3& F, const Vec3& U, int& status);
 
 // K: the sum over the rows of their tangent stiffnesses at the cap origin for the cap
 // displacement U, A k B of each row's head tangent k (head_tangent over PILEH2D); rows in
 // parallel, summed in row order, warnings, status and state as in FVEC2D.
-void STIFF2D(Model& m, const CapIterationState& cs, Mat3& K, const Vec3& U, int& status);
+void STIFF2D(Model& m, const CapIterationState& cs, Mat3& K, const Vec3& U, int& status, PileWord& word);
 
 // A: per component, the sum over the rows of the magnitudes of their reactions at the
 // origin in the last FVEC2D; E: the sum of what their pile closures leave in them; B: what

@@ -45,7 +45,7 @@ template <class A, class State, int n, int nt>
 SearchEnd CapFrame<A, State, n, nt>::line_search(double& lam, bool& stopped) {
   SearchEnd end = SearchEnd::kFailed;
   int others = -1;  // whether the strategies where none leads run (-1: not asked yet)
-  int counts[3] = {0, 0, 0};
+  PileWord counts;
   static constexpr std::array<Strategy, 4> kStrategies = strategies();
   for (const Strategy& s : kStrategies) {
     const bool asked = others >= 0;
@@ -55,7 +55,7 @@ SearchEnd CapFrame<A, State, n, nt>::line_search(double& lam, bool& stopped) {
       first_fixed = fixed;
       lam_first = lam;
       std::swap(tail, newton_tail);
-      for (int k = 0; k < 3; ++k) counts[k] = tail_counts[k];
+      counts = tail_counts;
     }
     budget_to = evals + s.budget;
     end = (this->*s.run)(lam, stopped);
@@ -68,7 +68,7 @@ SearchEnd CapFrame<A, State, n, nt>::line_search(double& lam, bool& stopped) {
     newton = vec_sum(first, first_fixed);
     lam = lam_first;
     std::swap(tail, newton_tail);
-    for (int k = 0; k < 3; ++k) tail_counts[k] = counts[k];
+    tail_counts = counts;
   }
   TORVA_ASSERT(evals <= kIterationBound, "an iteration evaluated more states than its bound");
   return end;

@@ -45,12 +45,6 @@ struct CAP3DWORK {
   int NPSCRATCH;
 };
 
-// Mean ground-surface depth of the pile rows at the latest passive-resistance evaluation of
-// an embedded cap (the mean cap-level reaction and the cap deflection are in CAP).
-struct CAPPASVST {
-  double GSDMEAN;
-};
-
 // The states of a stiffness estimation that do not balance their load: LEVELOUT(d, s) 1
 // for level s of the flexibility of degree of freedom d, POINTOUT 1 for the stiffness point
 // being estimated. Their tables mark them.
@@ -59,6 +53,6 @@ struct ESTBAL {
   int POINTOUT;
 };
 
-struct CapTables : TGTITR, CAP2DWORK, CAP3DWORK, CAPPASVST, ESTBAL {};
+struct CapTables : TGTITR, CAP2DWORK, CAP3DWORK, ESTBAL {};
 
 }  // namespace torva

@@ -81,7 +81,7 @@ struct ESTOPT {
 
 // The pile cap as read.
 struct CAP {
-  double CAPPMEAN, CAPLEN, CAPWID, CAPTHK, CAPUH, CAPDEQ;
+  double CAPLEN, CAPWID, CAPTHK, CAPUH, CAPDEQ;
   int ICAPOPT;
 };
 

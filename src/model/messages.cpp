@@ -81,20 +81,32 @@ void file_failed(Model& m, int& status, int code, const std::string& path, int e
   m.ERRREASON = err != 0 ? upper_reason(err) : std::string();
 }
 
+int stronger_state(int cur, int s) {
+  if (cur == 1 || s == 1) return 1;
+  if (cur == 4 || s == 4) return 4;
+  return s > cur ? s : cur;
+}
+
+void PileWord::raise(int s) { istate = stronger_state(istate, s); }
+
+void put_word(Model& m, const PileWord& w) {
+  m.ISTATE = stronger_state(m.ISTATE, w.istate);
+  m.NWBEAR += w.nwbear;
+  m.NWPULL += w.nwpull;
+  m.NWTORS += w.nwtors;
+}
+
 void count_warning(Model& m, WarnCount which) {
   RowCapture* c = tl_capture;
   switch (which) {
-    case WC_BEAR: ++(c ? c->nwbear : m.NWBEAR); break;
-    case WC_PULL: ++(c ? c->nwpull : m.NWPULL); break;
-    case WC_TORS: ++(c ? c->nwtors : m.NWTORS); break;
+    case WC_BEAR: ++(c ? c->word.nwbear : m.NWBEAR); break;
+    case WC_PULL: ++(c ? c->word.nwpull : m.NWPULL); break;
+    case WC_TORS: ++(c ? c->word.nwtors : m.NWTORS); break;
   }
 }
 
 void replay(Model& m, const RowCapture& cap) {
   for (const auto& [dest, line] : cap.lines) write_to(m, dest, line);
-  m.NWBEAR += cap.nwbear;
-  m.NWPULL += cap.nwpull;
-  m.NWTORS += cap.nwtors;
   if (!cap.error.empty() && m.ERRTEXT.empty()) m.ERRTEXT = cap.error;
 }
 
@@ -108,7 +120,7 @@ int combine_istate(const std::vector<RowCapture>& caps, int first, int last) {
   int best = 0;
   bool any4 = false;
   for (int i = first; i <= last && i < int(caps.size()); ++i) {
-    const int s = caps[std::size_t(i)].istate;
+    const int s = caps[std::size_t(i)].word.istate;
     if (s == 1) return 1;
     if (s == 4) any4 = true;
     else if (s > best) best = s;

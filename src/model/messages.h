@@ -32,19 +32,41 @@ enum MsgDest : unsigned {
 // Lines held back instead of written, each with the files it is for (MsgDest bits).
 using Notes = std::vector<std::pair<unsigned, std::string>>;
 
-// What one row raised inside a parallel loop: its lines, its status and its state word.
+// The pile-state word and the warning counts that pile solutions raise (raise_istate,
+// count_warning): the word is 1 where a pile solution did not close and 4 where an axial
+// distribution did not settle (1 stands over 4, 4 over any other value); the counts are of
+// piles beyond their axial curves in bearing and in pull-out, and beyond their torque-rotation
+// curves. A cap evaluation returns the word of its rows and its cap's soil in one of these;
+// the model's (ISTATE, NWBEAR, NWPULL, NWTORS) are those of the answer.
+struct PileWord {
+  int istate = 0;
+  int nwbear = 0, nwpull = 0, nwtors = 0;
+  // The word raised to s: the stronger of the two.
+  void raise(int s);
+  // Another word's state and counts taken in.
+  void add(const PileWord& w) {
+    raise(w.istate);
+    nwbear += w.nwbear;
+    nwpull += w.nwpull;
+    nwtors += w.nwtors;
+  }
+};
+// The stronger of two pile-state words (see PileWord).
+int stronger_state(int cur, int s);
+// A word taken into the model's (ISTATE raised, the counts added): pile solutions run outside
+// a cap iteration, whose word is the model's.
+void put_word(Model& m, const PileWord& w);
+
+// What one row raised inside a parallel loop: its lines, its status and its pile-state word.
 struct RowCapture {
   std::vector<std::pair<unsigned, std::string>> lines;
   int status = 0;  // first non-zero status code the row set
-  int istate = 0;  // the row's pile-solution state (see combine_istate)
-  // Axial and torsion warnings the row counted (added to NWBEAR, NWPULL, NWTORS on replay).
-  int nwbear = 0, nwpull = 0, nwtors = 0;
+  PileWord word;   // the row's pile-state word and warning counts
   std::string error;  // the message (file, line, text) of an internal check the row failed
   void clear() {
     lines.clear();
     status = 0;
-    istate = 0;
-    nwbear = nwpull = nwtors = 0;
+    word = PileWord{};
     error.clear();
   }
 };
@@ -130,11 +152,25 @@ class NotesScope {
 // Writes held lines to their files, those for the files `only` (MsgDest bits) alone.
 void write_notes(Model& m, const Notes& notes, unsigned only = ~0u);
 
-// Writes the captured lines of one row to their files, in the order they were raised,
-// and adds the row's warning counts to the model's counters. The message of a failed
+// Writes the captured lines of one row to their files, in the order they were raised (its
+// pile-state word is the caller's to take: see gather_rows). The message of a failed
 // internal check is kept for the end of the run, unless an earlier one is (rows are
 // replayed in row order, so it is the lowest-numbered failing row's).
 void replay(Model& m, const RowCapture& cap);
+
+// Runs `work` (pile solutions or soil springs outside a row loop, such as the cap's own
+// soil) with what it raises held as a row's: its lines written after it, in the order
+// raised, and its pile-state word and warning counts taken into `word`, not the model's.
+template <class Work>
+void held_word(Model& m, PileWord& word, Work&& work) {
+  RowCapture own;
+  {
+    CaptureScope scope(own);
+    work();
+  }
+  replay(m, own);
+  word.add(own.word);
+}
 
 // Combines per-row results after a loop, in row order: the status of the lowest-numbered
 // failing row stands; the state is 1 if any row set 1, else 4 if any row set 4, else the

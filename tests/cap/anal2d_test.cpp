@@ -281,8 +281,8 @@ TEST(Anal2d, PassiveResistanceOfAnEmbeddedCap) {
     m->GSDEPTH(g) = -2.0;
   }
   m->CAPTHK = 1.0;
-  Passive2d p = PASSIVE2D(*m, model_state(*m));
-  EXPECT_DOUBLE_EQ(m->CAPPMEAN, 100.0);
+  EXPECT_DOUBLE_EQ(rows_cap_pressure(*m), 100.0);
+  Passive2d p = PASSIVE2D(*m, model_state(*m), rows_cap_pressure(*m));
   EXPECT_DOUBLE_EQ(p.R, 75.0);
   EXPECT_DOUBLE_EQ(p.M, 100.0 / 3.0);
   EXPECT_DOUBLE_EQ(p.pos, -0.5 * (50.0 + 50.0 / 3.0) / 75.0);
@@ -300,12 +300,12 @@ TEST(Anal2d, PassiveResistanceOfAnEmbeddedCap) {
   // No reaction at cap level: no resultant, reported at the cap.
   for (int g = 1; g <= 2; ++g) m->PCAPP(g) = 0.0;
   m->HEADDEP(2) = 3.0;
-  p = PASSIVE2D(*m, model_state(*m));
+  p = PASSIVE2D(*m, model_state(*m), rows_cap_pressure(*m));
   EXPECT_EQ(p.R, 0.0);
   EXPECT_EQ(p.pos, 3.0);
   // The ground below the origin: nothing.
   for (int g = 1; g <= 2; ++g) m->GSDEPTH(g) = 0.0;
-  p = PASSIVE2D(*m, model_state(*m));
+  p = PASSIVE2D(*m, model_state(*m), rows_cap_pressure(*m));
   EXPECT_EQ(p.R, 0.0);
   EXPECT_EQ(p.M, 0.0);
 }

@@ -31,7 +31,7 @@ struct Probe : CapFrame<Probe, CapState<3>, 3, 2> {
   bool settle() { return true; }
   int pile_warnings() { return 0; }
   double target() const { return 0.0; }
-  void row_sum(Vec3& sum, const Vec3&, int&) { sum.fill(0.0); }
+  void row_sum(Vec3& sum, const Vec3&, int&, PileWord&) { sum.fill(0.0); }
   void report_start() {}
   void point_report() {}
   void origin_table(TextFile&) {}
@@ -201,7 +201,7 @@ TEST(BalanceCheck, ATargetTrialIsTakenOnlyInBalance) {
     p.kept.carried = v3(0.0, 300.0 - c.residual, 0.0);
     p.kept.rows = v3(0.0, 300.0, 0.0);
     p.kept.closure = v3(0.0, 0.0, 0.0);
-    p.kept.istate = c.istate;
+    p.kept.word.istate = c.istate;
     Vec3 FVLAST, DVLAST;
     p.close(FVLAST, DVLAST);
     ASSERT_EQ(st, 0);

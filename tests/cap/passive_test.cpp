@@ -49,8 +49,10 @@ TEST(CapPassiveTangent, ColumnsAreTheChangeOfThePassiveForce) {
   U(6) = 1.0e-4;
   Mat6 K;
   int st = 0;
-  CAPPASVK(m, single_state(m, 0.0, 0.0), K, U, st);
+  PileWord word;
+  CAPPASVK(m, single_state(m, 0.0, 0.0), K, U, st, word);
   ASSERT_EQ(st, 0);
+  EXPECT_NE(word.istate, 1) << "the rows' pile solutions close";
   Vec6 F0;
   CAPPASV(m, F0, U, st);
   ASSERT_GT(std::fabs(F0(2)), 1000.0) << "the cap carries a passive force";
@@ -164,7 +166,7 @@ TEST(CapPassive2d, ResistanceTakenIntoTheCapEquilibrium) {
   int st = 0;
   FVEC2D(m, R, DV, st);
   ASSERT_EQ(st, 0);
-  const Passive2d pasv = PASSIVE2D(m, model_state(m));
+  const Passive2d pasv = PASSIVE2D(m, model_state(m), rows_cap_pressure(m));
   pasv.load(DV(2), P, passive_band(m));
   EXPECT_GT(std::fabs(P(2)), 0.02 * FV(2)) << "a passive force that matters";
   EXPECT_LT(P(2) * DV(2), 0.0) << "it resists the movement";

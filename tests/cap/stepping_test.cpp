@@ -255,7 +255,7 @@ double imbalance(Model& m, const testing::CapResult& r, double L) {
     for (int i = 1; i <= 3; ++i) D(i) = r.DV(i);
     FVEC2D(m, R, D, st);
     Fp.fill(0.0);
-    if (m.ICAPOPT == 1) PASSIVE2D(m, model_state(m)).load(D(2), Fp, passive_band(m));
+    if (m.ICAPOPT == 1) PASSIVE2D(m, model_state(m), rows_cap_pressure(m)).load(D(2), Fp, passive_band(m));
     for (int i = 1; i <= 3; ++i) res[i - 1] = r.P(i) + Fp(i) - R(i);
   } else {
     Vec6 F, Rcap;

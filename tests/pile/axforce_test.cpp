@@ -58,8 +58,8 @@ TEST_P(AxforceCases, ForceWarningAndCounter) {
   }
   EXPECT_EQ(P, c.P);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(cap.nwbear, c.nwbear);
-  EXPECT_EQ(cap.nwpull, c.nwpull);
+  EXPECT_EQ(cap.word.nwbear, c.nwbear);
+  EXPECT_EQ(cap.word.nwpull, c.nwpull);
   for (int k = 1; k <= MAXNODE; ++k) ASSERT_TRUE(MOV(k) == 0.0 && FAX(k) == 0.0);
   if (c.text == nullptr) {
     EXPECT_TRUE(cap.lines.empty());
@@ -120,8 +120,8 @@ TEST(Axforce, ACurveHeldAtItsGreatestLoadIsReachedBeforeItsEnd) {
         AXFORCE(*m, 1, P, u, MOV, FAX, status);
       }
       EXPECT_DOUBLE_EQ(P, c.P);
-      EXPECT_EQ(cap.nwbear, c.nwbear);
-      EXPECT_EQ(cap.nwpull, c.nwpull);
+      EXPECT_EQ(cap.word.nwbear, c.nwbear);
+      EXPECT_EQ(cap.word.nwpull, c.nwpull);
       if (c.line2 == nullptr) {
         EXPECT_TRUE(cap.lines.empty());
         continue;
@@ -182,7 +182,7 @@ TEST(Axforce, TwoDimensionalWordingAndNoRecordsOutsideTheCapture) {
   }
   EXPECT_EQ(P, 0.0);
   EXPECT_TRUE(quiet.lines.empty());
-  EXPECT_EQ(quiet.nwbear, 0);
+  EXPECT_EQ(quiet.word.nwbear, 0);
   // Outside a row loop the counter is the model's own.
   m->IWFILE = 1;
   m->WARNSCR.open_write(::testing::TempDir() + "axforce_warnscr.txt");
@@ -217,7 +217,7 @@ TEST(Axforce, GeneratedCurveAndDistributionSwitch) {
   }
   EXPECT_EQ(P, 0.0);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(cap.nwbear, 1);
+  EXPECT_EQ(cap.word.nwbear, 1);
 
   // A user curve never takes the distribution.
   m->LSNO(1) = 2;
@@ -265,7 +265,7 @@ TEST(Axforce, RowWithoutCurveIsRefused) {
   EXPECT_EQ(P, 0.0);
   ASSERT_EQ(cap.lines.size(), 10u);
   EXPECT_EQ(cap.lines[4].second, "     NEEDS A LOAD-SETTLEMENT CURVE GENERATED FROM THE SOIL.");
-  EXPECT_EQ(cap.nwbear + cap.nwpull, 0);
+  EXPECT_EQ(cap.word.nwbear + cap.word.nwpull, 0);
 }
 
 }  // namespace

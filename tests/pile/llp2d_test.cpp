@@ -193,7 +193,7 @@ TEST_F(Llp2d, IterationLimitWarnsAndFailsTheStep) {
     r = solve(1.0, 0.0);
   }
   EXPECT_FALSE(r.closed);
-  EXPECT_EQ(cap.istate, 1);
+  EXPECT_EQ(cap.word.istate, 1);
   EXPECT_EQ(r.V, 0.0);
   EXPECT_EQ(r.M, 0.0);
   ASSERT_EQ(cap.lines.size(), 3u);

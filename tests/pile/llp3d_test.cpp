@@ -227,7 +227,7 @@ TEST_F(Llp3d, IterationLimitWarnsAndFailsTheStep) {
     r = testing::solve(*m, *s, 1, 1.0, 0.0);
   }
   EXPECT_FALSE(r.closed);
-  EXPECT_EQ(cap.istate, 1);
+  EXPECT_EQ(cap.word.istate, 1);
   EXPECT_EQ(m->ISTATE, 0) << "inside a row loop the state goes to the row's capture";
   EXPECT_EQ(r.Vy, 0.0);
   EXPECT_EQ(r.My, 0.0);

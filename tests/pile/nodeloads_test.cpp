@@ -115,7 +115,7 @@ TEST_F(NodeLoads, UserCurvesShortOfTheTipAndSingleCurve) {
     CaptureScope scope(cap);
     PYSECANT(*m, 1, y, Es, s1, s2, F, p, m->CAPUH, {m->PMULT(1), m->YMULT(1)});
   }
-  EXPECT_EQ(cap.istate, 1);
+  EXPECT_EQ(cap.word.istate, 1);
   ASSERT_EQ(cap.lines.size(), 3u);
   EXPECT_EQ(cap.lines[2].second, "  -  P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE");
 
@@ -180,7 +180,7 @@ TEST_F(NodeLoads, CurvesAndFactorsEndingAtTheTipReachTheTipNode) {
         CaptureScope scope(cap);
         PYSECANT(*m, 1, y, Es, s1, s2, F, p, m->CAPUH, {m->PMULT(1), m->YMULT(1)});
       }
-      EXPECT_EQ(cap.istate, 0);
+      EXPECT_EQ(cap.word.istate, 0);
       EXPECT_TRUE(cap.lines.empty());
       const int tip = 104;
       EXPECT_NEAR(Es(tip), 300.0 * 0.5 / 2.0, 1e-9);

@@ -50,13 +50,13 @@ TEST_P(PiletorqCases, TorqueAndRecord) {
   EXPECT_EQ(T, c.T);
   if (c.line2 == nullptr) {
     EXPECT_TRUE(cap.lines.empty());
-    EXPECT_EQ(cap.nwtors, 0);
+    EXPECT_EQ(cap.word.nwtors, 0);
   } else {
     ASSERT_EQ(cap.lines.size(), 3u);
     EXPECT_EQ(cap.lines[0].second, "");
     EXPECT_EQ(cap.lines[1].second, c.line2);
     EXPECT_EQ(cap.lines[2].second, c.line3);
-    EXPECT_EQ(cap.nwtors, 1);
+    EXPECT_EQ(cap.word.nwtors, 1);
   }
 }
 
@@ -90,7 +90,7 @@ TEST(Piletorq, QuietWithoutWarningFileAndInitialSlope) {
   }
   EXPECT_EQ(T, 0.0);
   EXPECT_TRUE(cap.lines.empty());
-  EXPECT_EQ(cap.nwtors, 0);
+  EXPECT_EQ(cap.word.nwtors, 0);
   EXPECT_EQ(TRSLOPE(*m, 1, 1), 20000.0);
   // A user curve that does not pass through the origin: the first segment ending at a
   // non-negative rotation.

@@ -99,7 +99,10 @@ LoopResult parallel_run(int threads, bool dynamic_schedule) {
   }
   // Outside the loop nothing is captured any more.
   EXPECT_EQ(active_capture(), nullptr);
-  for (int g = 1; g <= kRows; ++g) replay(*m, caps[std::size_t(g)]);
+  for (int g = 1; g <= kRows; ++g) {
+    replay(*m, caps[std::size_t(g)]);
+    put_word(*m, caps[std::size_t(g)].word);
+  }
   const int status = combine_status(caps, 1, kRows);
   m->WARNSCR.close();
   return {wd.read("w.txt"), m->NWBEAR, m->NWPULL, m->NWTORS, status};
@@ -188,7 +191,10 @@ class PilefRows : public testing::PileHead {
         for (int i = 1; i <= 6; ++i) F[std::size_t(6 * g + i - 1)] = f(i);
       }
     }
-    for (int g = 1; g <= kPileRows; ++g) replay(*m, caps[std::size_t(g)]);
+    for (int g = 1; g <= kPileRows; ++g) {
+      replay(*m, caps[std::size_t(g)]);
+      put_word(*m, caps[std::size_t(g)].word);
+    }
     m->ISTATE = combine_istate(caps, 1, kPileRows);
     m->WARNSCR.close();
     m->REPORT.close();
