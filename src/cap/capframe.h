@@ -12,8 +12,12 @@
 // state at them, and its tangent reads those of DV's state. The lines a state raised are
 // written only for the state reported (or a failed attempt's last, on the run log). No state
 // is evaluated again to put the model back; the factors of the state reported are written to
-// the model once, as a result (settle). Still the model's: the pile-state word and warning
-// counts that eval copies into the state, and the rows' cap-level pressures (PCAPP).
+// the model once, as a result (settle). An evaluation returns its pile-state word and warning
+// counts in the state (PileWord: its rows' and its cap's soil's), and its passive block takes
+// the cap-level reaction of its own row sum; the model's word is the answer's, written when a
+// step ends (and by the pile pass of the output). What an evaluation leaves in the model is
+// each row's own results of its last row sum (ROWF, PCAPP: the row loop's result slots) and
+// the p-y routines' kept constants, none of which a later evaluation reads before writing.
 //
 // What an analysis supplies to the frame, and the compile-time check of it, are in
 // capanalysis.h; the search for the step in stepsearch.h; the closing part in capclose.h; the
@@ -399,7 +403,6 @@ struct CapFrame {
     if (KITER == 1) symmetrize(SS, n);
     if (!self().solve()) {
       singular_warning(m);
-      m.ISTATE = 2;
       return ended(AttemptEnd::kSingular);
     }
     TORVA_ASSERT(all_finite(DDV.data(), n), "the Newton increment is finite");

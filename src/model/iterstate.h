@@ -1,9 +1,8 @@
 // The state a cap iteration holds between its evaluations, in one object the iteration owns
 // and passes down: what the pile solutions of the rows read besides a row's head movement
 // (the pile tolerance, the passive deflection, the soil movement's load factor, the group
-// factors). Not in it yet: the pile-state word and the warning counts an evaluation leaves
-// in the model (ISTATE, NWBEAR, NWPULL, NWTORS) and the rows' cap-level pressures (PCAPP)
-// an embedded cap's passive block reads.
+// factors). What an evaluation returns besides its forces (its pile-state word and warning
+// counts, PileWord) is the state's (CapState, src/cap), not the model's.
 #pragma once
 
 #include "model/model.h"
