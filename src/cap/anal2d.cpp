@@ -183,8 +183,8 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
 
   // The tangent of the pile-row sum: each row's pile-head tangent taken to the cap origin,
   // as in the 3-D analysis (differences at the heads keep the coupling of the cap's
-  // rotation with the heads' translation that the rows' levers give).
-  // tangent_fails says when it fails.
+  // rotation with the heads' translation that the rows' levers give); tangent_fails says
+  // when it fails.
   Go tangent() {
     trace_head();
     PileWord word;

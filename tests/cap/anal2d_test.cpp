@@ -308,6 +308,10 @@ TEST(Anal2d, PassiveResistanceOfAnEmbeddedCap) {
   p = PASSIVE2D(*m, model_state(*m), rows_cap_pressure(*m));
   EXPECT_EQ(p.R, 0.0);
   EXPECT_EQ(p.M, 0.0);
+  // No rows: no pressure and no ground (not the means of nothing).
+  m->NROW = 0;
+  EXPECT_EQ(rows_cap_pressure(*m), 0.0);
+  EXPECT_EQ(rows_ground_depth(*m), 0.0);
 }
 
 // The 2-D pile records of the pile-state file: a row of 10 segments writes 16 lines.

@@ -107,6 +107,29 @@ TEST(CapReductionFactors, EstimatedFactorsFollowTheSignOfTheMovement) {
   EXPECT_NEAR(m->PMULT(2), std::hypot(0.6 * lead, 0.8 * side), 1e-12);
   EXPECT_NEAR(m->PMULT(1), std::hypot(0.6 * trail, 0.8 * side), 1e-12);
   EXPECT_NEAR(m->YMULT(1), 1.0, 1e-15);
+  // A cap at rest takes the direction of its load, as the echo does: the forces along Y and
+  // Z, or, without them, the moments that would move it (about Z along Y, about Y along Z).
+  const auto moment = [](int i) {
+    Vec6 v = vec(0.0, 0.0);
+    v(i) = 10.0;
+    return v;
+  };
+  const struct {
+    const char* what;
+    Vec6 loads;
+    double p1, p2;
+  } at_rest[] = {
+      {"a force along -Z", vec(0.0, -5.0), side, side},
+      {"a force along -Y", vec(-7.0, 0.0), lead, trail},
+      {"a moment about Y", moment(5), side, side},
+      {"a moment about Z", moment(6), trail, lead},
+  };
+  for (const auto& c : at_rest) {
+    SCOPED_TRACE(c.what);
+    REDUPD3D(*m, vec(0.0, 0.0), c.loads, status);
+    EXPECT_NEAR(m->PMULT(1), c.p1, 1e-12);
+    EXPECT_NEAR(m->PMULT(2), c.p2, 1e-12);
+  }
 }
 
 

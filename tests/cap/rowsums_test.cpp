@@ -3,6 +3,8 @@
 // and the model's (those of the answer reported) stay as they were.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "cap/rowsums.h"
 #include "model/messages.h"
 #include "pile/pilehead_fixture.h"
@@ -65,6 +67,36 @@ TEST_F(RowSums, ReturnTheirRowsWordAndLeaveTheModels) {
   // Outside a cap iteration the rows' word is the model's.
   FVEC(*m, F, U, st);
   EXPECT_EQ(m->ISTATE, 1);
+}
+
+// After a row loop: the rows' lines in row order, their words taken in (1 stands over 4, 4
+// over the other values; the counts added), the lowest-numbered failing row's status where
+// none is set yet. Row 0 is no row.
+TEST_F(RowSums, GatheredRowsGiveTheirWordsAndTheFirstFailingStatus) {
+  std::vector<RowCapture> rows(5);
+  rows[0].word = {1, 100, 100, 100};
+  rows[0].status = 99;
+  rows[1].word = {4, 1, 0, 0};
+  rows[1].status = 11;
+  rows[2].word = {0, 0, 2, 0};
+  rows[3].word = {1, 0, 0, 3};
+  rows[3].status = 13;
+  rows[4].word = {4, 1, 0, 0};
+  Notes held;
+  NotesScope hold(*m, held);
+  int st = 0;
+  PileWord word;
+  gather_rows(*m, rows, 4, st, word);
+  EXPECT_EQ(st, 11);
+  EXPECT_EQ(word.istate, 1);
+  EXPECT_EQ(word.nwbear, 2);
+  EXPECT_EQ(word.nwpull, 2);
+  EXPECT_EQ(word.nwtors, 3);
+  // An incoming status stands.
+  st = 7;
+  gather_rows(*m, rows, 4, st, word);
+  EXPECT_EQ(st, 7);
+  expect_model_untouched();
 }
 
 }  // namespace

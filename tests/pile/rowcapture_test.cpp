@@ -145,6 +145,23 @@ TEST(RowCapture, EveryWarningOnceWholeInRowOrderOnEightThreads) {
   }
 }
 
+// The pile-state word of several solutions: 1 (a solution that did not close) stands over 4
+// (an axial distribution that did not settle), and 4 over any other value, whichever comes
+// first; the counts add.
+TEST(PileWord, TheStrongerStateStands) {
+  const struct {
+    int a, b, want;
+  } cases[] = {{0, 0, 0}, {0, 4, 4}, {4, 0, 4}, {4, 3, 4}, {3, 4, 4}, {1, 4, 1}, {4, 1, 1},
+               {1, 3, 1}, {3, 1, 1}, {2, 3, 3}, {3, 2, 3}, {0, 1, 1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(stronger_state(c.a, c.b), c.want) << c.a << " " << c.b;
+    PileWord w{c.a, 1, 2, 3};
+    w.add({c.b, 10, 20, 30});
+    EXPECT_EQ(w.istate, c.want);
+    EXPECT_TRUE(w.nwbear == 11 && w.nwpull == 22 && w.nwtors == 33);
+  }
+}
+
 }  // namespace
 }  // namespace torva
 
