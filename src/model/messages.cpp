@@ -117,15 +117,9 @@ int combine_status(const std::vector<RowCapture>& caps, int first, int last) {
 }
 
 int combine_istate(const std::vector<RowCapture>& caps, int first, int last) {
-  int best = 0;
-  bool any4 = false;
-  for (int i = first; i <= last && i < int(caps.size()); ++i) {
-    const int s = caps[std::size_t(i)].word.istate;
-    if (s == 1) return 1;
-    if (s == 4) any4 = true;
-    else if (s > best) best = s;
-  }
-  return any4 ? 4 : best;
+  PileWord w;
+  for (int i = first; i <= last && i < int(caps.size()); ++i) w.raise(caps[std::size_t(i)].word.istate);
+  return w.istate;
 }
 
 }  // namespace torva
