@@ -362,15 +362,16 @@ void record_history(CaseRun& r, double move) {
 
 // Names point p of the case, which ends without a stiffness: the warning (`lines`, the first
 // being its head) on the results report, the summary and the run log; the case log's line,
-// `caselog` after the point's number; the head on the run's list of the analyses not
-// completed in full. ICONV := -1.
-void point_failed(CaseRun& r, int p, const std::vector<std::string>& lines, const std::string& caselog) {
+// `caselog` after the point's number; `listed` (the head when empty) on the run's list of
+// the analyses not completed in full. ICONV := -1.
+void point_failed(CaseRun& r, int p, const std::vector<std::string>& lines, const std::string& caselog,
+                  const std::string& listed = "") {
   Model& m = r.m;
   warn(m, lines, true);
   m.CASELOG.X(6).A("STIFFNESS ESTIMATION, POINT :").I(p, 4).A(" ").A(caselog).nl();
   std::string b = "     LOAD CASE  ";
   put_I(b, r.c, 5);
-  m.INCOMPLETE.push_back(b + ", STIFFNESS ESTIMATION: " + lines.front());
+  m.INCOMPLETE.push_back(b + ", STIFFNESS ESTIMATION: " + (listed.empty() ? lines.front() : listed));
   m.ICONV = -1;
 }
 
@@ -394,20 +395,32 @@ bool level_analysis(CaseRun& r, int p, const Vec6& P0) {
   return true;
 }
 
+// The length unit of the target's degree of freedom, or RAD for a rotation, after a blank.
+std::string target_unit(const Model& m) {
+  std::string_view label = m.ULEN2.trimmed();
+  while (!label.empty() && label.front() == ' ') label.remove_prefix(1);
+  return target_is_translation(m.NDIM, m.IDOFT) ? " " + std::string(label) : " RAD";
+}
+
+// v as the results report writes a target and the computed displacement, without the
+// blanks before it.
+std::string report_real(double v) {
+  std::string s;
+  put_real(s, v, 13, 5);
+  return s.substr(std::min(s.find_first_not_of(' '), s.size()));
+}
+
 // Ends the target iteration of point p, which the history cannot take to its target
 // (`step`): the warning names the degree of freedom, its displacements at the two load
 // factors the step was taken from, the target and what to change, on the results report,
 // the summary and the run log; the case log notes it, and so does the run's list of the
-// analyses not completed in full. The point gets no stiffness. A point whose last trial lay
-// beyond the capacity of the piles (TargetNext::beyond) names the entry of the history
-// nearest below `ceiling` (step.a, 0 for none) and the ceiling, the smallest factor
-// without an answer.
+// analyses not completed in full. The point gets no stiffness. A point whose analysis at
+// factor 0 lay beyond the capacity of the piles (TargetNext::beyond) names the ceiling, the
+// smallest factor without an answer.
 void target_not_reached(CaseRun& r, int p, const TargetStep& step, double ceiling = 0.0) {
   Model& m = r.m;
   const std::string dof(target_dof_name(m.NDIM, m.IDOFT));
-  std::string_view label = m.ULEN2.trimmed();
-  while (!label.empty() && label.front() == ' ') label.remove_prefix(1);
-  const std::string unit = target_is_translation(m.NDIM, m.IDOFT) ? " " + std::string(label) : " RAD";
+  const std::string unit = target_unit(m);
   std::string why, change;
   switch (step.next) {
     case TargetNext::unmoved:
@@ -420,7 +433,7 @@ void target_not_reached(CaseRun& r, int p, const TargetStep& step, double ceilin
       break;
     case TargetNext::beyond:
       why = "ITS LAST TRIAL LIES BEYOND THE CAPACITY OF THE PILES";
-      change = "GIVE MORE TARGET ITERATIONS, OR A TARGET THAT THE PILES CARRY";
+      change = "GIVE A TARGET THAT THE PILES CARRY";
       break;
     default:
       why = dof + " DOES NOT CHANGE WITH THE LOAD FACTOR";
@@ -447,35 +460,76 @@ void target_not_reached(CaseRun& r, int p, const TargetStep& step, double ceilin
   point_failed(r, p, {head, values, target, change}, "TARGET NOT REACHED: " + why);
 }
 
-// Ends point p, whose last trial (or the analysis that seeds its history) lay beyond the
-// capacity of the piles, `ceiling` the smallest such factor of the point.
-void trial_beyond_at_end(CaseRun& r, int p, double ceiling) {
+// Ends point p, whose analyses (`analyses` of them, `without` without an answer) ended
+// without one within its tolerance: at its trial limit, or at the bound of the analyses
+// without an answer. The warning gives the answer nearest the target and the target; when
+// the search was bounded by analyses beyond the capacity of the piles (`ceiling`, the
+// smallest factor without an answer) and no answer passed the target, it gives that
+// reason, the largest answer below the ceiling and the ceiling. On the results report, the
+// summary and the run log; the run's list of the analyses not completed in full names the
+// failure and its reason. The point gets no stiffness.
+void target_limit_reached(CaseRun& r, int p, int analyses, int without, double ceiling) {
   Model& m = r.m;
-  TargetStep step;
-  step.next = TargetNext::beyond;
-  for (int i = 1; i <= m.NHIST; ++i)
-    if (m.FHIST(i) < ceiling && (step.a == 0 || m.FHIST(i) > m.FHIST(step.a))) step.a = i;
-  target_not_reached(r, p, step, ceiling);
+  const std::string dof(target_dof_name(m.NDIM, m.IDOFT));
+  const std::string unit = target_unit(m);
+  int nearest = 1, below = 0;  // below: the largest factor under the ceiling
+  bool passed = false;         // an answer on the far side of the target from the first
+  for (int i = 1; i <= m.NHIST; ++i) {
+    if (std::fabs(m.DHIST(i) - m.DTARG) < std::fabs(m.DHIST(nearest) - m.DTARG)) nearest = i;
+    if (m.FHIST(i) < ceiling && (below == 0 || m.FHIST(i) > m.FHIST(below))) below = i;
+    if ((m.DHIST(i) - m.DTARG) * (m.DHIST(1) - m.DTARG) < 0.0) passed = true;
+  }
+  std::string head = "TARGET NOT REACHED AT POINT";
+  put_I(head, p, 5);
+  head += ": COMPUTED " + report_real(m.DHIST(nearest)) + unit + " AGAINST TARGET " + report_real(m.DTARG) +
+          unit + " AFTER " + std::to_string(analyses) + " ANALYSES";
+  const bool beyond = ceiling < HUGE_VAL && !passed;
+  const std::string why = beyond ? "ITS TRIALS TOWARDS THE TARGET LIE BEYOND THE CAPACITY OF THE PILES" : "";
+  std::vector<std::string> lines{head};
+  if (beyond) {
+    lines.push_back(why);
+    std::string values = dof + ":";
+    if (below > 0) {
+      put_E(values, m.DHIST(below), 12, 4);
+      values += unit + " AT LOAD FACTOR";
+      put_F(values, m.FHIST(below), 9, 4);
+      values += ",";
+    }
+    values += " NO ANSWER AT LOAD FACTOR";
+    put_F(values, ceiling, 9, 4);
+    lines.push_back(values);
+  }
+  std::string ended = without >= MAXNOANSWER ? "AT THE BOUND OF " + std::to_string(MAXNOANSWER) +
+                                                   " ANALYSES WITHOUT AN ANSWER"
+                                             : "AT THE LIMIT OF " + std::to_string(analyses - without) +
+                                                   " ANALYSES WITH AN ANSWER";
+  lines.push_back(ended + ": NO STIFFNESS FOR THE POINT");
+  lines.push_back(beyond ? "GIVE A TARGET THAT THE PILES CARRY, OR MORE TARGET ITERATIONS"
+                         : "GIVE MORE TARGET ITERATIONS, OR A WIDER TOLERANCE");
+  point_failed(r, p, lines, "TARGET NOT REACHED", beyond ? head + ": " + why : head);
 }
 
 // A target point: analyses at load factors that the history of the point finds towards the
-// target deflection, at most lv.maxit of them; the last completes the pile states, also when
-// one analysis only is allowed. A target the history cannot reach (the load does not move
-// its degree of freedom, or moves it away from the target) ends the point without a
-// stiffness before any load beyond the case is analysed. A trial that is no answer (beyond
-// the capacity of the piles: no solution at its full load, piles at the end of their
-// curves, or out of balance) is not recorded: its factor bounds the next ones, which are
-// sought below it; the point fails, named, when that trial is its last or its seed.
+// target deflection, until one lies within the tolerance. At most lv.maxit of them may have
+// an answer (the last is checked as the others); a point that reaches none within its
+// tolerance fails, named (target_limit_reached). A target the history cannot reach (the
+// load does not move its degree of freedom, or moves it away from the target) ends the
+// point without a stiffness before any load beyond the case is analysed. A trial that is no
+// answer (beyond the capacity of the piles: no solution at its full load, piles at the end
+// of their curves, or out of balance) is not recorded and does not count against the
+// limit: its factor bounds the next ones, which are sought below it, and at most
+// MAXNOANSWER such trials are run. The point fails when its seed has no answer.
 bool target_iterations(CaseRun& r, const Levels& lv, int p, const Vec6& P0) {
   Model& m = r.m;
   double move = m.NHIST == 1 ? r.seed_move : 0.0;  // the largest cap movement of the history
-  double ceiling = HUGE_VAL;  // the smallest factor of a trial that is no answer
-  for (int s = 1; s <= lv.maxit; ++s) {
-    m.ISTEP = s;
+  TargetSearch search;
+  int answers = 0, without = 0;  // the point's analyses with an answer and without one
+  for (;;) {
+    m.ISTEP = answers + without + 1;
     m.FACNXT = 1.0;
     Vec6 P = P0;
-    if (m.NHIST != 1 || ceiling < HUGE_VAL) {
-      const TargetStep step = TGTFACT(m, target_resolution(m, move), ceiling);
+    if (m.NHIST != 1 || search.ceiling < HUGE_VAL) {
+      const TargetStep step = TGTFACT(m, target_resolution(m, move), search);
       if (step.next != TargetNext::factor) {
         target_not_reached(r, p, step);
         break;
@@ -492,12 +546,19 @@ bool target_iterations(CaseRun& r, const Levels& lv, int p, const Vec6& P0) {
     stiffness_line(m.SOLVTRACE, 5, "ITER : ", m.NHIST, 5, m.FACNXT);
     m.SOLVTRACE.flush();
     stiffness_line(m.CASELOG, 6, "ITER : ", m.NHIST, 5, m.FACNXT);
-    m.ICONV = s < lv.maxit ? 2 : 1;
+    m.ICONV = answers + 1 < lv.maxit ? 2 : 1;
     if (!analyse_point(r, P)) return false;
     if (m.ICONV == ICONV_BEYOND) {
-      ceiling = std::min(ceiling, m.FACNXT);
-      if (s == lv.maxit || m.NHIST == 0) {
-        trial_beyond_at_end(r, p, ceiling);
+      search.ceiling = std::min(search.ceiling, m.FACNXT);
+      ++without;
+      if (m.NHIST == 0) {
+        TargetStep step;
+        step.next = TargetNext::beyond;
+        target_not_reached(r, p, step, search.ceiling);
+        break;
+      }
+      if (without >= MAXNOANSWER) {
+        target_limit_reached(r, p, answers + without, without, search.ceiling);
         break;
       }
       // On the results report too: the warnings of the trial stand above it.
@@ -508,8 +569,13 @@ bool target_iterations(CaseRun& r, const Levels& lv, int p, const Vec6& P0) {
       continue;
     }
     if (m.ICONV <= 0) break;
+    ++answers;
     move = std::max(move, cap_move(m, r.DVLAST));
     record_history(r, move);
+    if (answers >= lv.maxit) {
+      target_limit_reached(r, p, answers + without, without, search.ceiling);
+      break;
+    }
   }
   CAPCURVES(m, m.MODSTF, p, lv.maxit, m.NDIM, r.ndof, r.rec2open);
   return true;

@@ -25,4 +25,9 @@ void CASEPOINTS(Model& m, int c, int& status, Vec6& FVLAST, Vec6& DVLAST, Vec6& 
 // seed pair of the case.
 inline constexpr int MAXTGTITER = 19;
 
+// The analyses without an answer (beyond the capacity of the piles, or out of balance) that
+// a target point may run besides its limit of analyses with one: each halves the bracket
+// below the smallest factor without an answer, so that ten narrow it a thousandfold.
+inline constexpr int MAXNOANSWER = 10;
+
 }  // namespace torva

@@ -21,23 +21,10 @@ void below_ceiling(Model& m, double ceiling, TargetStep& step) {
   step.narrowed = true;
 }
 
-}  // namespace
-
-TargetStep TGTFACT(Model& m, double resolution, double ceiling) {
+// Moves the newest pair of the history (its last) in front of the first older pair with a
+// larger factor. Returns the newest pair's place.
+int sort_in_newest(Model& m) {
   const int n = m.NHIST;
-  if (n <= 0) {
-    m.FACNXT = 0.0;
-    return {};
-  }
-  if (n == 1) {
-    const double d1 = m.DHIST(1), f1 = m.FHIST(1);
-    m.FACNXT = std::fabs(d1) <= 1.0e-4 ? 1.0 : m.DTARG * f1 / d1;
-    TargetStep step;
-    below_ceiling(m, ceiling, step);
-    return step;
-  }
-  // Keep the history in ascending order of load factor: the newest pair goes in front of
-  // the first older pair with a larger factor.
   for (int i = 1; i <= n - 1; ++i) {
     if (m.FHIST(i) > m.FHIST(n)) {
       const double dn = m.DHIST(n), fn = m.FHIST(n);
@@ -47,10 +34,30 @@ TargetStep TGTFACT(Model& m, double resolution, double ceiling) {
       }
       m.DHIST(i) = dn;
       m.FHIST(i) = fn;
-      break;
+      return i;
     }
   }
+  return n;
+}
+
+}  // namespace
+
+TargetStep TGTFACT(Model& m, double resolution, TargetSearch& search) {
+  const int n = m.NHIST;
+  if (n <= 0) {
+    m.FACNXT = 0.0;
+    return {};
+  }
   TargetStep step;
+  if (n == 1) {
+    // A displacement the analyses cannot tell from none, or one at factor 0, gives no
+    // scale: the point's level comes next.
+    const double d1 = m.DHIST(1), f1 = m.FHIST(1);
+    m.FACNXT = std::fabs(d1) <= resolution || f1 == 0.0 ? 1.0 : m.DTARG * f1 / d1;
+    below_ceiling(m, search.ceiling, step);
+    return step;
+  }
+  const int newest = sort_in_newest(m);
   step.a = 1;
   step.b = 2;
   if (m.DHIST(1) >= m.DTARG) {
@@ -71,18 +78,31 @@ TargetStep TGTFACT(Model& m, double resolution, double ceiling) {
     lo = std::min(lo, m.DHIST(i));
     hi = std::max(hi, m.DHIST(i));
   }
-  const double dd = m.DHIST(step.b) - m.DHIST(step.a);
+  const double fa = m.FHIST(step.a), fb = m.FHIST(step.b);
+  double ra = m.DHIST(step.a) - m.DTARG, rb = m.DHIST(step.b) - m.DTARG;
+  // The end a bracket keeps from the step before: the end that is not the newest pair. Kept
+  // twice running, its miss is halved again.
+  const bool bracket = (ra < 0.0 && rb > 0.0) || (ra > 0.0 && rb < 0.0);
+  const int kept = !bracket ? 0 : newest == step.a ? step.b : newest == step.b ? step.a : 0;
+  if (kept == 0) {
+    search.kept = NAN;
+    search.weight = 1.0;
+  } else {
+    search.weight = m.FHIST(kept) == search.kept ? 0.5 * search.weight : 1.0;
+    search.kept = m.FHIST(kept);
+    (kept == step.a ? ra : rb) *= search.weight;
+  }
   if (hi - lo <= resolution) {
     step.next = TargetNext::unmoved;
-  } else if (dd == 0.0) {
+  } else if (rb == ra) {
     step.next = TargetNext::flat;
   } else {
-    const double f = m.FHIST(step.a) + (m.DTARG - m.DHIST(step.a)) * (m.FHIST(step.b) - m.FHIST(step.a)) / dd;
+    const double f = fa - ra * (fb - fa) / (rb - ra);
     if (f < 0.0) {
       step.next = TargetNext::reversed;
     } else {
       m.FACNXT = f;
-      below_ceiling(m, ceiling, step);
+      below_ceiling(m, search.ceiling, step);
     }
   }
   return step;
@@ -98,16 +118,12 @@ bool target_check(Model& m, double dcomp) {
     if (m.ICONV == 1) m.RUNLOG.A(" MAX. ITER. REACHED, ");
     m.RUNLOG.A(" COMPUTED DEF.: ").F(m.DCOMP, 11, 4).A(" TARGET DEF.: ").F(m.DTARG, 11, 4);
     m.RUNLOG.A(" ERROR(%): ").F(100.0 * err, 11, 4).nl();
-  }
-  if (m.ICONV == 2) {
     if (err > m.TGTTOL / 100.0) {
       m.CASELOG.line("    10 ANALYSIS COMPLETED");
       return false;
     }
-    m.ICONV = 0;
-  } else if (m.ICONV == 3) {
-    m.ICONV = 0;
   }
+  m.ICONV = 0;
   return true;
 }
 

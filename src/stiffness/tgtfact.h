@@ -24,30 +24,52 @@ enum class TargetNext {
 struct TargetStep {
   TargetNext next = TargetNext::factor;
   int a = 0, b = 0;
-  bool narrowed = false;  // the factor was halved back towards `ceiling` (see TGTFACT)
+  bool narrowed = false;  // the factor was halved back towards the ceiling (see TGTFACT)
+};
+
+// What the search of a target point carries from one analysis to the next besides its
+// history: the smallest load factor at which an analysis of the point lay beyond the
+// capacity of the piles (no solution, or piles at the end of their axial or torsion curves;
+// the target lies below it), and the end of the bracket about the target that the last
+// step kept, with the weight of its miss.
+struct TargetSearch {
+  double ceiling = HUGE_VAL;
+  double kept = NAN;    // load factor of the end kept by the last step (NaN: none)
+  double weight = 1.0;  // the weight of that end's miss in the interpolation
 };
 
 // Sets FACNXT from the history of (displacement, load factor) pairs: 0 for an empty
-// history; with one pair DTARG x F1 / D1 (1 when |D1| <= 1e-4); with more pairs the newest
-// pair is first moved to its place in ascending order of load factor, and the factor is
-// interpolated (or extrapolated) linearly in displacement on the pair of entries around
-// DTARG. `resolution` is the smallest change of the target displacement that the analyses
-// resolve. No factor is set (FACNXT unchanged) when the displacements of the whole history
-// lie within `resolution` of one another (unmoved), when the two bracketing displacements
-// are equal (flat), or when the factor found is below 0 (reversed): the history's first
-// factor is 0, so a factor below it reverses the load.
-// `ceiling` is the smallest load factor at which an analysis of the point lay beyond the
-// capacity of the piles (no solution, or piles at the end of their axial or torsion curves):
-// the target lies below it. A factor found at or above it is replaced by the middle of the
-// bracket, between the largest factor of the history below the ceiling and the ceiling, so
-// that such an analysis narrows the search instead of ending it.
-TargetStep TGTFACT(Model& m, double resolution, double ceiling = HUGE_VAL);
+// history; with one pair DTARG x F1 / D1 (1, the point's level, when F1 is 0 or D1 lies
+// within `resolution` of 0); with more pairs the newest pair is first moved to its place
+// in ascending order of load factor, and the factor is interpolated (or extrapolated)
+// linearly in displacement on the pair of entries around DTARG. `resolution` is the
+// smallest change of the target displacement that the analyses resolve. No factor is set
+// (FACNXT unchanged) when the displacements of the whole history lie within `resolution`
+// of one another (unmoved), when the two bracketing displacements are equal (flat), or when
+// the factor found is below 0 (reversed): the history's first factor is 0, so a factor
+// below it reverses the load.
+// Within a bracket (two entries whose displacements lie on either side of DTARG) the
+// interpolation is a false position kept from creeping (the Illinois rule): when a step
+// keeps the same end as the step before it, the miss of that end counts half as much as
+// before, so that a curved load-displacement path cannot hold one end for ever while the
+// other creeps towards the target.
+// A factor found at or above `search.ceiling` is replaced by the middle of the bracket
+// between the largest factor of the history below the ceiling and the ceiling, so that an
+// analysis without an answer narrows the search instead of ending it.
+TargetStep TGTFACT(Model& m, double resolution, TargetSearch& search);
+inline TargetStep TGTFACT(Model& m, double resolution, double ceiling = HUGE_VAL) {
+  TargetSearch search;
+  search.ceiling = ceiling;
+  return TGTFACT(m, resolution, search);
+}
 
 // The target check of a point of the stiffness estimation after a converged cap analysis
 // (ICONV > 0): DCOMP := dcomp, the displacement of the target degree of freedom, against
-// DTARG, with the estimation line on the run log for ICONV 1 and 2. False when a further
-// target iteration is wanted (outcome line 10 written; the analysis ends without tables);
-// true when the point is finished, ICONV then 0 (or left at 1 when the limit was reached).
+// DTARG, with the estimation line on the run log for ICONV 1 and 2. False when a trial
+// misses its target by more than TGTTOL % (outcome line 10 written; the analysis ends
+// without tables): also the last trial the point may take (ICONV 1), after which the
+// sequence names the point's failure. True when the point is finished, ICONV then 0: a load
+// level (ICONV 3), or a trial within its tolerance.
 // A zero target cannot be met in per cent: any movement then counts as missing it.
 // Only a trial that is an answer comes here: at its full load, in balance and with every
 // pile within its curves (point_not_taken otherwise).

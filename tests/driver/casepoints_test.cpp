@@ -6,10 +6,12 @@
 #include <filesystem>
 
 #include <string>
+#include <vector>
 
 #include "cap/bent_fixture.h"
 #include "cap/example_fixture.h"
 #include "driver/casepoints.h"
+#include "stiffness/tgtfact.h"
 
 namespace torva {
 namespace {
@@ -111,6 +113,74 @@ TEST(CasePoints, ValuesThatCannotBeRunAreRefusedBeforeAnyAnalysis) {
         std::string("\n\n     **** FATAL ERROR ****\n     LOAD CASE     1: ") + c.says + "\n";
     EXPECT_NE(r.close_and_read("case.out").find(block), std::string::npos);
     EXPECT_NE(r.dir.read("case.log").find(block), std::string::npos);
+  }
+}
+
+// The analysis stand-in of a target point on a softening path: Y = 0.01 f up to the case's
+// load (factor 1), 0.01 + 0.05 (f - 1) beyond it, and no answer (piles at the end of their
+// curves) from factor 3 on; the factor of every trial is kept.
+std::vector<double> g_factors;
+void softening_analysis(Model& m, int, int&, Vec6&, Vec6& DVLAST, Vec6& loads, const Vec6&, Vec6&,
+                        const Arr1<double, 3>&, const Arr1<int, 6>&) {
+  if (!target_trial(m)) return;  // the analysis under the full load
+  const double f = loads(2) / 10000.0;
+  g_factors.push_back(f);
+  if (f >= 3.0) {
+    point_not_taken(m, true);
+    return;
+  }
+  DVLAST.fill(0.0);
+  DVLAST(2) = f <= 1.0 ? 0.01 * f : 0.01 + 0.05 * (f - 1.0);
+  target_check(m, DVLAST(2));
+}
+
+// A target point (Y 0.06 in at the case's load, 1 %) whose trials at 6 and 3.5 have no
+// answer: they halve the bracket below them (0.5 x (1 + 6), 0.5 x (1 + 3.5)) without using
+// up the point's analyses, so that a limit of 4 answers reaches the target at its fourth
+// (factor 0, 1, 2.25 with 0.0725 in, then 2.0 on the line through 1 and 2.25: 0.06 in);
+// with 3 the point ends named after its five analyses. Each trial without an answer once
+// took one of the limit: the limit of 4 ended at 3.5 as "LAST TRIAL BEYOND THE CAPACITY".
+TEST(CasePoints, ATrialWithoutAnAnswerDoesNotUseUpTheLimit) {
+  struct Case {
+    int limit;
+    std::vector<double> factors;
+    const char* warning;  // "" for none
+  };
+  const Case cases[] = {
+      {4, {0.0, 1.0, 6.0, 3.5, 2.25, 2.0}, ""},
+      {3, {0.0, 1.0, 6.0, 3.5, 2.25},
+       "** WARNING **  TARGET NOT REACHED AT POINT    1: COMPUTED 0.0725000 IN AGAINST TARGET 0.0600000 IN AFTER 5 ANALYSES\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    testing::Bent r(estimation_case(11));
+    ASSERT_EQ(r.status, 0);
+    Model& m = *r.m;
+    // One level (1.0); mode 1 towards Y 0.06 in, 1 %, the limit.
+    const double values[] = {1.0, 1, 2, 0, 0.06, 0, 0, 0, 0, 1.0, double(c.limit), 0, 0};
+    m.CASINT(1, 17) = 13;
+    for (int i = 1; i <= 13; ++i) m.STFDAT(1, i) = values[i - 1];
+    ASSERT_TRUE(m.KMATLOG.open_write(m.fname(R_KMATLOG)));
+    m.ICASE = 1;
+    SETCURCASE(m, 1);
+    m.ISTFOP = m.CASINT(1, 9);
+    g_factors.clear();
+    Vec6 fl, dl, pl, pd;
+    for (Vec6* v : {&fl, &dl, &pl, &pd}) v->fill(0.0);
+    Arr1<double, 3> pt{};
+    Arr1<int, 6> cond{};
+    int status = 0;
+    CASEPOINTS(m, 1, status, fl, dl, pl, pd, pt, cond, softening_analysis);
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(g_factors.size(), c.factors.size());
+    for (std::size_t i = 0; i < c.factors.size(); ++i) EXPECT_NEAR(g_factors[i], c.factors[i], 1e-9) << i;
+    const std::string out = r.close_and_read("case.out");
+    if (*c.warning) {
+      EXPECT_NE(out.find(c.warning), std::string::npos) << out;
+    } else {
+      EXPECT_EQ(out.find("TARGET NOT REACHED"), std::string::npos) << out;
+    }
+    EXPECT_EQ(out.find("BEYOND THE CAPACITY"), std::string::npos) << "an answer passed the target";
   }
 }
 

@@ -437,22 +437,26 @@ TEST(EstimationSequence, ATrialBeyondTheCapacityNarrowsTheSearch) {
   }
 }
 
-// A point whose last trial, or whose load level, lies beyond the capacity of the piles ends
-// with its failure named on the results report and in the run's list of the analyses not
-// completed in full (the host's exit code 60), marked on the plot data; no tables of the
-// trial are printed.
+// A point that ends without an answer within its tolerance, its trials towards the target
+// beyond the capacity of the piles (three answers a point: point 1 at 0, 1 and 0.5 x
+// (1 + 15.75) after factor 15.75 had none), or a load level beyond it, ends with its
+// failure named on the results report and in the run's list of the analyses not completed
+// in full (the host's exit code 60), marked on the plot data; no tables of the trial are
+// printed.
 TEST(EstimationSequence, APointBeyondTheCapacityIsNamed) {
   struct Case {
     const char* what;
     std::string input;
-    std::vector<std::string> named;
+    std::vector<std::string> named;   // the warnings' heads
+    std::vector<std::string> listed;  // the lines of the list of analyses not completed in full
   };
-  const std::string last = "TARGET NOT REACHED AT POINT    1: ITS LAST TRIAL LIES BEYOND THE CAPACITY OF THE PILES";
+  const std::string beyond = ": ITS TRIALS TOWARDS THE TARGET LIE BEYOND THE CAPACITY OF THE PILES";
+  const std::string p1 = "TARGET NOT REACHED AT POINT    1: COMPUTED 0.16961 IN AGAINST TARGET 0.20000 IN AFTER 4 ANALYSES";
+  const std::string p2 = "TARGET NOT REACHED AT POINT    2: COMPUTED 0.37917 IN AGAINST TARGET 0.40000 IN AFTER 6 ANALYSES";
+  const std::string level = "NO STIFFNESS FOR POINT    2: PILES AT THE END OF THEIR CURVES";
   const Case cases[] = {
-      {"three trials", bent_near_capacity(0.4, 3),
-       {last, "TARGET NOT REACHED AT POINT    2: ITS LAST TRIAL LIES BEYOND THE CAPACITY OF THE PILES"}},
-      {"load levels 0.5 and 8", bent_near_capacity(0.2, 8, 0, "0.5\n8.0\n"),
-       {"NO STIFFNESS FOR POINT    2: PILES AT THE END OF THEIR CURVES"}},
+      {"three answers a point", bent_near_capacity(0.4, 3), {p1, p2}, {p1 + beyond, p2 + beyond}},
+      {"load levels 0.5 and 8", bent_near_capacity(0.2, 8, 0, "0.5\n8.0\n"), {level}, {level}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -460,15 +464,58 @@ TEST(EstimationSequence, APointBeyondTheCapacityIsNamed) {
     ASSERT_EQ(run(dir, c.input), 0);
     const std::string out = dir.read("case.out"), log = dir.read("case.log");
     std::string listed = "\n     ANALYSES NOT COMPLETED IN FULL :" + std::string(c.named.size() == 1 ? "    1" : "    2") + "\n";
-    for (const std::string& n : c.named) {
-      EXPECT_NE(out.find("** WARNING **  " + n), std::string::npos) << n;
-      listed += "     LOAD CASE      1, STIFFNESS ESTIMATION: " + n + "\n";
-    }
+    for (const std::string& n : c.named) EXPECT_NE(out.find("** WARNING **  " + n + "\n"), std::string::npos) << n;
+    for (const std::string& n : c.listed) listed += "     LOAD CASE      1, STIFFNESS ESTIMATION: " + n + "\n";
     EXPECT_NE(log.find(listed), std::string::npos) << log;
     EXPECT_EQ(count(dir.read("case.pld"), "   -1   N:"), int(c.named.size()));
     EXPECT_EQ(count(out, "* EQUIVALENT STIFFNESS MATRIX AT ORIGIN *"), 2 - int(c.named.size()));
     EXPECT_EQ(count(out, "* TABLE L *"), 1) << "the full load's alone";
   }
+}
+
+// A target beyond what the 2 x 2 group carries (Y 6 in under 400 kips down and 40 kips
+// along Y, scaled; no answer from a factor near 6.2 on, where Y is near 2.5 in) ends as the
+// same named failure whatever the trial limit: the results report, the run log's list of
+// the analyses not completed in full (the host's exit code 60) and no stiffness. A trial
+// at the limit was once printed as the point's answer (0.66164 in at limit 8, 1.54565 in at
+// 9, 2.35196 in at 11), the point complete.
+TEST(EstimationSequence, ATargetBeyondTheCapacityFailsAtEveryTrialLimit) {
+  const std::string t = source_text(fs::path("tests") / "stiffness" / "group2x2_target_beyond_capacity_us.dat");
+  const std::string from = "\n1\n8\n0\n0\nLOAD COMBINATIONS";
+  ASSERT_NE(t.find(from), std::string::npos);
+  for (const int limit : {6, 7, 8, 9, 10, 11}) {
+    SCOPED_TRACE(limit);
+    std::string s = t;
+    s.replace(s.find(from), from.size(), "\n1\n" + std::to_string(limit) + "\n0\n0\nLOAD COMBINATIONS");
+    WorkDir dir;
+    ASSERT_EQ(run(dir, s), 0);
+    const std::string out = dir.read("case.out"), log = dir.read("case.log");
+    const std::string head = "TARGET NOT REACHED AT POINT    1: COMPUTED ";
+    EXPECT_NE(out.find("** WARNING **  " + head), std::string::npos) << out;
+    EXPECT_NE(out.find("\n                    ITS TRIALS TOWARDS THE TARGET LIE BEYOND THE CAPACITY OF THE PILES\n"),
+              std::string::npos);
+    const auto at = log.find("\n     ANALYSES NOT COMPLETED IN FULL :    1\n     LOAD CASE      1, STIFFNESS ESTIMATION: " + head);
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_NE(log.find(" AGAINST TARGET 6.00000 IN AFTER ", at), std::string::npos);
+    EXPECT_EQ(out.find("COMPUTED ="), std::string::npos) << "no point printed as reached";
+    EXPECT_EQ(out.find("* EQUIVALENT STIFFNESS MATRIX AT ORIGIN *"), std::string::npos);
+  }
+}
+
+// A 24 in drilled shaft in sand pushed to Y 4 in: the search overshoots (34 in at its third
+// analysis) and, kept from creeping, reaches the target within its 1 % inside its limit of
+// 10 analyses. A false position that held the overshoot as one end crept towards the target
+// from below by ever smaller steps and printed 3.65192 in, 8.7 % off, as the point's answer.
+TEST(EstimationSequence, ADrilledShaftReachesItsTargetWithinTheLimit) {
+  WorkDir dir;
+  ASSERT_EQ(run(dir, source_text(fs::path("tests") / "stiffness" / "drilled_shaft24_target_us.dat")), 0);
+  const std::string out = dir.read("case.out"), log = dir.read("case.log");
+  const std::vector<double> d = computed_targets(out);
+  ASSERT_EQ(d.size(), 1u) << out;
+  EXPECT_NEAR(d[0], 4.0, 0.04);
+  EXPECT_EQ(log.find("MAX. ITER. REACHED"), std::string::npos);
+  EXPECT_EQ(log.find("ANALYSES NOT COMPLETED IN FULL"), std::string::npos);
+  EXPECT_EQ(count(out, "* EQUIVALENT STIFFNESS MATRIX AT ORIGIN *"), 1);
 }
 
 // A 3-D group of four rows and a 2-D bent of three: the estimation points evaluate the rows on

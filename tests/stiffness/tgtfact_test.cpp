@@ -1,6 +1,7 @@
 // Load factor of the next target-deflection analysis from the recorded history.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "stiffness/tgtfact.h"
@@ -24,13 +25,16 @@ struct Case {
   std::vector<std::pair<double, double>> hist;  // (displacement, factor), newest last
   double dtarg;
   double want;
+  double resolution = 0.0;
 };
 
 TEST(Tgtfact, FactorFromHistory) {
   const Case cases[] = {
       {"empty history: zero load first", {}, 3.0, 0.0},
       {"one pair scales linearly", {{2.0, 1.0}}, 3.0, 1.5},
-      {"one pair without movement: full level", {{5.0e-5, 0.7}}, 3.0, 1.0},
+      {"one pair within the resolution: full level", {{5.0e-5, 0.7}}, 3.0, 1.0, 1.0e-4},
+      {"one pair just above the resolution scales", {{2.0e-4, 0.7}}, 3.0e-3, 10.5, 1.0e-4},
+      {"one pair at factor 0, moved by the soil: full level", {{0.02, 0.0}}, 3.0, 1.0, 1.0e-4},
       {"newest pair sorted in, bracket around the target", {{0, 0}, {2, 1}, {1.5, 0.6}}, 1.8, 0.84},
       {"target below all: first two pairs", {{1, 0.5}, {2, 1}}, 0.5, 0.25},
       {"target above all: last two pairs", {{0, 0}, {1, 0.5}, {2, 1.5}}, 3.0, 2.5},
@@ -39,7 +43,7 @@ TEST(Tgtfact, FactorFromHistory) {
   auto m = new_model();
   for (const Case& c : cases) {
     set_history(*m, c.hist, c.dtarg);
-    EXPECT_EQ(TGTFACT(*m, 0.0).next, TargetNext::factor) << c.name;
+    EXPECT_EQ(TGTFACT(*m, c.resolution).next, TargetNext::factor) << c.name;
     EXPECT_NEAR(m->FACNXT, c.want, 1e-12) << c.name;
   }
 }
@@ -126,6 +130,33 @@ TEST(Tgtfact, AFactorBeyondTheCeilingIsHalvedBack) {
     EXPECT_EQ(step.narrowed, c.narrowed) << c.name;
     EXPECT_NEAR(m->FACNXT, c.want, 1e-9) << c.name;
   }
+}
+
+// The search of a target on a stiffening path, d = f^2 towards d = 4 (f = 2), from the
+// analyses at 0 and 1: the extrapolation overshoots to f = 4 (d = 16); false position
+// then holds that end and creeps up from below (1.6, 1.857, 1.951, 1.984, ...), where the
+// Illinois rule halves the miss of an end kept twice running: 1.6, 1/7 + 12/7 (plain,
+// the other end kept), then with the miss of f = 4 halved 1.857143 + 0.551020 x 2.142857 /
+// 6.551020 = 2.037383, past the target, and the point within 1 % at its seventh analysis.
+TEST(Tgtfact, AnEndKeptTwiceRunningCountsHalf) {
+  auto m = new_model();
+  set_history(*m, {{0.0, 0.0}, {1.0, 1.0}}, 4.0);
+  TargetSearch search;
+  const double want[] = {4.0, 1.6, 13.0 / 7.0, 2.0373832};
+  int analyses = 2;  // those at 0 and 1
+  for (;;) {
+    ASSERT_EQ(TGTFACT(*m, 0.0, search).next, TargetNext::factor);
+    const double f = m->FACNXT;
+    ++analyses;
+    if (analyses <= 6) {
+      EXPECT_NEAR(f, want[analyses - 3], 1e-6) << analyses;
+    }
+    if (std::fabs(f * f - 4.0) <= 0.04 || analyses == 19) break;
+    ++m->NHIST;
+    m->DHIST(m->NHIST) = f * f;
+    m->FHIST(m->NHIST) = f;
+  }
+  EXPECT_LE(analyses, 7) << "analyses to reach the target within 1 %";
 }
 
 }  // namespace
