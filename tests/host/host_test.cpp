@@ -733,6 +733,23 @@ TEST(Host, AnAnalysisBelowItsFullLoadEndsTheRunLogAndTheExitCode) {
   EXPECT_EQ(r.out.find("status 0"), std::string::npos) << r.out;
 }
 
+// A stiffness point whose target (Y 6 in) lies beyond what the 2 x 2 group carries: exit 60,
+// the last words and the end of the run log naming the point, the displacement nearest the
+// target, the analyses run and why. At this trial limit (8) the trial at the limit was once
+// printed as the point's answer (0.66164 in) with exit 0.
+TEST(Host, ATargetPointBeyondTheCapacityEndsWithExitCode60) {
+  WorkDir d;
+  std::ifstream in(std::string(TORVA_SOURCE_DIR) + "/tests/stiffness/group2x2_target_beyond_capacity_us.dat");
+  std::ostringstream text;
+  text << in.rdbuf();
+  d.write("job.dat", text.str());
+  const HostRun r = run_host(d.path(), {"job.dat"});
+  expect_one_incomplete(r, d.read("job.log"),
+                        "LOAD CASE      1, STIFFNESS ESTIMATION: TARGET NOT REACHED AT POINT    1: COMPUTED 2.46059 IN "
+                        "AGAINST TARGET 6.00000 IN AFTER 16 ANALYSES: ITS TRIALS TOWARDS THE TARGET LIE BEYOND THE "
+                        "CAPACITY OF THE PILES");
+}
+
 // The plate-cap example under ten times its vertical load, with a coarser smallest
 // increment: the plate's stepping halves its increment below the smallest after half the
 // load.
