@@ -240,8 +240,8 @@ bool flexibility(CaseRun& r) {
 // How the points of a stiffness estimation are run.
 struct Levels {
   int mode = 0;    // 0 one analysis at each load level, 1 iterations towards each target
-  int iaxial = 0;  // the piles' axial stiffness from their load-settlement curves
-  int maxit = 1;   // the analyses a target point may take
+  int iaxial = 0;  // the geometric stiffness of the piles' head axial forces
+  int maxit = 1;   // the analyses with an answer a target point may take
 };
 
 // The mode, the target and the iteration limit of the estimation values. False, with the case
