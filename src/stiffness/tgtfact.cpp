@@ -81,17 +81,23 @@ TargetStep TGTFACT(Model& m, double resolution, TargetSearch& search) {
   const double fa = m.FHIST(step.a), fb = m.FHIST(step.b);
   double ra = m.DHIST(step.a) - m.DTARG, rb = m.DHIST(step.b) - m.DTARG;
   // The end a bracket keeps from the step before: the end that is not the newest pair. Kept
-  // twice running, its miss is halved again.
+  // twice running, its miss is scaled by the share by which the newest miss shrank against
+  // the one before it (halved when it did not shrink).
   const bool bracket = (ra < 0.0 && rb > 0.0) || (ra > 0.0 && rb < 0.0);
   const int kept = !bracket ? 0 : newest == step.a ? step.b : newest == step.b ? step.a : 0;
+  const double miss = m.DHIST(newest) - m.DTARG;
   if (kept == 0) {
     search.kept = NAN;
     search.weight = 1.0;
+  } else if (m.FHIST(kept) == search.kept) {
+    const double scale = 1.0 - miss / search.miss;
+    search.weight *= scale > 0.0 && scale < 1.0 ? scale : 0.5;
   } else {
-    search.weight = m.FHIST(kept) == search.kept ? 0.5 * search.weight : 1.0;
+    search.weight = 1.0;
     search.kept = m.FHIST(kept);
-    (kept == step.a ? ra : rb) *= search.weight;
   }
+  search.miss = miss;
+  if (kept != 0) (kept == step.a ? ra : rb) *= search.weight;
   if (hi - lo <= resolution) {
     step.next = TargetNext::unmoved;
   } else if (rb == ra) {

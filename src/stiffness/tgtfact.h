@@ -31,11 +31,12 @@ struct TargetStep {
 // history: the smallest load factor at which an analysis of the point lay beyond the
 // capacity of the piles (no solution, or piles at the end of their axial or torsion curves;
 // the target lies below it), and the end of the bracket about the target that the last
-// step kept, with the weight of its miss.
+// step kept, with the weight of its miss, and the newest pair's miss at that step.
 struct TargetSearch {
   double ceiling = HUGE_VAL;
   double kept = NAN;    // load factor of the end kept by the last step (NaN: none)
   double weight = 1.0;  // the weight of that end's miss in the interpolation
+  double miss = NAN;    // the miss of the newest pair at the last step
 };
 
 // Sets FACNXT from the history of (displacement, load factor) pairs: 0 for an empty
@@ -49,10 +50,11 @@ struct TargetSearch {
 // the factor found is below 0 (reversed): the history's first factor is 0, so a factor
 // below it reverses the load.
 // Within a bracket (two entries whose displacements lie on either side of DTARG) the
-// interpolation is a false position kept from creeping (the Illinois rule): when a step
-// keeps the same end as the step before it, the miss of that end counts half as much as
-// before, so that a curved load-displacement path cannot hold one end for ever while the
-// other creeps towards the target.
+// interpolation is a false position kept from creeping (the Anderson-Bjorck rule of the
+// Illinois family): when a step keeps the same end as the step before it, the miss of that
+// end is scaled by the share by which the newest miss shrank against the one before it
+// (halved when it did not shrink), so that a curved load-displacement path cannot hold one
+// end for ever while the other creeps towards the target.
 // A factor found at or above `search.ceiling` is replaced by the middle of the bracket
 // between the largest factor of the history below the ceiling and the ceiling, so that an
 // analysis without an answer narrows the search instead of ending it.

@@ -132,17 +132,17 @@ TEST(Tgtfact, AFactorBeyondTheCeilingIsHalvedBack) {
   }
 }
 
-// The search of a target on a stiffening path, d = f^2 towards d = 4 (f = 2), from the
+// The search of a target on a softening path, d = f^2 towards d = 4 (f = 2), from the
 // analyses at 0 and 1: the extrapolation overshoots to f = 4 (d = 16); false position
-// then holds that end and creeps up from below (1.6, 1.857, 1.951, 1.984, ...), where the
-// Illinois rule halves the miss of an end kept twice running: 1.6, 1/7 + 12/7 (plain,
-// the other end kept), then with the miss of f = 4 halved 1.857143 + 0.551020 x 2.142857 /
-// 6.551020 = 2.037383, past the target, and the point within 1 % at its seventh analysis.
-TEST(Tgtfact, AnEndKeptTwiceRunningCountsHalf) {
+// then holds that end and creeps up from below (1.6, 1.857, 1.951, 1.984, ...). Kept a
+// second time running, the miss of f = 4 (12) is scaled by the share by which the newest
+// miss shrank, 1 - 0.551020 / 1.44 = 0.617347: 1.857143 + 0.551020 x 2.142857 / (7.408163 +
+// 0.551020) = 2.005495 (d = 4.022, within 1 %) at the sixth analysis.
+TEST(Tgtfact, AnEndKeptTwiceRunningCountsLess) {
   auto m = new_model();
   set_history(*m, {{0.0, 0.0}, {1.0, 1.0}}, 4.0);
   TargetSearch search;
-  const double want[] = {4.0, 1.6, 13.0 / 7.0, 2.0373832};
+  const double want[] = {4.0, 1.6, 13.0 / 7.0, 2.0054945};
   int analyses = 2;  // those at 0 and 1
   for (;;) {
     ASSERT_EQ(TGTFACT(*m, 0.0, search).next, TargetNext::factor);
@@ -156,7 +156,7 @@ TEST(Tgtfact, AnEndKeptTwiceRunningCountsHalf) {
     m->DHIST(m->NHIST) = f * f;
     m->FHIST(m->NHIST) = f;
   }
-  EXPECT_LE(analyses, 7) << "analyses to reach the target within 1 %";
+  EXPECT_EQ(analyses, 6) << "analyses to reach the target within 1 %";
 }
 
 }  // namespace
