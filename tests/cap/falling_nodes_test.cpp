@@ -64,7 +64,10 @@ TEST(FallingNodes, TheWarningNamesEveryNodePastItsCurvesPeakAndNoOther) {
         continue;
       }
       const std::size_t at = f.find("SPRINGS ON THE FALLING PART OF THEIR P-Y CURVES");
-      ASSERT_NE(at, std::string::npos) << file;
+      if (at == std::string::npos) {
+        ADD_FAILURE() << file << ": no warning of falling springs";
+        continue;
+      }
       const std::string block = f.substr(at, 400);
       EXPECT_NE(block.find(std::string("                    ") + c.named), std::string::npos)
           << file << "\n" << block;
