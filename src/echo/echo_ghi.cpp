@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "axial/lscurve.h"
 #include "axial/lsreach.h"
 #include "echo/curvecopy.h"
+#include "input/freeread.h"
 #include "input/units.h"
 #include "io/writers.h"
 #include "model/messages.h"
@@ -15,6 +17,31 @@
 namespace torva {
 
 namespace {
+
+// The curves of user p-y set j whose first point lies above y = 0: a curve passes through
+// the origin, so each runs straight from (0, 0) to that point (user_curve_p). One warning per
+// set, a line per curve with its depth and first deflection.
+void off_origin_warning(Model& m, int j) {
+  const unsigned to = TO_ECHO | TO_REPORT | TO_RUNLOG;
+  bool head = false;
+  for (int c = 1; c <= m.NCRVPY(j); ++c) {
+    if (m.NPTPY(j, c) < 1 || !(m.PYY(j, c, 1) > 0.0)) continue;
+    if (!head) {
+      emit(m, to, "");
+      emit(m, to, "                             **** WARNING ****");
+      head = true;
+    }
+    const auto trim = [](std::string_view u) {
+      while (!u.empty() && u.front() == ' ') u.remove_prefix(1);
+      return std::string(u);
+    };
+    emit(m, to, "     USER P-Y SET " + std::to_string(j) + ", CURVE AT " +
+                    real_text(TOFT(m, m.PYDEP(j, c))) + " " + trim(m.UDEP3.view()) +
+                    ": FIRST POINT AT Y = " + real_text(m.PYY(j, c, 1)) + " " +
+                    trim(m.ULEN3.view()) + "; THE CURVE RUNS FROM (0, 0) TO IT");
+  }
+  if (head) m.ECHO.nl();
+}
 
 void table_g(Model& m) {
   m.NPYSET = copy_curve_sets(m.NSETPY, MAXPYSET, MAXPYCRV, MAXPYPT, m.NCRVI, m.PYDEPI, m.NPTI, m.PYYI, m.PYPI,
@@ -40,6 +67,7 @@ void table_g(Model& m) {
         ENDLINE(E);
       }
     }
+    off_origin_warning(m, j);
   }
 }
 

@@ -12,22 +12,25 @@ namespace torva {
 
 // Working storage of the check, one per pile-solution scratch.
 struct FallScratch {
-  NodeArr base, rel, y, Es, psm, p, best;  // by pile node k
-  NodeVec ym, Esm, Fm, pm;                 // by solution entry m (user p-y curves)
+  NodeArr Es, psm, p, best;  // by pile node k
+  NodeVec ym, Esm, Fm, pm;   // by solution entry m (user p-y curves)
 };
 
 // Checks the springs of row g (pile property t) in the closed shape whose deflections, as
 // the curves are handed them, are yk (by pile node k: with soil movement the movement's
 // magnitude plus the length of the pile's movement relative to the soil). A node is on the
-// falling part when its resistance there is below the most its curve gives at 34 evenly
-// spaced smaller deflections (by more than a millionth). The curves are evaluated again
-// without the row's kept constants, what the evaluation stores of the row (its cap-level
-// reaction, its resistance integrals) is restored, and the lines the evaluations raise are
-// dropped. Writes the row's entries of FALLSPR; rows of the pile-group only (not the cap's
-// own soil). smy, smz (by k) and s1, s2 (by entry m) are the movement as the pile solution
-// hands it to the generated and to the user curves; capuh the cap's passive deflection the
-// user curves read at cap level and rf the row's group factors (as the pile solution hands
-// them).
+// falling part when its resistance there is below the most its curve gives at a smaller
+// deflection (by more than a millionth): the curve as the analysis reads it, with the row's
+// multipliers and the factors along depth, interpolated between the depths of user curves,
+// however far past its peak the node lies. A curve that cannot fall (one that only rises)
+// and a node deflecting less than the pile-head tangent's step mark nothing. The curves are
+// evaluated once without the row's kept constants, what the evaluation stores of the row
+// (its cap-level reaction, its resistance integrals) is restored, and the lines it raises
+// are dropped. Writes the row's entries of FALLSPR; rows of the pile-group only (not the
+// cap's own soil). smy, smz (by k) and s1, s2 (by entry m) are the movement as the pile
+// solution hands it to the generated and to the user curves; capuh the cap's passive
+// deflection the user curves read at cap level and rf the row's group factors (as the pile
+// solution hands them).
 void falling_springs(Model& m, int g, int t, bool user, const NodeArr& yk, const NodeArr& smy,
                      const NodeArr& smz, const NodeVec& s1, const NodeVec& s2, double capuh,
                      RowFactors rf, FallScratch& fs);

@@ -10,27 +10,6 @@
 
 namespace torva {
 
-namespace {
-
-// Soil resistance of curve c of set u at deflection yr: linear between the bracketing
-// points, the last point's resistance beyond the curve.
-double resistance(const Model& m, int u, int c, double yr) {
-  const int np = m.NPTPY(u, c);
-  if (np < 1) return 0.0;
-  for (int i = 2; i <= np; ++i) {
-    const double y1 = m.PYY(u, c, i);
-    if (y1 >= yr) {
-      if (y1 == yr) return m.PYP(u, c, i);
-      const double y0 = m.PYY(u, c, i - 1);
-      const double p0 = m.PYP(u, c, i - 1), p1 = m.PYP(u, c, i);
-      return y1 > y0 ? p0 + (yr - y0) * (p1 - p0) / (y1 - y0) : p1;
-    }
-  }
-  return m.PYP(u, c, np);
-}
-
-}  // namespace
-
 void PYSECANT(Model& m, int g, const NodeVec& y, NodeVec& Es, const NodeVec& s1,
               const NodeVec& s2, NodeVec& F, NodeVec& p, double capuh,
               RowFactors rf) {
@@ -99,14 +78,14 @@ void PYSECANT(Model& m, int g, const NodeVec& y, NodeVec& Es, const NodeVec& s1,
     // carries PMULT x pf x curve(yr / (YMULT x yf)). The embedded cap's pass reads them at
     // the cap's movement itself (its resistance is the unfactored curves').
     const double yc = cap_pass ? yr : yr / (modf ? ymult * yf : ymult);
-    const double pcu = resistance(m, u, cu, yc);
-    const double pcl = cl == cu ? pcu : resistance(m, u, cl, yc);
+    const double pcu = user_curve_p(m, u, cu, yc);
+    const double pcl = cl == cu ? pcu : user_curve_p(m, u, cl, yc);
     double scale = pmult / yr;
     if (modf) scale *= pf;
     const double esu = scale * pcu, esl = scale * pcl;
     double es = esu, pcap = pcu;
+    const double r = cl != cu ? (m.PYDEP(u, cu) - x) / (m.PYDEP(u, cu) - m.PYDEP(u, cl)) : 0.0;
     if (cl != cu) {
-      const double r = (m.PYDEP(u, cu) - x) / (m.PYDEP(u, cu) - m.PYDEP(u, cl));
       es = user_curve_at_depth(esu, esl, r);
       pcap = user_curve_at_depth(pcu, pcl, r);
     }
@@ -116,9 +95,10 @@ void PYSECANT(Model& m, int g, const NodeVec& y, NodeVec& Es, const NodeVec& s1,
     }
     Es(mm) = es;
     if (m.IPYOUT == 0 && movement) F(mm) = es * D;
-    double pr = (y(mm) > D ? -pmult : pmult) * pcu;
-    if (modf) pr *= pf;
-    p(mm) = pr;
+    // The reaction the spring carries: the curve interpolated between the two depths.
+    p(mm) = (y(mm) > D ? -es : es) * yr;
+    if (py_most_out && yr >= py_linear_step(m))
+      (*py_most_out)(mm - 3) = (modf ? pmult * pf : pmult) * user_curve_most(m, u, cl, cu, r, yc);
     return true;
   };
 

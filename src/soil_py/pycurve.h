@@ -51,8 +51,36 @@ inline double user_curve_at_depth(double vk, double vj, double w) {
   return v > 0.0 ? v : 0.0;
 }
 
+// Resistance of user p-y curve c of set s at deflection y >= 0: linear between its points,
+// the last point's beyond them. A curve passes through the origin: below a first point that
+// lies above y = 0 it runs straight from (0, 0) to that point, so that a spring carries
+// nothing at rest.
+double user_curve_p(const Model& m, int s, int c, double y);
+
+// The most resistance the user curves of set s give at deflections from 0 to y, at a node
+// between curve cl above and cu below it (w as user_curve_at_depth takes it; cl = cu on a
+// curve or with one curve): the greatest of the interpolated curve at y and at every point
+// of either curve below y (the interpolated curve is straight between them).
+double user_curve_most(const Model& m, int s, int cl, int cu, double w, double y);
+
 // Node arrays of a pile row, indexed by node 1..NSEG+1 (node 1 is the pile head).
 using NodeArr = Arr1<double, MAXNODE>;
+
+// While a PyMostScope is open on a thread, the analysis evaluations of p-y curves on that
+// thread (PYCURVE, PYSECANT) also write, for each node whose curve can fall past a peak, the
+// most resistance (with the row's factors, as p) that the node's curve gives at deflections
+// from 0 up to the node's own; they leave the other nodes' entries as they are. Deflections
+// below the pile-head tangent's step (py_linear_step) lie on the initial rise of every
+// curve: no entry is written for them. Entries by pile node k (NodeArr; PYSECANT writes
+// node k of its entry m = k + 3).
+inline thread_local NodeArr* py_most_out = nullptr;
+struct PyMostScope {
+  NodeArr* prev;
+  explicit PyMostScope(NodeArr& most) : prev(py_most_out) { py_most_out = &most; }
+  ~PyMostScope() { py_most_out = prev; }
+  PyMostScope(const PyMostScope&) = delete;
+  PyMostScope& operator=(const PyMostScope&) = delete;
+};
 
 // Curve constants of the nodes of one pile row, kept by the thread that evaluates the row
 // so that the iterations of its pile solutions only evaluate each curve at a deflection.

@@ -190,6 +190,45 @@ inline bool linear_below_step(const Model& m, C& c, const PyNode& nd, double y, 
   return true;
 }
 
+// The most of curve c (unfactored) over deflections 0 to u, for a curve that rises and then
+// does not rise again (a single peak, or none) between each two of its breaks b[0..nb)
+// (ascending), from 0 to the first and from the last on: per piece the greater end, or the
+// peak between them found by golden-section search to a ten-billionth of the piece (each
+// piece's rise and fall bracket its peak, so the search never leaves it).
+template <class C>
+double most_on_pieces(const C& c, const double* b, int nb, double u) {
+  double most = c.curve(u), a = 0.0;
+  for (int i = 0; i <= nb && a < u; ++i) {
+    const double e = i < nb ? std::min(b[i], u) : u;
+    double lo = a, hi = e;
+    if (hi > lo) {
+      constexpr double g = 0.6180339887498949;
+      double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
+      double f1 = c.curve(x1), f2 = c.curve(x2);
+      most = std::max({most, c.curve(lo), c.curve(hi), f1, f2});
+      while (hi - lo > 1.0e-10 * e) {
+        if (f1 >= f2) {
+          hi = x2;
+          x2 = x1;
+          f2 = f1;
+          x1 = hi - g * (hi - lo);
+          f1 = c.curve(x1);
+          most = std::max(most, f1);
+        } else {
+          lo = x1;
+          x1 = x2;
+          f1 = f2;
+          x2 = lo + g * (hi - lo);
+          f2 = c.curve(x2);
+          most = std::max(most, f2);
+        }
+      }
+    }
+    a = e;
+  }
+  return most;
+}
+
 template <class Derived, int Code, PyRoutine Routine>
 struct PyCrit {
   static_assert(Code >= 1 && Code <= kLastCriterion, "a criterion's code is a row of the table");
@@ -211,6 +250,9 @@ struct PyCrit {
     if (e50 <= 0.0) DEFE50(c, e50, Code, m.IUNITS);
     return e50;
   }
+  // Whether the curve can fall past a peak: a criterion that sets it gives
+  //   double most_below(double u) const;   the most of the unfactored curve from 0 to u
+  static constexpr bool kFalls = false;
   void begin_pass() {}
   void pusum(const PyNode&) {}
   void resist(const PyNode& nd, double y, double& pc, double& es) {

@@ -5,21 +5,6 @@
 namespace torva {
 namespace {
 
-// p of curve c of set s at deflection Q: linear between its points, the last point's p
-// beyond them.
-double user_p(const Model& m, int s, int c, double Q) {
-  const int np = std::min(m.NPTPY(s, c), MAXPYPT);
-  if (np < 1) return 0.0;
-  for (int k = 2; k <= np; ++k) {
-    if (m.PYY(s, c, k) >= Q) {
-      const double y0 = m.PYY(s, c, k - 1), y1 = m.PYY(s, c, k);
-      if (y1 - y0 <= 0.0) return m.PYP(s, c, k);
-      return m.PYP(s, c, k - 1) + (Q - y0) * (m.PYP(s, c, k) - m.PYP(s, c, k - 1)) / (y1 - y0);
-    }
-  }
-  return m.PYP(s, c, np);
-}
-
 void short_set(Model& m, int& status) {
   const unsigned to = TO_ECHO | TO_REPORT | TO_RUNLOG;
   emit(m, to, "");
@@ -29,6 +14,39 @@ void short_set(Model& m, int& status) {
 }
 
 }  // namespace
+
+double user_curve_p(const Model& m, int s, int c, double y) {
+  const int np = std::min(m.NPTPY(s, c), MAXPYPT);
+  if (np < 1) return 0.0;
+  const double y1 = m.PYY(s, c, 1);
+  if (y < y1 && y1 > 0.0) return y > 0.0 ? m.PYP(s, c, 1) * (y / y1) : 0.0;
+  for (int k = 2; k <= np; ++k) {
+    const double yk = m.PYY(s, c, k);
+    if (yk >= y) {
+      const double y0 = m.PYY(s, c, k - 1);
+      if (yk == y || yk - y0 <= 0.0) return m.PYP(s, c, k);
+      return m.PYP(s, c, k - 1) + (y - y0) * (m.PYP(s, c, k) - m.PYP(s, c, k - 1)) / (yk - y0);
+    }
+  }
+  return m.PYP(s, c, np);
+}
+
+double user_curve_most(const Model& m, int s, int cl, int cu, double w, double y) {
+  // The interpolated curve at deflection v, given curve c's value there.
+  const auto at = [&](int c, double pc, double v) {
+    if (cl == cu) return pc;
+    return c == cu ? user_curve_at_depth(pc, user_curve_p(m, s, cl, v), w)
+                   : user_curve_at_depth(user_curve_p(m, s, cu, v), pc, w);
+  };
+  double most = at(cu, user_curve_p(m, s, cu, y), y);
+  for (const int c : {cu, cl}) {
+    if (c == cl && cl == cu) break;
+    const int np = std::min(m.NPTPY(s, c), MAXPYPT);
+    for (int k = 1; k <= np && m.PYY(s, c, k) < y; ++k)
+      if (m.PYY(s, c, k) >= 0.0) most = std::max(most, at(c, m.PYP(s, c, k), m.PYY(s, c, k)));
+  }
+  return most;
+}
 
 void PYINPUT(Model& m, int t, int L, int& status, int g, RowFactors rf, const NodeArr& y, NodeArr& Es,
              const NodeArr& smy, const NodeArr& smz, NodeArr& psm, NodeArr& p) {
@@ -80,7 +98,7 @@ void PYINPUT(Model& m, int t, int L, int& status, int g, RowFactors rf, const No
       const double fac = rf.p / Q * (modset ? pf : 1.0);
       const int npj = std::max(1, std::min(m.NPTPY(s, j), MAXPYPT));
       const int npk = std::max(1, std::min(m.NPTPY(s, k), MAXPYPT));
-      const double pj = user_p(m, s, j, Qc), pk = user_p(m, s, k, Qc);
+      const double pj = user_curve_p(m, s, j, Qc), pk = user_curve_p(m, s, k, Qc);
       const double puj = m.PYP(s, j, npj), puk = m.PYP(s, k, npk);
       double pc = pk, pu = puk;
       if (j != k) {
@@ -91,6 +109,10 @@ void PYINPUT(Model& m, int t, int L, int& status, int g, RowFactors rf, const No
       if (pass == 1) {
         m.PCAPP(g) = pc;
         continue;
+      }
+      if (py_most_out && Q >= py_linear_step(m)) {
+        const double w = j != k ? (m.PYDEP(s, k) - d) / (m.PYDEP(s, k) - m.PYDEP(s, j)) : 0.0;
+        (*py_most_out)(n) = rf.p * (modset ? pf : 1.0) * user_curve_most(m, s, j, k, w, Qc);
       }
       Es(n) = pc * fac;
       p(n) = (y(n) <= msm ? 1.0 : -1.0) * rf.p * (modset ? pf : 1.0) * pc;

@@ -372,6 +372,14 @@ inline void node_points(Model& m, C& c, C& cur, const PyNode& nd, const NodeArr&
     const double pm = pc * nd.pmult;
     if (nd.capw) cur.cap_store(nd, yv, pc);
     Es(n) = es;
+    if constexpr (C::kFalls) {
+      if (nd.analysis && !nd.capw && py_most_out && yv >= py_linear_step(m)) {
+        const double s = y_stretch(nd.ymult, nd);
+        double most = cur.most_below(s == 1.0 ? yv : yv / s) * nd.pmult;
+        if (nd.modset) most *= nd.pf;
+        (*py_most_out)(n) = most;
+      }
+    }
     if (nd.analysis) {
       if (m.IPYOUT == 0 && m.NSMPT > 0) psm(n) = es * msm;
       double r = y(n) <= msm ? pm : -pm;

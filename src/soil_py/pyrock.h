@@ -141,6 +141,13 @@ struct Vuggy : PyCrit<Vuggy, 6, PYVUGGYLS> {
     return pres;
   }
   double es0() const { return e0; }
+  // Up to y2 the curve rises along its two lines; from y2 on it holds the residual. Its peak
+  // is c' D, which the second line approaches just below y2.
+  static constexpr bool kFalls = true;
+  double most_below(double u) const {
+    if (u < y2) return curve(u);
+    return std::max(p1 + k2 * (y2 - y1), pres);
+  }
   int deflist(const PyNode&, double* yl) const {
     for (int i = 1; i <= 17; ++i) yl[i - 1] = (i - 1) * y2 / 15.0;
     return 17;

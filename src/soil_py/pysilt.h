@@ -78,6 +78,14 @@ struct Silt : PyCrit<Silt, 7, PYSILT> {
     return std::min(p, kx * y);
   }
   double es0() const { return kx; }
+  // The line from pm at ym to pu at yu falls when pm lies above pu; the initial line k x y
+  // may cap the curve past ym, moving its peak to where the two meet.
+  static constexpr bool kFalls = true;
+  double most_below(double u) const {
+    if (lines) return curve(u);
+    const double b[] = {ym, yu};
+    return most_on_pieces(*this, b, 2, u);
+  }
   void pusum(const PyNode& nd) {
     if (nd.first) acc = 0.0;
     const double fl = m.FREELEN(nd.g);

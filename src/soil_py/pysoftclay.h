@@ -67,6 +67,14 @@ struct SoftClayCurve : PyCrit<SoftClayCurve<CODE, ROUTINE>, CODE, ROUTINE> {
     return p;
   }
   double es0() const { return e0; }
+  // Under cyclic loading the curve drops past 3 y50 (0.72 pu against the cube root's
+  // 0.7211 pu there) and falls on to 15 y50 above the transition depth.
+  static constexpr bool kFalls = true;
+  double most_below(double u) const {
+    if (!cyclic()) return curve(u);
+    const double b[] = {3.0 * y50, 15.0 * y50};
+    return most_on_pieces(*this, b, 2, u);
+  }
   void resist(const PyNode& nd, double y, double& pc, double& es) {
     // The cube root has no initial slope; the initial line gives it one.
     if (!row.k_line && linear_below_step(m, *this, nd, y, pc, es)) return;

@@ -120,6 +120,19 @@ struct StiffClayCurve : PyCrit<StiffClayCurve<CODE, ROUTINE>, CODE, ROUTINE> {
     return p;
   }
   double es0() const { return e0; }
+  // With free water the curves rise to a peak and fall to a residual: the static one
+  // peaks between As y50 and 6 As y50, the cyclic one at 0.45 yp.
+  static constexpr bool kFalls = water;
+  double most_below(double u) const {
+    if (!water) return curve(u);
+    if (stat()) {
+      const double ay = As * y50;
+      const double b[] = {ay, 6.0 * ay, 18.0 * ay};
+      return most_on_pieces(*this, b, 3, u);
+    }
+    const double b[] = {f32(0.6f) * yp, f32(1.8f) * yp};
+    return most_on_pieces(*this, b, 2, u);
+  }
   void resist(const PyNode& nd, double y, double& pc, double& es) {
     // The quarter power has no initial slope; the initial line gives it one.
     if (!row.k_line && linear_below_step(m, *this, nd, y, pc, es)) return;

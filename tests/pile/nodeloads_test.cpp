@@ -227,5 +227,43 @@ TEST_F(NodeLoads, UserCurvesStretchAlongYWithTheYMultiplier) {
   }
 }
 
+// User curves whose first point lies above y = 0 pass through the origin: below that point a
+// node carries PMULT x curve(y / YMULT) on the line from (0, 0) to it, not on the first
+// segment extended back to y = 0 (which would push on a pile at rest). Curve 1 at depth 2:
+// (0.05, 60), (0.3, 160); curve 2 at depth 4: (0.05, 180), (0.3, 480); PMULT 0.7, YMULT 2.
+// At y = 0.02 (0.01 on the curves): 60 x 0.01 / 0.05 = 12 on curve 1, 36 on curve 2, 24
+// halfway; the extended segment gave 44, 132 and 88.
+TEST_F(NodeLoads, UserCurvesRiseFromTheOriginToTheirFirstPoint) {
+  m->PYSETG(1) = 1;
+  m->NCRVPY(1) = 2;
+  for (int cc = 1; cc <= 2; ++cc) {
+    const double f = cc == 1 ? 1.0 : 3.0;
+    m->PYDEP(1, cc) = 2.0 * cc;
+    m->NPTPY(1, cc) = 2;
+    m->PYY(1, cc, 1) = 0.05;
+    m->PYY(1, cc, 2) = 0.3;
+    m->PYP(1, cc, 1) = 60.0 * f;
+    m->PYP(1, cc, 2) = 160.0 * f;
+  }
+  m->PMULT(1) = 0.7;
+  m->YMULT(1) = 2.0;
+  const struct {
+    double x, y, p;  // node coordinate, deflection, reaction carried
+  } cases[] = {{2.0, 0.02, 0.7 * 12.0}, {4.0, 0.02, 0.7 * 36.0}, {3.0, 0.02, 0.7 * 24.0},
+               {2.0, 0.1, 0.7 * 60.0},  {2.0, 0.35, 0.7 * 110.0}, {3.0, 0.0, 0.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("x " + std::to_string(c.x) + ", y " + std::to_string(c.y));
+    m->HEADDEP(1) = c.x;  // entry 4 lies at the head
+    NodeVec y, Es, s1, s2, F, p;
+    y.fill(0.0);
+    y(4) = c.y;
+    PYSECANT(*m, 1, y, Es, s1, s2, F, p, m->CAPUH, {m->PMULT(1), m->YMULT(1)});
+    EXPECT_NEAR(-p(4), c.p, 1e-9);
+    if (c.y > 0.0) {
+      EXPECT_NEAR(Es(4), c.p / c.y, 1e-9);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace torva
