@@ -364,11 +364,25 @@ int say(const LastWords& words) {
   return words.exit;
 }
 
+// The host's earliest code holds the stop signals back (hold_stops_at_start): an executable's
+// preinit array is called by the loader before any library's initialisation and before the
+// program's static constructors; a loader that calls none (musl's) still calls the program's
+// first constructor. Holding them twice does no harm. Only the system's start of the process and
+// the loader's own work come before it: a stop signal there ends the process by the signal,
+// before any file is touched.
+void hold_stops_first(int, char**, char**) { hold_stops_at_start(); }
+#if defined(__ELF__)
+__attribute__((section(".preinit_array"), used)) void (*hold_stops_preinit)(int, char**, char**) = hold_stops_first;
+#endif
+#if defined(__GNUC__)
+__attribute__((constructor(101))) void hold_stops_constructor() { hold_stops_at_start(); }
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
   take_signals();
-  const Engine engine = load_engine();
+  const Engine engine = load_engine(argv[0]);
   const CommandLine cl = read_command_line({argv + 1, argv + argc});
   switch (cl.ask) {
     case CommandLine::Ask::help: usage(std::cout); return 0;

@@ -72,6 +72,11 @@ void on_stop_signal(int) {
 
 }  // namespace
 
+void hold_stops_at_start() {
+  const sigset_t stops = stop_set();
+  ::sigprocmask(SIG_BLOCK, &stops, nullptr);
+}
+
 void take_signals() {
   if (g_wake[0] < 0 && ::pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
   struct sigaction sa {};
