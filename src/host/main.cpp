@@ -366,12 +366,12 @@ int say(const LastWords& words) {
 
 // The host's earliest code holds the stop signals back (hold_stops_at_start): an executable's
 // preinit array is called by the loader before any library's initialisation and before the
-// program's static constructors; a loader that calls none (musl's) still calls the program's
-// first constructor. Holding them twice does no harm. Only the system's start of the process and
-// the loader's own work come before it: a stop signal there ends the process by the signal,
-// before any file is touched.
-void hold_stops_first(int, char**, char**) { hold_stops_at_start(); }
+// program's static constructors; a loader that calls none still calls the program's first
+// constructor. Holding them twice does no harm. Only the system's start of the process and the
+// loader's own work come before it: a stop signal there ends the process by the signal, before
+// any file is touched.
 #if defined(__ELF__)
+void hold_stops_first(int, char**, char**) { hold_stops_at_start(); }
 __attribute__((section(".preinit_array"), used)) void (*hold_stops_preinit)(int, char**, char**) = hold_stops_first;
 #endif
 #if defined(__GNUC__)

@@ -1654,8 +1654,15 @@ TEST(Host, AStopSignalBeforeTheRunStartsEndsWithStatus4AndTouchesNothing) {
 
 // Where /proc is not mounted (a chroot, a small container) the host starts, finds its engine
 // beside itself and runs, started by its path or by its name along PATH; skipped where the test
-// may not make a mount namespace.
+// may not make a mount namespace, and in the sanitized builds.
 TEST(Host, RunsWhereProcIsNotMounted) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' runtime reads /proc";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  GTEST_SKIP() << "the sanitizers' runtime reads /proc";
+#endif
+#endif
   const std::string folder = fs::path(TORVA_HOST_EXE).parent_path().string();
   const struct {
     const char* name;
