@@ -19,14 +19,16 @@ namespace {
 
 constexpr int kStops[] = {SIGINT, SIGTERM, SIGHUP};
 
-std::atomic<bool> g_asked{false};
+// Whether one came (0 or 1): an int, whose atomics are free of locks wherever a word's are (a
+// byte's are not on every processor, RISC-V's among them).
+std::atomic<int> g_asked{0};
 std::atomic<std::int64_t> g_time{0};   // when the first came (0: none)
 std::atomic<int> g_unwritten{0};       // errno of its request that could not be written
 std::atomic<const char*> g_path{nullptr};  // the stop-request file while stops are passed
 std::string g_path_text;               // its storage, changed only while no stop is passed
 int g_wake[2] = {-1, -1};              // the host's wake-up pipe: read end, write end
 static_assert(std::atomic<std::int64_t>::is_always_lock_free && std::atomic<const char*>::is_always_lock_free &&
-              std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+              std::atomic<int>::is_always_lock_free);
 
 sigset_t stop_set() {
   sigset_t s;
@@ -59,7 +61,7 @@ void on_stop_signal(int) {
   const int saved = errno;
   const char* path = g_path.load();
   const int err = path != nullptr ? write_request(path) : 0;
-  if (!g_asked.exchange(true)) {
+  if (g_asked.exchange(1) == 0) {
     g_unwritten = err;
     g_time = monotonic_ns();
   }
@@ -97,7 +99,7 @@ void take_signals() {
   ::sigprocmask(SIG_UNBLOCK, &stops, nullptr);
 }
 
-bool stop_asked() { return g_asked; }
+bool stop_asked() { return g_asked != 0; }
 
 StopHold::StopHold() { hold(); }
 StopHold::~StopHold() { release(); }
