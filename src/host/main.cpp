@@ -71,9 +71,13 @@ bool write_file(const std::string& p, const std::string& text) {
 // Empties the progress file and keeps space for the engine's messages in it (without
 // changing its length): on a file system with no free block left, the message that names
 // the file that failed still reaches the host. False (errno set) only when there is no
-// space for it; a file system that cannot keep space ahead goes without.
+// space for it; a file system that cannot keep space ahead goes without, and so does a system
+// that cannot keep space without changing a file's length (Linux alone can).
 bool prepare_progress(const std::string& p) {
   if (!write_file(p, "")) return false;
+#if !defined(FALLOC_FL_KEEP_SIZE)
+  return true;
+#else
   const int fd = ::open(p.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return false;
   const int r = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, 4096);
@@ -81,6 +85,7 @@ bool prepare_progress(const std::string& p) {
   ::close(fd);
   errno = err;
   return r == 0 || (err != ENOSPC && err != EDQUOT);
+#endif
 }
 
 // When a file was last written (the minimum for a missing one).

@@ -80,7 +80,18 @@ void hold_stops_at_start() {
 }
 
 void take_signals() {
-  if (g_wake[0] < 0 && ::pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
+  // pipe and fcntl, not Linux's pipe2: the host has no other thread yet to start a program
+  // between the two.
+  if (g_wake[0] < 0) {
+    bool made = ::pipe(g_wake) == 0;
+    for (int k = 0; made && k < 2; ++k)
+      made = ::fcntl(g_wake[k], F_SETFD, FD_CLOEXEC) == 0 && ::fcntl(g_wake[k], F_SETFL, O_NONBLOCK) == 0;
+    if (!made) {
+      for (int& fd : g_wake)
+        if (fd >= 0) ::close(fd);
+      g_wake[0] = g_wake[1] = -1;
+    }
+  }
   struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
   // The stop signals wait for each other's handler.
