@@ -2,7 +2,9 @@
 #include "host/engine.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -12,12 +14,34 @@ namespace fs = std::filesystem;
 
 namespace torva_host {
 
-Engine load_engine() {
+std::string program_folder(const char* argv0) {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec && argv0 != nullptr && *argv0 != '\0') {
+    const std::string name = argv0;
+    if (name.find('/') != std::string::npos) {
+      self = name;
+    } else if (const char* path = std::getenv("PATH")) {
+      std::istringstream dirs(path);
+      for (std::string dir; std::getline(dirs, dir, ':');) {
+        const fs::path p = fs::path(dir.empty() ? "." : dir) / name;  // an empty entry: the working folder
+        if (::access(p.c_str(), X_OK) == 0 && fs::is_regular_file(p, ec)) {
+          self = p;
+          break;
+        }
+      }
+    }
+    self = fs::canonical(self, ec);
+  }
+  return ec || self.empty() ? std::string() : self.parent_path().string();
+}
+
+Engine load_engine(const char* argv0) {
   Engine e;
   choose_passive_waiting();
-  std::error_code ec;
-  const fs::path beside = fs::read_symlink("/proc/self/exe", ec).parent_path() / "libtorva.so";
-  void* lib = ec ? nullptr : ::dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
+  const std::string folder = program_folder(argv0);
+  const fs::path beside = fs::path(folder) / "libtorva.so";
+  void* lib = folder.empty() ? nullptr : ::dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (lib == nullptr) lib = ::dlopen("libtorva.so", RTLD_NOW | RTLD_LOCAL);
   if (lib == nullptr) {
     const char* why = ::dlerror();

@@ -71,9 +71,13 @@ bool write_file(const std::string& p, const std::string& text) {
 // Empties the progress file and keeps space for the engine's messages in it (without
 // changing its length): on a file system with no free block left, the message that names
 // the file that failed still reaches the host. False (errno set) only when there is no
-// space for it; a file system that cannot keep space ahead goes without.
+// space for it; a file system that cannot keep space ahead goes without, and so does a system
+// that cannot keep space without changing a file's length (Linux alone can).
 bool prepare_progress(const std::string& p) {
   if (!write_file(p, "")) return false;
+#if !defined(FALLOC_FL_KEEP_SIZE)
+  return true;
+#else
   const int fd = ::open(p.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return false;
   const int r = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, 4096);
@@ -81,6 +85,7 @@ bool prepare_progress(const std::string& p) {
   ::close(fd);
   errno = err;
   return r == 0 || (err != ENOSPC && err != EDQUOT);
+#endif
 }
 
 // When a file was last written (the minimum for a missing one).
@@ -364,11 +369,25 @@ int say(const LastWords& words) {
   return words.exit;
 }
 
+// The host's earliest code holds the stop signals back (hold_stops_at_start): an executable's
+// preinit array is called by the loader before any library's initialisation and before the
+// program's static constructors; a loader that calls none still calls the program's first
+// constructor. Holding them twice does no harm. Only the system's start of the process and the
+// loader's own work come before it: a stop signal there ends the process by the signal, before
+// any file is touched.
+#if defined(__ELF__)
+void hold_stops_first(int, char**, char**) { hold_stops_at_start(); }
+__attribute__((section(".preinit_array"), used)) void (*hold_stops_preinit)(int, char**, char**) = hold_stops_first;
+#endif
+#if defined(__GNUC__)
+__attribute__((constructor(101))) void hold_stops_constructor() { hold_stops_at_start(); }
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
   take_signals();
-  const Engine engine = load_engine();
+  const Engine engine = load_engine(argv[0]);
   const CommandLine cl = read_command_line({argv + 1, argv + argc});
   switch (cl.ask) {
     case CommandLine::Ask::help: usage(std::cout); return 0;

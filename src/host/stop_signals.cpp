@@ -19,14 +19,16 @@ namespace {
 
 constexpr int kStops[] = {SIGINT, SIGTERM, SIGHUP};
 
-std::atomic<bool> g_asked{false};
+// Whether one came (0 or 1): an int, whose atomics are free of locks wherever a word's are (a
+// byte's are not on every processor, RISC-V's among them).
+std::atomic<int> g_asked{0};
 std::atomic<std::int64_t> g_time{0};   // when the first came (0: none)
 std::atomic<int> g_unwritten{0};       // errno of its request that could not be written
 std::atomic<const char*> g_path{nullptr};  // the stop-request file while stops are passed
 std::string g_path_text;               // its storage, changed only while no stop is passed
 int g_wake[2] = {-1, -1};              // the host's wake-up pipe: read end, write end
 static_assert(std::atomic<std::int64_t>::is_always_lock_free && std::atomic<const char*>::is_always_lock_free &&
-              std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+              std::atomic<int>::is_always_lock_free);
 
 sigset_t stop_set() {
   sigset_t s;
@@ -59,7 +61,7 @@ void on_stop_signal(int) {
   const int saved = errno;
   const char* path = g_path.load();
   const int err = path != nullptr ? write_request(path) : 0;
-  if (!g_asked.exchange(true)) {
+  if (g_asked.exchange(1) == 0) {
     g_unwritten = err;
     g_time = monotonic_ns();
   }
@@ -72,8 +74,24 @@ void on_stop_signal(int) {
 
 }  // namespace
 
+void hold_stops_at_start() {
+  const sigset_t stops = stop_set();
+  ::sigprocmask(SIG_BLOCK, &stops, nullptr);
+}
+
 void take_signals() {
-  if (g_wake[0] < 0 && ::pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
+  // pipe and fcntl, not Linux's pipe2: the host has no other thread yet to start a program
+  // between the two.
+  if (g_wake[0] < 0) {
+    bool made = ::pipe(g_wake) == 0;
+    for (int k = 0; made && k < 2; ++k)
+      made = ::fcntl(g_wake[k], F_SETFD, FD_CLOEXEC) == 0 && ::fcntl(g_wake[k], F_SETFL, O_NONBLOCK) == 0;
+    if (!made) {
+      for (int& fd : g_wake)
+        if (fd >= 0) ::close(fd);
+      g_wake[0] = g_wake[1] = -1;
+    }
+  }
   struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
   // The stop signals wait for each other's handler.
@@ -92,7 +110,7 @@ void take_signals() {
   ::sigprocmask(SIG_UNBLOCK, &stops, nullptr);
 }
 
-bool stop_asked() { return g_asked; }
+bool stop_asked() { return g_asked != 0; }
 
 StopHold::StopHold() { hold(); }
 StopHold::~StopHold() { release(); }

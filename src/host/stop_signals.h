@@ -7,6 +7,13 @@
 
 namespace torva_host {
 
+// Holds the stop signals back in the calling thread (and in every thread it starts). The
+// host's earliest code calls it, before the loader runs any library's initialisation or the
+// program's static constructors: a stop signal that comes from then on stays pending until
+// take_signals, which takes it as a stop request. Only what a program may do before its C++
+// runtime is set up.
+void hold_stops_at_start();
+
 // Takes the host's signals, before anything else it does. The stop signals become stop
 // requests, unless the host was started with one ignored (as `nohup` starts a program with
 // SIGHUP ignored), which stays ignored. A write that fails must fail with its error, which

@@ -1,8 +1,10 @@
 // The command-line host as a user meets it: its exit codes and messages, and earlier
 // results that a refused run leaves byte for byte as they were.
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -55,7 +57,14 @@ struct Start {
   // Started under the test as its tracer: held at its first instruction until the test lets
   // it go on (trace_until).
   bool traced = false;
+  // Started where /proc is not mounted: in a mount namespace of its own with an empty file
+  // system over /proc. A child that cannot make one ends with kCannotHideProc.
+  bool without_proc = false;
+  // The name the host is started by (its argv[0]) instead of its path, when given.
+  std::string name;
 };
+
+constexpr int kCannotHideProc = 77;
 
 // Starts the host in `dir` with `args`; its output goes to a file beside the folder.
 pid_t start_host(const fs::path& dir, const std::vector<std::string>& args, const fs::path& log,
@@ -73,7 +82,7 @@ pid_t start_host(const fs::path& dir, const std::vector<std::string>& args, cons
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::vector<std::string> all{TORVA_HOST_EXE};
+  std::vector<std::string> all{how.name.empty() ? TORVA_HOST_EXE : how.name};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
@@ -106,7 +115,12 @@ pid_t start_host(const fs::path& dir, const std::vector<std::string>& args, cons
   ::sigprocmask(SIG_SETMASK, &mask, nullptr);
   if (how.term_pending) ::kill(::getpid(), SIGTERM);
   if (how.traced && ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(127);
-  ::execve(argv[0], argv.data(), envp.data());
+  // The namespace's mounts are made private first: the file system over /proc must never reach
+  // the namespace that the test runs in.
+  if (how.without_proc && (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                           ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0))
+    ::_exit(kCannotHideProc);
+  ::execve(TORVA_HOST_EXE, argv.data(), envp.data());
   ::_exit(127);
 }
 
@@ -195,9 +209,28 @@ bool signal_at(pid_t pid, int sig, const std::function<At()>& at, const std::fun
   }
 }
 
+// Why this test process cannot trace the host that it starts; empty when it can. A process
+// that is traced already (under `strace -f` or a debugger: its TracerPid) starts hosts that
+// its own tracer traces, and a system may refuse tracing altogether (a container's policy,
+// Yama's ptrace_scope 3).
+std::string why_the_host_cannot_be_traced() {
+  std::ifstream status("/proc/self/status");
+  for (std::string l; std::getline(status, l);)
+    if (l.rfind("TracerPid:", 0) == 0 && std::atoi(l.c_str() + 10) != 0)
+      return "this test process is traced already (by process " + std::to_string(std::atoi(l.c_str() + 10)) +
+             "): it cannot trace the host that it starts";
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0 ? 0 : 1);
+  int st = 0;
+  if (pid < 0 || ::waitpid(pid, &st, 0) != pid || !WIFEXITED(st) || WEXITSTATUS(st) != 0)
+    return "this test process may not trace the host that it starts (it is traced already, or the system "
+           "forbids tracing)";
+  return {};
+}
+
 // Lets the traced host (Start::traced) run until `there` says, at the entry of one of its
-// system calls (of its first thread), that it is there; holds it there, sends it `sig` and
-// lets it go on untraced. False when it ended before it got there.
+// system calls (of its first thread), that it is there; holds it there, sends it `sig` (none
+// when 0) and lets it go on untraced. False when it ended before it got there.
 using SystemCall = std::function<bool(pid_t, const __ptrace_syscall_info&)>;
 bool signal_at_system_call(pid_t pid, const SystemCall& there, int sig) {
   int st = 0;
@@ -1000,6 +1033,7 @@ TEST(Host, AStopAfterTheLastAnalysisIsNoStop) {
 // A stop that comes after the host has looked at what the run left, while it writes its last
 // words (here as it writes their first line), is told after them: the stop came too late.
 TEST(Host, AStopWhileTheLastWordsAreWrittenIsTold) {
+  if (const std::string why = why_the_host_cannot_be_traced(); !why.empty()) GTEST_SKIP() << why;
   WorkDir d;
   d.write("job.dat", example("group2x2_sand_us.dat"));
   const fs::path log = d.path().parent_path() / (d.path().filename().string() + ".host.txt");
@@ -1544,21 +1578,53 @@ TEST(Host, AFolderRemovedDuringTheRunIsNamedByTheHost) {
   EXPECT_EQ(r.out.find("results in"), std::string::npos) << r.out;
 }
 
-// A Ctrl-C at any instant from the start of the process is a stop request: the host started
-// 50 times, each held by the test at the entry of one of its first 50 system calls (the first
-// is the first thing the process does), given SIGINT there and let go on. Each run ends with
-// status 4 and touches nothing; none is ended by the signal itself (a shell's 130). The
+// The system call of the host's earliest code that holds the stop signals back: blocks exactly
+// SIGINT, SIGTERM and SIGHUP.
+bool holds_the_stops(pid_t p, const __ptrace_syscall_info& c) {
+  if (c.entry.nr != SYS_rt_sigprocmask || c.entry.args[0] != SIG_BLOCK || c.entry.args[1] == 0) return false;
+  errno = 0;
+  const long word = ::ptrace(PTRACE_PEEKDATA, p, reinterpret_cast<void*>(c.entry.args[1]), nullptr);
+  const unsigned long stops = (1ul << (SIGINT - 1)) | (1ul << (SIGTERM - 1)) | (1ul << (SIGHUP - 1));
+  return errno == 0 && static_cast<unsigned long>(word) == stops;
+}
+
+// A Ctrl-C from the host's earliest code on is a stop request, and one before it ends the
+// process untouched: the host started traced, held at the entry of each of its system calls
+// from the first to the 50th after the one that holds the stop signals back (the first thing
+// its own code does), given SIGINT there and let go on. Before that call (the system's start of
+// the process and the loader's work) the process ends by the signal (a shell's 130); from it on,
+// each run ends with status 4 and says that the run did not start; no run touches a file. The
 // instants are the process's own steps, not moments of a clock: a busy machine moves none.
-TEST(Host, ASigintAtAnyInstantFromTheProcesssStartEndsWithStatus4AndTouchesNothing) {
+TEST(Host, ASigintFromTheHostsEarliestCodeOnEndsWithStatus4AndNoneTouchesAFile) {
+  if (const std::string why = why_the_host_cannot_be_traced(); !why.empty()) GTEST_SKIP() << why;
   WorkDir d;
   earlier_run(d);
   d.write("job.dat", example("group2x2_sand_us.dat"));
   const auto before = snapshot(d);
   const fs::path log = d.path().parent_path() / (d.path().filename().string() + ".host.txt");
-  for (int call = 1; call <= 50; ++call) {
-    SCOPED_TRACE("SIGINT at the entry of system call " + std::to_string(call));
-    Start how;
-    how.traced = true;
+  Start how;
+  how.traced = true;
+  // Where the host holds the stop signals back (a run that only prints the version).
+  int hold = 0;
+  {
+    const pid_t pid = start_host(d.path(), {"--version"}, log, how);
+    ASSERT_GT(pid, 0);
+    int calls = 0;
+    const bool found = signal_at_system_call(
+        pid,
+        [&calls](pid_t p, const __ptrace_syscall_info& c) {
+          ++calls;
+          return holds_the_stops(p, c);
+        },
+        0);
+    const HostRun r = finish_host(pid, log);
+    ASSERT_TRUE(found) << "the host never holds the stop signals back\n" << r.out;
+    EXPECT_EQ(r.code, 0) << r.out;
+    hold = calls;
+  }
+  for (int call = 1; call <= hold + 50; ++call) {
+    SCOPED_TRACE("SIGINT at the entry of system call " + std::to_string(call) + ", the stop signals held at " +
+                 std::to_string(hold));
     const pid_t pid = start_host(d.path(), {"job.dat"}, log, how);
     ASSERT_GT(pid, 0);
     int calls = 0;
@@ -1566,9 +1632,13 @@ TEST(Host, ASigintAtAnyInstantFromTheProcesssStartEndsWithStatus4AndTouchesNothi
         pid, [&calls, call](pid_t, const __ptrace_syscall_info&) { return ++calls == call; }, SIGINT);
     const HostRun r = finish_host(pid, log);
     ASSERT_TRUE(sent) << r.out;
-    EXPECT_EQ(r.code, 4) << r.out;
-    EXPECT_NE(r.out.find("torva: stop requested before the run started; no file was written\n"), std::string::npos)
-        << r.out;
+    if (call < hold) {
+      EXPECT_EQ(r.code, 128 + SIGINT) << r.out;
+    } else {
+      EXPECT_EQ(r.code, 4) << r.out;
+      EXPECT_NE(r.out.find("torva: stop requested before the run started; no file was written\n"), std::string::npos)
+          << r.out;
+    }
     EXPECT_EQ(snapshot(d), before);
   }
   fs::remove(log);
@@ -1596,6 +1666,47 @@ TEST(Host, AStopSignalBeforeTheRunStartsEndsWithStatus4AndTouchesNothing) {
     EXPECT_EQ(r.code, 4) << r.out;
     EXPECT_NE(r.out.find("no file was written"), std::string::npos) << r.out;
     EXPECT_EQ(snapshot(d), before);
+  }
+}
+
+// Where /proc is not mounted (a chroot, a small container) the host starts, finds its engine
+// beside itself and runs, started by its path or by its name along PATH; skipped where the test
+// may not make a mount namespace, and in the sanitized builds.
+TEST(Host, RunsWhereProcIsNotMounted) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' runtime reads /proc";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  GTEST_SKIP() << "the sanitizers' runtime reads /proc";
+#endif
+#endif
+  const std::string folder = fs::path(TORVA_HOST_EXE).parent_path().string();
+  const struct {
+    const char* name;
+    std::string argv0;
+    std::vector<std::string> env;
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {"help, by its path", "", {}, {"--help"}, "usage: torva "},
+      {"a run, by its path", "", {}, {"job.dat"}, "torva: status 0: analysis completed\n"},
+      {"a run, by its name along PATH", "torva", {"PATH=/nonexistent:" + folder}, {"job.dat"},
+       "torva: status 0: analysis completed\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkDir d;
+    d.write("job.dat", example("group2x2_sand_us.dat"));
+    const fs::path log = d.path().parent_path() / (d.path().filename().string() + ".host.txt");
+    Start how;
+    how.without_proc = true;
+    how.name = c.argv0;
+    how.env = c.env;
+    const HostRun r = finish_host(start_host(d.path(), c.args, log, how), log);
+    fs::remove(log);
+    if (r.code == kCannotHideProc) GTEST_SKIP() << "this test process may not make a mount namespace without /proc";
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
   }
 }
 
