@@ -113,7 +113,8 @@ bool stop_requested(const Model& m) {
   if (n <= 0) return false;
   // The first free-format value of the file, read as the input's integers are read: a value
   // that is not a whole integer ("1.0", "1abc", "1e0") is no request.
-  StringLines lines(std::string(buf, std::size_t(n)));
+  const std::string text(buf, std::size_t(n));
+  StringLines lines(text);
   FreeReader rd(lines);
   int v = 0;
   rd.rec().i(v, "STOPREQ");

@@ -88,6 +88,7 @@ bool prepare_progress(const std::string& p) {
 bool names_file(const std::string& path, int fd) {
   struct stat named {};
   struct stat held {};
+  errno = 0;
   if (::stat(path.c_str(), &named) != 0 || ::fstat(fd, &held) != 0) return false;
   return S_ISREG(named.st_mode) && named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }
