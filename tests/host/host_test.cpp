@@ -1599,8 +1599,9 @@ TEST(Host, AStopSignalBeforeTheRunStartsEndsWithStatus4AndTouchesNothing) {
 // the host never writes into it nor reads from it, whatever it is, and names it in its last
 // words. The stop-request file made a symbolic or a hard link to another file (a 29-byte file
 // beside the run, which stays as it was, with or without a Ctrl-C: the stop cannot reach the
-// engine through another file, and the run completes) or a FIFO (the engine's poll does not
-// wait on it); the run log made a FIFO (no hang) or a link to /dev/zero (no read without end). Each swap is made while the host is held still at
+// engine through another file, and the run completes), a FIFO (the engine's poll does not wait
+// on it) or a link to /dev/zero (nor reads it without end); the run log made a FIFO (no hang)
+// or a link to /dev/zero (no read without end). Each swap is made while the host is held still at
 // the third of ten load steps.
 TEST(Host, AFileSwappedUnderTheRunIsNeitherWrittenNorReadBack) {
   const std::string other = "a file that is not the run's\n";
@@ -1633,6 +1634,9 @@ TEST(Host, AFileSwappedUnderTheRunIsNeitherWrittenNorReadBack) {
        stop_words},
       {"stop-request file a FIFO, Ctrl-C", SIGINT,
        [&](const WorkDir& d) { put(d, "job.stp", [](const fs::path& t) { ::mkfifo(t.c_str(), 0644); }); }, stop_words},
+      {"stop-request file a link to /dev/zero", 0,
+       [&](const WorkDir& d) { put(d, "job.stp", [](const fs::path& t) { fs::create_symlink("/dev/zero", t); }); },
+       stop_words},
       {"run log a FIFO", 0,
        [&](const WorkDir& d) { put(d, "job.log", [](const fs::path& t) { ::mkfifo(t.c_str(), 0644); }); }, log_words},
       {"run log a link to /dev/zero", 0,
