@@ -34,6 +34,9 @@ TORVA_API int ITORVA(int mode);
  *   7  each analysis whose answer has springs on the falling part of their p-y curves, with
  *      their count, rows and criteria: the answer depends on the load path (as the run log
  *      lists them)
+ *   8  the run log this run made, by its identity: "DEVICE INODE" of the file (a host reads
+ *      back this file only, not another put in its place during the run); empty when the
+ *      run ended before its run log was open
  * and, while ITORVA(3) runs (from another thread) as after it:
  *   5  the progress messages written since the last such call or the start of the run,
  *      in order, each its lines and an empty line as the progress file holds it; of the

@@ -2,6 +2,11 @@
 // the messages kept for a host that shows each of them.
 #include "cap/progress.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -28,6 +33,10 @@ Kept& kept() {
   static Kept k;
   return k;
 }
+// What a stop poll reads of the stop-request file at most: its request is a line of a few
+// characters.
+constexpr std::size_t kStopRequestRead = 256;
+
 // Kept messages beyond this (a run whose messages no host takes) give way, oldest first.
 constexpr std::size_t kMostKept = 4096;
 
@@ -84,16 +93,27 @@ std::string take_progress() {
 }
 
 bool stop_requested(const Model& m) {
-  // Opened for update so that a missing file is created, as the host expects.
-  std::FILE* fp = std::fopen(m.fname(R_STOPREQ).c_str(), "a+b");
-  if (!fp) return false;
-  std::rewind(fp);
-  std::string text;
-  char buf[256];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, fp)) > 0;) text.append(buf, n);
-  std::fclose(fp);
+  // Read only from a regular file, and only its first bytes: a name that was made a FIFO or a
+  // link to a device during the run would hold the poll up or feed it without end. The open
+  // never waits (a FIFO opens at once without a writer) and the kind is checked before any
+  // read. A missing file is created, as the host expects.
+  const std::string name = m.fname(R_STOPREQ);
+  int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  if (fd < 0) return false;
+  struct stat st {};
+  char buf[kStopRequestRead];
+  ssize_t n = -1;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) n = ::pread(fd, buf, sizeof buf, 0);
+  ::close(fd);
+  if (n <= 0) return false;
   // The first free-format value of the file, read as the input's integers are read: a value
   // that is not a whole integer ("1.0", "1abc", "1e0") is no request.
+  const std::string text(buf, std::size_t(n));
   StringLines lines(text);
   FreeReader rd(lines);
   int v = 0;

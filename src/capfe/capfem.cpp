@@ -35,6 +35,42 @@ namespace {
 constexpr double FE_TOLER = double(1.0e-4f);
 // The largest iteration limit MAXITER of a step that the plate model file may give.
 constexpr int kPlateMaxIter = 100;
+// The most halvings of a step's increment: DTMIN is at least DT / 2^kPlateMaxHalvings, so a
+// plate that fails makes at most kPlateMaxHalvings + 1 attempts of a step before its stepping
+// ends (the increment never grows back).
+constexpr int kPlateMaxHalvings = 7;
+// The most steps of the stepping: the pseudo-time from TINI to TEND is at most this many
+// times DTMIN (each step that converges advances it by at least DTMIN).
+constexpr double kPlateMaxSteps = 1000.0;
+
+// The values of control record 2 that set how many steps and attempts the stepping makes,
+// bounded so that a plate that fails ends within a known number of iterations: false (the
+// model refused, naming the field) when one is out of range. DT and DTMIN that are not
+// positive are the checks' (CHECK1 errors 26 and 27).
+bool steps_bounded(PlateRun& r, FreeReader& rd) {
+  const Model& m = r.m;
+  if (!(m.DT > 0.0) || !(m.DTMIN > 0.0)) return true;
+  const double span = m.TEND - m.TINI;
+  const std::string steps = real_text(kPlateMaxSteps);
+  const auto refuse = [&](const char* field, double v, const std::string& allowed) {
+    refuse_record(r, rd.make_invalid(field, rd.as_written(field, real_text(v)), allowed));
+    return false;
+  };
+  // Each step advances the pseudo-time by the increment in use: DT, or a halving of it that
+  // DTMIN bounds.
+  if (!(span <= kPlateMaxSteps * m.DT))
+    return refuse("DT", m.DT, "AT LEAST (TEND - TINI)/" + steps + " = " + real_text(span / kPlateMaxSteps) +
+                                  ": AT MOST " + steps + " STEPS FROM TINI TO TEND");
+  const double least = std::ldexp(m.DT, -kPlateMaxHalvings);
+  if (m.DTMIN < least)
+    return refuse("DTMIN", m.DTMIN,
+                  "AT LEAST DT/" + std::to_string(1 << kPlateMaxHalvings) + " = " + real_text(least) +
+                      ": A STEP'S INCREMENT IS HALVED AT MOST " + std::to_string(kPlateMaxHalvings) + " TIMES");
+  if (!(span <= kPlateMaxSteps * m.DTMIN))
+    return refuse("DTMIN", m.DTMIN, "AT LEAST (TEND - TINI)/" + steps + " = " + real_text(span / kPlateMaxSteps) +
+                                        ": AT MOST " + steps + " STEPS FROM TINI TO TEND");
+  return true;
+}
 
 // Opens the files that "tslab.dat" names; false (status set) when one cannot be opened.
 bool open_files(PlateRun& r, TextFile& fedata) {
@@ -93,7 +129,13 @@ bool read_controls(PlateRun& r, FreeReader& rd) {
       .i(m.NVFIX, "NVFIX").i(m.NNLOD, "NNLOD").i(m.NNSTI, "NNSTI").i(m.NDLOD, "NDLOD").i(m.NDSTI, "NDSTI")
       .i(m.NCLOD, "NCLOD").i(m.NCSTI, "NCSTI").i(m.NELOD, "NELOD").i(m.NESTI, "NESTI").i(m.NCTSTI, "NCTSTI")
       .i(m.ISPRING, "ISPRING");
-  rd.rec().r(m.DT, "DT").r(m.TINI, "TINI").r(m.TEND, "TEND").r(m.DTMIN, "DTMIN").i(m.MAXITER, "MAXITER");
+  // The values of the stepping keep their place: a value out of its bounds is refused there.
+  rd.rec()
+      .r(m.DT, "DT", true)
+      .r(m.TINI, "TINI", true)
+      .r(m.TEND, "TEND", true)
+      .r(m.DTMIN, "DTMIN", true)
+      .i(m.MAXITER, "MAXITER");
   rd.r(m.TOLER, "TOLER");
   if (!rd.ok()) {
     refuse_record(r, rd.error());
@@ -106,6 +148,7 @@ bool read_controls(PlateRun& r, FreeReader& rd) {
                                      "0 TO " + std::to_string(kPlateMaxIter) + ": THE ITERATION LIMIT OF A STEP"));
     return false;
   }
+  if (!steps_bounded(r, rd)) return false;
   m.NDOFN = 6;
   m.NDIME = 2;
   m.NSTRE = 8;

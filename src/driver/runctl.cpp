@@ -2,6 +2,7 @@
 #include "driver/runctl.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -373,6 +374,9 @@ void OPENFILES(Model& m, int& status) {
   if (!o.ok()) return cannot_open(m, status, o.failed, o.reason);
   // The run log says how far the run got, whatever ends it.
   m.RUNLOG.line_buffered();
+  struct stat log {};
+  if (m.RUNLOG.fd() >= 0 && ::fstat(m.RUNLOG.fd(), &log) == 0)
+    m.RUNLOGID = std::to_string(log.st_dev) + " " + std::to_string(log.st_ino);
   m.PROGRESS.open(m.fname(R_PROGRESS));
   progress_message(m, {" - ANALYSIS STARTED", ""});
   if (stop_requested(m)) status = ST_STOP;
@@ -636,6 +640,9 @@ std::string run_record(Model& m, int what) {
       break;
     case 6:
       if (m.TENDNS != 0) add(std::to_string(m.TENDNS));
+      break;
+    case 8:
+      if (!m.RUNLOGID.empty()) add(m.RUNLOGID);
       break;
     default: break;
   }

@@ -133,6 +133,12 @@ LastWords last_words(const RunEnd& e) {
     for (std::string& l : stop_words(e.stop, e.analyses)) say(std::move(l));
   if (e.status == 0 || e.status == kExitStopped) say("results in " + e.report);
   if (e.own_log && !log_failed) say("run log in " + e.runlog);
+  // A file that took the name of one of the run's during the run is not the run's: the
+  // host neither read nor wrote it.
+  if (e.log_replaced)
+    say("the run log " + e.runlog + " was replaced during the run by another file, which was left unread");
+  if (e.stop_replaced)
+    say("the stop-request file " + e.stopfile + " was replaced during the run by another file, which was left as it was");
   // Each analysis that did not complete in full, and the warnings of the input and of the
   // model (a value read from another line than meant, or a model that is likely not the one
   // meant, changes what was analysed).

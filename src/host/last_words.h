@@ -38,6 +38,10 @@ struct RunEnd {
   // during the run (the engine wrote on into the removed file), its folder left standing.
   bool report_gone = false;
   bool own_log = false;      // the run log is this run's: the engine wrote it
+  // Another file took the name of the run log (left unread), or of the stop-request file
+  // `stopfile` (left as it was), during the run: a FIFO, a link to a device or to another file.
+  bool log_replaced = false;
+  bool stop_replaced = false;
   // A stop was asked for during the run (Ctrl-C, SIGTERM, SIGHUP).
   bool stop_asked = false;
   // It came after the run's last analysis had ended, as measured: the moment the host took

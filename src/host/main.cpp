@@ -11,12 +11,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -88,11 +87,53 @@ bool prepare_progress(const std::string& p) {
 #endif
 }
 
-// When a file was last written (the minimum for a missing one).
-fs::file_time_type log_time(const std::string& p) {
-  std::error_code ec;
-  const fs::file_time_type t = fs::last_write_time(p, ec);
-  return ec ? fs::file_time_type::min() : t;
+// Whether `path` still names the regular file open on `fd`, by its identity (device and
+// inode): a name replaced during the run by a link to another file, a FIFO or a device names
+// another file. ENOENT in errno when nothing has the name.
+bool names_file(const std::string& path, int fd) {
+  struct stat named {};
+  struct stat held {};
+  errno = 0;
+  if (::stat(path.c_str(), &named) != 0 || ::fstat(fd, &held) != 0) return false;
+  return S_ISREG(named.st_mode) && named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+}
+
+// What the host reads back of a run log at most: its end, where the counts of warnings are.
+constexpr off_t kMostLogRead = off_t(64) << 20;
+
+// The run log read back (its last kMostLogRead bytes into `text`), when `path` still names the
+// file the run made: `id` is its identity as the engine recorded it ("DEVICE INODE"). A file
+// put in its place during the run (a FIFO, a link to a device or to another file) is never
+// opened, or is closed unread when it took the name between the look and the open; the open
+// never waits and the read never goes beyond the size the file had when it was opened.
+enum class LogBack { read, none, replaced };
+LogBack read_run_log(const std::string& path, const std::string& id, std::string& text) {
+  unsigned long long dev = 0, ino = 0;
+  if (std::sscanf(id.c_str(), "%llu %llu", &dev, &ino) != 2) return LogBack::none;
+  const auto made = [dev, ino](const struct stat& st) {
+    return S_ISREG(st.st_mode) && st.st_dev == dev && st.st_ino == ino;
+  };
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return LogBack::none;
+  if (!made(st)) return LogBack::replaced;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return LogBack::none;
+  if (::fstat(fd, &st) != 0 || !made(st)) {
+    ::close(fd);
+    return LogBack::replaced;
+  }
+  const off_t from = st.st_size > kMostLogRead ? st.st_size - kMostLogRead : 0;
+  text.resize(std::size_t(st.st_size - from));
+  std::size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t n = ::pread(fd, text.data() + got, text.size() - got, from + off_t(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += std::size_t(n);
+  }
+  text.resize(got);
+  ::close(fd);
+  return LogBack::read;
 }
 
 // A run as the host sets it up.
@@ -103,6 +144,10 @@ struct Run {
   bool write_list = false;            // the host writes "Names.dat" (the run of an input file)
   std::string list;                   // what it writes there
   std::vector<std::string> created;   // files that the checks created
+  // The stop-request file the host made for the run, held open to its end: the host writes
+  // only this file, never another put in its place during the run.
+  torva::HeldFile stop;
+  bool stop_replaced = false;  // its name gave another file at the end of the run
   std::string runlog() const { return (folder / names[kRunLog]).string(); }
   std::string report() const { return (folder / names[kReport]).string(); }
 };
@@ -236,7 +281,7 @@ std::optional<int> stopped_before_the_start(const Run& run) {
 // until the engine's thread has started: a stop asked for from then on is written into the
 // stop-request file at once, and reaches the engine's first poll), and an input's run gets
 // its "Names.dat".
-std::optional<int> write_the_host_files(const Run& run) {
+std::optional<int> write_the_host_files(Run& run) {
   const std::string& progress = run.names[kProgress];
   const std::string& stopfile = run.names[kStopReq];
   auto cannot_write = [&](const std::string& role, const std::string& name) {
@@ -245,7 +290,7 @@ std::optional<int> write_the_host_files(const Run& run) {
                   run.created);
   };
   if (!prepare_progress(progress)) return cannot_write(kRole[kProgress], progress);
-  if (!write_file(stopfile, "0\n")) return cannot_write(kRole[kStopReq], stopfile);
+  if (!run.stop.open(stopfile) || !run.stop.rewrite("0\n")) return cannot_write(kRole[kStopReq], stopfile);
   if (run.write_list && !write_file("Names.dat", run.list)) return cannot_write("file-name list", "Names.dat");
   return std::nullopt;
 }
@@ -262,9 +307,9 @@ void wait_for_news(int ms) {
 // Runs the engine in the folder and shows its progress until it ends; a stop signal writes
 // the engine's stop request itself as it comes (pass_stops_to), from before the engine starts
 // to its end. The engine's status. `hold` holds the stop signals on entry, and on return.
-int run_the_engine(const Engine& engine, const Run& run, StopHold& hold) {
+int run_the_engine(const Engine& engine, Run& run, StopHold& hold) {
   const std::string stopfile = (run.folder / run.names[kStopReq]).string();
-  pass_stops_to(stopfile);
+  pass_stops_to(stopfile, run.stop.fd());
   // The engine's thread, and every thread it starts, keeps the stop signals held: they are
   // taken by this thread, whose handler needs no other to run. The engine's status is set
   // before the host is woken, so that the wake finds it (a status that became ready only as
@@ -301,10 +346,14 @@ int run_the_engine(const Engine& engine, const Run& run, StopHold& hold) {
   }
   worker.join();
   // A stop request must not stop the next call of the engine in this folder: none is passed
-  // from here on, and the file is cleared.
+  // from here on, and the file is cleared. Another file that took its name during the run
+  // is left as it is (a link to another file would have that file overwritten), and named.
   hold.hold();
   stop_passing();
-  write_file(stopfile, "0\n");
+  if (names_file(stopfile, run.stop.fd()))
+    run.stop.rewrite("0\n");
+  else
+    run.stop_replaced = errno != ENOENT;
   view.close();
   return *ended;
 }
@@ -324,23 +373,31 @@ void take_the_stop(const Engine& engine, const Run& run, RunEnd& e) {
 }
 
 // What the host knows of the run once the engine has ended with `status`: the engine's
-// record, whether the folder is still there, and, from a run log that this run wrote (not
-// the same as when it started: `log_before`), where a stop came and the counts of warnings.
-RunEnd the_run_end(const Engine& engine, const Run& run, int status, fs::file_time_type log_before) {
+// record, whether the folder is still there, and, from the run log that this run made (the
+// file the engine's record names), where a stop came and the counts of warnings.
+RunEnd the_run_end(const Engine& engine, const Run& run, int status) {
   RunEnd e;
   e.status = status;
   e.folder = run.folder.string();
   // Each file by its plain path, as the engine names the files that failed.
   e.report = plain_path(run.report());
   e.runlog = plain_path(run.runlog());
+  e.stopfile = plain_path((run.folder / run.names[kStopReq]).string());
   take_the_stop(engine, run, e);
   // A folder removed during the run took its files with it: nothing the run wrote is left.
   struct stat st {};
   e.folder_gone = ::stat(run.folder.c_str(), &st) != 0;
   e.report_gone = !e.folder_gone && status == 0 && ::stat(e.report.c_str(), &st) != 0;
-  // An earlier run's counts of warnings are never taken for this run's: the run log is this
-  // run's only when the engine wrote it.
-  e.own_log = !e.folder_gone && status != 40 && log_time(e.runlog) != log_before;
+  // An earlier run's counts of warnings are never taken for this run's, nor another file's
+  // that took the run log's name: the run log is this run's only when it is the file the
+  // engine made.
+  std::string text;
+  const std::vector<std::string> log_id = engine_record(engine, 8);
+  const LogBack back =
+      e.folder_gone || log_id.empty() ? LogBack::none : read_run_log(run.runlog(), log_id[0], text);
+  e.own_log = back == LogBack::read;
+  e.log_replaced = back == LogBack::replaced;
+  e.stop_replaced = !e.folder_gone && run.stop_replaced;
   // From the engine's record: this run's own, whether or not its run log could be written
   // (the progress file, and any other file, may have been cut by the same limit or full disk).
   e.incomplete = engine_record(engine, 2);
@@ -348,8 +405,6 @@ RunEnd the_run_end(const Engine& engine, const Run& run, int status, fs::file_ti
   e.tolerance = engine_record(engine, 3);
   e.falling = engine_record(engine, 7);
   if (e.own_log) {
-    std::ifstream in(e.runlog);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (status == kExitStopped) {
       const std::vector<std::string> counts = engine_record(engine, 4);
       int cases = 0, combs = 0;
@@ -406,7 +461,6 @@ int main(int argc, char** argv) {
   if (const auto end = stopped_before_the_start(run)) return *end;
   if (const auto end = write_the_host_files(run)) return *end;
 
-  const fs::file_time_type log_before = log_time(run.runlog());
   hand_over_files();
   const int status = run_the_engine(engine, run, hold);
   // A stop that comes from here to the end of the last words is told: the signals are taken
@@ -414,7 +468,7 @@ int main(int argc, char** argv) {
   // and one that came meanwhile is told after them.
   hold.release();
   hold.hold();
-  RunEnd end = the_run_end(engine, run, status, log_before);
+  RunEnd end = the_run_end(engine, run, status);
   const int code = say(last_words(end));
   hold.release();
   if (!end.stop_asked) {

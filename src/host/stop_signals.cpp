@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -25,9 +26,15 @@ std::atomic<int> g_asked{0};
 std::atomic<std::int64_t> g_time{0};   // when the first came (0: none)
 std::atomic<int> g_unwritten{0};       // errno of its request that could not be written
 std::atomic<const char*> g_path{nullptr};  // the stop-request file while stops are passed
+std::atomic<int> g_fd{-1};                 // the file the run made, held open
+std::atomic<dev_t> g_dev{0};               // and its identity
+std::atomic<ino_t> g_ino{0};
+// A reason of the handler's own: the name no longer gives the file the run made.
+constexpr int kReplaced = -1;
 std::string g_path_text;               // its storage, changed only while no stop is passed
 int g_wake[2] = {-1, -1};              // the host's wake-up pipe: read end, write end
-static_assert(std::atomic<std::int64_t>::is_always_lock_free && std::atomic<const char*>::is_always_lock_free &&
+static_assert(std::atomic<dev_t>::is_always_lock_free && std::atomic<ino_t>::is_always_lock_free &&
+              std::atomic<std::int64_t>::is_always_lock_free && std::atomic<const char*>::is_always_lock_free &&
               std::atomic<int>::is_always_lock_free);
 
 sigset_t stop_set() {
@@ -44,14 +51,16 @@ std::int64_t monotonic_ns() {
 }
 
 // The engine's stop request, "1" over the run's "0" (the same two bytes, so that the engine
-// never reads an empty file); 0 when written, else the system's reason.
+// never reads an empty file), written into the file the run made, on the descriptor held
+// since: never into another file that took its name during the run (a link to another file
+// would have it overwritten). 0 when written, else the system's reason, or kReplaced when the
+// name no longer gives the run's file (the engine, which polls the name, would not see it).
 int write_request(const char* path) {
-  const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  const ssize_t n = ::pwrite(fd, "1\n", 2, 0);
-  const int err = n == 2 ? 0 : n < 0 ? errno : EIO;
-  ::close(fd);
-  return err;
+  struct stat st {};
+  if (::fstatat(AT_FDCWD, path, &st, 0) != 0) return errno;
+  if (st.st_dev != g_dev.load() || st.st_ino != g_ino.load()) return kReplaced;
+  const ssize_t n = ::pwrite(g_fd.load(), "1\n", 2, 0);
+  return n == 2 ? 0 : n < 0 ? errno : EIO;
 }
 
 // The request first, then the moment: a request that the engine did not see at a poll was
@@ -128,8 +137,13 @@ void StopHold::release() {
   held_ = false;
 }
 
-void pass_stops_to(const std::string& path) {
+void pass_stops_to(const std::string& path, int fd) {
   g_path = nullptr;
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) return;
+  g_fd = fd;
+  g_dev = st.st_dev;
+  g_ino = st.st_ino;
   g_path_text = path;
   g_path = g_path_text.c_str();
 }
@@ -155,6 +169,7 @@ std::int64_t stop_time_ns() { return g_time; }
 
 std::string stop_unwritten() {
   const int err = g_unwritten;
+  if (err == kReplaced) return "it is no longer the file this run made: it was replaced during the run";
   return err == 0 ? std::string() : std::string(std::strerror(err));
 }
 

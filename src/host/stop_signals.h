@@ -49,9 +49,11 @@ class StopHold {
 // From `pass_stops_to` until `stop_passing` (each called while the signals are held), a stop
 // signal writes the engine's stop request ("1") into the stop-request file `path` itself, in
 // its handler, before anything else: the engine sees the stop at its next poll, whatever the
-// host is doing and however busy the machine is. `path` must hold the run's "0" (two bytes),
-// which the host wrote.
-void pass_stops_to(const std::string& path);
+// host is doing and however busy the machine is. `fd` is the file the run made under that
+// name, which holds the run's "0" (two bytes) and stays open until the host ends: the request
+// is written there, and only while `path` still names that file (another file put in its
+// place during the run is left as it is, and the request is told unwritten).
+void pass_stops_to(const std::string& path, int fd);
 void stop_passing();
 
 // A descriptor that becomes readable when a stop signal comes or `wake_host` is called

@@ -53,6 +53,20 @@ struct Checker {
     m.RUNLOG.line(w);
     m.INWARN.push_back(std::move(w));
   }
+  // A physical quantity far beyond what any soil or pile has (a slip of a digit, an exponent
+  // or a unit): taken as given, and warned of with where it was read (the line, the record,
+  // the section), the field, the value and the range expected.
+  void warn_beyond(const Fid& f, double v, const std::string& what, const std::string& expected) {
+    const Loc at = rd.where(f);
+    std::string where;
+    if (at.line > 0) {
+      where = "; SECTION: " + rd.section_text(at.section);
+      if (at.record_line > 0 && at.record_line != at.line)
+        where += "; IN THE RECORD THAT BEGINS ON LINE " + std::to_string(at.record_line);
+    }
+    warn(f, "FOUND " + shown(f, v) + ", EXPECTED " + expected + " (" + what + where +
+                "): FAR BEYOND ANY SOIL OR PILE; CHECK THE VALUE AND ITS UNIT (THE RUN TAKES IT AS GIVEN)");
+  }
   // An integer in lo..hi; `what` names what the value refers to.
   void range(int v, const Fid& f, int lo, int hi, const std::string& what) {
     if (v < lo || v > hi) {
@@ -643,6 +657,76 @@ void check_sand_friction(Checker& ck, int L) {
                 real_text(m.SOILP(L, 2, 3)) + " DEGREES AT THE BOTTOM");
 }
 
+// The widest range of a physical quantity of the input that a real soil or pile can have, in
+// the input's units: the greatest value of US customary (and generic) input and of SI input,
+// and its unit in each.
+struct Plausible {
+  const char* what;
+  double us, si;
+  const char *us_unit, *si_unit;
+};
+
+// 0 up to a quantity's greatest plausible value (`q`), in the input's units.
+std::string plausible_range(const Model& m, const Plausible& q) {
+  const bool si = m.IUNITS == 2;
+  const std::string unit = si ? q.si_unit : m.IUNITS == 1 ? q.us_unit : "(GENERIC UNITS)";
+  return "0 TO " + real_text(si ? q.si : q.us) + (*q.us_unit == 0 ? "" : " " + unit);
+}
+
+// The values of a layer's rows, by their place in a row (1 to 9): the unit weight far above
+// the densest rock's, a strength, modulus or resistance far above the strongest rock's, a
+// strain or a percentage above its whole. Wide enough that no real model is warned of.
+constexpr Plausible kSoilValue[10] = {
+    {"", 0, 0, "", ""},
+    {"EFFECTIVE UNIT WEIGHT", 500.0, 80.0, "LB/FT3", "KN/M3"},
+    {"UNDRAINED COHESION", 1.0e6, 5.0e4, "LB/FT2", "KPA"},
+    {"", 0, 0, "", ""},  // the friction angle: below 90 degrees, refused otherwise
+    {"SUBGRADE MODULUS K", 1.0e7, 3.0e9, "LB/IN3", "KN/M3"},
+    {"ROCK-MASS MODULUS ER", 1.0e8, 7.0e8, "LB/IN2", "KPA"},
+    {"STRAIN E50 OR KRM", 1.0, 1.0, "", ""},
+    {"RQD OR FACTOR J", 100.0, 100.0, "", ""},
+    {"ULTIMATE UNIT SIDE FRICTION", 1.0e7, 5.0e5, "LB/FT2", "KPA"},
+    {"ULTIMATE UNIT TIP RESISTANCE", 1.0e7, 5.0e5, "LB/FT2", "KPA"},
+};
+// The compressive strength of a rock (vuggy limestone, weak rock), given in the internal
+// stress unit.
+constexpr Plausible kRockStrength = {"UNIAXIAL COMPRESSIVE STRENGTH QU", 1.0e5, 7.0e5, "LB/IN2", "KPA"};
+// The stress limit of an elastic subgrade (criterion 12), given where a clay's cohesion is.
+constexpr Plausible kStressLimit = {"STRESS LIMIT OF THE SUBGRADE", 1.0e6, 5.0e4, "LB/FT2", "KPA"};
+// A cross section's diameter (top and bottom) and Young's modulus.
+constexpr Plausible kDiameter = {"DIAMETER", 1200.0, 30000.0, "IN", "MM"};
+constexpr Plausible kModulus = {"YOUNG'S MODULUS", 1.0e8, 7.0e8, "LB/IN2", "KPA"};
+
+void warn_implausible(Checker& ck, const Fid& f, double v, const Plausible& q, const std::string& whose) {
+  const double most = ck.m.IUNITS == 2 ? q.si : q.us;
+  if (std::isfinite(v) && v <= most) return;
+  ck.warn_beyond(f, v, q.what + whose, plausible_range(ck.m, q));
+}
+
+void warn_implausible_soil(Checker& ck, int L) {
+  Model& m = ck.m;
+  const bool rock = criterion(m.LSOILI(L)).strength_as_read;
+  for (int r = 1; r <= std::min(m.NROWL(L), 2); ++r)
+    for (int j = 1; j <= std::min(m.NPROPL(L), 9); ++j) {
+      const Plausible& q = j == 2 && rock ? kRockStrength : j == 2 && m.LSOILI(L) == 12 ? kStressLimit : kSoilValue[j];
+      if (*q.what == 0) continue;
+      warn_implausible(ck, Fid("SOILP", L, r, j), m.SOILP(L, r, j), q,
+                       std::string(", LAYER ") + std::to_string(L) + (r == 1 ? " AT ITS TOP" : " AT ITS BOTTOM"));
+    }
+}
+
+void warn_implausible_sections(Checker& ck) {
+  Model& m = ck.m;
+  for (int k = 1; k <= std::min(m.NSECIN, MAXSECIN); ++k) {
+    const bool tapered = m.INONLIN(k) == 0 && m.ITAPERI(k) > 0;
+    for (const int c : {1, 17, 19, 35}) {
+      if (c > 18 && !tapered) continue;
+      const std::string whose = ", CROSS SECTION " + std::to_string(k) + (c > 18 ? " AT ITS BOTTOM" : "");
+      warn_implausible(ck, Fid("SPROPI", k, c), m.SPROPI(k, c), c % 18 == 1 ? kDiameter : kModulus, whose);
+    }
+  }
+}
+
 void check_soil(Checker& ck) {
   Model& m = ck.m;
   // No layers is a valid model whose curves all come from the input; what needs the soil
@@ -676,6 +760,7 @@ void check_soil(Checker& ck) {
       }
     warn_unit_weight(ck, L);
     check_sand_friction(ck, L);
+    if (m.LSOILI(L) >= 1 && m.LSOILI(L) <= kLastCriterion) warn_implausible_soil(ck, L);
   }
 }
 
@@ -968,6 +1053,7 @@ void INPUTCHECK(Model& m, const FreeReader& rd, int& status) {
   check_py_reach(ck);
   check_properties(ck);
   check_sections(ck);
+  warn_implausible_sections(ck);
   check_torsion(ck);
   check_soil(ck);
   check_loads(ck);

@@ -126,7 +126,9 @@ bool rewrite_file(const std::string& path, std::string_view text) {
 bool HeldFile::open(const std::string& path) {
   close();
   err_ = 0;
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  // A FIFO or a terminal put in the place of the file never holds the open up nor becomes
+  // the process's terminal.
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   return fd_ >= 0;
 }
 

@@ -47,6 +47,7 @@ class HeldFile {
   ~HeldFile() { close(); }
   bool open(const std::string& path);  // for writing, created when missing, not emptied
   bool is_open() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
   bool rewrite(std::string_view text) const;  // false (errno set) when any part failed
   void close();
   // Whether the file's last rewrite failed (the file then holds a cut message), and why.
@@ -90,6 +91,8 @@ class TextFile {
   void close();
   bool is_open() const { return fp_ != nullptr || memory_; }
   const std::string& path() const { return path_; }
+  // The descriptor of the open file (-1: none, or lines collected in memory).
+  int fd() const { return fp_ ? ::fileno(fp_) : -1; }
   void flush();
   void rewind();
 

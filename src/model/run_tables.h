@@ -136,6 +136,9 @@ struct RunTables : TIMING, NTHR, FILENAMES, FILESET, UNITLBL, COLLAB, CONSTS, TI
   // one), on the system's monotonic clock in nanoseconds (0: not yet). A stop request that
   // comes later stops none; a host measures against it whether a stop came too late.
   long long TENDNS = 0;
+  // The run log this run made, by its identity ("DEVICE INODE"; empty until it is open): a
+  // host reads back only this file, never another that took its name during the run.
+  std::string RUNLOGID;
 };
 
 // The line that counts the input warnings, on the run log after the reading and in the

@@ -448,6 +448,46 @@ TEST(PlateExample, APlateThatFailsWritesBoundedReports) {
       << over.read("case.log");
 }
 
+// Every value that sets how many steps and attempts the plate's stepping makes is bounded, so
+// that a plate that fails ends within a known count of iterations: an increment halved at
+// most 7 times (DTMIN at least DT/128), at most 1,000 steps from TINI to TEND (DT and DTMIN
+// at least a thousandth of it). A value beyond is refused (status 47) naming the line, the
+// field, the value as written and what is allowed; the bounds themselves are taken.
+TEST(PlateExample, StepsAndHalvingsOfThePlateAreBounded) {
+  struct Case {
+    const char* record;  // control record 2 of the example's plate model file
+    int status;
+    std::string says;    // the refusal's field line on the run log
+  };
+  const std::string halvings = ", ALLOWED AT LEAST DT/128 = 0.00195312: A STEP'S INCREMENT IS HALVED AT MOST 7 TIMES\n";
+  const Case cases[] = {
+      {"0.25 0.0 1.0 1E-6 100 ", ST_FEMODEL, "     FIELD DTMIN: FOUND 1E-6" + halvings},
+      {"0.25 0.0 1.0 1E-300 50 ", ST_FEMODEL, "     FIELD DTMIN: FOUND 1E-300" + halvings},
+      {"0.25 0.0 1.0 4.9E-324 50 ", ST_FEMODEL, "     FIELD DTMIN: FOUND 4.9E-324" + halvings},
+      {"0.25 0.0 20.0 0.01 50 ", ST_FEMODEL,
+       "     FIELD DTMIN: FOUND 0.01, ALLOWED AT LEAST (TEND - TINI)/1000 = 0.02: AT MOST 1000 STEPS FROM TINI TO "
+       "TEND\n"},
+      {"1E-6 0.0 1.0 1.0 50 ", ST_FEMODEL,
+       "     FIELD DT: FOUND 1E-6, ALLOWED AT LEAST (TEND - TINI)/1000 = 0.001: AT MOST 1000 STEPS FROM TINI TO "
+       "TEND\n"},
+      {"0.25 0.0 1.0E300 0.01 50 ", ST_FEMODEL,
+       "     FIELD DT: FOUND 0.25, ALLOWED AT LEAST (TEND - TINI)/1000 = 1E+297: AT MOST 1000 STEPS FROM TINI TO "
+       "TEND\n"},
+      {"0.25 0.0 1.0 0.001953125 50 ", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    WorkDir dir;
+    EXPECT_EQ(run_edited_example(dir, {}, {{"\n0.25 0.0 1.0 0.01 50 ", std::string("\n") + c.record}}), c.status);
+    const std::string log = dir.read("case.log");
+    if (c.status == 0) {
+      EXPECT_EQ(log.find("FIELD DT"), std::string::npos) << log;
+      continue;
+    }
+    EXPECT_NE(log.find("     LINE 3, SECTION: PLATE MODEL\n" + c.says), std::string::npos) << log;
+  }
+}
+
 // A node far from every pile (a slip of a digit or a unit) is warned of with the farthest
 // such node: 10,000 ft from the 9 ft cap's piles, whose largest distance is 76.4 in.
 TEST(PlateExample, ANodeFarFromEveryPileIsWarnedOf) {

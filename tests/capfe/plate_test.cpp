@@ -229,6 +229,7 @@ TEST(PlateSteps, ResultsFileOfOneStepAndOfNoStep) {
   EXPECT_EQ(one.m->KSTEP, 2);
   // TINI + DT beyond TEND: no step runs.
   pm.dt = 2.0;
+  pm.dtmin = 0.02;  // at least DT/128
   PlateRunner none;
   none.solve(pm.text());
   ASSERT_EQ(none.run->status, 0);
@@ -310,7 +311,7 @@ TEST(PlateSteps, HalvingDownToSmallestIncrementEndsTheStepping) {
 TEST(PlateSteps, NonlinearPilesReachEquilibriumAfterHalvings) {
   PlateModel pm = stiff_plate_on_corner_piles(4.0);
   pm.maxiter = 3;
-  pm.dtmin = 0.001;
+  pm.dtmin = 1.0 / 128.0;  // the smallest DTMIN: seven halvings of DT 1
   CubicPiles piles(1.0, 10.0);
   PlateRunner run;
   run.m->NROW = 4;

@@ -495,6 +495,14 @@ TEST(StopPoll, OnlyTheInteger1IsARequest) {
   std::filesystem::remove(dir.path() / "case.stp");
   EXPECT_FALSE(stop_requested(*m));
   EXPECT_TRUE(dir.exists("case.stp"));  // a missing file is created empty, as the host expects
+  // A name put in the file's place that is no regular file is no request, and is neither
+  // waited on (a FIFO without a writer) nor read without end (a device).
+  std::filesystem::remove(dir.path() / "case.stp");
+  ASSERT_EQ(::mkfifo((dir.path() / "case.stp").c_str(), 0644), 0);
+  EXPECT_FALSE(stop_requested(*m));
+  std::filesystem::remove(dir.path() / "case.stp");
+  std::filesystem::create_symlink("/dev/zero", dir.path() / "case.stp");
+  EXPECT_FALSE(stop_requested(*m));
 }
 
 // A failed internal check ends the run in order: the run log shows the time the run took (not

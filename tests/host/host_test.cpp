@@ -172,6 +172,16 @@ bool ended(pid_t pid) {
   return ::waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == pid;
 }
 
+// The host's end as finish_host gives it, waited for `seconds` at most: a host still running
+// then is killed (SIGKILL: code 137) instead of holding the test up.
+HostRun finish_host_within(pid_t pid, const fs::path& log, int seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (pid > 0 && !ended(pid) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (pid > 0 && !ended(pid)) ::kill(pid, SIGKILL);
+  return finish_host(pid, log);
+}
+
 // The host held still (SIGSTOP): true once every thread of it has stopped, false when it
 // ended first (it stays to be reaped by finish_host).
 bool hold_still(pid_t pid) {
@@ -938,7 +948,9 @@ bool taken_after_the_end(const std::string& out) {
 }
 
 // A run of `input` (job.dat in a fresh folder, the host started as `how` says) sent `sig` at
-// the point of it that `point` gives (signal_at). A run that went past the point before the
+// the point of it that `point` gives (signal_at), after `meanwhile` (the files changed under
+// the held host) when one is given; a run with `meanwhile` that has not ended 120 s later is
+// killed (finish_host_within). A run that went past the point before the
 // test saw it there (the test waits for its turn on a busy machine), or whose host took the
 // signal only after the end (taken_after_the_end), is made again: `sent` is false only when
 // none of 20 was signalled in time. The host's end and the files of the last run.
@@ -948,15 +960,16 @@ struct SignalledRun {
   std::map<std::string, std::string> files;
 };
 SignalledRun signalled_run(const std::string& input, int sig,
-                           const std::function<std::function<At()>(const WorkDir&)>& point, const Start& how = {}) {
+                           const std::function<std::function<At()>(const WorkDir&)>& point, const Start& how = {},
+                           const std::function<void(const WorkDir&)>& meanwhile = {}) {
   SignalledRun s;
   for (int attempt = 0; attempt < 20 && !s.sent; ++attempt) {
     WorkDir d;
     d.write("job.dat", input);
     const fs::path log = d.path().parent_path() / (d.path().filename().string() + ".host.txt");
     const pid_t pid = start_host(d.path(), {"job.dat"}, log, how);
-    s.sent = signal_at(pid, sig, point(d));
-    s.host = finish_host(pid, log);
+    s.sent = meanwhile ? signal_at(pid, sig, point(d), [&] { meanwhile(d); }) : signal_at(pid, sig, point(d));
+    s.host = meanwhile ? finish_host_within(pid, log, 120) : finish_host(pid, log);
     fs::remove(log);
     if (taken_after_the_end(s.host.out)) s.sent = false;
     s.files = snapshot(d);
@@ -1707,6 +1720,81 @@ TEST(Host, RunsWhereProcIsNotMounted) {
     if (r.code == kCannotHideProc) GTEST_SKIP() << "this test process may not make a mount namespace without /proc";
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+  }
+}
+
+// A file of the run that another takes the name of while the run goes on is not the run's:
+// the host never writes into it nor reads from it, whatever it is, and names it in its last
+// words. The stop-request file made a symbolic or a hard link to another file (a 29-byte file
+// beside the run, which stays as it was, with or without a Ctrl-C: the stop cannot reach the
+// engine through another file, and the run completes), a FIFO (the engine's poll does not wait
+// on it) or a link to /dev/zero (nor reads it without end); the run log made a FIFO (no hang)
+// or a link to /dev/zero (no read without end). Each swap is made while the host is held still at
+// the third of ten load steps.
+TEST(Host, AFileSwappedUnderTheRunIsNeitherWrittenNorReadBack) {
+  const std::string other = "a file that is not the run's\n";
+  ASSERT_EQ(other.size(), 29u);
+  const auto put = [](const WorkDir& d, const std::string& name, const std::function<void(const fs::path&)>& make) {
+    const fs::path tmp = d.path() / "swap.tmp";
+    make(tmp);
+    fs::rename(tmp, d.path() / name);
+  };
+  const auto symlink_to_other = [&put](const WorkDir& d, const std::string& name) {
+    put(d, name, [&d](const fs::path& t) { fs::create_symlink(d.path() / "other.txt", t); });
+  };
+  const auto hard_link_to_other = [&put](const WorkDir& d, const std::string& name) {
+    put(d, name, [&d](const fs::path& t) { fs::create_hard_link(d.path() / "other.txt", t); });
+  };
+  struct Case {
+    const char* what;
+    int sig;
+    std::function<void(const WorkDir&)> swap;
+    std::string words;  // the last words' line that names the file
+  };
+  const std::string stop_words = " was replaced during the run by another file, which was left as it was\n";
+  const std::string log_words = " was replaced during the run by another file, which was left unread\n";
+  const Case cases[] = {
+      {"stop-request file a symbolic link", 0, [&](const WorkDir& d) { symlink_to_other(d, "job.stp"); }, stop_words},
+      {"stop-request file a symbolic link, Ctrl-C", SIGINT, [&](const WorkDir& d) { symlink_to_other(d, "job.stp"); },
+       stop_words},
+      {"stop-request file a hard link", 0, [&](const WorkDir& d) { hard_link_to_other(d, "job.stp"); }, stop_words},
+      {"stop-request file a hard link, Ctrl-C", SIGINT, [&](const WorkDir& d) { hard_link_to_other(d, "job.stp"); },
+       stop_words},
+      {"stop-request file a FIFO, Ctrl-C", SIGINT,
+       [&](const WorkDir& d) { put(d, "job.stp", [](const fs::path& t) { ::mkfifo(t.c_str(), 0644); }); }, stop_words},
+      {"stop-request file a link to /dev/zero", 0,
+       [&](const WorkDir& d) { put(d, "job.stp", [](const fs::path& t) { fs::create_symlink("/dev/zero", t); }); },
+       stop_words},
+      {"run log a FIFO", 0,
+       [&](const WorkDir& d) { put(d, "job.log", [](const fs::path& t) { ::mkfifo(t.c_str(), 0644); }); }, log_words},
+      {"run log a link to /dev/zero", 0,
+       [&](const WorkDir& d) { put(d, "job.log", [](const fs::path& t) { fs::create_symlink("/dev/zero", t); }); },
+       log_words},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SignalledRun s = signalled_run(
+        ten_step_group(), c.sig, [](const WorkDir& d) { return at_step(d, 3); }, {},
+        [&](const WorkDir& d) {
+          d.write("other.txt", other);
+          c.swap(d);
+        });
+    ASSERT_TRUE(s.sent) << "each run went past load step 3 before the test saw it";
+    const HostRun& r = s.host;
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("torva: status 0: analysis completed\n"), std::string::npos) << r.out;
+    EXPECT_EQ(s.files.at("other.txt"), other);
+    const std::string file = c.words == log_words ? "the run log " : "the stop-request file ";
+    const std::size_t named = r.out.find("torva: " + file);
+    if (named == std::string::npos) {
+      ADD_FAILURE() << "the last words do not name " << file << "\n" << r.out;
+      continue;
+    }
+    EXPECT_NE(r.out.find("/job." + std::string(c.words == log_words ? "log" : "stp") + c.words, named), std::string::npos)
+        << r.out;
+    if (c.sig != 0) {
+      EXPECT_NE(r.out.find("but did not reach the engine: its stop-request file "), std::string::npos) << r.out;
+    }
   }
 }
 

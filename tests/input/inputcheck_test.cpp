@@ -1006,6 +1006,18 @@ TEST(InputCheck, ValuesWithoutMeaningRefusedSlipsWarnedMeaningsTaken) {
       // 7. A sand without unit weight resists nothing.
       {"sand without unit weight", base, {{sand, "0.0" + sand.substr(5)}}, warned, 0,
        "0.0 0.0 34.0", "SOILP(2,1,1)", "EFFECTIVE UNIT WEIGHT 0 AT THE TOP OF LAYER 2 (SAND)"},
+      // A physical quantity far beyond any soil's or pile's (a slip of an exponent or a unit)
+      // is taken as given, and warned of with its section, its field, the value and the range.
+      {"unit weight of 1.25E302 pcf", base, {{sand, "1.25E302" + sand.substr(5)}}, warned, 0, "1.25E302 0.0 34.0",
+       "SOILP(2,1,1)",
+       "FOUND 1.25E302, EXPECTED 0 TO 500 LB/FT3 (EFFECTIVE UNIT WEIGHT, LAYER 2 AT ITS TOP; SECTION: SOIL LAYERS"},
+      {"Young's modulus of 2.9E16 psi", base, {{"2.0E5 29.0E6", "2.0E5 29.0E15"}}, warned, 0, "11.2E6 24.35",
+       "SPROPI(1,17)",
+       "FOUND 29.0E15, EXPECTED 0 TO 1E+08 LB/IN2 (YOUNG'S MODULUS, CROSS SECTION 1; SECTION: CROSS SECTIONS"},
+      {"SI diameter of 750 m", si, {{"\n750.0 0.0", "\n750000.0 0.0"}}, warned, 0, "750000.0 0.0", "SPROPI(1,1)",
+       "FOUND 750000.0, EXPECTED 0 TO 30000 MM (DIAMETER, CROSS SECTION 1; SECTION: CROSS SECTIONS"},
+      {"SI cohesion of 3E7 kPa", si, {{"\n8.0 30.0 0.0", "\n8.0 3.0E7 0.0"}}, warned, 0, "8.0 3.0E7", "SOILP(1,1,2)",
+       "FOUND 3.0E7, EXPECTED 0 TO 50000 KPA (UNDRAINED COHESION, LAYER 1 AT ITS TOP; SECTION: SOIL LAYERS"},
       // 20. A sand (criteria 4 and 8) takes its resistance from its friction angle: one of 0
       // wherever a curve reads it is refused, naming the layer; at the layer's top alone (its
       // first node takes no resistance, the run goes on) it is warned of.
