@@ -42,10 +42,7 @@ void progress(const Model& m, int kind, int kstep, double tcur, int kiter) {
   s += " STEP:";
   put_I(s, kstep, 5);
   s += " TCUR:";
-  if (point && m.IESTON == 1)
-    put_F(s, tcur, 9, 3);
-  else
-    put_F(s, tcur, 10, 4);
+  put_F(s, tcur, 10, 4);  // the load factor with 4 decimals in every form of analysis
   progress_iteration(m, progress_head(m, kind), s, kiter);
 }
 

@@ -61,6 +61,18 @@ void progress_message(const Model& m, std::initializer_list<std::string_view> li
   keep(std::move(s), {});
 }
 
+void progress_sentences(const Model& m, std::string_view text) {
+  std::string all(text);
+  all += "\n\n";
+  write_message(m, all);
+  for (std::size_t from = 0; from < text.size();) {
+    std::size_t to = text.find('\n', from);
+    if (to == std::string_view::npos) to = text.size();
+    keep(std::string(text.substr(from, to - from)) + "\n\n", {});
+    from = to + 1;
+  }
+}
+
 void progress_iteration(const Model& m, std::string_view head, std::string_view step, int kiter) {
   std::string s;
   s.append(head).push_back('\n');
@@ -119,7 +131,7 @@ std::string CapProgress::step(int kstep, const double* tcur) const {
   put_I(s, kstep, 5);
   if (tcur) {
     s += " TCUR:";
-    put_F(s, *tcur, dof_form() ? 9 : 10, dof_form() ? 3 : 4);
+    put_F(s, *tcur, 10, 4);  // the load factor with 4 decimals in every form of analysis
   }
   return s;
 }
@@ -138,7 +150,7 @@ void CapProgress::attempt_done(bool converged, int kstep, double tconv) const {
 void CapProgress::steps_ended_below(double tconv) const {
   std::string s = dof_form() ? dof_prefix() : "";
   s += " LOAD STEPS ENDED AT TCUR:";
-  put_F(s, tconv, dof_form() ? 9 : 10, dof_form() ? 3 : 4);
+  put_F(s, tconv, 10, 4);
   progress_message(m, {head(), s + ", BELOW THE FULL LOAD", ""});
 }
 

@@ -1351,6 +1351,11 @@ TEST(Host, AFileSizeLimitEndsTheRunWithTheFilesItCut) {
       continue;
     }
     expect_every_cut_file_named(d, r, c.bytes);
+    // One sentence a line: the file that failed, then the others cut.
+    std::istringstream out(r.out);
+    for (std::string l; std::getline(out, l);)
+      EXPECT_TRUE(l.find("CANNOT BE WRITTEN") == std::string::npos || l.find("ALSO NOT WRITTEN") == std::string::npos)
+          << l;
   }
 }
 
@@ -1732,6 +1737,37 @@ TEST(Host, TextsSavedInAnotherCodePageRunAndEveryReportIsUtf8) {
   const HostRun num = run_host(d.path(), {"job.dat"});
   EXPECT_EQ(num.code, 43) << num.out;
   expect_plain_files(d);
+}
+
+// An input slip ends the run with the run log's lines that place it (line, section, field,
+// what was found and what was expected, and what the reader met that likely caused it) as
+// the last progress line, before the status.
+TEST(Host, AnInputSlipIsPlacedInTheLastWords) {
+  const struct {
+    const char* what;
+    const char* from;
+    const char* to;
+    int code;
+    const char* said;
+  } cases[] = {
+      {"a miscounted number of soil values", "\n2 9\n110.0", "\n2 10\n110.0", 43,
+       "INPUT DATA FILE CANNOT BE READ: LINE 58, SECTION: SOIL LAYERS, TITLE \"SOIL LAYERS\"; FIELD "
+       "SOILP(1,2,1): FOUND \"ROWS\", EXPECTED A REAL NUMBER; NOTE: THE LIKELY CAUSE IS NPROPL(1) MISCOUNTED, AS "
+       "THE WARNING OF LINE 56 SAYS\ntorva: status 43: the input data file cannot be read\n"},
+      {"an option out of its range", "\n1 3 0 0 0 0 0 0 ", "\n1 3 0 0 0 0 0 7 ", 44,
+       "INVALID INPUT DATA: LINE 4, SECTION: CONTROL, TITLE \"CONTROL RECORD\"; FIELD IREDFAC: FOUND 7, ALLOWED 0 "
+       "TO 3 (0 NONE, "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkDir d;
+    std::string s = example("group2x2_sand_us.dat");
+    s.replace(s.find(c.from), std::strlen(c.from), c.to);
+    d.write("job.dat", s);
+    const HostRun r = run_host(d.path(), {"job.dat"});
+    EXPECT_EQ(r.code, c.code) << r.out;
+    EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+  }
 }
 
 // With IREDFAC 0 a 3-D model applies its rows' Y-direction multipliers in every direction: the

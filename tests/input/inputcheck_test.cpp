@@ -293,7 +293,7 @@ std::string unanalysed_case_with_line(const std::string& head) {
 // next row's first value into each row and the records after them from the wrong lines, until
 // a value that cannot be read there ends the run at a later layer's record: the run log warns
 // of the first row that took values from a further line, naming NPROPL, and the message of
-// the failure names it too.
+// the failure points to that warning (the run log says it once).
 TEST(InputCheck, AMiscountedNumberOfSoilValuesIsNamedWhereItIsWrong) {
   WorkDir dir;
   std::string text = kBase;
@@ -307,7 +307,11 @@ TEST(InputCheck, AMiscountedNumberOfSoilValuesIsNamedWhereItIsWrong) {
       "NPROPL(1) IS MISCOUNTED (GIVE THE NUMBER OF VALUES OF EACH ROW OF LAYER 1), AND THE RECORDS AFTER IT ARE READ "
       "FROM THE WRONG LINES";
   EXPECT_NE(log.find("     ** WARNING ** LINE 59: " + what), std::string::npos) << log;
-  EXPECT_NE(log.find("     NOTE: ON LINE 59 " + what), std::string::npos) << log;
+  EXPECT_EQ(log.find(what), log.rfind(what)) << log;
+  EXPECT_NE(log.find("     FIELD layer number(2): FOUND \"115.0\", EXPECTED AN INTEGER (NO DECIMAL POINT)\n"
+                     "     NOTE: THE LIKELY CAUSE IS NPROPL(1) MISCOUNTED, AS THE WARNING OF LINE 59 SAYS\n"),
+            std::string::npos)
+      << log;
 }
 
 TEST(InputCheck, BadInputEndsTheRunWithItsStatusLineAndField) {
