@@ -375,6 +375,7 @@ void ANAL2D(Model& m, int kind, int& IPYSAVE, int& status, Vec3& FVLAST, Vec3& D
   m.IPYOUT = 0;
   m.IOPASS = 0;
   m.NWBEAR = m.NWPULL = m.NWTORS = 0;
+  m.NSINGWARN = 0;
   m.IWFILE = 0;
   // A state left by the previous analysis must not decide this one's outcome.
   m.ISTATE = 0;

@@ -11,6 +11,7 @@
 #include "input/freeread.h"
 #include "io/fmt.h"
 #include "io/textfile.h"
+#include "stiffness/tgtfact.h"
 
 namespace torva {
 
@@ -149,9 +150,12 @@ void CapProgress::attempt_done(bool converged, int kstep, double tconv) const {
 
 void CapProgress::steps_ended_below(double tconv) const {
   std::string s = dof_form() ? dof_prefix() : "";
-  s += " LOAD STEPS ENDED AT TCUR:";
+  // A trial of a target point's search that does not carry its load is a normal step of the
+  // search, which does not take it: said as a trial, not as an analysis that failed.
+  const bool trial = target_trial(m);
+  s += trial ? " TRIAL AT TCUR:" : " LOAD STEPS ENDED AT TCUR:";
   put_F(s, tconv, 10, 4);
-  progress_message(m, {head(), s + ", BELOW THE FULL LOAD", ""});
+  progress_message(m, {head(), s + (trial ? " OF ITS LOAD, NOT TAKEN BY THE TARGET SEARCH" : ", BELOW THE FULL LOAD"), ""});
 }
 
 }  // namespace torva

@@ -114,6 +114,7 @@ struct TITLE {
 struct RunTables : TIMING, NTHR, FILENAMES, FILESET, UNITLBL, COLLAB, CONSTS, TITLE {
   int METHOD;
   int NWARNLOG = 0;  // warnings written to the run log so far (see emit)
+  int NSINGWARN = 0;  // singular cap tangents warned of in the current analysis (one is said)
   Notes* NOTES = nullptr;  // where emitted lines are held back instead of written (NotesScope)
   std::string ERRFILE;    // the file a failed open or write named, for the end-of-run message
   std::string ERRREASON;  // why that file failed (the system's reason), for the same message

@@ -738,7 +738,13 @@ TEST(Host, AnAnalysisBelowItsFullLoadEndsTheRunLogAndTheExitCode) {
   d.write("job.dat", overloaded_group());
   const HostRun r = run_host(d.path(), {"job.dat"});
   const std::string log = d.read("job.log");
-  expect_one_incomplete(r, log, "LOAD CASE      1: SOLUTION BELOW THE TOTAL LOAD, LOAD REACHED   12.50 %");
+  // The cause is named once, in the last words: the piles' axial capacity beyond the load
+  // reached; the singular tangents met on the way are one warning, not one a retry.
+  expect_one_incomplete(r, log,
+                        "LOAD CASE      1: SOLUTION BELOW THE TOTAL LOAD, LOAD REACHED   12.50 %: BEYOND IT THE PILES "
+                        "REACHED THEIR AXIAL CAPACITY (PULL-OUT)");
+  const std::string singular = "DETERMINANT OF STIFFNESS MATRIX IS ZERO";
+  EXPECT_EQ(log.find(singular), log.rfind(singular)) << log;
   // The engine's own status stays that of a completed run; the host's last words give one
   // number for the outcome, its exit code's.
   EXPECT_NE(log.find("     ANALYSIS COMPLETED\n"), std::string::npos);
