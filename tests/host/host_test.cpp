@@ -1690,12 +1690,13 @@ TEST(Host, AnAnswerOnFallingCurvesIsInTheLastWords) {
   }
 }
 
-// Every line of every file the run wrote in `d` (its input aside) is text in UTF-8 without a
-// control character: what a terminal or an editor shows as it is.
+// Every line of every file the run wrote in `d` (its inputs aside, and the plate program's
+// binary work files fort2 to fort4) is text in UTF-8 without a control character: what a
+// terminal or an editor shows as it is.
 void expect_plain_files(WorkDir& d) {
   for (const auto& e : fs::directory_iterator(d.path())) {
     const std::string name = e.path().filename().string();
-    if (name == "job.dat" || !e.is_regular_file()) continue;
+    if (name == "job.dat" || name == "job.fem" || name.rfind("fort", 0) == 0 || !e.is_regular_file()) continue;
     std::istringstream lines(d.read(name));
     int n = 0;
     for (std::string l; std::getline(lines, l);) {
@@ -1743,6 +1744,16 @@ TEST(Host, TextsSavedInAnotherCodePageRunAndEveryReportIsUtf8) {
   const HostRun num = run_host(d.path(), {"job.dat"});
   EXPECT_EQ(num.code, 43) << num.out;
   expect_plain_files(d);
+  // The title of a plate model file alike, warned of with the file's name.
+  WorkDir p;
+  std::string fem = example("group2x2_plate_us.fem");
+  fem.insert(fem.find('\n'), " B\xe9TON");
+  p.write("job.dat", example("group2x2_plate_us.dat"));
+  p.write("job.fem", fem);
+  const HostRun plate = run_host(p.path(), {"job.dat"});
+  EXPECT_EQ(plate.code, 0) << plate.out;
+  EXPECT_NE(p.read("job.log").find("** WARNING ** PLATE MODEL FILE job.fem, LINE 1, COLUMN "), std::string::npos);
+  expect_plain_files(p);
 }
 
 // An input slip ends the run with the run log's lines that place it (line, section, field,
