@@ -1,31 +1,13 @@
 #!/usr/bin/env python3
 """A corpus of input data files and a differential runner for two torva hosts.
 
-  corpus.py gen OUTDIR [--count N] [--seed S] [--families default|issue42|issue48]
+  corpus.py gen OUTDIR [--count N] [--seed S] [--families SET]
       writes N input data files (default 320) and their manifest corpus.json: hand-written
       families of models that once went wrong, then models drawn by a seeded sampler across
       the p-y criteria, 2-D and 3-D, caps, soil movement, load steps, pile tolerances, loads
-      and units. The same seed writes the same files. --families issue42 writes instead the
-      families of issue 42 (697 files, no sampler): the models of its items 0 to 8; every
-      load component alone at a small and a large size on the examples and written models;
-      uniform and triangular soil movement with no cap load in every criterion, heads at and
-      below the ground, 2-D and 3-D, free, embedded and on cap soil springs; lateral loads of
-      100 lb to 1 kip on clay models; MAXITFND 3 to 5. They run at load steps 1.0 to 0.05
-      and at the recommended pile tolerance and 1/100 of it (_step<f>_tol<t>); the manifest
-      gives each file its family and feature. --families issue48 writes the families of
-      issue 48 (726 files): the models of its items 0 to 4, 8 and 9 at load steps 1.0 to 0.05
-      and both pile tolerances (and the tolerances the issue names); caps on soil springs and
-      embedded caps in moving stiff clay with no load, 300 lb to 1 kip and 10 to 50 kips;
-      user p-y curves and liquefied sand under an embedded cap; TOLCAP 1E-6 with TOLPILE
-      1E-8 and 1E-9 in on the examples and written models; torques and prescribed twists
-      alone; layers ending 15 to 10,000 ft below the tips; one foundation in US and in SI
-      (exact conversions); every criterion with no load; each load component alone on the
-      issue's models; soil movement with and without a cap load, 2-D and 3-D, free,
-      embedded and spring-supported caps, heads at and below the ground. --families issue55
-      writes the bundled examples and the cap models of tests/cap as written (every load case
-      and combination) at load steps 1.0 to 0.05, each at the pile tolerances it gives and at
-      a hundredth of them (_step<f>_tolgiven, _toldiv100; 500 files), and --families issue58
-      the plate caps of issue 58 with their plate model files.
+      and units. The same seed writes the same files. --families SET writes instead one of
+      the family sets listed at the end (--count and --seed not used); the manifest gives
+      each file its family and feature.
   corpus.py check --host H CORPUSDIR OUTDIR [-j N] [-k REGEX]
       runs every file once and lists each one that the reader refuses or warns about (a
       fault of the generator) or that ends with an engine error; exit 1 when there is any.

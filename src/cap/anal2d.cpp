@@ -42,10 +42,7 @@ void progress(const Model& m, int kind, int kstep, double tcur, int kiter) {
   s += " STEP:";
   put_I(s, kstep, 5);
   s += " TCUR:";
-  if (point && m.IESTON == 1)
-    put_F(s, tcur, 9, 3);
-  else
-    put_F(s, tcur, 10, 4);
+  put_F(s, tcur, 10, 4);  // the load factor with 4 decimals in every form of analysis
   progress_iteration(m, progress_head(m, kind), s, kiter);
 }
 
@@ -378,6 +375,7 @@ void ANAL2D(Model& m, int kind, int& IPYSAVE, int& status, Vec3& FVLAST, Vec3& D
   m.IPYOUT = 0;
   m.IOPASS = 0;
   m.NWBEAR = m.NWPULL = m.NWTORS = 0;
+  m.NSINGWARN = 0;
   m.IWFILE = 0;
   // A state left by the previous analysis must not decide this one's outcome.
   m.ISTATE = 0;

@@ -466,6 +466,7 @@ void ANAL3D(Model& m, int kind, int& status, Vec6& FVLAST, Vec6& DVLAST, Vec6& l
             const Vec6& PTLOAD, Vec6& PTDISP, const Arr1<double, 3>& PTXYZ,
             const Arr1<int, 6>& PTCOND) {
   m.NWBEAR = m.NWPULL = m.NWTORS = 0;
+  m.NSINGWARN = 0;
   m.IWFILE = 0;
   if (m.IFEOPT > 0) {
     plate_analysis(m, loads, status);

@@ -66,8 +66,14 @@ bool open_scratch(Model& m, TextFile& f, FileRole r, int& status) {
 }
 
 void singular_warning(Model& m) {
+  // Said once an analysis: each step tried again at a smaller load meets it again where the
+  // piles have reached their axial capacity, and the end of the analysis names that cause.
+  if (m.NSINGWARN++ > 0) return;
+  static constexpr const char* kThen = "THE STEP IS TRIED AGAIN AT A SMALLER LOAD; THE ANALYSIS'S END SAYS WHY IT STOPS";
   m.REPORT.X(5).A(kWarning).A("DETERMINANT OF STIFFNESS MATRIX IS ZERO").nl();
+  m.REPORT.X(20).A(kThen).nl();
   m.RUNLOG.nl().nl().X(5).A(kWarning).A("DETERMINANT OF STIFFNESS MATRIX IS ZERO").nl();
+  m.RUNLOG.X(20).A(kThen).nl();
   m.RUNLOG.flush();
 }
 
@@ -346,6 +352,14 @@ void solved_outcome(Model& m, double tconv) {
   }
   m.CASELOG.A("    2 SOLUTION AT ").F(100.0 * tconv, 8, 2).A(" % OF THE TOTAL LOAD").nl();
   note_incomplete(m, "SOLUTION BELOW THE TOTAL LOAD", tconv);
+  // Piles at the end of their axial curves in the state beyond it: the group's axial
+  // capacity is what stopped the load, said once, in the run's last words.
+  if (!m.INCOMPLETE.empty() && !target_trial(m) && (m.NWBEAR > 0 || m.NWPULL > 0))
+    m.INCOMPLETE.back() += std::string(": BEYOND IT THE PILES REACHED THEIR AXIAL CAPACITY (") +
+                           (m.NWBEAR > 0 && m.NWPULL > 0 ? "BEARING AND PULL-OUT"
+                            : m.NWBEAR > 0               ? "BEARING"
+                                                         : "PULL-OUT") +
+                           ")";
 }
 
 void summary_origin(Model& m, const char* faxes, const char* maxes, const double* FV,

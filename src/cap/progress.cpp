@@ -16,6 +16,7 @@
 #include "input/freeread.h"
 #include "io/fmt.h"
 #include "io/textfile.h"
+#include "stiffness/tgtfact.h"
 
 namespace torva {
 
@@ -68,6 +69,18 @@ void progress_message(const Model& m, std::initializer_list<std::string_view> li
   }
   write_message(m, s);
   keep(std::move(s), {});
+}
+
+void progress_sentences(const Model& m, std::string_view text) {
+  std::string all(text);
+  all += "\n\n";
+  write_message(m, all);
+  for (std::size_t from = 0; from < text.size();) {
+    std::size_t to = text.find('\n', from);
+    if (to == std::string_view::npos) to = text.size();
+    keep(std::string(text.substr(from, to - from)) + "\n\n", {});
+    from = to + 1;
+  }
 }
 
 void progress_iteration(const Model& m, std::string_view head, std::string_view step, int kiter) {
@@ -139,7 +152,7 @@ std::string CapProgress::step(int kstep, const double* tcur) const {
   put_I(s, kstep, 5);
   if (tcur) {
     s += " TCUR:";
-    put_F(s, *tcur, dof_form() ? 9 : 10, dof_form() ? 3 : 4);
+    put_F(s, *tcur, 10, 4);  // the load factor with 4 decimals in every form of analysis
   }
   return s;
 }
@@ -157,9 +170,12 @@ void CapProgress::attempt_done(bool converged, int kstep, double tconv) const {
 
 void CapProgress::steps_ended_below(double tconv) const {
   std::string s = dof_form() ? dof_prefix() : "";
-  s += " LOAD STEPS ENDED AT TCUR:";
-  put_F(s, tconv, dof_form() ? 9 : 10, dof_form() ? 3 : 4);
-  progress_message(m, {head(), s + ", BELOW THE FULL LOAD", ""});
+  // A trial of a target point's search that does not carry its load is a normal step of the
+  // search, which does not take it: said as a trial, not as an analysis that failed.
+  const bool trial = target_trial(m);
+  s += trial ? " TRIAL AT TCUR:" : " LOAD STEPS ENDED AT TCUR:";
+  put_F(s, tconv, 10, 4);
+  progress_message(m, {head(), s + (trial ? " OF ITS LOAD, NOT TAKEN BY THE TARGET SEARCH" : ", BELOW THE FULL LOAD"), ""});
 }
 
 }  // namespace torva

@@ -13,6 +13,10 @@ namespace torva {
 // Progress message: rewrites the progress file with exactly these lines, so it holds only
 // the latest message (failures to open or write are ignored).
 void progress_message(const Model& m, std::initializer_list<std::string_view> lines);
+// Messages of one sentence each (`text`'s lines, each with its leading " - "), written to the
+// progress file together as one message and kept for a host as one message each, which it
+// shows on a line of its own.
+void progress_sentences(const Model& m, std::string_view text);
 // The message of an iteration: the heading `head`, the step part `step` followed by
 // " ITERATION:" and `kiter` in five columns, and an empty line.
 void progress_iteration(const Model& m, std::string_view head, std::string_view step, int kiter);

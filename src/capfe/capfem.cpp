@@ -20,6 +20,7 @@
 #include "capfe/shapeq.h"
 #include "capfe/stresout.h"
 #include "input/freeread.h"
+#include "io/plaintext.h"
 #include "io/textfile.h"
 #include "model/band.h"
 #include "model/messages.h"
@@ -123,7 +124,10 @@ bool read_controls(PlateRun& r, FreeReader& rd) {
   Model& m = r.m;
   std::string title;
   rd.fixed_line(title, "title");
-  if (rd.ok()) r.FELIST.line(title.substr(0, 72));
+  if (rd.ok()) r.FELIST.line(title.substr(0, utf8_cut(title, 72)));
+  // A byte of the title that is not UTF-8, shown as ?, warned of with the file's name.
+  for (std::string& w : rd.take_warnings())
+    emit(m, TO_REPORT | TO_RUNLOG, w.insert(w.find("LINE "), "PLATE MODEL FILE " + r.model_file + ", "));
   rd.rec()
       .i(m.NPOIN, "NPOIN").i(m.NELEM, "NELEM").i(m.NMATS, "NMATS").i(m.NNODE, "NNODE").i(m.NGAUS, "NGAUS")
       .i(m.NVFIX, "NVFIX").i(m.NNLOD, "NNLOD").i(m.NNSTI, "NNSTI").i(m.NDLOD, "NDLOD").i(m.NDSTI, "NDSTI")

@@ -745,9 +745,11 @@ void FINISH(Model& m, int& status) {
   // reports, then the run log. A file cut by the end of a later report (or by the progress
   // message) is named at the end of every report still whole: the reports are completed until
   // no write cuts another file.
-  // A plate model missing, refused or that cannot be solved: what failed (the file, or its
-  // line and field) is the run's last progress message, which the host shows.
-  if ((status == ST_FEMODEL || status == ST_FESOLVE) && !m.ERRTEXT.empty()) {
+  // A plate model missing, refused or that cannot be solved, an input that cannot be read or
+  // is refused: what failed (the file, or the line and field the run log places it on) is
+  // the run's last progress message, which the host shows.
+  if ((status == ST_FEMODEL || status == ST_FESOLVE || status == ST_INPUTREAD || status == ST_INPUTCHECK) &&
+      !m.ERRTEXT.empty()) {
     const std::string head = end_lines(m, status)[1];
     progress_message(m, {" - " + head.substr(head.find_first_not_of(' ')) + ": " + m.ERRTEXT, ""});
   }
@@ -765,9 +767,11 @@ void FINISH(Model& m, int& status) {
       std::string text = " - " + head.substr(head.find_first_not_of(' ')) + ": " + m.ERRFILE +
                          (m.ERRREASON.empty() ? "" : ": " + m.ERRREASON);
       text += also_by_reason(also_failed(m));
+      // One sentence a line (the file that failed, then the others by their reason): a host
+      // shows each on a line of its own.
       if (text != progress_sent) {
         const bool was_cut = m.PROGRESS.write_failed();
-        progress_message(m, {text, ""});
+        progress_sentences(m, text);
         progress_sent = text;
         cut = cut || (m.PROGRESS.write_failed() && !was_cut);
       }

@@ -13,6 +13,7 @@
 
 #include "input/units.h"
 #include "io/writers.h"
+#include "model/messages.h"
 #include "soil_py/redfac.h"
 
 namespace torva {
@@ -82,8 +83,36 @@ void combine_directions(Model& m, double wy, double wz) {
   }
 }
 
+// Without group reduction factors (IREDFAC 0) a 3-D model applies each row's Y-direction
+// multipliers (PMULTY, YMULTY) in every direction: its Z-direction pair is read and not used.
+// A row whose Z pair differs from its Y pair is named, on the echo, the results report and the
+// run log, with the option that uses it (IREDFAC 2 applies each pair along its own direction).
+void unused_z_multipliers(Model& m) {
+  std::string rows;
+  int n = 0;
+  for (int g = 1; g <= m.NROW; ++g) {
+    if (m.PMULTZ(g) == m.PMULTY(g) && m.YMULTZ(g) == m.YMULTY(g)) continue;
+    if (++n > 12) continue;  // the first twelve named, the rest counted
+    if (!rows.empty()) rows += ", ";
+    rows += std::to_string(g);
+  }
+  if (n == 0) return;
+  if (n > 12) rows += " AND " + std::to_string(n - 12) + " MORE";
+  const unsigned to = TO_ECHO | TO_REPORT | TO_RUNLOG;
+  emit(m, to, "");
+  emit(m, to, "                             **** WARNING ****");
+  emit(m, to, std::string("     IREDFAC 0: THE Z-DIRECTION MULTIPLIERS (PMULTZ, YMULTZ) OF ") +
+                  (n == 1 ? "ROW " : "ROWS ") + rows + " ARE NOT USED:");
+  emit(m, to, "     WITHOUT GROUP REDUCTION FACTORS EACH ROW'S Y-DIRECTION MULTIPLIERS (PMULTY, YMULTY)");
+  emit(m, to, "     ACT IN EVERY DIRECTION. TO APPLY EACH PAIR ALONG ITS OWN DIRECTION, WRITE IREDFAC 2");
+}
+
 void table_k_3d(Model& m, const Vec6& R, int& status) {
   const int opt = m.IREDFAC;
+  if (opt == 0) {
+    unused_z_multipliers(m);
+    return;
+  }
   if (opt == 2) {
     heading_k(m);
     factor_table(m, 'Y', {}, m.PMULTY, m.YMULTY);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -216,7 +217,7 @@ void FreeReader::end() {
 
 std::vector<std::string> FreeReader::take_warnings() { return std::exchange(warnings_, {}); }
 
-bool FreeReader::next_line(const Fid& f) {
+bool FreeReader::next_line(const Fid& f, bool whole) {
   if (!ok()) return false;
   if (!src_.next(line_)) {
     line_.clear();
@@ -226,7 +227,7 @@ bool FreeReader::next_line(const Fid& f) {
   }
   ++line_no_;
   pos_ = 0;
-  return plain_text(f);
+  return plain_text(f, whole);
 }
 
 // The file is plain text: a control character (other than the tab, read as a blank) in a line
@@ -235,10 +236,24 @@ bool FreeReader::next_line(const Fid& f) {
 // recolours or moves a terminal's text). A carriage return that does not end its line is
 // most often a file whose lines end in CR alone, which reads as one long line; bytes of 128
 // to 159 alone most often a file saved as Windows-1252, which writes its curly quotes, dashes
-// and ellipsis there.
-bool FreeReader::plain_text(const Fid& f) {
+// and ellipsis there. A title or a case name is only printed: a byte of it that is not UTF-8
+// (an accented letter or a curly quote of a file saved as Latin-1 or Windows-1252) is shown
+// as a question mark, with a warning that places it; a number or a file's name read from such
+// bytes would be a guess, so there they fail the reading.
+bool FreeReader::plain_text(const Fid& f, bool whole) {
   std::replace(line_.begin(), line_.end(), '\t', ' ');  // a blank in every kind of line
-  const ControlChar c = find_control(line_);
+  ControlChar c = find_control(line_);
+  for (; whole && c.found() && (c.not_utf8 || (c.code >= 0x80 && !c.utf8)); c = find_control(line_, c.at + 1)) {
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", c.code);
+    std::string field = f.str();
+    std::transform(field.begin(), field.end(), field.begin(), [](char ch) { return char(std::toupper(ch)); });
+    warnings_.push_back("     ** WARNING ** LINE " + std::to_string(line_no_) + ", COLUMN " +
+                        std::to_string(c.at + 1) + ", " + field + ": THE BYTE " + byte + " (CODE " +
+                        std::to_string(c.code) +
+                        ") IS NOT UTF-8 AND IS SHOWN AS ?; SAVE THE FILE AS UTF-8 TO PRINT IT AS WRITTEN");
+    line_[c.at] = '?';
+  }
   if (!c.found()) return true;
   line_.resize(c.at);  // nothing of the line from the character on is shown or read
   const char* plain = "plain text: letters, digits, blanks, tabs and punctuation";
@@ -268,8 +283,8 @@ bool FreeReader::fixed_line(std::string& out, const Fid& what) {
     rec_line_ = line_no_;
   }
   end();
-  if (!next_line(what)) return false;
-  out = line_.substr(0, 80);
+  if (!next_line(what, true)) return false;
+  out = line_.substr(0, utf8_cut(line_, 80));
   pos_ = line_.size();
   return true;
 }

@@ -11,7 +11,9 @@
 // Titles and case names are whole lines, taken as they stand. Every line is plain text: a tab
 // is read as a blank, and any other control character (a NUL, an escape, a carriage return
 // that does not end the line, a C1 control of 128 to 159, a byte of its own or written in
-// UTF-8: io/plaintext.h) fails the reading at its line and column.
+// UTF-8, a bidirectional control: io/plaintext.h) fails the reading at its line and column.
+// A byte that is not UTF-8 fails it too, but in a title or a case name, which are only
+// printed, it is shown as a question mark with a warning that places it.
 //
 // The reader never throws and never ends the process. The first failure (a value that
 // does not fit its target, the end of the file inside a record) is kept with its line,
@@ -171,8 +173,9 @@ class FreeReader {
   // The quoted string that starts at the reading place into tok (a doubled quote stands for
   // one); false after the failure of a string its line does not close.
   bool quoted_value(std::string& tok, const Fid& f);
-  bool next_line(const Fid& f);
-  bool plain_text(const Fid& f);
+  // The next line; `whole` for a title or a case name (see plain_text).
+  bool next_line(const Fid& f, bool whole = false);
+  bool plain_text(const Fid& f, bool whole);
   void fail(ReadFail kind, const Fid& f, std::string found, std::string expected);
   void remember(const Fid& f, const std::string& written = {});
   void check_left_over();

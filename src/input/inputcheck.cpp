@@ -1010,6 +1010,14 @@ void report_input_error(Model& m, const ReadError& e) {
   const std::string file = platform::split_path(m.fname(R_INPUT)).name +
                            platform::split_path(m.fname(R_INPUT)).ext;
   report_read_error(m, e, "INPUT DATA FILE: " + file);
+  // The first refusal's place (line, record, section) and field (found, expected), as the
+  // run log words them, for the run's last words.
+  if (m.ERRTEXT.empty()) {
+    const std::vector<std::string> lines = read_error_lines(e, file);
+    m.ERRTEXT = lines[2].substr(5) + "; " + lines[3].substr(5);
+    for (const std::string& n : e.notes)  // what the reader met that likely caused it
+      if (n.rfind("     NOTE: ", 0) == 0) m.ERRTEXT += "; " + n.substr(5);
+  }
 }
 
 void report_read_error(Model& m, const ReadError& e, const std::string& file) {

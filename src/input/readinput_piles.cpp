@@ -176,7 +176,9 @@ bool warn_spread_row(Model& m, FreeReader& rd, int L, int r) {
   std::string w = "     ** WARNING ** LINE " + std::to_string(first) + ": " + what;
   m.RUNLOG.line(w);
   m.INWARN.push_back(std::move(w));
-  rd.suspect("     NOTE: ON LINE " + std::to_string(first) + " " + what);
+  // The failure that follows points to the warning, which says it whole: once in the run log.
+  rd.suspect("     NOTE: THE LIKELY CAUSE IS NPROPL(" + std::to_string(L) + ") MISCOUNTED, AS THE WARNING OF LINE " +
+             std::to_string(first) + " SAYS");
   return true;
 }
 

@@ -36,9 +36,25 @@ std::size_t utf8_length(std::string_view s, std::size_t k, unsigned& code) {
   return n;
 }
 
-// The bidirectional embeddings, overrides and isolates, and their ends.
-bool bidirectional(unsigned code) {
-  return (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+// The bidirectional controls: the embeddings, overrides and isolates, their ends, and the
+// directional marks, each with its name.
+struct Bidi {
+  unsigned code;
+  const char* name;
+};
+constexpr Bidi kBidi[] = {
+    {0x061C, "ARABIC LETTER MARK"},         {0x200E, "LEFT-TO-RIGHT MARK"},
+    {0x200F, "RIGHT-TO-LEFT MARK"},         {0x202A, "LEFT-TO-RIGHT EMBEDDING"},
+    {0x202B, "RIGHT-TO-LEFT EMBEDDING"},    {0x202C, "POP DIRECTIONAL FORMATTING"},
+    {0x202D, "LEFT-TO-RIGHT OVERRIDE"},     {0x202E, "RIGHT-TO-LEFT OVERRIDE"},
+    {0x2066, "LEFT-TO-RIGHT ISOLATE"},      {0x2067, "RIGHT-TO-LEFT ISOLATE"},
+    {0x2068, "FIRST STRONG ISOLATE"},       {0x2069, "POP DIRECTIONAL ISOLATE"},
+};
+
+const char* bidirectional(unsigned code) {
+  for (const Bidi& b : kBidi)
+    if (b.code == code) return b.name;
+  return nullptr;
 }
 
 }  // namespace
@@ -66,16 +82,10 @@ ControlChar find_control(std::string_view s, std::size_t from) {
 std::string control_text(const ControlChar& c) {
   const unsigned k = c.code;
   if (c.not_utf8) return "A BYTE THAT IS NOT UTF-8, CODE " + std::to_string(k);
-  if (c.utf8 && bidirectional(k)) {
-    static const char* const kBidi[] = {"LEFT-TO-RIGHT EMBEDDING", "RIGHT-TO-LEFT EMBEDDING",
-                                        "POP DIRECTIONAL FORMATTING", "LEFT-TO-RIGHT OVERRIDE",
-                                        "RIGHT-TO-LEFT OVERRIDE", "LEFT-TO-RIGHT ISOLATE",
-                                        "RIGHT-TO-LEFT ISOLATE", "FIRST STRONG ISOLATE",
-                                        "POP DIRECTIONAL ISOLATE"};
+  if (const char* bidi = c.utf8 ? bidirectional(k) : nullptr) {
     char code[8];
     std::snprintf(code, sizeof code, "U+%04X", k);
-    return std::string("A BIDIRECTIONAL CONTROL CHARACTER, ") + code + " (" +
-           kBidi[k <= 0x202E ? k - 0x202A : k - 0x2066 + 5] + ")";
+    return std::string("A BIDIRECTIONAL CONTROL CHARACTER, ") + code + " (" + bidi + ")";
   }
   const char* name = k == 0      ? " (NUL)"
                      : k == 8    ? " (BACKSPACE)"
@@ -105,6 +115,12 @@ std::string shown_plain(std::string_view s) {
   }
   out.append(s.substr(k));
   return out;
+}
+
+std::size_t utf8_cut(std::string_view s, std::size_t n) {
+  if (n >= s.size()) return s.size();
+  while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+  return n;
 }
 
 }  // namespace torva

@@ -5,7 +5,7 @@
 // (U+0080 to U+009F, two bytes). A terminal acts on them (a NUL cuts a line, ESCAPE and the C1
 // CONTROL SEQUENCE INTRODUCER start sequences that recolour or move its text), so none is
 // copied into a report or a message. So are the bidirectional controls (U+202A to U+202E,
-// U+2066 to U+2069), which make a terminal or an editor show the text after them in another
+// U+2066 to U+2069, and the marks U+200E, U+200F and U+061C), which make a terminal or an editor show the text after them in another
 // order than it is read (a right-to-left override turns "exe.txt" into "txt.exe"), and a byte
 // that is not part of a character written in UTF-8 (a lone 0xC3, FF FE, a Latin-1 letter),
 // which a terminal shows as it guesses. Bytes of 128 to 159 that continue a character written
@@ -40,5 +40,9 @@ std::string control_text(const ControlChar& c);
 
 // `s` as a report or a message shows it: each control character a question mark.
 std::string shown_plain(std::string_view s);
+
+// The length of the longest start of `s` of at most `n` bytes that cuts no character written
+// in UTF-8 in two (a title cut to its field stays valid UTF-8).
+std::size_t utf8_cut(std::string_view s, std::size_t n);
 
 }  // namespace torva

@@ -116,7 +116,7 @@ struct Criterion {
 
 inline constexpr int kLastCriterion = 14;
 
-// Row 0 answers for a code outside 1 to 14, which the input check refuses (a layer is always
+// Row 0 answers for a code outside 1 to kLastCriterion, which the input check refuses (a layer is always
 // of a criterion; the code 0 stands for no layer at all). Each row: code, name, curve_name,
 // layer_text; then weighs, soil, tz, qw, k, e50, fixed_e50, eqdepth, values, strength_as_read,
 // lines; then the p-y traits plot, fixed_j, k_line, free_water.
@@ -168,7 +168,7 @@ inline constexpr Criterion kCriteria[kLastCriterion + 1] = {
          1,  0.0, true,  false},
 };
 
-// The row of a criterion code (row 0 for a code outside 1 to 14).
+// The row of a criterion code (row 0 for any other code).
 constexpr const Criterion& criterion(int code) {
   return kCriteria[code >= 1 && code <= kLastCriterion ? code : 0];
 }

@@ -63,6 +63,7 @@ void fatal_line(Model& m, std::string_view what) {
 
 void refuse_input(Model& m, int& status, std::string_view what) {
   fatal_error(m, 1, 5, {what});
+  if (m.ERRTEXT.empty()) m.ERRTEXT = what;  // for the run's last words
   status = ST_INPUTCHECK;
 }
 

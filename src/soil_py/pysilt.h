@@ -100,8 +100,9 @@ struct Silt : PyCrit<Silt, 7, PYSILT> {
   int deflist(const PyNode& nd, double* yl) const { return sand_list(nd.D, yl); }
   void heading(const PyNode& nd) {
     TextFile& e = m.ECHO;
-    // The last column is titled "Pu" and the phi sign of the report's code page.
-    api_block(m, nd, w.phi, gam, A, B, "Puc", "Pu\xED", puc, puphi);
+    // The last column is titled "Puphi": the ultimate resistance from the friction angle phi,
+    // written in ASCII so that the report stays valid UTF-8.
+    api_block(m, nd, w.phi, gam, A, B, "Puc", "Puphi", puc, puphi);
     e.nl();
     point_heading_yp(m, 37);
     eq_depth_line(m, nd.xe);

@@ -157,14 +157,14 @@ TEST(CapProgress, MessageOfEachForm) {
       {"combination", single, 1, true, 1, 1, 1, 0, " STEP:    1 TCUR:    1.0000 ITERATION:    1"},
       {"last point", single, 0, true, 7, 7, 1, 0, " STEP:    1 TCUR:    1.0000 ITERATION:    1"},
       {"estimation point", single, 0, true, 7, 2, 3, 0,
-       " DOF:  2/  3 STEP:    1 TCUR:    1.000 ITERATION:    1"},
-      {"estimation point done", single, 0, false, 7, 2, 3, 0, " DOF:  2/  3 STEP:    1 TCUR:    1.000 COMPLETED"},
-      {"stiffness point", single, 0, true, 3, 2, 1, 1, " POINT:  2/  1 STEP:    1 TCUR:    1.000 ITERATION:    1"},
+       " DOF:  2/  3 STEP:    1 TCUR:    1.0000 ITERATION:    1"},
+      {"estimation point done", single, 0, false, 7, 2, 3, 0, " DOF:  2/  3 STEP:    1 TCUR:    1.0000 COMPLETED"},
+      {"stiffness point", single, 0, true, 3, 2, 1, 1, " POINT:  2/  1 STEP:    1 TCUR:    1.0000 ITERATION:    1"},
       {"2-D iteration", bent, 0, true, 1, 1, 1, 0, " STEP:    1 TCUR:    0.2500 ITERATION:    1"},
       {"2-D flexibility point", bent, 0, true, 4, 2, 3, 0,
        " DOF:  2/  3 STEP:    1 TCUR:    0.2500 ITERATION:    1"},
       {"2-D stiffness point", bent, 0, true, 3, 1, 2, 1,
-       " POINT:  1/  2 STEP:    1 TCUR:    0.250 ITERATION:    1"},
+       " POINT:  1/  2 STEP:    1 TCUR:    0.2500 ITERATION:    1"},
   };
   // The bent's three rows on three threads from the first iteration on: the rule's count for
   // three rows on eight processors, each thread given any work.

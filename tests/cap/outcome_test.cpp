@@ -284,7 +284,8 @@ TEST(CapOutcome, TwoDimensionalAttemptEndedEarlyIsCountedAsItRan) {
 // completed in full say so (they said "1 ANALYSIS COMPLETED", the run ended with status 0,
 // and the level's flexibility stood for a smaller load than the one asked). The single pile
 // (axial curve ending at 1E6 lb) under 9E5 lb down, levels 0.5 and 1.5; the wharf bent under
-// its deck load, levels 0.5 and 10 along X. The level that completes keeps its outcome.
+// its deck load, levels 0.5 and 10 along X. The level that completes keeps its outcome; the
+// pile's axial capacity, which stops the single pile's level, is named as the cause.
 TEST(CapOutcome, FlexibilityLevelBelowItsLoadIsReportedAsPartial) {
   const struct {
     const char* name;
@@ -300,7 +301,8 @@ TEST(CapOutcome, FlexibilityLevelBelowItsLoadIsReportedAsPartial) {
         {"\n0 0 0 0 0 0 0 0\n", "\n0 2 0 0 0 0 0 0\n"},
         {"0\n0\nLOAD COMBINATIONS", "0\n2\n0.5\n1.5\nLOAD COMBINATIONS"}},
        "    2 SOLUTION AT    62.50 % OF THE TOTAL LOAD",
-       "     LOAD CASE      1, STIFFNESS ESTIMATION: SOLUTION BELOW THE TOTAL LOAD, LOAD REACHED   62.50 %"},
+       "     LOAD CASE      1, STIFFNESS ESTIMATION: SOLUTION BELOW THE TOTAL LOAD, LOAD REACHED   62.50 %: BEYOND IT "
+       "THE PILES REACHED THEIR AXIAL CAPACITY (BEARING)"},
       {"2-D wharf bent",
        "bent_2d_stiff_clay_us.dat",
        {{"\n0 0 0 0 0 0 0 0\n", "\n0 2 0 0 0 0 0 0\n"}, {"0\n0\nLOAD COMBINATIONS", "0\n2\n0.5\n10.0\nLOAD COMBINATIONS"}},

@@ -606,6 +606,20 @@ TEST(Host, RunsThatCannotStartAreRefusedBeforeAnythingIsWritten) {
        {"job\xe2\x80\xae" "tad.dat"}, 61,
        "the name of the input data file \"job?tad.dat\" holds a bidirectional control character, U+202E "
        "(right-to-left override); rename the file"},
+      {"input whose name holds a right-to-left mark",
+       [](WorkDir& d) { earlier_run(d); d.write("job\xe2\x80\x8f" ".dat", example("group2x2_sand_us.dat")); },
+       {"job\xe2\x80\x8f" ".dat"}, 61,
+       "the name of the input data file \"job?.dat\" holds a bidirectional control character, U+200F "
+       "(right-to-left mark); rename the file"},
+      {"a report whose name in the list holds an Arabic letter mark",
+       [](WorkDir& d) {
+         earlier_run(d);
+         names_with(d, 7, "job\xd8\x9c" ".out");
+         d.write("job.dat", example("group2x2_sand_us.dat"));
+       },
+       {"."}, 61,
+       "the name of the results report \"job?.out\" holds a bidirectional control character, U+061C (arabic "
+       "letter mark)"},
       {"a report whose name in the list holds a raw C1 control",
        [](WorkDir& d) {
          earlier_run(d);
@@ -767,7 +781,13 @@ TEST(Host, AnAnalysisBelowItsFullLoadEndsTheRunLogAndTheExitCode) {
   d.write("job.dat", overloaded_group());
   const HostRun r = run_host(d.path(), {"job.dat"});
   const std::string log = d.read("job.log");
-  expect_one_incomplete(r, log, "LOAD CASE      1: SOLUTION BELOW THE TOTAL LOAD, LOAD REACHED   12.50 %");
+  // The cause is named once, in the last words: the piles' axial capacity beyond the load
+  // reached; the singular tangents met on the way are one warning, not one a retry.
+  expect_one_incomplete(r, log,
+                        "LOAD CASE      1: SOLUTION BELOW THE TOTAL LOAD, LOAD REACHED   12.50 %: BEYOND IT THE PILES "
+                        "REACHED THEIR AXIAL CAPACITY (PULL-OUT)");
+  const std::string singular = "DETERMINANT OF STIFFNESS MATRIX IS ZERO";
+  EXPECT_EQ(log.find(singular), log.rfind(singular)) << log;
   // The engine's own status stays that of a completed run; the host's last words give one
   // number for the outcome, its exit code's.
   EXPECT_NE(log.find("     ANALYSIS COMPLETED\n"), std::string::npos);
@@ -1401,6 +1421,11 @@ TEST(Host, AFileSizeLimitEndsTheRunWithTheFilesItCut) {
       continue;
     }
     expect_every_cut_file_named(d, r, c.bytes);
+    // One sentence a line: the file that failed, then the others cut.
+    std::istringstream out(r.out);
+    for (std::string l; std::getline(out, l);)
+      EXPECT_TRUE(l.find("CANNOT BE WRITTEN") == std::string::npos || l.find("ALSO NOT WRITTEN") == std::string::npos)
+          << l;
   }
 }
 
@@ -1878,6 +1903,128 @@ TEST(Host, AnAnswerOnFallingCurvesIsInTheLastWords) {
     EXPECT_NE(r.out.find("torva: springs on falling p-y curves: " + line + "\n"), std::string::npos) << r.out;
     EXPECT_NE(d.read("job.log").find("     ANSWERS WITH SPRINGS ON FALLING P-Y CURVES :    1\n     " + line + "\n"),
               std::string::npos);
+  }
+}
+
+// Every line of every file the run wrote in `d` (its inputs aside, and the plate program's
+// binary work files fort2 to fort4) is text in UTF-8 without a control character: what a
+// terminal or an editor shows as it is.
+void expect_plain_files(WorkDir& d) {
+  for (const auto& e : fs::directory_iterator(d.path())) {
+    const std::string name = e.path().filename().string();
+    if (name == "job.dat" || name == "job.fem" || name.rfind("fort", 0) == 0 || !e.is_regular_file()) continue;
+    std::istringstream lines(d.read(name));
+    int n = 0;
+    for (std::string l; std::getline(lines, l);) {
+      ++n;
+      const torva::ControlChar c = torva::find_control(l);
+      EXPECT_FALSE(c.found()) << name << " line " << n << ": " << torva::control_text(c);
+    }
+  }
+}
+
+// A title saved by an editor in Latin-1 or Windows-1252 is no fault of the model: the run goes
+// on, its bytes that are not UTF-8 shown as '?', each placed by a warning in the echo and the
+// run log; the silt curves' printed header is text. Every report stays valid UTF-8.
+TEST(Host, TextsSavedInAnotherCodePageRunAndEveryReportIsUtf8) {
+  WorkDir d;
+  std::ifstream in(std::string(TORVA_SOURCE_DIR) + "/tests/cap/vuggy_move_silt_2d_us.dat");
+  std::string s{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const HostRun plain = [&] {
+    d.write("job.dat", s);
+    return run_host(d.path(), {"job.dat"});
+  }();
+  // The silt curve at 5 ft printed (IPYOUT 1), a Latin-1 letter and Windows-1252 quotes in
+  // the title.
+  s.replace(0, s.find('\n'), "SILT B\xe9TON \x93Q\x94");
+  s.replace(s.find("\n1 2 0 0 0 0 0 0 0 0 0 "), 23, "\n1 2 0 0 0 0 0 0 0 0 1 ");
+  s.replace(s.find("ROWS WITH GENERATED"), 0, "REQUESTED P-Y CURVES\n1\n1 5.0\n0\n");
+  d.write("job.dat", s);
+  const HostRun r = run_host(d.path(), {"job.dat"});
+  EXPECT_EQ(r.code, plain.code) << r.out;
+  EXPECT_NE(r.out.find("torva: 3 input warnings"), std::string::npos) << r.out;
+  const std::string echo = d.read("job.echo"), log = d.read("job.log");
+  EXPECT_NE(echo.find("\n     SILT B?TON ?Q?"), std::string::npos) << echo.substr(0, 3000);
+  for (const char* w :
+       {"** WARNING ** LINE 1, COLUMN 7, TITLE1: THE BYTE 0xE9 (CODE 233) IS NOT UTF-8 AND IS SHOWN AS ?",
+        "** WARNING ** LINE 1, COLUMN 12, TITLE1: THE BYTE 0x93 (CODE 147)",
+        "** WARNING ** LINE 1, COLUMN 14, TITLE1: THE BYTE 0x94 (CODE 148)"}) {
+    EXPECT_NE(echo.find(w), std::string::npos) << w;
+    EXPECT_NE(log.find(w), std::string::npos) << w;
+  }
+  EXPECT_NE(echo.find("A         B     Puc       Puphi\n"), std::string::npos);
+  expect_plain_files(d);
+  // A byte that is not UTF-8 where a number is read is still refused, placed on its line.
+  s.replace(s.find("\n1 5.0\n"), 7, "\n1 5.0\xe9\n");
+  d.write("job.dat", s);
+  const HostRun num = run_host(d.path(), {"job.dat"});
+  EXPECT_EQ(num.code, 43) << num.out;
+  expect_plain_files(d);
+  // The title of a plate model file alike, warned of with the file's name.
+  WorkDir p;
+  std::string fem = example("group2x2_plate_us.fem");
+  fem.insert(fem.find('\n'), " B\xe9TON");
+  p.write("job.dat", example("group2x2_plate_us.dat"));
+  p.write("job.fem", fem);
+  const HostRun plate = run_host(p.path(), {"job.dat"});
+  EXPECT_EQ(plate.code, 0) << plate.out;
+  EXPECT_NE(p.read("job.log").find("** WARNING ** PLATE MODEL FILE job.fem, LINE 1, COLUMN "), std::string::npos);
+  expect_plain_files(p);
+}
+
+// An input slip ends the run with the run log's lines that place it (line, section, field,
+// what was found and what was expected, and what the reader met that likely caused it) as
+// the last progress line, before the status.
+TEST(Host, AnInputSlipIsPlacedInTheLastWords) {
+  const struct {
+    const char* what;
+    const char* from;
+    const char* to;
+    int code;
+    const char* said;
+  } cases[] = {
+      {"a miscounted number of soil values", "\n2 9\n110.0", "\n2 10\n110.0", 43,
+       "INPUT DATA FILE CANNOT BE READ: LINE 58, SECTION: SOIL LAYERS, TITLE \"SOIL LAYERS\"; FIELD "
+       "SOILP(1,2,1): FOUND \"ROWS\", EXPECTED A REAL NUMBER; NOTE: THE LIKELY CAUSE IS NPROPL(1) MISCOUNTED, AS "
+       "THE WARNING OF LINE 56 SAYS\ntorva: status 43: the input data file cannot be read\n"},
+      {"an option out of its range", "\n1 3 0 0 0 0 0 0 ", "\n1 3 0 0 0 0 0 7 ", 44,
+       "INVALID INPUT DATA: LINE 4, SECTION: CONTROL, TITLE \"CONTROL RECORD\"; FIELD IREDFAC: FOUND 7, ALLOWED 0 "
+       "TO 3 (0 NONE, "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkDir d;
+    std::string s = example("group2x2_sand_us.dat");
+    s.replace(s.find(c.from), std::strlen(c.from), c.to);
+    d.write("job.dat", s);
+    const HostRun r = run_host(d.path(), {"job.dat"});
+    EXPECT_EQ(r.code, c.code) << r.out;
+    EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+  }
+}
+
+// With IREDFAC 0 a 3-D model applies its rows' Y-direction multipliers in every direction: the
+// echo, the results report and the run log name the rows whose Z-direction pair differs and
+// is therefore not used, and the option that uses it; IREDFAC 2 uses it and says nothing.
+TEST(Host, ZMultipliersThatIredfac0LeavesUnusedAreWarnedOf) {
+  std::string s = example("group2x2_sand_us.dat");
+  const std::string row = "\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n";
+  s.replace(s.find(row), row.size(), "\n0.0 0.0 0.3 1.0 1.0 1.0 1.0\n");
+  s.replace(s.find(row), row.size(), "\n0.0 0.0 0.8 1.0 1.0 1.0 1.0\n");
+  const std::string warning =
+      "     IREDFAC 0: THE Z-DIRECTION MULTIPLIERS (PMULTZ, YMULTZ) OF ROWS 1, 2 ARE NOT USED:\n"
+      "     WITHOUT GROUP REDUCTION FACTORS EACH ROW'S Y-DIRECTION MULTIPLIERS (PMULTY, YMULTY)\n"
+      "     ACT IN EVERY DIRECTION. TO APPLY EACH PAIR ALONG ITS OWN DIRECTION, WRITE IREDFAC 2\n";
+  for (const int option : {0, 2}) {
+    SCOPED_TRACE(option);
+    WorkDir d;
+    std::string t = s;
+    t.replace(t.find("\n1 3 0 0 0 0 0 0 "), 17, "\n1 3 0 0 0 0 0 " + std::to_string(option) + " ");
+    d.write("job.dat", t);
+    const HostRun r = run_host(d.path(), {"job.dat"});
+    EXPECT_EQ(r.code, 0) << r.out;
+    for (const char* f : {"job.echo", "job.out", "job.log"})
+      EXPECT_EQ(d.read(f).find(warning) != std::string::npos, option == 0) << f;
   }
 }
 

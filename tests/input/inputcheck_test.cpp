@@ -293,7 +293,7 @@ std::string unanalysed_case_with_line(const std::string& head) {
 // next row's first value into each row and the records after them from the wrong lines, until
 // a value that cannot be read there ends the run at a later layer's record: the run log warns
 // of the first row that took values from a further line, naming NPROPL, and the message of
-// the failure names it too.
+// the failure points to that warning (the run log says it once).
 TEST(InputCheck, AMiscountedNumberOfSoilValuesIsNamedWhereItIsWrong) {
   WorkDir dir;
   std::string text = kBase;
@@ -307,7 +307,11 @@ TEST(InputCheck, AMiscountedNumberOfSoilValuesIsNamedWhereItIsWrong) {
       "NPROPL(1) IS MISCOUNTED (GIVE THE NUMBER OF VALUES OF EACH ROW OF LAYER 1), AND THE RECORDS AFTER IT ARE READ "
       "FROM THE WRONG LINES";
   EXPECT_NE(log.find("     ** WARNING ** LINE 59: " + what), std::string::npos) << log;
-  EXPECT_NE(log.find("     NOTE: ON LINE 59 " + what), std::string::npos) << log;
+  EXPECT_EQ(log.find(what), log.rfind(what)) << log;
+  EXPECT_NE(log.find("     FIELD layer number(2): FOUND \"115.0\", EXPECTED AN INTEGER (NO DECIMAL POINT)\n"
+                     "     NOTE: THE LIKELY CAUSE IS NPROPL(1) MISCOUNTED, AS THE WARNING OF LINE 59 SAYS\n"),
+            std::string::npos)
+      << log;
 }
 
 TEST(InputCheck, BadInputEndsTheRunWithItsStatusLineAndField) {
@@ -599,11 +603,14 @@ TEST(InputCheck, MessageShowsTheValueFoundAndWhatIsAllowed) {
 }
 
 // The input is plain text. A control character in a title, a case name or a section title
-// is refused at its line and column, named by its code, a C1 control (128 to 159) as well,
-// a byte of its own or written in UTF-8; a file whose lines end in CR alone is named as such;
-// a tab reads as a blank; letters written in UTF-8 are text. No file of the run
-// ever holds a control character (a NUL cut the title in the reports, an escape sequence or a
-// CSI recoloured a terminal showing them).
+// is refused at its line and column, named by its code (a C1 control written in UTF-8, a
+// bidirectional control, the directional marks among them); a file whose lines end in CR
+// alone is named as such; a tab reads as a blank; letters written in UTF-8 are text. A byte
+// that is not UTF-8 (a Latin-1 letter, a Windows-1252 quote or ellipsis of 128 to 159) is only
+// shown as '?' in a title, a case name or a section title, with a warning that places it, and
+// refused where a number is read. No file of the run ever holds a control character (a NUL
+// cut the title in the reports, an escape sequence or a CSI recoloured a terminal showing
+// them).
 TEST(InputCheck, ControlCharactersNeverReachAReport) {
   using namespace std::string_literals;
   struct Case {
@@ -611,6 +618,7 @@ TEST(InputCheck, ControlCharactersNeverReachAReport) {
     std::string text;
     int status;
     std::string expect;  // in the run log and the results report
+    std::string title = {};  // the title as the echo shows it (empty: as written)
   };
   auto with = [](const std::string& from, const std::string& to) {
     std::string s = kBase;
@@ -635,14 +643,15 @@ TEST(InputCheck, ControlCharactersNeverReachAReport) {
        "     FIELD TITLE1: FOUND A CARRIAGE RETURN (CR) THAT DOES NOT END THE LINE, EXPECTED LINES "
        "THAT END IN LF OR IN CR LF: A FILE WHOSE LINES END IN CR ALONE"},
       // C1 controls, bytes of 128 to 159 of their own or written in UTF-8.
-      {"CSI (155) in the title", with("CHECK MODEL\n", "CHECK \x9b" "31mMODEL\n"), R,
-       "     LINE 1, COLUMN 7, SECTION: TITLE AND VERSION\n"
-       "     FIELD TITLE1: FOUND A CONTROL CHARACTER, CODE 155 (CONTROL SEQUENCE INTRODUCER), EXPECTED PLAIN "
-       "TEXT: LETTERS, DIGITS, BLANKS, TABS AND PUNCTUATION (A FILE SAVED AS WINDOWS-1252 WRITES ITS CURLY "
-       "QUOTES, DASHES AND ELLIPSIS AS SUCH BYTES: SAVE IT AS UTF-8)"},
-      {"NEXT LINE (133) in a case name", with("LOAD CASE ONE\n", "LOAD CASE\x85ONE\n"), R,
-       "     LINE " + std::to_string(name_line) + ", COLUMN 10, SECTION: LOAD CASES, TITLE \"LOAD CASES\"\n"
-       "     FIELD CASNAME(1): FOUND A CONTROL CHARACTER, CODE 133 (NEXT LINE), EXPECTED PLAIN TEXT"},
+      {"CSI (155) in the title", with("CHECK MODEL\n", "CHECK MODEL \x9b" "31m\n"), ST_OK,
+       "     ** WARNING ** LINE 1, COLUMN 13, TITLE1: THE BYTE 0x9B (CODE 155) IS NOT UTF-8 AND IS SHOWN AS ?; "
+       "SAVE THE FILE AS UTF-8 TO PRINT IT AS WRITTEN\n",
+       "CHECK MODEL ?31m"},
+      {"NEXT LINE (133) in a case name", with("LOAD CASE ONE\n", "LOAD CASE\x85ONE\n"), ST_OK,
+       "     ** WARNING ** LINE " + std::to_string(name_line) + ", COLUMN 10, CASNAME(1): THE BYTE 0x85 (CODE 133)"},
+      {"a raw C1 byte in a record", with("6.0 6.0 2.0", "6.0 6.0\x85 2.0"), R,
+       "     LINE 6, COLUMN 8, SECTION: PILE CAP, TITLE \"PILE CAP\"\n"
+       "     FIELD CAPLEN: FOUND A CONTROL CHARACTER, CODE 133 (NEXT LINE), EXPECTED PLAIN TEXT"},
       {"U+009B in UTF-8 in a section title", with("PILE CAP\n", "PILE\xc2\x9b" "CAP\n"), R,
        "     LINE 5, COLUMN 5, SECTION: PILE CAP\n"
        "     FIELD section title: FOUND A CONTROL CHARACTER, U+009B (CONTROL SEQUENCE INTRODUCER), EXPECTED "
@@ -655,9 +664,25 @@ TEST(InputCheck, ControlCharactersNeverReachAReport) {
       {"U+202E in a case name", with("LOAD CASE ONE\n", "LOAD CASE \xe2\x80\xae" "ENO\n"), R,
        "     FIELD CASNAME(1): FOUND A BIDIRECTIONAL CONTROL CHARACTER, U+202E (RIGHT-TO-LEFT OVERRIDE), EXPECTED "
        "PLAIN TEXT"},
-      {"a Latin-1 letter in the title", with("CHECK MODEL\n", "CHECK MODEL B\xe9TON\n"), R,
-       "     LINE 1, COLUMN 14, SECTION: TITLE AND VERSION\n"
-       "     FIELD TITLE1: FOUND A BYTE THAT IS NOT UTF-8, CODE 233, EXPECTED PLAIN TEXT: LETTERS, DIGITS, BLANKS, "
+      {"U+200E in the title", with("CHECK MODEL\n", "CHECK \xe2\x80\x8eMODEL\n"), R,
+       "     LINE 1, COLUMN 7, SECTION: TITLE AND VERSION\n"
+       "     FIELD TITLE1: FOUND A BIDIRECTIONAL CONTROL CHARACTER, U+200E (LEFT-TO-RIGHT MARK), EXPECTED PLAIN TEXT"},
+      {"U+200F in a case name", with("LOAD CASE ONE\n", "LOAD CASE \xe2\x80\x8f" "ONE\n"), R,
+       "     FIELD CASNAME(1): FOUND A BIDIRECTIONAL CONTROL CHARACTER, U+200F (RIGHT-TO-LEFT MARK)"},
+      {"U+061C in a section title", with("PILE CAP\n", "PILE \xd8\x9c" "CAP\n"), R,
+       "     LINE 5, COLUMN 6, SECTION: PILE CAP\n"
+       "     FIELD section title: FOUND A BIDIRECTIONAL CONTROL CHARACTER, U+061C (ARABIC LETTER MARK)"},
+      {"a Latin-1 letter in the title", with("CHECK MODEL\n", "CHECK MODEL B\xe9TON\n"), ST_OK,
+       "     ** WARNING ** LINE 1, COLUMN 14, TITLE1: THE BYTE 0xE9 (CODE 233) IS NOT UTF-8 AND IS SHOWN AS ?; "
+       "SAVE THE FILE AS UTF-8 TO PRINT IT AS WRITTEN\n",
+       "CHECK MODEL B?TON"},
+      {"Windows-1252 quotes in a section title", with("PILE CAP\n", "PILE \x93" "CAP\x94\n"), ST_OK,
+       "     ** WARNING ** LINE 5, COLUMN 6, SECTION TITLE: THE BYTE 0x93 (CODE 147) IS NOT UTF-8 AND IS SHOWN AS ?; "
+       "SAVE THE FILE AS UTF-8 TO PRINT IT AS WRITTEN\n"
+       "     ** WARNING ** LINE 5, COLUMN 10, SECTION TITLE: THE BYTE 0x94 (CODE 148)"},
+      {"a Latin-1 letter in a record", with("6.0 6.0 2.0", "6.0 6.0 2.0\xe9"), R,
+       "     LINE 6, COLUMN 12, SECTION: PILE CAP, TITLE \"PILE CAP\"\n"
+       "     FIELD CAPLEN: FOUND A BYTE THAT IS NOT UTF-8, CODE 233, EXPECTED PLAIN TEXT: LETTERS, DIGITS, BLANKS, "
        "TABS AND PUNCTUATION IN UTF-8 (A FILE SAVED AS LATIN-1 OR WINDOWS-1252 WRITES ITS ACCENTED LETTERS AS SUCH "
        "BYTES: SAVE IT AS UTF-8)"},
       // Letters written in UTF-8 (whose later bytes are of 128 to 191: the euro sign's 130)
@@ -689,7 +714,7 @@ TEST(InputCheck, ControlCharactersNeverReachAReport) {
     }
     if (c.status == ST_OK) {
       EXPECT_NE(dir.read("case.echo").find("CHECK MODEL"), std::string::npos);
-      std::string title = c.text.substr(0, c.text.find('\n'));
+      std::string title = c.title.empty() ? c.text.substr(0, c.text.find('\n')) : c.title;
       std::replace(title.begin(), title.end(), '\t', ' ');
       EXPECT_NE(dir.read("case.echo").find(title), std::string::npos) << title;
     }

@@ -9,7 +9,7 @@ Writing a corpus (gen):
   example.py      a bundled example read record by record, for variants of it
   families/       the family sets and the one registry of them (families/__init__.py):
                   handwritten.py, issue42.py, issue48.py, the seeded sampler.py, the
-                  stock they share and the issues' sweeps over steps and tolerances (sweep.py)
+                  stock they share and the sets' sweeps over steps and tolerances (sweep.py)
   generate.py     the files of a set and their manifest corpus.json
 Running and comparing (check, run, report):
   runner.py       runs a host on each input in its own folder; a result record per run

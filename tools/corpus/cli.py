@@ -8,7 +8,7 @@ import sys
 import time
 
 from .compare import report
-from .families import FAMILY_SETS
+from .families import FAMILY_SETS, set_name, sets_text
 from .generate import generate
 from .pin import cmd_pin
 from .results import status_of
@@ -115,14 +115,16 @@ def main(doc, argv=None):
     ap = argparse.ArgumentParser(
         prog='corpus.py', description=doc.split('\n\n')[0],
         formatter_class=argparse.RawDescriptionHelpFormatter,
-        epilog='\n'.join(doc.split('\n')[1:]))
+        epilog='\n'.join(doc.split('\n')[1:]) + '\nFamily sets (gen --families SET):\n' + sets_text())
     sub = ap.add_subparsers(dest='cmd', required=True)
     g = sub.add_parser('gen', help='write the corpus')
     g.add_argument('outdir')
     g.add_argument('--count', type=int, default=320, help='number of files (default 320)')
     g.add_argument('--seed', type=int, default=1, help='seed of the sampler (default 1)')
-    g.add_argument('--families', choices=FAMILY_SETS, default='default',
-                   help='; '.join('%s: %s' % (name, s[1]) for name, s in FAMILY_SETS.items()))
+    g.add_argument('--families', type=set_name, choices=list(FAMILY_SETS), default='default',
+                   metavar='SET', help='the family set to write (default: default; the sets are listed below)')
+    g.epilog = 'Family sets (--families SET):\n' + sets_text()
+    g.formatter_class = argparse.RawDescriptionHelpFormatter
     c = sub.add_parser('check', help='run every file once and list the ones the reader '
                        'refuses or warns about')
     c.add_argument('--host', required=True)

@@ -4,13 +4,14 @@ import os
 import re
 
 from .build import build
-from .families import FAMILY_SETS
+from .families import FAMILY_SETS, set_name
 
 
 def generate(outdir, count=320, seed=1, families_set='default'):
-    """Writes the corpus of a family set of FAMILY_SETS: 'default' the hand-written families
-    and the sampled models up to count (drawn with seed); 'issue42', 'issue48', 'issue55'
-    and 'issue58' the families of an issue alone (count and seed not used)."""
+    """Writes the corpus of a family set of FAMILY_SETS (or of a former name of one): 'default'
+    the hand-written families and the sampled models up to count (drawn with seed); any other
+    set its own families alone (count and seed not used)."""
+    families_set = set_name(families_set)
     os.makedirs(outdir, exist_ok=True)
     make_set, _ = FAMILY_SETS[families_set]
     items = make_set(count, seed)
