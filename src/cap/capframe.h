@@ -78,9 +78,6 @@ struct CapFrame {
   // which its counts in bearing, pull-out and torsion go with the records).
   Notes tail, newton_tail;
   PileWord tail_counts;
-  // The pile-state word of the last state evaluated, trial or not: a tangent fails where it
-  // did not close (tangent_fails).
-  PileWord last_word;
   bool evaluated = false;
   LineSearch search;
   ResidualWatch watch;
@@ -141,7 +138,6 @@ struct CapFrame {
       NotesScope hold(m, S.notes);
       ok = self().evaluate(D, S);
     }
-    last_word = S.word;
     note_tail(S);
     if (!ok) {
       write_notes(m, S.notes);
@@ -161,10 +157,11 @@ struct CapFrame {
     tail_counts = S.word;
   }
 
-  // Whether the tangent whose pile solutions returned `word` fails: one of them did not
-  // close, or one of the last state evaluated did not (the last trial of the search for the
-  // step, which the iteration may not have taken, ends the next tangent too).
-  bool tangent_fails(const PileWord& word) const { return word.istate == 1 || last_word.istate == 1; }
+  // Whether the tangent whose pile solutions returned `word` fails: one of its own pile
+  // solutions did not close. The state at DV it is taken at is checked before (a state whose
+  // piles are open ends the attempt); a trial of the search for the step that the iteration
+  // did not take has no say in it.
+  static bool tangent_fails(const PileWord& word) { return word.istate == 1; }
 
   // The residual of a state as the band measures it, and the band. A load case: the residual
   // at the origin, the band of the load `load` with the force scale f. A case given at a

@@ -724,7 +724,7 @@ TEST(Host, AnAnalysisBelowItsFullLoadEndsTheRunLogAndTheExitCode) {
   d.write("job.dat", overloaded_group());
   const HostRun r = run_host(d.path(), {"job.dat"});
   const std::string log = d.read("job.log");
-  expect_one_incomplete(r, log, "LOAD CASE      1: SOLUTION BELOW THE TOTAL LOAD, LOAD REACHED   12.50 %");
+  expect_one_incomplete(r, log, "LOAD CASE      1: SOLUTION BELOW THE TOTAL LOAD, LOAD REACHED   15.62 %");
   // The engine's own status stays that of a completed run; the host's last words give one
   // number for the outcome, its exit code's.
   EXPECT_NE(log.find("     ANALYSIS COMPLETED\n"), std::string::npos);
@@ -1686,7 +1686,10 @@ TEST(Host, ModelWarningsAreInTheLastWords) {
 // at smaller load factors until the increment gives out: each failed attempt's line says the
 // iteration it reached, each completed step's is its own (the step completed before is not
 // said again), and the analysis's last line before its end says where its steps ended, the
-// load factor that the last words give as the load reached.
+// load factor that the last words give as the load reached. The tangent at a state fails
+// only on its own pile solutions: a search trial of the step to 15.62 % whose piles did not
+// close, and that the iteration did not take, does not end the attempt, which completes
+// (six steps, where a tangent failed on that trial's word stopped at five, 12.50 %).
 TEST(Host, ProgressLinesShowTheLoadStepsAsTheyChange) {
   WorkDir d;
   d.write("job.dat", overloaded_group());
@@ -1703,7 +1706,7 @@ TEST(Host, ProgressLinesShowTheLoadStepsAsTheyChange) {
     EXPECT_NE(line[0], '-') << line;
     if (line.rfind("torva: ", 0) == 0) continue;
     if (line == "ANALYSIS FOR LOAD CASE 1/1 FINISHED") {
-      EXPECT_NE(last.find(" proc.) LOAD STEPS ENDED AT TCUR: 0.1250, BELOW THE FULL LOAD"), std::string::npos)
+      EXPECT_NE(last.find(" proc.) LOAD STEPS ENDED AT TCUR: 0.1562, BELOW THE FULL LOAD"), std::string::npos)
           << r.out;
     }
     last = line;
@@ -1727,9 +1730,9 @@ TEST(Host, ProgressLinesShowTheLoadStepsAsTheyChange) {
       ++failed;
     }
   }
-  EXPECT_EQ(completed, 5) << r.out;
+  EXPECT_EQ(completed, 6) << r.out;
   EXPECT_GE(failed, 2) << r.out;
-  EXPECT_NE(r.out.find("LOAD REACHED   12.50 %"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("LOAD REACHED   15.62 %"), std::string::npos) << r.out;
 }
 
 // The 3 x 2 group of the examples with a second load combination, the first's copy: two
