@@ -34,6 +34,8 @@ TORVA_API int ITORVA(int mode);
  *   7  each analysis whose answer has springs on the falling part of their p-y curves, with
  *      their count, rows and criteria: the answer depends on the load path (as the run log
  *      lists them)
+ *   8  each analysis whose answer has piles past the ends of their axial curves, with the
+ *      rows and how far past (as the run log lists them)
  * and, while ITORVA(3) runs (from another thread) as after it:
  *   5  the progress messages written since the last such call or the start of the run,
  *      in order, each its lines and an empty line as the progress file holds it; of the

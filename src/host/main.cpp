@@ -342,6 +342,7 @@ RunEnd the_run_end(const Engine& engine, const Run& run, int status, fs::file_ti
   if (status == 41 || status == 42) e.failed = engine_record(engine, 1);
   e.tolerance = engine_record(engine, 3);
   e.falling = engine_record(engine, 7);
+  e.plunged = engine_record(engine, 8);
   if (e.own_log) {
     std::ifstream in(e.runlog);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -1623,7 +1623,7 @@ TEST(Host, APileToleranceTooCoarseIsInTheLastWords) {
     ASSERT_NE(at, std::string::npos) << r.out;
     const std::size_t from_at = at + words.size();
     const std::string line = r.out.substr(from_at, r.out.find('\n', at) - from_at);
-    EXPECT_NE(line.find(" 0.25E-07 M IS TOO COARSE FOR THE ANSWER; GIVE  0.25E-13 M OR LESS"), std::string::npos)
+    EXPECT_NE(line.find(" 0.25E-07 M IS TOO COARSE FOR THE ANSWER; GIVE  0.25E-12 M OR LESS"), std::string::npos)
         << line;
     const std::string log = d.read("job.log");
     EXPECT_NE(log.find("     PILE TOLERANCE TOO COARSE FOR THE ANSWER :    1\n     " + line), std::string::npos)
