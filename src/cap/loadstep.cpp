@@ -50,7 +50,7 @@ bool LoadStepper::fail(double facmin) {
 bool attempt_failed(Model& m, LoadStepper& s, int& kstep, const FailedAttempt& a) {
   const int attempts = s.attempts();
   if (s.fail(a.singular ? m.FACMIN * kSingularStepReach : m.FACMIN)) {
-    if (m.ISTATE != 2) no_convergence_warning(m, a.iterations, a.limit, attempts, s.TCONV, a.tcur, a.words);
+    if (!a.singular) no_convergence_warning(m, a.iterations, a.limit, attempts, s.TCONV, a.tcur, a.words);
     return true;
   }
   --kstep;
