@@ -37,6 +37,8 @@ TORVA_API int ITORVA(int mode);
  *   8  the run log this run made, by its identity: "DEVICE INODE" of the file (a host reads
  *      back this file only, not another put in its place during the run); empty when the
  *      run ended before its run log was open
+ *   9  each analysis whose answer has piles past the ends of their axial curves, with the
+ *      rows and how far past (as the run log lists them)
  * and, while ITORVA(3) runs (from another thread) as after it:
  *   5  the progress messages written since the last such call or the start of the run,
  *      in order, each its lines and an empty line as the progress file holds it; of the

@@ -176,12 +176,13 @@ bool CapFrame<A, State, n, nt>::full_output(Printed<n>& p) {
   self().origin_table(m.SUMMARY);
   self().plot_envelope();
   partial_load_warning(m, tconv);
-  finer_tolerance_check(m, tolconv, advised_tolerance());
+  if (finer_moved_answer()) finer_tolerance_check(m, tolconv);
   m.IOPASS = 1;
   self().cap_tables();
   clear_falling(m);
   if (!self().output_pass(p)) return false;
   falling_warning(m, tconv);
+  plunged_warning(m, tconv);
   return true;
 }
 

@@ -78,9 +78,6 @@ struct CapFrame {
   // which its counts in bearing, pull-out and torsion go with the records).
   Notes tail, newton_tail;
   PileWord tail_counts;
-  // The pile-state word of the last state evaluated, trial or not: a tangent fails where it
-  // did not close (tangent_fails).
-  PileWord last_word;
   bool evaluated = false;
   LineSearch search;
   ResidualWatch watch;
@@ -141,7 +138,6 @@ struct CapFrame {
       NotesScope hold(m, S.notes);
       ok = self().evaluate(D, S);
     }
-    last_word = S.word;
     note_tail(S);
     if (!ok) {
       write_notes(m, S.notes);
@@ -161,10 +157,11 @@ struct CapFrame {
     tail_counts = S.word;
   }
 
-  // Whether the tangent whose pile solutions returned `word` fails: one of them did not
-  // close, or one of the last state evaluated did not (the last trial of the search for the
-  // step, which the iteration may not have taken, ends the next tangent too).
-  bool tangent_fails(const PileWord& word) const { return word.istate == 1 || last_word.istate == 1; }
+  // Whether the tangent whose pile solutions returned `word` fails: one of its own pile
+  // solutions did not close. The state at DV it is taken at is checked before (a state whose
+  // piles are open ends the attempt); a trial of the search for the step that the iteration
+  // did not take has no say in it.
+  static bool tangent_fails(const PileWord& word) { return word.istate == 1; }
 
   // The residual of a state as the band measures it, and the band. A load case: the residual
   // at the origin, the band of the load `load` with the force scale f. A case given at a
@@ -231,18 +228,27 @@ struct CapFrame {
   double closures_share() {
     return closure_share(cur.closure.data(), full_band(), n, nt, alternative(cur.rows).data());
   }
-  // The pile tolerance to give for the answer (kept): the one its pile solutions closed to,
-  // or finer where a closure at it could leave more than the band allows. What a closure
-  // leaves falls anywhere below the springs' forces over the tolerance, as the last change
-  // of a shape happens to: an analysis given the tolerance that served this one may meet a
-  // larger closure at its answer and close finer again. Given the tolerance at which the
-  // most a closure can leave is fine for the band, none closes finer.
-  double advised_tolerance() {
-    Vec most;
-    for (int i = 1; i <= n; ++i) most(i) = kept.bound(i) * tolconv;
-    const double share = closure_share(most.data(), full_band(), n, nt, alternative(kept.rows).data());
-    return share >= 1.0 ? tolconv : round_down_tolerance(tolconv * share);
+  // Whether the finer closures of the answer (kept) moved it beyond what the band resolves:
+  // the cap movement to TOLCAP of its size (translations and rotations over the lever, as
+  // sideways_direction measures it). The answer's attempt reached the band with its
+  // closures as they were (coarse_at) before it closed them finer: where the answer moved
+  // less than that, the coarser closures served it as well. Where the closures were made
+  // finer in an earlier step, no answer at the coarser ones was reached: it may have moved.
+  bool finer_moved_answer() const {
+    if (!coarse_answer) return true;
+    double t = 0.0, r = 0.0, dt = 0.0, dr = 0.0;
+    for (int i = 1; i <= n; ++i) {
+      const double d = DV(i) - coarse_at(i);
+      (i <= nt ? t : r) += DV(i) * DV(i);
+      (i <= nt ? dt : dr) += d * d;
+    }
+    const double size = std::hypot(std::sqrt(t), std::sqrt(r) * noise.L);
+    return std::hypot(std::sqrt(dt), std::sqrt(dr) * noise.L) > m.TOLCAP * size;
   }
+  // The displacement at which the attempt of the full load first lay within the band with
+  // the closures it had, before it closed them finer (coarse_answer: there is one).
+  Vec coarse_at{};
+  bool coarse_answer = false;
   // The pile solutions close finer, as much as the share the band allows of what the
   // closures of the state cur leave asks (finer_tolerance); the noise band of the cap
   // movements follows.
@@ -333,7 +339,7 @@ struct CapFrame {
     write_notes(m, lost.notes, TO_RUNLOG);
     move.fall_back();
     ICONVG = -1;
-    const bool done = attempt_failed(m, stepper, KSTEP, {KITER, m.MAXITFND, failed_at, end_words(last_end)});
+    const bool done = attempt_failed(m, stepper, KSTEP, {KITER, m.MAXITFND, failed_at, end_words(last_end), last_end == AttemptEnd::kSingular});
     if (done)
       if (const char* c = self().cause()) cause_lines(m, c);
     return done;
@@ -358,6 +364,7 @@ struct CapFrame {
     set_scale();
     cur = State{};
     evaluated = false;
+    coarse_answer = false;
     search = LineSearch{};
     restart = true;
     for (;;) {
@@ -496,6 +503,10 @@ struct CapFrame {
     const AttemptEnd e = attempt_end(j);
     if (converges(e)) return converged(e);
     if (e == AttemptEnd::kFinerPiles) {
+      if (j.within && j.answer && !coarse_answer) {
+        coarse_at = DV;
+        coarse_answer = true;
+      }
       finer_piles(share);
       return Go::kAgain;
     }

@@ -201,7 +201,7 @@ bool failed_outcome(Model& m, bool never_converged, int ndof, double reached) {
   return true;
 }
 
-void finer_tolerance_check(Model& m, double used, double advised) {
+void finer_tolerance_check(Model& m, double used) {
   if (!(used < m.TOLPILE)) return;
   std::string_view label = m.ULEN2.view();
   while (!label.empty() && label.front() == ' ') label.remove_prefix(1);
@@ -209,7 +209,7 @@ void finer_tolerance_check(Model& m, double used, double advised) {
   for (TextFile* f : {&m.REPORT, &m.RUNLOG}) {
     f->nl().X(5).A(kWarning).A("TOLPILE =").E(m.TOLPILE, 10, 2).A(u).A(" IS TOO COARSE FOR THIS ANSWER:").nl();
     f->X(20).A("ITS PILE SOLUTIONS WERE CLOSED WITHIN").E(used, 10, 2).A(u).A(" FOR IT;").nl();
-    f->X(20).A("GIVE TOLPILE").E(advised, 10, 2).A(u).A(" OR LESS").nl();
+    f->X(20).A("GIVE TOLPILE").E(used, 10, 2).A(u).A(" OR LESS").nl();
   }
   m.RUNLOG.flush();
   std::string b = m.ICOMB > 0 ? "     LOAD COMB. " : "     LOAD CASE  ";
@@ -217,7 +217,7 @@ void finer_tolerance_check(Model& m, double used, double advised) {
   b.append(": TOLPILE");
   put_E(b, m.TOLPILE, 10, 2);
   b.append(u).append(" IS TOO COARSE FOR THE ANSWER; GIVE");
-  put_E(b, advised, 10, 2);
+  put_E(b, used, 10, 2);
   b.append(u).append(" OR LESS");
   m.COARSETOL.push_back(b);
 }
@@ -270,7 +270,63 @@ void clear_falling(Model& m) {
   for (int g = 1; g <= m.NROW; ++g) {
     m.FALLN(g) = m.FALLN1(g) = m.FALLN2(g) = 0;
     m.FALLCRIT(g) = 0;
+    m.AXPAST(g) = 0.0;
   }
+}
+
+namespace {
+
+// The part of the load an answer stands at, after the words of a line for the end of the run
+// log: " AT p % OF THE LOAD" below the full load, nothing at it.
+void load_reached(std::string& b, double reached) {
+  if (!(reached < 1.0)) return;
+  b.append(" AT");
+  put_F(b, 100.0 * reached, 8, 2);
+  b.append(" % OF THE LOAD");
+}
+
+}  // namespace
+
+int plunged_warning(Model& m, double reached) {
+  int rows = 0;
+  double most = 0.0;
+  std::string side[2];  // the rows past the bearing end, and past the pull-out end
+  for (int g = 1; g <= m.NROW; ++g) {
+    if (m.AXPAST(g) == 0.0) continue;
+    std::string& names = side[m.AXPAST(g) > 0.0 ? 0 : 1];
+    names.append(names.empty() ? "" : ", ").append(std::to_string(g));
+    most = std::max(most, std::fabs(m.AXPAST(g)));
+    ++rows;
+  }
+  std::string names;
+  if (!side[0].empty()) names.append(side[0]).append(" IN BEARING");
+  if (!side[1].empty()) names.append(side[0].empty() ? "" : "; ").append(side[1]).append(" IN PULL-OUT");
+  if (rows == 0) return 0;
+  std::string_view label = m.ULEN2.view();
+  while (!label.empty() && label.front() == ' ') label.remove_prefix(1);
+  const std::string u = std::string(" ").append(label);
+  for (TextFile* f : {&m.REPORT, &m.RUNLOG}) {
+    f->nl().X(5).A(kWarning).A("THE ANSWER HAS").I(rows, 5).A(rows == 1 ? " PILE ROW" : " PILE ROWS")
+        .A(" PAST THE ENDS OF THEIR AXIAL CURVES:").nl();
+    for (int g = 1; g <= m.NROW; ++g) {
+      if (m.AXPAST(g) == 0.0) continue;
+      f->X(20).A("PILE ROW").I(g, 5).A(m.AXPAST(g) > 0.0 ? ": BEARING, " : ": PULL-OUT, ")
+          .E(std::fabs(m.AXPAST(g)), 11, 4).A(u).A(" PAST THE END").nl();
+    }
+    f->X(20).A("THEY CARRY THE LAST LOADS OF THEIR CURVES AND NO MORE: THE STATE").nl();
+    f->X(20).A("BALANCES ITS LOAD, BUT THE GROUP HAS PLUNGED").nl();
+  }
+  m.RUNLOG.flush();
+  std::string b = m.ICOMB > 0 ? "     LOAD COMB. " : "     LOAD CASE  ";
+  put_I(b, m.ICOMB > 0 ? m.ICOMB : m.ICASE, 5);
+  b.append(rows == 1 ? ": PILE ROW " : ": PILE ROWS ").append(names);
+  b.append(" PAST THE ENDS OF THEIR AXIAL CURVES, BY UP TO");
+  put_E(b, most, 11, 4);
+  b.append(u);
+  load_reached(b, reached);
+  b.append(": THE GROUP HAS PLUNGED");
+  m.PLUNGED.push_back(b);
+  return rows;
 }
 
 namespace {
@@ -326,11 +382,7 @@ int falling_warning(Model& m, double reached) {
   b.append(rows == 1 ? " OF PILE ROW " : " OF PILE ROWS ").append(std::to_string(first));
   if (rows > 1) b.append(rows == 2 ? " AND " : " TO ").append(std::to_string(last));
   b.append(" ON FALLING P-Y CURVES (").append(criteria_names(crit)).append(")");
-  if (reached < 1.0) {
-    b.append(" AT");
-    put_F(b, 100.0 * reached, 8, 2);
-    b.append(" % OF THE LOAD");
-  }
+  load_reached(b, reached);
   b.append(": THE ANSWER DEPENDS ON THE LOAD PATH");
   m.FALLING.push_back(b);
   return springs;

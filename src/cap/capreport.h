@@ -96,11 +96,11 @@ void replay_warnings(Model& m, int nrec);
 // trial). False, with nothing written, otherwise.
 bool failed_outcome(Model& m, bool never_converged, int ndof, double reached);
 // After a solved analysis whose pile solutions had to close finer than TOLPILE for its
-// answer (`used`, the tolerance of the state reported; see closures_fine): the warning on
-// the results report and the run log that TOLPILE is too coarse for the answer, naming the
-// tolerance that served and the one to give (`advised`, at which no pile solution of the
-// answer needs to close finer), and the analysis noted for the end of the run log.
-void finer_tolerance_check(Model& m, double used, double advised);
+// answer (`used`, the tolerance of the state reported; see closures_fine), where the finer
+// closures moved the answer (finer_moved_answer): the warning on the results report and the
+// run log that TOLPILE is too coarse for the answer, naming the tolerance that served as the
+// one to give, and the analysis noted for the end of the run log.
+void finer_tolerance_check(Model& m, double used);
 
 // Before an output pass: no row marked yet with springs on falling p-y curves.
 void clear_falling(Model& m);
@@ -110,6 +110,12 @@ void clear_falling(Model& m);
 // path (another load step may find another state in balance), and the analysis noted for
 // the end of the run log and the host (FALLING). Returns the count of such springs.
 int falling_warning(Model& m, double reached);
+
+// Pile rows whose axial head movement in the state the output pass evaluated lies past the
+// end of their load-settlement curve (AXPAST): on the results report and the run log, each
+// row, the side and how far past; the analysis noted for the end of the run log and the host
+// (PLUNGED). Returns the count of such rows.
+int plunged_warning(Model& m, double reached);
 
 // A solved state whose printed forces do not carry its load: the warning on the results
 // and summary reports and the run log (the forces and moments out of balance, what the

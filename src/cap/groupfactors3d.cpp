@@ -49,8 +49,11 @@ void REDUPD3D(Model& m, const Vec6& DV, const Vec6& loads, Arr1<double, MAXROWP>
     a = load.wy;
     b = load.wz;
   } else {
-    a = std::fabs(DV(2));
-    b = std::fabs(DV(3));
+    // A sideways movement within the noise band has no direction of its own (round-off, or
+    // the jitter of the pile solutions under a torque alone): the rule of a cap at rest
+    // applies, the direction of the load.
+    a = moves ? std::fabs(DV(2)) : 0.0;
+    b = moves ? std::fabs(DV(3)) : 0.0;
     if (a == 0.0 && b == 0.0) {
       a = std::fabs(loads(2));
       b = std::fabs(loads(3));

@@ -23,7 +23,9 @@ bool sideways_direction(const Model& m, const Vec6& DV);
 // Group reduction factors recombined from the direction of the cap movement (IREDFAC > 0).
 // With estimated factors (IREDFAC 1), a cap whose sideways movement has no direction of its
 // own (sideways_direction) keeps the direction of `loads`, as the echo estimates it
-// (load_direction): a symmetric group under a symmetric load shows symmetric factors.
+// (load_direction): a symmetric group under a symmetric load shows symmetric factors. With
+// the rows' own factors (IREDFAC 2) such a cap is a cap at rest: its Y and Z factors are
+// weighed by the load's sideways forces (by Y alone without them), not by its round-off.
 // Into pmult, ymult (rows 1..NROW); the model's factors are read, not written.
 void REDUPD3D(Model& m, const Vec6& DV, const Vec6& loads, Arr1<double, MAXROWP>& pmult,
               Arr1<double, MAXROWP>& ymult, int& status);

@@ -40,13 +40,22 @@ struct FailedAttempt {
   int iterations, limit;
   double tcur;
   const char* words;
+  bool singular = false;  // it ended on a singular tangent
 };
+
+// How far below the minimum factor FACMIN the increment of a step halves after an attempt
+// that ended on a singular tangent: where piles pass the ends of their axial curves they
+// carry no more, and the load path turns at a knee that the steps of the rest of it step
+// over; a smaller step reaches the state in balance past it. A hundredth of FACMIN: at most
+// seven halvings more than the others get, after which the steps double back.
+inline constexpr double kSingularStepReach = 0.01;
 
 // After a failed attempt of a load step: the retry of the stepper (the step number
 // taken back), or, with the increments exhausted, the end of the analysis with its warning
 // (none after a singular tangent, which has its own): the iterations of the attempt that
-// failed last, how many attempts the step had and how the last ended. True when the analysis
-// ends.
+// failed last, how many attempts the step had and how the last ended. After a singular
+// tangent the increment halves down to kSingularStepReach of the minimum. True when the
+// analysis ends.
 bool attempt_failed(Model& m, LoadStepper& s, int& kstep, const FailedAttempt& a);
 
 // The load steps of a cap analysis (the frame F, capframe.h): each step's attempts until one

@@ -479,6 +479,11 @@ void incomplete_list(Model& m) {
     for (const std::string& l : m.FALLING) m.RUNLOG.line(l);
     m.RUNLOG.flush();
   }
+  if (!m.PLUNGED.empty()) {
+    m.RUNLOG.nl().A(kPlungedHead).I(static_cast<long long>(m.PLUNGED.size()), 5).nl();
+    for (const std::string& l : m.PLUNGED) m.RUNLOG.line(l);
+    m.RUNLOG.flush();
+  }
   if (!m.COARSETOL.empty()) {
     m.RUNLOG.nl().A(kCoarseTolHead).I(static_cast<long long>(m.COARSETOL.size()), 5).nl();
     for (const std::string& l : m.COARSETOL) m.RUNLOG.line(l);
@@ -634,6 +639,9 @@ std::string run_record(Model& m, int what) {
       break;
     case 7:
       for (const std::string& l : m.FALLING) add(l);
+      break;
+    case 9:
+      for (const std::string& l : m.PLUNGED) add(l);
       break;
     case 4:
       add(std::to_string(m.NLC) + " " + std::to_string(m.NCOMB));

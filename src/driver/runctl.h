@@ -38,6 +38,7 @@ inline constexpr std::string_view kCoarseTolHead = "     PILE TOLERANCE TOO COAR
 // The heading of the list of analyses whose answer has springs on falling p-y curves, before
 // those two.
 inline constexpr std::string_view kFallingHead = "     ANSWERS WITH SPRINGS ON FALLING P-Y CURVES :";
+inline constexpr std::string_view kPlungedHead = "     ANSWERS WITH PILES PAST THEIR AXIAL CURVES :";
 
 // What a host's last words need of the run that ended, from the run's own record (never from
 // a file that a full disk or a size limit may have cut), as lines that each end in '\n'; the

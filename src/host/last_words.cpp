@@ -149,6 +149,8 @@ LastWords last_words(const RunEnd& e) {
   // Each answer with springs on the falling part of their p-y curves: another load path may
   // find another state in balance.
   for (const std::string& l : e.falling) say("springs on falling p-y curves: " + l);
+  // Each answer with piles past the ends of their axial curves: balanced, but plunged.
+  for (const std::string& l : e.plunged) say("piles past the ends of their axial curves: " + l);
   if (e.own_log) {
     const std::string& in = e.input_warnings;
     if (!in.empty())

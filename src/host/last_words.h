@@ -58,6 +58,7 @@ struct RunEnd {
   std::vector<std::string> incomplete;  // the analyses that did not complete in full
   std::vector<std::string> tolerance;   // the analyses whose answer the pile tolerance set
   std::vector<std::string> falling;     // the answers with springs on falling p-y curves
+  std::vector<std::string> plunged;     // the answers with piles past their axial curves
   // A stopped run: how far it got (from the run log), of how many load cases and combinations.
   StopPoint stop;
   int analyses = 0;

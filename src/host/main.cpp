@@ -404,6 +404,7 @@ RunEnd the_run_end(const Engine& engine, const Run& run, int status) {
   if (status == 41 || status == 42) e.failed = engine_record(engine, 1);
   e.tolerance = engine_record(engine, 3);
   e.falling = engine_record(engine, 7);
+  e.plunged = engine_record(engine, 9);
   if (e.own_log) {
     if (status == kExitStopped) {
       const std::vector<std::string> counts = engine_record(engine, 4);

@@ -84,6 +84,11 @@ struct PILEST {
 struct FALLSPR {
   Arr1<int, MAXROWP> FALLN, FALLN1, FALLN2;
   Arr1<unsigned, MAXROWP> FALLCRIT;
+  // How far each row's axial head movement lies past the end of its load-settlement curve in
+  // the state the output pass evaluated (the curves extended at their last loads): positive
+  // past the bearing end, negative past the pull-out end, 0 within the curve. Written by
+  // each row for itself in the pass.
+  Arr1<double, MAXROWP> AXPAST;
 };
 
 struct PileTables : NODEPTH,

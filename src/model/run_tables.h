@@ -131,6 +131,8 @@ struct RunTables : TIMING, NTHR, FILENAMES, FILESET, UNITLBL, COLLAB, CONSTS, TI
   // One line per analysis whose answer has springs on the falling part of their p-y curves
   // (which case or combination, how many, the rows and criteria), for the end of the run log.
   std::vector<std::string> FALLING;
+  // Each answer with piles past the ends of their axial curves: which rows, and by how much.
+  std::vector<std::string> PLUNGED;
   // The warnings of the input reading, in line order.
   std::vector<std::string> INWARN;
   // When the last analysis ended (the driver's last poll of a stop request that could stop

@@ -124,6 +124,7 @@ bool head_force(Model& m, int g, const CurveView& c, double d, double& P) {
     }
     P = c.n >= 1 ? c.Y(c.n) : 0.0;
     axial_warning(m, g, d, tx.bear_max, xend, P, WC_BEAR);
+    if (m.IOPASS == 1) m.AXPAST(g) = d - xend;
   }
   if (c.n >= 1 && d < c.X(1)) {  // beyond the pull-out end
     if (!extend) {
@@ -133,6 +134,7 @@ bool head_force(Model& m, int g, const CurveView& c, double d, double& P) {
     }
     P = c.Y(1);
     axial_warning(m, g, d, tx.pull_max, c.X(1), P, WC_PULL);
+    if (m.IOPASS == 1) m.AXPAST(g) = d - c.X(1);
     interpolate = false;
   }
   if (interpolate) {

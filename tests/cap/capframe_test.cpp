@@ -213,22 +213,17 @@ TEST(BalanceCheck, ATargetTrialIsTakenOnlyInBalance) {
   }
 }
 
-// A tangent fails where one of its own pile solutions did not close (state 1), or one of
-// the last state evaluated did not; a state of 4 (an axial distribution not settled) or any
-// other fails nothing.
-TEST(CapTangent, FailsWhereAPileSolutionDidNotClose) {
-  auto m = checked_model();
-  int st = 0;
-  Probe p(*m, st, v3(0.0, 300.0, 0.0));
+// A tangent fails where one of its own pile solutions did not close (state 1); a state of 4
+// (an axial distribution not settled) or any other fails nothing.
+TEST(CapTangent, FailsWhereOneOfItsOwnPileSolutionsDidNotClose) {
   const struct {
-    int tangent, last;
+    int istate;
     bool fails;
-  } cases[] = {{0, 0, false}, {4, 4, false}, {2, 3, false}, {1, 0, true}, {0, 1, true}, {1, 4, true}};
+  } cases[] = {{0, false}, {4, false}, {2, false}, {3, false}, {1, true}};
   for (const auto& c : cases) {
-    p.last_word.istate = c.last;
     PileWord w;
-    w.istate = c.tangent;
-    EXPECT_EQ(p.tangent_fails(w), c.fails) << c.tangent << " " << c.last;
+    w.istate = c.istate;
+    EXPECT_EQ(Probe::tangent_fails(w), c.fails) << c.istate;
   }
 }
 

@@ -71,6 +71,9 @@ TEST(CapOutcome, EveryEndingOfA3dAnalysis) {
   const char* partial50 =
       "     ** WARNING **    TORVA COULD NOT GET SOLUTION FOR 100% OF THE LOAD\n"
       "                      RESULTS ARE FOR    50.00% OF THE TOTAL LOAD\n\n";
+  const char* partial66 =
+      "     ** WARNING **    TORVA COULD NOT GET SOLUTION FOR 100% OF THE LOAD\n"
+      "                      RESULTS ARE FOR    66.41% OF THE TOTAL LOAD\n\n";
   const Ending endings[] = {
       {"full load", {}, "    1 ANALYSIS COMPLETED", "NUMBER OF GLOBAL ITERATIONS =    2", {}, {},
        {"COULD NOT GET SOLUTION", "** WARNING **"}},
@@ -92,32 +95,34 @@ TEST(CapOutcome, EveryEndingOfA3dAnalysis) {
        {kSofteningEnd},
        {"SOME PILES"}},
       // Past the end of the axial curve the pile has no tangent: the matrix is singular, but
-      // the bearing warning of that iteration decides the outcome, so the half load is reported.
+      // the bearing warning of that iteration decides the outcome. After a singular tangent
+      // the step halves below FACMIN (0.2), to a hundredth of it: the last step in reach of
+      // the pile's capacity (2/3 of the load) is reported, 66.41 %, not the half load.
       {"singular past the curve, bearing warning", kOverload,
-       "    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD", "NUMBER OF GLOBAL ITERATIONS =    2",
+       "    2 SOLUTION AT    66.41 % OF THE TOTAL LOAD", "NUMBER OF GLOBAL ITERATIONS =    2",
        {"     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO\n",
         "\n     ** WARNING **  SOME PILES MAY FAIL IN BEARING!\n"
         "                    AXIAL DISPLACEMENT ESTIMATED IS LARGER THAN\n"
         "                    MAXIMUM DISPLACEMENT DEFINED IN AXIAL LOAD-DISPLACEMENT CURVE\n"
         "\n     ** WARNING **  REACHED MAXIMUM LOAD IN BEARING    PILE ROW    1\n"
-        "                    AX. DISP.=  0.1125E+01 >   0.1000E+01     AX. FORCE=  0.1000E+07\n",
-        partial50},
+        "                    AX. DISP.=  0.1002E+01 >   0.1000E+01     AX. FORCE=  0.1000E+07\n",
+        partial66},
        {"\n\n     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO\n",
         "\n     ** WARNING **  SOME PILES REACHED MAXIMUM IN BEARING!\n"
         "\n     ** WARNING **  REACHED MAXIMUM LOAD IN BEARING    PILE ROW    1\n"
-        "                    AX. DISP.=  0.1125E+01 >   0.1000E+01     AX. FORCE=  0.1000E+07\n"},
+        "                    AX. DISP.=  0.1002E+01 >   0.1000E+01     AX. FORCE=  0.1000E+07\n"},
        {"DOES NOT CONVERGE", "7 SINGULAR"}},
       // A curve that holds its greatest load from 1 in to its end at 5 in: past 1 in the pile
       // has no axial tangent inside its curve. It has reached its maximum in bearing as past
-      // the curve's end, and the half load is reported as that overload, not as a singular
-      // matrix (the words of pinned heads in one line).
+      // the curve's end, and the load reached (66.41 %, as above) is reported as that overload,
+      // not as a singular matrix (the words of pinned heads in one line).
       {"overload held at the curve's greatest load",
        plus(kOverload, {{kAxial, "1 4\n-1.0E6 -1.0\n0.0 0.0\n1.0E6 1.0\n1.0E6 5.0\n"}}),
-       "    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD", "NUMBER OF GLOBAL ITERATIONS =    2",
+       "    2 SOLUTION AT    66.41 % OF THE TOTAL LOAD", "NUMBER OF GLOBAL ITERATIONS =    2",
        {"\n     ** WARNING **  SOME PILES MAY FAIL IN BEARING!\n",
         "\n     ** WARNING **  REACHED MAXIMUM LOAD IN BEARING    PILE ROW    1\n"
-        "                    AX. DISP.=  0.1125E+01 >   0.1000E+01     AX. FORCE=  0.1000E+07\n",
-        partial50},
+        "                    AX. DISP.=  0.1002E+01 >   0.1000E+01     AX. FORCE=  0.1000E+07\n",
+        partial66},
        {"\n     ** WARNING **  SOME PILES REACHED MAXIMUM IN BEARING!\n"},
        {"7 SINGULAR", "SINGULAR STIFFNESS MATRIX"}},
       // Without extension past the curves the pile carries nothing beyond its curve's end:
@@ -284,8 +289,10 @@ TEST(CapOutcome, TwoDimensionalAttemptEndedEarlyIsCountedAsItRan) {
 // completed in full say so (they said "1 ANALYSIS COMPLETED", the run ended with status 0,
 // and the level's flexibility stood for a smaller load than the one asked). The single pile
 // (axial curve ending at 1E6 lb) under 9E5 lb down, levels 0.5 and 1.5; the wharf bent under
-// its deck load, levels 0.5 and 10 along X. The level that completes keeps its outcome; the
-// pile's axial capacity, which stops the single pile's level, is named as the cause.
+// its deck load, levels 0.5 and 10 along X. The level that completes keeps its outcome. The
+// pile's level ends on a singular tangent past its curve: its steps halve below FACMIN, and
+// it reaches 74.02 % of the level's load (its capacity is 74.07 %); the pile's axial capacity,
+// which stops it, is named as the cause.
 TEST(CapOutcome, FlexibilityLevelBelowItsLoadIsReportedAsPartial) {
   const struct {
     const char* name;
@@ -300,8 +307,8 @@ TEST(CapOutcome, FlexibilityLevelBelowItsLoadIsReportedAsPartial) {
         {kSteps, "1.0E-4 1.0E-6 0.5 0.1"},
         {"\n0 0 0 0 0 0 0 0\n", "\n0 2 0 0 0 0 0 0\n"},
         {"0\n0\nLOAD COMBINATIONS", "0\n2\n0.5\n1.5\nLOAD COMBINATIONS"}},
-       "    2 SOLUTION AT    62.50 % OF THE TOTAL LOAD",
-       "     LOAD CASE      1, STIFFNESS ESTIMATION: SOLUTION BELOW THE TOTAL LOAD, LOAD REACHED   62.50 %: BEYOND IT "
+       "    2 SOLUTION AT    74.02 % OF THE TOTAL LOAD",
+       "     LOAD CASE      1, STIFFNESS ESTIMATION: SOLUTION BELOW THE TOTAL LOAD, LOAD REACHED   74.02 %: BEYOND IT "
        "THE PILES REACHED THEIR AXIAL CAPACITY (BEARING)"},
       {"2-D wharf bent",
        "bent_2d_stiff_clay_us.dat",

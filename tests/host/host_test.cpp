@@ -784,7 +784,7 @@ TEST(Host, AnAnalysisBelowItsFullLoadEndsTheRunLogAndTheExitCode) {
   // The cause is named once, in the last words: the piles' axial capacity beyond the load
   // reached; the singular tangents met on the way are one warning, not one a retry.
   expect_one_incomplete(r, log,
-                        "LOAD CASE      1: SOLUTION BELOW THE TOTAL LOAD, LOAD REACHED   12.50 %: BEYOND IT THE PILES "
+                        "LOAD CASE      1: SOLUTION BELOW THE TOTAL LOAD, LOAD REACHED   15.62 %: BEYOND IT THE PILES "
                         "REACHED THEIR AXIAL CAPACITY (PULL-OUT)");
   const std::string singular = "DETERMINANT OF STIFFNESS MATRIX IS ZERO";
   EXPECT_EQ(log.find(singular), log.rfind(singular)) << log;
@@ -1864,7 +1864,7 @@ TEST(Host, APileToleranceTooCoarseIsInTheLastWords) {
     ASSERT_NE(at, std::string::npos) << r.out;
     const std::size_t from_at = at + words.size();
     const std::string line = r.out.substr(from_at, r.out.find('\n', at) - from_at);
-    EXPECT_NE(line.find(" 0.25E-07 M IS TOO COARSE FOR THE ANSWER; GIVE  0.25E-13 M OR LESS"), std::string::npos)
+    EXPECT_NE(line.find(" 0.25E-07 M IS TOO COARSE FOR THE ANSWER; GIVE  0.25E-12 M OR LESS"), std::string::npos)
         << line;
     const std::string log = d.read("job.log");
     EXPECT_NE(log.find("     PILE TOLERANCE TOO COARSE FOR THE ANSWER :    1\n     " + line), std::string::npos)
@@ -2049,7 +2049,10 @@ TEST(Host, ModelWarningsAreInTheLastWords) {
 // at smaller load factors until the increment gives out: each failed attempt's line says the
 // iteration it reached, each completed step's is its own (the step completed before is not
 // said again), and the analysis's last line before its end says where its steps ended, the
-// load factor that the last words give as the load reached.
+// load factor that the last words give as the load reached. The tangent at a state fails
+// only on its own pile solutions: a search trial of the step to 15.62 % whose piles did not
+// close, and that the iteration did not take, does not end the attempt, which completes
+// (six steps, where a tangent failed on that trial's word stopped at five, 12.50 %).
 TEST(Host, ProgressLinesShowTheLoadStepsAsTheyChange) {
   WorkDir d;
   d.write("job.dat", overloaded_group());
@@ -2066,7 +2069,7 @@ TEST(Host, ProgressLinesShowTheLoadStepsAsTheyChange) {
     EXPECT_NE(line[0], '-') << line;
     if (line.rfind("torva: ", 0) == 0) continue;
     if (line == "ANALYSIS FOR LOAD CASE 1/1 FINISHED") {
-      EXPECT_NE(last.find(" proc.) LOAD STEPS ENDED AT TCUR: 0.1250, BELOW THE FULL LOAD"), std::string::npos)
+      EXPECT_NE(last.find(" proc.) LOAD STEPS ENDED AT TCUR: 0.1562, BELOW THE FULL LOAD"), std::string::npos)
           << r.out;
     }
     last = line;
@@ -2090,9 +2093,9 @@ TEST(Host, ProgressLinesShowTheLoadStepsAsTheyChange) {
       ++failed;
     }
   }
-  EXPECT_EQ(completed, 5) << r.out;
+  EXPECT_EQ(completed, 6) << r.out;
   EXPECT_GE(failed, 2) << r.out;
-  EXPECT_NE(r.out.find("LOAD REACHED   12.50 %"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("LOAD REACHED   15.62 %"), std::string::npos) << r.out;
 }
 
 // The 3 x 2 group of the examples with a second load combination, the first's copy: two

@@ -210,8 +210,10 @@ TEST(EstimationSequence, TargetTheLoadCannotReachEndsThePoint) {
 }
 
 // Stiffness levels 0.5, 3.0 and 0.8 of 600 kips down on a pile whose axial curve ends at
-// 1000 kips, with no halving allowed below the full increment: the middle level finds no
-// solution, is marked on the plot data and gets no stiffness; the third level is analysed.
+// 1000 kips, with no halving allowed below the full increment (FACMIN 0.6): the middle level
+// meets a singular tangent past the curve's end, its steps halve on below FACMIN and end with
+// the pile at the end of its curve; the level is marked on the plot data and gets no
+// stiffness; the third level is analysed.
 TEST(EstimationSequence, FailedLevelPointIsMarkedAndTheCaseGoesOn) {
   WorkDir dir;
   std::string t = with_estimation(11, 0, {0.5, 3.0, 0.8});
@@ -226,8 +228,11 @@ TEST(EstimationSequence, FailedLevelPointIsMarkedAndTheCaseGoesOn) {
   EXPECT_TRUE(pld.find("       -1   N:    2  FACTOR :    3.0000\n") != std::string::npos) << pld;
   EXPECT_EQ(count(out, "* EQUIVALENT STIFFNESS MATRIX AT ORIGIN *"), 2);
   EXPECT_TRUE(cas.find("STIFFNESS ESTIMATION, POINT :    3/   3 FACTOR :      0.80000\n") != std::string::npos);
-  // Level 2 has no converged step; levels 1 and 3 and the full load complete.
-  EXPECT_EQ(count(cas, "    3 NO CONVERGENCE ON PILE CAP"), 1);
+  // Level 2 ends with its pile at the end of its curve; levels 1 and 3 and the full load
+  // complete.
+  EXPECT_EQ(count(cas, "   11 PILES AT THE END OF THEIR CURVES"), 1) << cas;
+  EXPECT_NE(cas.find("STIFFNESS ESTIMATION, POINT :   2 NO STIFFNESS: PILES AT THE END OF THEIR CURVES\n"),
+            std::string::npos);
   EXPECT_EQ(count(cas, "    1 ANALYSIS COMPLETED"), 3);
 }
 
