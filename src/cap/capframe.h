@@ -35,6 +35,7 @@
 #include "cap/linesearch.h"
 #include "cap/loadstep.h"
 #include "cap/progress.h"
+#include "cap/rowsums.h"
 #include "cap/tangent.h"
 #include "model/iterstate.h"
 #include "model/model.h"
@@ -97,6 +98,12 @@ struct CapFrame {
   bool by_differences = false;  // the iteration's tangent was taken by differences
   int alone = 0;                // the freedom whose increment was taken alone (0: none)
   CapIterationState it;  // what the pile solutions read besides the rows' head movements
+  // The piles' shapes at the state the iteration last took, which every pile solution of an
+  // evaluation, a tangent or an output pass starts from (it.start): the shapes of the last
+  // converged step, and within an attempt those of the state the iteration stands at. A
+  // trial of the search for the step is not taken, and leaves them; a failed attempt puts
+  // back those of the last converged step.
+  PileShapes start;
 
   CapFrame(Model& model, int k, int& st, const Vec& loads)
       : m(model), kind(k), status(st),
@@ -111,6 +118,11 @@ struct CapFrame {
     for (Vec* v : {&applied, &DDV, &newton, &fixed}) v->fill(0.0);
     SS.fill(0.0);
     SSRAW.fill(0.0);
+    // Every pile at rest before the first step.
+    size_row_shapes(m, m.ROWSHAPE);
+    start = m.ROWSHAPE;
+    kept.shapes = start;
+    it.start = &start;
   }
 
   A& self() { return static_cast<A&>(*this); }
@@ -143,6 +155,7 @@ struct CapFrame {
     }
     last_word = S.word;
     note_tail(S);
+    if (ok) S.shapes = m.ROWSHAPE;
     if (!ok) {
       write_notes(m, S.notes);
       S.notes.clear();
@@ -291,7 +304,10 @@ struct CapFrame {
 
   // The whole analysis: the load steps, then the closing part.
   void run(Vec& FVLAST, Vec& DVLAST) {
-    if (run_steps()) close(FVLAST, DVLAST);
+    if (run_steps()) {
+      start = kept.shapes;  // the output passes start from the answer's own shapes
+      close(FVLAST, DVLAST);
+    }
   }
 
   // The load steps (run_load_steps, loadstep.h; the input refuses a first step above the
@@ -332,6 +348,7 @@ struct CapFrame {
     m.ISTATE = end_istate;
     write_notes(m, lost.notes, TO_RUNLOG);
     move.fall_back();
+    start = kept.shapes;
     ICONVG = -1;
     const bool done = attempt_failed(m, stepper, KSTEP, {KITER, m.MAXITFND, failed_at, end_words(last_end)});
     if (done)
@@ -384,7 +401,10 @@ struct CapFrame {
       return Go::kEnded;
     }
     if (!evaluated && !eval(DV, cur)) return Go::kEnded;
-    if (!evaluated) cur_at = DV;
+    if (!evaluated) {
+      cur_at = DV;
+      start = cur.shapes;
+    }
     evaluated = false;
     if (restart) {
       search.start(cur.phi, nt, noise.L);
@@ -421,6 +441,7 @@ struct CapFrame {
     }
     move.advance(DDV);
     cur_at = DV;
+    start = cur.shapes;
     trace_step();
     evaluated = true;
     CapNorms nn{};

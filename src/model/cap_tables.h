@@ -9,6 +9,7 @@
 #include "model/input_tables.h"
 #include "model/limits.h"
 #include "model/messages.h"
+#include "model/pileshapes.h"
 #include "model/table.h"
 
 namespace torva {
@@ -43,6 +44,9 @@ struct CAP3DWORK {
   // pile-row loops (held type-erased: the model does not depend on the pile solution).
   std::shared_ptr<void> PSCRATCH;
   int NPSCRATCH;
+  // Each row's closed shape of the last pile-row force sum (2-D and 3-D), the row's own slice
+  // written by its row alone; sized by the cap analysis that reads it.
+  PileShapes ROWSHAPE;
 };
 
 // The states of a stiffness estimation that do not balance their load: LEVELOUT(d, s) 1

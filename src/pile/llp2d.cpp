@@ -166,6 +166,18 @@ bool secant_springs(const Pile2d& p, const CapIterationState& cs, int& status, L
   return true;
 }
 
+// The start of the solution: in a cap iteration the pile's own shape at the state the
+// iteration last took, with its secant springs (and the soil movement's load) at that
+// shape, so that the springs pass their peaks in the order the loading takes them; outside
+// one the starting springs of a straight pile. False when a curve's lookup fails.
+bool start_from(const Pile2d& p, const CapIterationState& cs, double yt, int& status, Llp2dScratch& s) {
+  const int len = p.N + 3;
+  if (!cs.start || !cs.start->holds(p.g, len)) return starting_springs(p, cs, yt, status, s);
+  const double* y0 = cs.start->y_of(p.g);
+  for (int mm = 1; mm <= len; ++mm) s.y(mm) = y0[mm - 1];
+  return secant_springs(p, cs, status, s);
+}
+
 // 8. The solves until the shape closes: the head condition rebuilt before every solve from
 // the current head stiffness (a nonlinear section changes it), as in the 3-D solution (the
 // plane's slope dy/dx at the head is st, so the head rows take the rotation with the
@@ -259,7 +271,7 @@ bool LLP2D(Model& m, const CapIterationState& cs, int g, double yt, double st, d
     DLOADY(m, t, g, s.q0);
     for (int k = 1; k <= n + 1; ++k) s.q(k + 3) = s.q0(k);
   }
-  if (!starting_springs(p, cs, yt, status, s)) return false;
+  if (!start_from(p, cs, yt, status, s)) return false;
   beam_column_terms(p, P, FAX, s);
   if (!close_shape(p, cs, P, yt, st, status, s)) return false;
   shape_forces(p, V, M, s);
