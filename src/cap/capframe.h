@@ -98,11 +98,13 @@ struct CapFrame {
   bool by_differences = false;  // the iteration's tangent was taken by differences
   int alone = 0;                // the freedom whose increment was taken alone (0: none)
   CapIterationState it;  // what the pile solutions read besides the rows' head movements
-  // The piles' shapes at the state the iteration last took, which every pile solution of an
-  // evaluation, a tangent or an output pass starts from (it.start): the shapes of the last
-  // converged step, and within an attempt those of the state the iteration stands at. A
-  // trial of the search for the step is not taken, and leaves them; a failed attempt puts
-  // back those of the last converged step.
+  // The piles' shapes that every pile solution of an evaluation, a tangent or an output pass
+  // starts from (it.start): those of the last converged step, so that the springs pass their
+  // peaks in the order the loading takes them. They stay the same through an attempt, every
+  // state of its iterations and trials thus one function of its displacement (a start taken
+  // from each state the iteration stands at moves the forces of a state evaluated again by
+  // what its closures leave, and the search for the step then finds no fraction that lowers
+  // the residual); a step that converges takes its state's, a failed attempt keeps them.
   PileShapes start;
 
   CapFrame(Model& model, int k, int& st, const Vec& loads)
@@ -325,6 +327,7 @@ struct CapFrame {
     ICONVG = 1;
     tolconv = it.tolpile;
     kept = cur;
+    start = kept.shapes;
     m.ISTATE = kept.word.istate;
     move.accept();
     self().keep();
@@ -401,10 +404,7 @@ struct CapFrame {
       return Go::kEnded;
     }
     if (!evaluated && !eval(DV, cur)) return Go::kEnded;
-    if (!evaluated) {
-      cur_at = DV;
-      start = cur.shapes;
-    }
+    if (!evaluated) cur_at = DV;
     evaluated = false;
     if (restart) {
       search.start(cur.phi, nt, noise.L);
@@ -441,7 +441,6 @@ struct CapFrame {
     }
     move.advance(DDV);
     cur_at = DV;
-    start = cur.shapes;
     trace_step();
     evaluated = true;
     CapNorms nn{};

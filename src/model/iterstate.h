@@ -29,10 +29,9 @@ struct CapIterationState {
   double tcursm = 0.0;
   const Arr1<double, MAXROWP>* pmult = nullptr;
   const Arr1<double, MAXROWP>* ymult = nullptr;
-  // The piles' shapes at the state the iteration last took (the last converged step, or
-  // within an iteration the state it stands at): each pile solution starts from its row's,
-  // so that its springs pass their peaks in the order the loading takes them. None outside
-  // a cap iteration: a solution then starts from its straight pile.
+  // The piles' shapes of the last converged step of the cap iteration: each pile solution
+  // starts from its row's, so that its springs pass their peaks in the order the loading
+  // takes them. None outside a cap iteration: a solution then starts from its straight pile.
   const PileShapes* start = nullptr;
   // The group factors of row g at this state.
   RowFactors factors(int g) const { return {(*pmult)(g), (*ymult)(g)}; }
