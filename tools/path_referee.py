@@ -25,6 +25,13 @@ import subprocess
 import sys
 import tempfile
 
+# Sets of deflections (a printed curve holds at most 25 points), taken together.
+DEFL2 = [0.0005, 0.0015, 0.003, 0.006, 0.008, 0.012, 0.016, 0.025, 0.035, 0.045, 0.054, 0.0574,
+         0.058, 0.062, 0.085, 0.125, 0.175, 0.25, 0.35, 0.5, 0.7, 0.9, 1.15, 1.5, 1.9]
+DEFL3 = [1e-6, 3e-6, 1e-5, 3e-5, 6e-5, 1e-4, 2e-4, 3e-4, 4e-4, 7e-4, 0.0012, 0.0025, 0.0035,
+         0.005, 0.007, 0.0105, 0.014, 0.018, 0.022, 0.028, 0.033, 0.038, 0.043, 0.048, 0.052]
+DEFL4 = [0.056, 0.0572, 0.0578, 0.06, 0.065, 0.075, 0.09, 0.11, 0.135, 0.16, 0.19, 0.225, 0.275,
+         0.325, 0.375, 0.45, 0.55, 0.65, 0.75, 0.85, 0.95, 1.05, 1.1, 1.2, 1.4]
 DEFL = [0.0, 0.001, 0.002, 0.004, 0.0096, 0.02, 0.03, 0.04, 0.05, 0.0575, 0.0577, 0.07, 0.1, 0.15,
         0.2, 0.3, 0.4, 0.6, 0.8, 1.0, 1.3, 1.7, 2.2, 3.0, 5.0]
 
@@ -33,7 +40,7 @@ def sections(lines):
     return {l.strip(): i for i, l in enumerate(lines) if re.match(r'^[A-Z][A-Z -]+$', l.strip())}
 
 
-def printed_curves(host, model, row, depths, work):
+def printed_curves(host, model, row, depths, work, defl):
     """The engine's curves of `row` at `depths` (ft): {depth: [(y, p), ...]}."""
     lines = open(model).read().split('\n')
     ctl = lines[3].split()
@@ -42,7 +49,7 @@ def printed_curves(host, model, row, depths, work):
     at = lines.index('ROWS WITH GENERATED LOAD-SETTLEMENT CURVES')
     req = ['REQUESTED P-Y CURVES', str(len(depths))]
     for d in depths:  # the curve at the head from just below it (none is printed at the top)
-        req += [f'{row} {max(d, 1e-4)}', str(len(DEFL)), ' '.join(repr(v) for v in DEFL)]
+        req += [f'{row} {max(d, 1e-4)}', str(len(defl)), ' '.join(repr(v) for v in defl)]
     lines = lines[:at] + req + lines[at:]
     path = os.path.join(work, 'curves.dat')
     open(path, 'w').write('\n'.join(lines))
@@ -196,15 +203,15 @@ def follow(pile, head, krot, scales, step):
             yy, V, M, r = resid(yt, S, y)
             if not r or max(abs(v) for v in r) < 1e-3:
                 break
-            d = 1e-7
+            d = 1e-5
             if head == 'fixed':
                 _, V1, _, r1 = resid(yt + d, S, yy)
                 yt -= r[0] / ((r1[0] - r[0]) / d)
             else:
                 _, _, _, ra = resid(yt + d, S, yy)
-                _, _, _, rb = resid(yt, S + d * 1e-2, yy)
-                J = [[(ra[0] - r[0]) / d, (rb[0] - r[0]) / (d * 1e-2)],
-                     [(ra[1] - r[1]) / d, (rb[1] - r[1]) / (d * 1e-2)]]
+                _, _, _, rb = resid(yt, S + d * 1e-1, yy)
+                J = [[(ra[0] - r[0]) / d, (rb[0] - r[0]) / (d * 1e-1)],
+                     [(ra[1] - r[1]) / d, (rb[1] - r[1]) / (d * 1e-1)]]
                 det = J[0][0] * J[1][1] - J[0][1] * J[1][0]
                 yt -= (J[1][1] * r[0] - J[0][1] * r[1]) / det
                 S -= (-J[1][0] * r[0] + J[0][0] * r[1]) / det
@@ -242,8 +249,11 @@ def main():
     work = tempfile.mkdtemp(prefix='referee')
     curves = {}
     for chunk in range(0, len(depths), 50):
-        curves.update(printed_curves(os.path.abspath(a.host), os.path.abspath(a.model), a.row,
-                                     depths[chunk:chunk + 50], work))
+        for defl in (DEFL, DEFL2, DEFL3, DEFL4):
+            got = printed_curves(os.path.abspath(a.host), os.path.abspath(a.model), a.row,
+                                 depths[chunk:chunk + 50], work, defl)
+            for d, pts in got.items():
+                curves[d] = sorted(set(curves.get(d, []) + pts))
     if not os.environ.get('REFEREE_KEEP'): shutil.rmtree(work, ignore_errors=True)
     node_curves = [curves.get(round(max(d, 1e-4), 3)) for d in depths]
     mv = [tuple(map(float, p.split(':'))) for p in a.movement.split(',')]

@@ -91,7 +91,7 @@ struct Pile2d {
   bool user, mphi, moving;
 };
 
-// 1. A straight pile, nothing carried over from an earlier call.
+// 1. A straight pile, nothing carried over from an earlier call (the start follows).
 void straight_pile(Llp2dScratch& s) {
   for (NodeVec* v : {&s.y, &s.yold, &s.EI, &s.Es, &s.Pax, &s.q, &s.a, &s.b, &s.c, &s.q0, &s.sm,
                      &s.zero, &s.yk, &s.Esp, &s.pr, &s.Fsm, &s.ym, &s.s1m, &s.Espm, &s.prm, &s.Fm,

@@ -409,8 +409,8 @@ bool LLP3D(Model& m, const CapIterationState& cs, int g, double yt, double Sy, d
   // The row's curve inputs stay as they are until this solution returns.
   PySolution curves(s.kept);
 
-  // Set-up: a straight pile, the soil movement and the distributed loads at its nodes, the
-  // initial springs, the axial force and the bending stiffness.
+  // Set-up: the arrays cleared, the soil movement and the distributed loads at its nodes, the
+  // starting shape and springs, the axial force and the bending stiffness.
   straight_pile(s);
   const bool moving = pile_soil_movement(m, g, n, cs.tcursm, s.smy, &s.smz);
   if (m.DLNODES(g) != 0) distributed_loads(m, g, t, n, s);
