@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "cap/capanalysis.h"
 #include "cap/capreport.h"
@@ -106,6 +107,9 @@ struct CapFrame {
   // what its closures leave, and the search for the step then finds no fraction that lowers
   // the residual); a step that converges takes its state's, a failed attempt keeps them.
   PileShapes start;
+  // The shapes the attempt of the last converged step started from: the output passes start
+  // from them, so that they evaluate the answer's state as the attempt did, to the bit.
+  PileShapes answer_start;
 
   CapFrame(Model& model, int k, int& st, const Vec& loads)
       : m(model), kind(k), status(st),
@@ -124,6 +128,8 @@ struct CapFrame {
     size_row_shapes(m, m.ROWSHAPE);
     start = m.ROWSHAPE;
     kept.shapes = start;
+    answer_start = start;
+    m.ROWSTART = PileShapes{};
     it.start = &start;
   }
 
@@ -307,7 +313,8 @@ struct CapFrame {
   // The whole analysis: the load steps, then the closing part.
   void run(Vec& FVLAST, Vec& DVLAST) {
     if (run_steps()) {
-      start = kept.shapes;  // the output passes start from the answer's own shapes
+      start = answer_start;  // the output passes evaluate the answer as its attempt did
+      m.ROWSTART = answer_start;  // and so does an evaluation of it afterwards
       close(FVLAST, DVLAST);
     }
   }
@@ -327,6 +334,7 @@ struct CapFrame {
     ICONVG = 1;
     tolconv = it.tolpile;
     kept = cur;
+    std::swap(answer_start, start);
     start = kept.shapes;
     m.ISTATE = kept.word.istate;
     move.accept();
