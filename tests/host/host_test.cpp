@@ -724,7 +724,7 @@ TEST(Host, AnAnalysisBelowItsFullLoadEndsTheRunLogAndTheExitCode) {
   d.write("job.dat", overloaded_group());
   const HostRun r = run_host(d.path(), {"job.dat"});
   const std::string log = d.read("job.log");
-  expect_one_incomplete(r, log, "LOAD CASE      1: SOLUTION BELOW THE TOTAL LOAD, LOAD REACHED   12.50 %");
+  expect_one_incomplete(r, log, "LOAD CASE      1: SOLUTION BELOW THE TOTAL LOAD, LOAD REACHED   14.06 %");
   // The engine's own status stays that of a completed run; the host's last words give one
   // number for the outcome, its exit code's.
   EXPECT_NE(log.find("     ANALYSIS COMPLETED\n"), std::string::npos);
@@ -1634,8 +1634,9 @@ TEST(Host, APileToleranceTooCoarseIsInTheLastWords) {
 // An answer with springs on the falling part of their p-y curves (two rows of pipes in silt
 // over vuggy limestone, a soil movement alone): the last words name the analysis, the
 // springs, rows and criteria and that the answer depends on the load path, as the run log's
-// last lines do, whether it completed (FACINC 1.0, exit 0) or its load steps stopped on the
-// falling curves (FACINC 0.25, exit 60, at 46.88 % of the load).
+// last lines do, at every load step (FACINC 1.0 on the silt's falling springs, 0.25 on the
+// rock's past its drop, both complete now that each pile starts from its shape of the last
+// converged step).
 TEST(Host, AnAnswerOnFallingCurvesIsInTheLastWords) {
   std::ifstream in(std::string(TORVA_SOURCE_DIR) + "/tests/cap/vuggy_move_silt_2d_us.dat");
   std::ostringstream text;
@@ -1648,7 +1649,7 @@ TEST(Host, AnAnswerOnFallingCurvesIsInTheLastWords) {
     const char* words;
   } cases[] = {
       {"1.0", 0, "24 SPRINGS OF PILE ROWS 1 AND 2 ON FALLING P-Y CURVES (VUGGY LIMESTONE, SILT): "},
-      {"0.25", 60, "4 SPRINGS OF PILE ROWS 1 AND 2 ON FALLING P-Y CURVES (VUGGY LIMESTONE) AT   46.88 % OF THE LOAD: "},
+      {"0.25", 0, "20 SPRINGS OF PILE ROWS 1 AND 2 ON FALLING P-Y CURVES (VUGGY LIMESTONE, SILT): "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.step);
@@ -1703,7 +1704,7 @@ TEST(Host, ProgressLinesShowTheLoadStepsAsTheyChange) {
     EXPECT_NE(line[0], '-') << line;
     if (line.rfind("torva: ", 0) == 0) continue;
     if (line == "ANALYSIS FOR LOAD CASE 1/1 FINISHED") {
-      EXPECT_NE(last.find(" proc.) LOAD STEPS ENDED AT TCUR: 0.1250, BELOW THE FULL LOAD"), std::string::npos)
+      EXPECT_NE(last.find(" proc.) LOAD STEPS ENDED AT TCUR: 0.1406, BELOW THE FULL LOAD"), std::string::npos)
           << r.out;
     }
     last = line;
@@ -1727,9 +1728,9 @@ TEST(Host, ProgressLinesShowTheLoadStepsAsTheyChange) {
       ++failed;
     }
   }
-  EXPECT_EQ(completed, 5) << r.out;
+  EXPECT_EQ(completed, 8) << r.out;
   EXPECT_GE(failed, 2) << r.out;
-  EXPECT_NE(r.out.find("LOAD REACHED   12.50 %"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("LOAD REACHED   14.06 %"), std::string::npos) << r.out;
 }
 
 // The 3 x 2 group of the examples with a second load combination, the first's copy: two
