@@ -105,7 +105,9 @@ struct CapFrame {
   // state of its iterations and trials thus one function of its displacement (a start taken
   // from each state the iteration stands at moves the forces of a state evaluated again by
   // what its closures leave, and the search for the step then finds no fraction that lowers
-  // the residual); a step that converges takes its state's, a failed attempt keeps them.
+  // the residual); a step that converges takes its state's, a failed attempt keeps them, and
+  // an attempt that closes its piles finer starts again from the shapes of the state it
+  // stands at.
   PileShapes start;
   // The shapes the attempt of the last converged step started from: the output passes start
   // from them, so that they evaluate the answer's state as the attempt did, to the bit.
@@ -392,7 +394,9 @@ struct CapFrame {
       const Go g = iteration();
       if (g == Go::kAgain) {
         // The state at DV is evaluated again with the finer closures; the line search and
-        // the watch of the residual start again from it.
+        // the watch of the residual start again from it, and the pile solutions from its
+        // shapes, whose closures the finer ones refine.
+        start = cur.shapes;
         evaluated = false;
         restart = true;
         continue;

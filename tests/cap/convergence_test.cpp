@@ -544,8 +544,11 @@ TEST(CoarsePileTolerance, ClosesThePilesFinerForASmallAnswerAndSaysSo) {
         EXPECT_GT(finer, log.find(std::string(step) == "1.0" ? "STEP     1" : "STEP     4, TCUR     1.0000"));
       }
       for (const std::string& f : {log, out}) {
+        // The last step, starting from the shapes of the step before, closes within a finer
+        // tolerance than the single step from rest before its closures are fine.
+        const std::string within = std::string(step) == "1.0" ? "0.25E-12" : "0.10E-12";
         EXPECT_EQ(f.find("** WARNING **  TOLPILE =  0.25E-07 M IS TOO COARSE FOR THIS ANSWER:\n"
-                         "                    ITS PILE SOLUTIONS WERE CLOSED WITHIN  0.25E-12 M FOR IT;\n"
+                         "                    ITS PILE SOLUTIONS WERE CLOSED WITHIN  " + within + " M FOR IT;\n"
                          "                    GIVE TOLPILE  0.25E-13 M OR LESS\n") != std::string::npos,
                   coarse);
       }
