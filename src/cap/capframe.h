@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "cap/capanalysis.h"
 #include "cap/capreport.h"
@@ -35,6 +36,7 @@
 #include "cap/linesearch.h"
 #include "cap/loadstep.h"
 #include "cap/progress.h"
+#include "cap/rowsums.h"
 #include "cap/tangent.h"
 #include "model/iterstate.h"
 #include "model/model.h"
@@ -94,6 +96,19 @@ struct CapFrame {
   bool by_differences = false;  // the iteration's tangent was taken by differences
   int alone = 0;                // the freedom whose increment was taken alone (0: none)
   CapIterationState it;  // what the pile solutions read besides the rows' head movements
+  // The piles' shapes that every pile solution of an evaluation, a tangent or an output pass
+  // starts from (it.start): those of the last converged step, so that the springs pass their
+  // peaks in the order the loading takes them. They stay the same through an attempt, every
+  // state of its iterations and trials thus one function of its displacement (a start taken
+  // from each state the iteration stands at moves the forces of a state evaluated again by
+  // what its closures leave, and the search for the step then finds no fraction that lowers
+  // the residual); a step that converges takes its state's, a failed attempt keeps them, and
+  // an attempt that closes its piles finer starts again from the shapes of the state it
+  // stands at.
+  PileShapes start;
+  // The shapes the attempt of the last converged step started from: the output passes start
+  // from them, so that they evaluate the answer's state as the attempt did, to the bit.
+  PileShapes answer_start;
 
   CapFrame(Model& model, int k, int& st, const Vec& loads)
       : m(model), kind(k), status(st),
@@ -108,6 +123,13 @@ struct CapFrame {
     for (Vec* v : {&applied, &DDV, &newton, &fixed}) v->fill(0.0);
     SS.fill(0.0);
     SSRAW.fill(0.0);
+    // Every pile at rest before the first step.
+    size_row_shapes(m, m.ROWSHAPE);
+    start = m.ROWSHAPE;
+    kept.shapes = start;
+    answer_start = start;
+    m.ROWSTART = PileShapes{};
+    it.start = &start;
   }
 
   A& self() { return static_cast<A&>(*this); }
@@ -139,6 +161,7 @@ struct CapFrame {
       ok = self().evaluate(D, S);
     }
     note_tail(S);
+    if (ok) S.shapes = m.ROWSHAPE;
     if (!ok) {
       write_notes(m, S.notes);
       S.notes.clear();
@@ -297,7 +320,11 @@ struct CapFrame {
 
   // The whole analysis: the load steps, then the closing part.
   void run(Vec& FVLAST, Vec& DVLAST) {
-    if (run_steps()) close(FVLAST, DVLAST);
+    if (run_steps()) {
+      start = answer_start;  // the output passes evaluate the answer as its attempt did
+      m.ROWSTART = answer_start;  // and so does an evaluation of it afterwards
+      close(FVLAST, DVLAST);
+    }
   }
 
   // The load steps (run_load_steps, loadstep.h; the input refuses a first step above the
@@ -315,6 +342,8 @@ struct CapFrame {
     ICONVG = 1;
     tolconv = it.tolpile;
     kept = cur;
+    std::swap(answer_start, start);
+    start = kept.shapes;
     m.ISTATE = kept.word.istate;
     move.accept();
     self().keep();
@@ -338,6 +367,7 @@ struct CapFrame {
     m.ISTATE = end_istate;
     write_notes(m, lost.notes, TO_RUNLOG);
     move.fall_back();
+    start = kept.shapes;
     ICONVG = -1;
     const bool done = attempt_failed(m, stepper, KSTEP, {KITER, m.MAXITFND, failed_at, end_words(last_end), last_end == AttemptEnd::kSingular});
     if (done)
@@ -371,7 +401,9 @@ struct CapFrame {
       const Go g = iteration();
       if (g == Go::kAgain) {
         // The state at DV is evaluated again with the finer closures; the line search and
-        // the watch of the residual start again from it.
+        // the watch of the residual start again from it, and the pile solutions from its
+        // shapes, whose closures the finer ones refine.
+        start = cur.shapes;
         evaluated = false;
         restart = true;
         continue;

@@ -90,7 +90,9 @@ CapIterationState state_at(const Model& m, const CapIterationState& cs, double u
 }
 
 CapIterationState single_state(const Model& m, double uy, double uz) {
-  return state_at(m, {answer_tolerance(m), 0.0, m.TCURSM, &m.PMULT, &m.YMULT}, uy, uz);
+  CapIterationState s = state_at(m, {answer_tolerance(m), 0.0, m.TCURSM, &m.PMULT, &m.YMULT}, uy, uz);
+  s.start = m.ROWSTART.rows > 0 ? &m.ROWSTART : nullptr;
+  return s;
 }
 
 void CAPPASV(Model& m, const CapIterationState& cs, Vec6& F, const Vec6& U, int& status, PileWord& word) {

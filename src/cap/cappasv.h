@@ -70,7 +70,7 @@ CapIterationState state_at(const Model& m, const CapIterationState& cs, double u
 // The state of an evaluation outside a cap iteration at the movement (uy, uz), such as a
 // look again at an answer reported: the pile tolerance the last analysis's answer closed
 // to (answer_tolerance; the case's TOLPILE before one) and the passive deflection of the
-// movement.
+// movement; its pile solutions start from the shapes the answer's started from (ROWSTART).
 CapIterationState single_state(const Model& m, double uy, double uz);
 
 // The same at U from the rows' cap-level reaction there, at the state cs of U (state_at:

@@ -32,6 +32,9 @@ struct CapState {
   // and counts of piles beyond their axial and torsion curves its evaluation returned.
   Notes notes;
   PileWord word;
+  // The piles' closed shapes of its rows, which the pile solutions start from once the
+  // iteration takes the state.
+  PileShapes shapes;
 };
 
 // A state as it is reported: the load it is given (the load reached; for a case given at a

@@ -4,11 +4,13 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "cap/cappasv.h"
 #include "io/platform.h"
 #include "io/threads.h"
+#include "pile/node.h"
 #include "pile/pilef.h"
 #include "pile/pilestif.h"
 #include "pile/ptrans.h"
@@ -96,6 +98,7 @@ void FVEC(Model& m, const CapIterationState& cs, Vec6& F, const Vec6& U, int& st
     int st = 0;
     PILEF(m, cs, g, f, u, st, ps);
     if (st == 0) {
+      keep_row_shape(m, g, ps.llp.y, &ps.llp.z);
       MATVEC6(fo, Ht, f);
       for (int i = 0; i < 6; ++i) {
         out[std::size_t(i)] = fo(i + 1);
@@ -156,6 +159,17 @@ void STIFF(Model& m, const CapIterationState& cs, Mat6& K, const Vec6& U, int& s
     m.TPAR += platform::wall_seconds() - t0;
   else
     m.TPRT += platform::wall_seconds() - t0;
+}
+
+void keep_row_shape(Model& m, int g, const NodeVec& y, const NodeVec* z) {
+  const int len = pile_layout(m, g).N + 3;
+  if (m.ROWSHAPE.holds(g, len)) m.ROWSHAPE.take_row(g, y.data(), z ? z->data() : nullptr, len);
+}
+
+void size_row_shapes(const Model& m, PileShapes& s) {
+  int len = 0;
+  for (int g = 1; g <= m.NROW; ++g) len = std::max(len, pile_layout(m, g).N + 3);
+  s.size(m.NROW, len);
 }
 
 void gather_rows(Model& m, const std::vector<RowCapture>& rows, int nrow, int& status, PileWord& word) {

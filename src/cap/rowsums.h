@@ -45,6 +45,13 @@ int row_loop_threads(Model& m);
 // pile solution at the state cs of U (as FVEC's), the rows' word into `word`.
 void STIFF(Model& m, const CapIterationState& cs, Mat6& K, const Vec6& U, int& status, PileWord& word);
 
+// Row g's closed shape of a force sum (y; z in 3-D, none in 2-D) into its own slice of the
+// model's ROWSHAPE, which a cap iteration takes into the state it evaluates.
+void keep_row_shape(Model& m, int g, const NodeVec& y, const NodeVec* z);
+// A set of shapes sized for the model's rows and the nodes their piles use, every pile at
+// rest.
+void size_row_shapes(const Model& m, PileShapes& s);
+
 // After a parallel loop over the rows 1..nrow: their captured lines replayed in row order,
 // their pile-state words and warning counts taken into `word` in row order, then their
 // status (the first failing row's, where none is set yet).

@@ -134,6 +134,7 @@ void FVEC2D(Model& m, const CapIterationState& cs, Vec3& F, const Vec3& U, int& 
     int st = 0;
     PILEF2D(m, cs, g, r, Uc, st, s);
     if (st == 0) {
+      keep_row_shape(m, g, s.llp.y, nullptr);
       Mat3 B, A;
       ROWTRANS2D(m, g, B, A);
       for (int i = 0; i < 3; ++i) {

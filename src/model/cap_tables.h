@@ -9,6 +9,7 @@
 #include "model/input_tables.h"
 #include "model/limits.h"
 #include "model/messages.h"
+#include "model/pileshapes.h"
 #include "model/table.h"
 
 namespace torva {
@@ -43,6 +44,13 @@ struct CAP3DWORK {
   // pile-row loops (held type-erased: the model does not depend on the pile solution).
   std::shared_ptr<void> PSCRATCH;
   int NPSCRATCH;
+  // Each row's closed shape of the last pile-row force sum (2-D and 3-D), the row's own slice
+  // written by its row alone; sized by the cap analysis that reads it.
+  PileShapes ROWSHAPE;
+  // The shapes the pile solutions of the last answer started from (empty before one): an
+  // evaluation outside the cap iteration (single_state) starts from them, and so evaluates
+  // the answer's state as its analysis did.
+  PileShapes ROWSTART;
 };
 
 // The states of a stiffness estimation that do not balance their load: LEVELOUT(d, s) 1

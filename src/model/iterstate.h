@@ -6,6 +6,7 @@
 #pragma once
 
 #include "model/model.h"
+#include "model/pileshapes.h"
 
 namespace torva {
 
@@ -20,7 +21,7 @@ namespace torva {
 // value it holds belongs to that movement or to the iteration, never to the evaluation
 // before. The group factors (p- and y-multipliers of each row) are those of the movement
 // evaluated: a 3-D cap whose factors follow its movement computes them into its own tables
-// and points here at them; elsewhere they are the model's. Three doubles and two pointers:
+// and points here at them; elsewhere they are the model's. Three doubles and three pointers:
 // passed to the per-pile solution without a copy of any table.
 struct CapIterationState {
   double tolpile = 0.0;
@@ -28,6 +29,10 @@ struct CapIterationState {
   double tcursm = 0.0;
   const Arr1<double, MAXROWP>* pmult = nullptr;
   const Arr1<double, MAXROWP>* ymult = nullptr;
+  // The piles' shapes of the last converged step of the cap iteration: each pile solution
+  // starts from its row's, so that its springs pass their peaks in the order the loading
+  // takes them. None outside a cap iteration: a solution then starts from its straight pile.
+  const PileShapes* start = nullptr;
   // The group factors of row g at this state.
   RowFactors factors(int g) const { return {(*pmult)(g), (*ymult)(g)}; }
 };

@@ -91,7 +91,7 @@ struct Pile2d {
   bool user, mphi, moving;
 };
 
-// 1. A straight pile, nothing carried over from an earlier call.
+// 1. A straight pile, nothing carried over from an earlier call (the start follows).
 void straight_pile(Llp2dScratch& s) {
   for (NodeVec* v : {&s.y, &s.yold, &s.EI, &s.Es, &s.Pax, &s.q, &s.a, &s.b, &s.c, &s.q0, &s.sm,
                      &s.zero, &s.yk, &s.Esp, &s.pr, &s.Fsm, &s.ym, &s.s1m, &s.Espm, &s.prm, &s.Fm,
@@ -164,6 +164,18 @@ bool secant_springs(const Pile2d& p, const CapIterationState& cs, int& status, L
     if (p.moving) s.q(k + 3) = s.q0(k) + s.sm(k) * s.Esp(k);  // movement as a load
   }
   return true;
+}
+
+// The start of the solution: in a cap iteration the pile's own shape at the state the
+// iteration last took, with its secant springs (and the soil movement's load) at that
+// shape, so that the springs pass their peaks in the order the loading takes them; outside
+// one the starting springs of a straight pile. False when a curve's lookup fails.
+bool start_from(const Pile2d& p, const CapIterationState& cs, double yt, int& status, Llp2dScratch& s) {
+  const int len = p.N + 3;
+  if (!cs.start || !cs.start->holds(p.g, len)) return starting_springs(p, cs, yt, status, s);
+  const double* y0 = cs.start->y_of(p.g);
+  for (int mm = 1; mm <= len; ++mm) s.y(mm) = y0[mm - 1];
+  return secant_springs(p, cs, status, s);
 }
 
 // 8. The solves until the shape closes: the head condition rebuilt before every solve from
@@ -259,7 +271,7 @@ bool LLP2D(Model& m, const CapIterationState& cs, int g, double yt, double st, d
     DLOADY(m, t, g, s.q0);
     for (int k = 1; k <= n + 1; ++k) s.q(k + 3) = s.q0(k);
   }
-  if (!starting_springs(p, cs, yt, status, s)) return false;
+  if (!start_from(p, cs, yt, status, s)) return false;
   beam_column_terms(p, P, FAX, s);
   if (!close_shape(p, cs, P, yt, st, status, s)) return false;
   shape_forces(p, V, M, s);

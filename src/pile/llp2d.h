@@ -16,8 +16,9 @@ namespace torva {
 // Working storage of one 2-D lateral solution. One per thread, made once and lent to
 // every call; every array is cleared at the start of a call, so nothing survives from
 // one call to the next but the kept curve constants, which are used only while their
-// inputs are unchanged. Arrays are indexed by the solution entry m (head 4, tip NSEG + 4)
-// unless marked "by pile node k".
+// inputs are unchanged (a solution in a cap iteration starts from its row's shape that the
+// iteration hands it, cs.start). Arrays are indexed by the solution entry m (head 4, tip
+// NSEG + 4) unless marked "by pile node k".
 struct Llp2dScratch {
   NodeVec y, yold;          // lateral deflection, and that of the previous solve
   NodeVec EI;               // flexural rigidity
@@ -46,7 +47,8 @@ struct Llp2dScratch {
 // axial movement and force along the pile (entry 4 the head), read only.
 //
 // The shape closes to cs.tolpile; user p-y curves read the cap's passive deflection
-// cs.capuh at cap level.
+// cs.capuh at cap level. In a cap iteration (cs.start) the solution starts from the row's
+// shape there and its secant springs; otherwise from a straight pile.
 //
 // Returns true with the lateral head force V and the head moment M when the shape
 // closed; in the output passes it then stores the row's results (IOPASS = 1) or its

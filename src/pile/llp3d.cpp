@@ -409,17 +409,35 @@ bool LLP3D(Model& m, const CapIterationState& cs, int g, double yt, double Sy, d
   // The row's curve inputs stay as they are until this solution returns.
   PySolution curves(s.kept);
 
-  // Set-up: a straight pile, the soil movement and the distributed loads at its nodes, the
-  // initial springs, the axial force and the bending stiffness.
+  // Set-up: the arrays cleared, the soil movement and the distributed loads at its nodes, the
+  // starting shape and springs, the axial force and the bending stiffness.
   straight_pile(s);
   const bool moving = pile_soil_movement(m, g, n, cs.tcursm, s.smy, &s.smz);
   if (m.DLNODES(g) != 0) distributed_loads(m, g, t, n, s);
   const bool same = same_setup(m, g, t, n, s);
-  const bool warned = initial_moduli(m, g, n, N, user, same, cs.capuh, cs.factors(g), s);
+  // In a cap iteration the pile starts from its own shape at the state the iteration last
+  // took, on the secant springs of that shape, so that its springs pass their peaks in the
+  // order the loading takes them; outside one from the initial moduli of a straight pile.
+  const bool from_shape = cs.start && cs.start->holds(g, N + 3);
+  bool warned = false;
+  if (from_shape) {
+    const double *y0 = cs.start->y_of(g), *z0 = cs.start->z_of(g);
+    for (int mm = 1; mm <= N + 3; ++mm) {
+      s.y(mm) = y0[mm - 1];
+      s.z(mm) = z0[mm - 1];
+    }
+    for (int k = 1; k <= n + 1; ++k) {
+      s.s1m(k + 3) = s.smy(k);
+      s.s2m(k + 3) = s.smz(k);
+    }
+  } else {
+    warned = initial_moduli(m, g, n, N, user, same, cs.capuh, cs.factors(g), s);
+  }
   axial_force(m, g, N, P, FAX, s);
   section_stiffness(m, g, t, n, !mphi && same && s.setup.ei, s);
-  if (!same) keep_setup(m, g, t, n, !mphi, !user && !warned, s);
+  if (!same) keep_setup(m, g, t, n, !mphi, !user && !warned && !from_shape, s);
   if (mphi) moment_curvature(m, g, P, s);
+  if (from_shape && !secant_springs(m, g, t, n, user, moving, 1, cs.capuh, cs.factors(g), status, s)) return false;
 
   // Solves of both planes on the springs of the last shape until two successive shapes
   // agree at every node (at least two solves).

@@ -15,7 +15,8 @@ namespace torva {
 
 // Working storage of one lateral pile solution. One per thread, sized once and lent to
 // every call; nothing in it survives from one call to the next but the kept curve
-// constants, which are used only while their inputs are unchanged. Arrays are indexed by
+// constants, which are used only while their inputs are unchanged (the start of a solution
+// in a cap iteration is the iteration's, cs.start). Arrays are indexed by
 // the solution entry m (head 4, tip NSEG + 4) unless marked "by pile node k".
 struct Llp3dScratch {
   NodeVec y, z, yold, zold;     // deflections of the two planes, and of the previous solve
@@ -59,7 +60,8 @@ struct Llp3dScratch {
 // movement and force along the pile (entry 4 the head).
 //
 // The shape closes to cs.tolpile; user p-y curves read the cap's passive deflection
-// cs.capuh at cap level.
+// cs.capuh at cap level. In a cap iteration (cs.start) the solution starts from the row's
+// shape there and its secant springs; otherwise from the initial moduli of a straight pile.
 //
 // Returns true when the shape closed. On a non-closure or a singular system it writes a
 // warning, raises the pile state to 1 and returns false; on a failing p-y lookup it

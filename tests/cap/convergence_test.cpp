@@ -517,18 +517,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ----------------------------------------------------------------------------------------
 // A pile tolerance too coarse for the answer: a 2 x 2 group of 750 mm bored piles under 1 kN
-// along Y moves 3.1E-8 m, about a pile tolerance (2.5E-8 m); its pile solutions closed
-// within it leave forces off by more than the band, and the answer was taken 19 % too
-// large (3.67E-8 m), complete and without a word. The pile solutions now close finer until
-// what they leave is fine for the band, the answer is the one of pile solutions closed
-// within 2.5E-13 m (within 1E-5 of it), and the run log and the results report say so after
-// the analysis, naming TOLPILE and the tolerance that served; the run log's last lines list
-// it. A fine tolerance gets no such word. In four load steps the steps below the full load,
-// which are no answer, keep the coarse closures: only the last step closes finer (each finer
-// tolerance costs every later pile solution its iterations), to the same answer.
+// along Y moves 3.1E-8 m; pile solutions closed within a tolerance of 2.5E-7 m leave forces
+// off by far more than the band. The pile solutions close finer until what they leave is fine
+// for the band, the answer is the one of pile solutions closed within 2.5E-14 m (within 1E-5
+// of it), and the run log and the results report say so after the analysis, naming TOLPILE
+// and the tolerance that served; the run log's last lines list it. A fine tolerance gets no
+// such word. In four load steps the steps below the full load, which are no answer, keep the
+// coarse closures: only the last step closes finer (each finer tolerance costs every later
+// pile solution its iterations), to the same answer. (A tolerance of the answer's own size,
+// 2.5E-8 m, closes finer too, but its answer before the finer closures already lies within
+// the band of the fine one: no word, as for a fine tolerance.)
 TEST(CoarsePileTolerance, ClosesThePilesFinerForASmallAnswerAndSaysSo) {
   const double converged = 3.08414e-8;  // m, the pile solutions closed within 2.5E-14 m
-  for (const char* tol : {"2.5E-8", "2.5E-14"})
+  for (const char* tol : {"2.5E-7", "2.5E-14"})
     for (const char* step : {"1.0", "0.25"}) {
       SCOPED_TRACE(std::string(tol) + ", FACINC " + step);
       WorkDir dir;
@@ -537,20 +538,20 @@ TEST(CoarsePileTolerance, ClosesThePilesFinerForASmallAnswerAndSaysSo) {
       ASSERT_EQ(r.size(), 1u);
       EXPECT_NEAR(r[0].DV(2), converged, 1.0e-5 * converged);
       const std::string log = dir.read("case.log"), out = dir.read("case.out");
-      const bool coarse = std::string(tol) == "2.5E-8";
+      const bool coarse = std::string(tol) == "2.5E-7";
       const std::size_t finer = log.find("PILE SOLUTIONS NOW CLOSED WITHIN");
       EXPECT_EQ(finer != std::string::npos, coarse);
       if (finer != std::string::npos) {
         EXPECT_GT(finer, log.find(std::string(step) == "1.0" ? "STEP     1" : "STEP     4, TCUR     1.0000"));
       }
       for (const std::string& f : {log, out}) {
-        EXPECT_EQ(f.find("** WARNING **  TOLPILE =  0.25E-07 M IS TOO COARSE FOR THIS ANSWER:\n"
+        EXPECT_EQ(f.find("** WARNING **  TOLPILE =  0.25E-06 M IS TOO COARSE FOR THIS ANSWER:\n"
                          "                    ITS PILE SOLUTIONS WERE CLOSED WITHIN  0.25E-12 M FOR IT;\n"
                          "                    GIVE TOLPILE  0.25E-12 M OR LESS\n") != std::string::npos,
                   coarse);
       }
       EXPECT_EQ(log.find("     PILE TOLERANCE TOO COARSE FOR THE ANSWER :    1\n     LOAD CASE      1: "
-                         "TOLPILE  0.25E-07 M IS TOO COARSE FOR THE ANSWER; GIVE  0.25E-12 M OR LESS\n") !=
+                         "TOLPILE  0.25E-06 M IS TOO COARSE FOR THE ANSWER; GIVE  0.25E-12 M OR LESS\n") !=
                     std::string::npos,
                 coarse)
           << log.substr(log.size() - 400);

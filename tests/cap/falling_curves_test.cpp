@@ -2,9 +2,9 @@
 // limestone, the soil moving 1 in to 8.5 ft and nothing below 12.5 ft, no load on the cap:
 // the rock's curve rises to c' D at 0.0024 D (0.0576 in) and drops there to 3.38 D gamma, and
 // the silt's falls from pm at D/60 to pu at 3D/80. One head movement can then leave a pile in
-// more than one closed shape, and the answer depends on the load path: the 2-D bent reaches
-// 0.41623 in at FACINC 1.0, its 3-D twin 0.41623 in at 1.0 and 0.5 and 0.62595 in below; the
-// 2-D steps of 0.5 and below stop near 47 % with the rock nodes past the drop. Every such
+// more than one closed shape, and the answer depends on the load path: each pile solution
+// starts from its shape of the last converged step, and the 2-D bent reaches 0.41623 in at
+// FACINC 1.0 and 0.5 and 0.62595 in below, the answers of its 3-D twin. Every such
 // answer is warned of on the results report and the run log (rows, nodes, criteria, that it
 // depends on the load path), and listed at the end of the run log.
 #include <gtest/gtest.h>
@@ -35,19 +35,18 @@ struct FallingCase {
   const char* rows;     // the warning's line of row 1 (row 2 alike)
 };
 
-// FACINC 1.0 completes on falling curves of both soils; the 2-D path of smaller steps
-// stops where the rock nodes 11 and 12 (10 and 11 ft, 0.625 and 0.375 in of soil movement)
-// have passed the rock's drop: the stop does not move nearer to the full load with a
-// smaller step (FACMIN 1E-5 stops at 47.52 %), a limit of the path the steps take.
+// Every step completes on falling curves: steps of 1.0 and 0.5 with the silt's springs past
+// their peak from node 2 on, smaller ones with the rock's nodes past its drop that the
+// movement reaches first (the 3-D twin's answers at every step).
 const FallingCase kFalling[] = {
     {"1.0", 0, "    1 ANALYSIS COMPLETED", 0.41623, 24,
      "PILE ROW    1:  12 NODES, BETWEEN NODES   2 AND  13, VUGGY LIMESTONE, SILT\n"},
-    {"0.5", 0, "    2 SOLUTION AT    46.88 % OF THE TOTAL LOAD", 0.37731, 4,
-     "PILE ROW    1:   2 NODES, BETWEEN NODES  11 AND  12, VUGGY LIMESTONE\n"},
-    {"0.25", 0, "    2 SOLUTION AT    46.88 % OF THE TOTAL LOAD", 0.37731, 4,
-     "PILE ROW    1:   2 NODES, BETWEEN NODES  11 AND  12, VUGGY LIMESTONE\n"},
-    {"0.05", 0, "    2 SOLUTION AT    47.50 % OF THE TOTAL LOAD", 0.38172, 4,
-     "PILE ROW    1:   2 NODES, BETWEEN NODES  11 AND  12, VUGGY LIMESTONE\n"},
+    {"0.5", 0, "    1 ANALYSIS COMPLETED", 0.41623, 24,
+     "PILE ROW    1:  12 NODES, BETWEEN NODES   2 AND  13, VUGGY LIMESTONE, SILT\n"},
+    {"0.25", 0, "    1 ANALYSIS COMPLETED", 0.62595, 22,
+     "PILE ROW    1:  11 NODES, BETWEEN NODES   3 AND  14, VUGGY LIMESTONE, SILT\n"},
+    {"0.05", 0, "    1 ANALYSIS COMPLETED", 0.62595, 22,
+     "PILE ROW    1:  11 NODES, BETWEEN NODES   3 AND  14, VUGGY LIMESTONE, SILT\n"},
 };
 
 TEST(FallingCurves, AnAnswerOnSpringsPastTheirPeakIsWarnedWithItsRowsNodesAndCriteria) {

@@ -784,7 +784,7 @@ TEST(Host, AnAnalysisBelowItsFullLoadEndsTheRunLogAndTheExitCode) {
   // The cause is named once, in the last words: the piles' axial capacity beyond the load
   // reached; the singular tangents met on the way are one warning, not one a retry.
   expect_one_incomplete(r, log,
-                        "LOAD CASE      1: SOLUTION BELOW THE TOTAL LOAD, LOAD REACHED   15.62 %: BEYOND IT THE PILES "
+                        "LOAD CASE      1: SOLUTION BELOW THE TOTAL LOAD, LOAD REACHED   14.06 %: BEYOND IT THE PILES "
                         "REACHED THEIR AXIAL CAPACITY (PULL-OUT)");
   const std::string singular = "DETERMINANT OF STIFFNESS MATRIX IS ZERO";
   EXPECT_EQ(log.find(singular), log.rfind(singular)) << log;
@@ -1875,8 +1875,9 @@ TEST(Host, APileToleranceTooCoarseIsInTheLastWords) {
 // An answer with springs on the falling part of their p-y curves (two rows of pipes in silt
 // over vuggy limestone, a soil movement alone): the last words name the analysis, the
 // springs, rows and criteria and that the answer depends on the load path, as the run log's
-// last lines do, whether it completed (FACINC 1.0, exit 0) or its load steps stopped on the
-// falling curves (FACINC 0.25, exit 60, at 46.88 % of the load).
+// last lines do, at every load step (FACINC 1.0 on the silt's falling springs, 0.25 on the
+// rock's past its drop, both complete now that each pile starts from its shape of the last
+// converged step).
 TEST(Host, AnAnswerOnFallingCurvesIsInTheLastWords) {
   std::ifstream in(std::string(TORVA_SOURCE_DIR) + "/tests/cap/vuggy_move_silt_2d_us.dat");
   std::ostringstream text;
@@ -1889,7 +1890,7 @@ TEST(Host, AnAnswerOnFallingCurvesIsInTheLastWords) {
     const char* words;
   } cases[] = {
       {"1.0", 0, "24 SPRINGS OF PILE ROWS 1 AND 2 ON FALLING P-Y CURVES (VUGGY LIMESTONE, SILT): "},
-      {"0.25", 60, "4 SPRINGS OF PILE ROWS 1 AND 2 ON FALLING P-Y CURVES (VUGGY LIMESTONE) AT   46.88 % OF THE LOAD: "},
+      {"0.25", 0, "22 SPRINGS OF PILE ROWS 1 AND 2 ON FALLING P-Y CURVES (VUGGY LIMESTONE, SILT): "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.step);
@@ -2050,9 +2051,10 @@ TEST(Host, ModelWarningsAreInTheLastWords) {
 // iteration it reached, each completed step's is its own (the step completed before is not
 // said again), and the analysis's last line before its end says where its steps ended, the
 // load factor that the last words give as the load reached. The tangent at a state fails
-// only on its own pile solutions: a search trial of the step to 15.62 % whose piles did not
-// close, and that the iteration did not take, does not end the attempt, which completes
-// (six steps, where a tangent failed on that trial's word stopped at five, 12.50 %).
+// only on its own pile solutions (a search trial whose piles did not close, and that the
+// iteration did not take, does not end the attempt), and each pile starts from its shape of
+// the last converged step: eight steps complete, to 14.06 % (a tangent failed on a trial's
+// word and piles started straight stopped at five steps, 12.50 %).
 TEST(Host, ProgressLinesShowTheLoadStepsAsTheyChange) {
   WorkDir d;
   d.write("job.dat", overloaded_group());
@@ -2069,7 +2071,7 @@ TEST(Host, ProgressLinesShowTheLoadStepsAsTheyChange) {
     EXPECT_NE(line[0], '-') << line;
     if (line.rfind("torva: ", 0) == 0) continue;
     if (line == "ANALYSIS FOR LOAD CASE 1/1 FINISHED") {
-      EXPECT_NE(last.find(" proc.) LOAD STEPS ENDED AT TCUR: 0.1562, BELOW THE FULL LOAD"), std::string::npos)
+      EXPECT_NE(last.find(" proc.) LOAD STEPS ENDED AT TCUR: 0.1406, BELOW THE FULL LOAD"), std::string::npos)
           << r.out;
     }
     last = line;
@@ -2093,9 +2095,9 @@ TEST(Host, ProgressLinesShowTheLoadStepsAsTheyChange) {
       ++failed;
     }
   }
-  EXPECT_EQ(completed, 6) << r.out;
+  EXPECT_EQ(completed, 8) << r.out;
   EXPECT_GE(failed, 2) << r.out;
-  EXPECT_NE(r.out.find("LOAD REACHED   15.62 %"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("LOAD REACHED   14.06 %"), std::string::npos) << r.out;
 }
 
 // The 3 x 2 group of the examples with a second load combination, the first's copy: two

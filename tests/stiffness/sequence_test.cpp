@@ -457,7 +457,7 @@ TEST(EstimationSequence, APointBeyondTheCapacityIsNamed) {
   };
   const std::string beyond = ": ITS TRIALS TOWARDS THE TARGET LIE BEYOND THE CAPACITY OF THE PILES";
   const std::string p1 = "TARGET NOT REACHED AT POINT    1: COMPUTED 0.16961 IN AGAINST TARGET 0.20000 IN AFTER 4 ANALYSES";
-  const std::string p2 = "TARGET NOT REACHED AT POINT    2: COMPUTED 0.37917 IN AGAINST TARGET 0.40000 IN AFTER 6 ANALYSES";
+  const std::string p2 = "TARGET NOT REACHED AT POINT    2: COMPUTED 0.37918 IN AGAINST TARGET 0.40000 IN AFTER 6 ANALYSES";
   const std::string level = "NO STIFFNESS FOR POINT    2: PILES AT THE END OF THEIR CURVES";
   const Case cases[] = {
       {"three answers a point", bent_near_capacity(0.4, 3), {p1, p2}, {p1 + beyond, p2 + beyond}},

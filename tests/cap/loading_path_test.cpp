@@ -1,0 +1,59 @@
+// Answers that follow the loading path on p-y curves that fall past a peak. Stiff clay over
+// vuggy limestone, whose curve rises to c' D at 0.0024 D (0.0576 in for a 24 in pipe) and
+// drops there to a residual, under a soil movement alone of 1 in to 8.5 ft, nothing below
+// 12.5 ft: one head movement allows several balanced pile shapes, and which one a pile
+// solution finds depends on where it starts. Each pile solution starts from its own shape of
+// the last converged step, so that its springs break in the order the loading breaks them;
+// the answers are then those of the path followed up from zero in small steps (the referee,
+// tools/path_referee.py, on the curves the engine prints), whatever the load step, and the
+// same for a 2-D bent and the 3-D group of the same piles.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cap/cap_equilibrium.h"
+#include "cap/example_fixture.h"
+
+namespace torva {
+namespace {
+
+using testing::outcomes;
+using testing::read_cap_data;
+using testing::run_input;
+using testing::with_step;
+using testing::WorkDir;
+
+struct PathCase {
+  const char* model;
+  const char* step;
+  double dv2;  // the cap's Y movement of the loading path, in
+};
+
+// The same four 24 in pipes as a 2-D bent of two rows of two and as a 3-D 2 x 2 group at
+// y, z = +-3 ft: 0.71538 in on the path, where the 2-D bent gave 1.04840 in starting each
+// pile straight. One free-head pile in the same soil: 1.17350 in on the path, where the 2-D
+// pile's straight start met a singular tangent near half the movement.
+const PathCase kPath[] = {
+    {"twin_falling_2d_us.dat", "1.0", 0.71538},
+    {"twin_falling_2d_us.dat", "0.05", 0.71538},
+    {"twin_falling_3d_us.dat", "1.0", 0.71538},
+    {"twin_falling_3d_us.dat", "0.05", 0.71538},
+    {"single_free_head_falling_2d_us.dat", "1.0", 1.17350},
+    {"single_free_head_falling_2d_us.dat", "0.05", 1.17350},
+};
+
+TEST(LoadingPath, FallingSpringsGiveThePathsAnswerAtEveryStepIn2DAnd3D) {
+  for (const PathCase& c : kPath) {
+    SCOPED_TRACE(std::string(c.model) + " FACINC " + c.step);
+    WorkDir dir;
+    EXPECT_EQ(run_input(dir, with_step(read_cap_data(c.model), c.step, "")), 0);
+    EXPECT_EQ(outcomes(dir.read("case.cas")), std::vector<std::string>{"    1 ANALYSIS COMPLETED"});
+    const std::vector<testing::CapResult> r = testing::cap_results(dir.read("case.pld"));
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_NEAR(r[0].DV(2), c.dv2, 1.0e-5);
+  }
+}
+
+}  // namespace
+}  // namespace torva

@@ -1,0 +1,277 @@
+#!/usr/bin/env python3
+"""An independent check of a pile answer on springs that fall past their peak.
+
+A single elastic pile as a finite-difference beam on secant p-y springs, followed up from
+zero in small steps of the soil movement (or of the head load), each step's pile solution
+starting from the shape of the step before: the loading path. The springs are the p-y
+curves the engine prints for the model (Table N of the echo); the tool asks the engine for
+them at every node depth of the row, with its own set of deflections.
+
+  python3 tools/path_referee.py --host build/dev/torva MODEL.dat [options]
+
+The head: `--head spring` a head free to move sideways with the rotational spring
+`--krot` (lb-in/rad; 0 a free head) and no lateral load; `--head fixed` the rotation held at
+zero, free to move sideways; `--head held` the head held at zero. The soil movement of the
+model's last section is scaled by `--scale`. Prints, at each requested scale, the head
+deflection and moment, and the springs in the order they pass their peak.
+
+Python standard library only.
+"""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+# Sets of deflections (a printed curve holds at most 25 points), taken together.
+DEFL2 = [0.0005, 0.0015, 0.003, 0.006, 0.008, 0.012, 0.016, 0.025, 0.035, 0.045, 0.054, 0.0574,
+         0.058, 0.062, 0.085, 0.125, 0.175, 0.25, 0.35, 0.5, 0.7, 0.9, 1.15, 1.5, 1.9]
+DEFL3 = [1e-6, 3e-6, 1e-5, 3e-5, 6e-5, 1e-4, 2e-4, 3e-4, 4e-4, 7e-4, 0.0012, 0.0025, 0.0035,
+         0.005, 0.007, 0.0105, 0.014, 0.018, 0.022, 0.028, 0.033, 0.038, 0.043, 0.048, 0.052]
+DEFL4 = [0.056, 0.0572, 0.0578, 0.06, 0.065, 0.075, 0.09, 0.11, 0.135, 0.16, 0.19, 0.225, 0.275,
+         0.325, 0.375, 0.45, 0.55, 0.65, 0.75, 0.85, 0.95, 1.05, 1.1, 1.2, 1.4]
+DEFL = [0.0, 0.001, 0.002, 0.004, 0.0096, 0.02, 0.03, 0.04, 0.05, 0.0575, 0.0577, 0.07, 0.1, 0.15,
+        0.2, 0.3, 0.4, 0.6, 0.8, 1.0, 1.3, 1.7, 2.2, 3.0, 5.0]
+
+
+def sections(lines):
+    return {l.strip(): i for i, l in enumerate(lines) if re.match(r'^[A-Z][A-Z -]+$', l.strip())}
+
+
+def printed_curves(host, model, row, depths, work, defl):
+    """The engine's curves of `row` at `depths` (ft): {depth: [(y, p), ...]}."""
+    lines = open(model).read().split('\n')
+    ctl = lines[3].split()
+    ctl[10] = '1'
+    lines[3] = ' '.join(ctl)
+    at = lines.index('ROWS WITH GENERATED LOAD-SETTLEMENT CURVES')
+    req = ['REQUESTED P-Y CURVES', str(len(depths))]
+    for d in depths:  # the curve at the head from just below it (none is printed at the top)
+        req += [f'{row} {max(d, 1e-4)}', str(len(defl)), ' '.join(repr(v) for v in defl)]
+    lines = lines[:at] + req + lines[at:]
+    path = os.path.join(work, 'curves.dat')
+    open(path, 'w').write('\n'.join(lines))
+    subprocess.run([host, path], cwd=work, capture_output=True, text=True)
+    echo = open(os.path.join(work, 'curves.echo')).read()
+    curves = {}
+    for blk in re.split(r'CURVE NUMBER\s+=', echo)[1:]:
+        md = re.search(r'DEPTH BELOW ORIGIN\s*=\s*([-0-9.E+]+)', blk)
+        if not md:
+            continue
+        d = float(md.group(1))
+        pts = []
+        after = re.split(r'\n\s*IN\s+LBS/IN\s*\n', blk, maxsplit=1)
+        if len(after) < 2:
+            continue
+        for l in after[1].split('\n'):
+            f = l.split()
+            if len(f) != 2:
+                if pts:
+                    break
+                continue
+            try:
+                pts.append((float(f[0]), float(f[1])))
+            except ValueError:
+                break
+        if pts:
+            curves[round(d, 3)] = pts
+    return curves
+
+
+def p_of(curve, y):
+    if y <= 0.0:
+        return 0.0
+    for (y0, p0), (y1, p1) in zip(curve, curve[1:]):
+        if y <= y1:
+            return p0 + (p1 - p0) * (y - y0) / (y1 - y0)
+    return curve[-1][1]
+
+
+def peak_of(curve):
+    """The deflection past which the curve falls (None when it never falls)."""
+    best = 0.0
+    for (y0, p0), (y1, p1) in zip(curve, curve[1:]):
+        best = max(best, p0)
+        if p1 < best - 1e-9 * abs(best):
+            return y0
+    return None
+
+
+class Pile:
+    def __init__(self, n, h, EI, curves, sm):
+        self.n, self.h, self.EI, self.curves, self.sm = n, h, EI, curves, sm
+
+    def springs(self, y, scale):
+        """Secant moduli and movement loads of the shape y (index i + 1 is node i)."""
+        Es, q = [], []
+        for i in range(self.n + 1):
+            s = self.sm[i] * scale
+            r = abs(y[i + 1] - s)
+            c = self.curves[i]
+            if c is None:
+                Es.append(0.0)
+            elif r < 1e-7:
+                Es.append(p_of(c, 1e-7) / 1e-7)
+            else:
+                Es.append(p_of(c, r) / r)
+            q.append(Es[-1] * s)
+        return Es, q
+
+    def solve(self, yt, S, Es, q):
+        n, h, EI = self.n, self.h, self.EI
+        N = n + 4  # unknowns y_-1 .. y_n+2 at index 0 .. n+3
+        A = [[0.0] * N for _ in range(N)]
+        b = [0.0] * N
+        A[0][1] = 1.0
+        b[0] = yt  # y_0 = yt
+        A[1][0], A[1][2] = -1.0, 1.0
+        b[1] = -2.0 * h * S  # (y_1 - y_-1) / 2h = -S
+        for i in range(1, n + 1):
+            r = i + 1
+            for k, c in zip(range(-2, 3), (1.0, -4.0, 6.0, -4.0, 1.0)):
+                j = i + k + 1
+                if 0 <= j < N:
+                    A[r][j] += c * EI
+            A[r][i + 1] += Es[i] * h ** 4
+            b[r] = q[i] * h ** 4
+        # tip: zero moment and zero shear
+        A[n + 2][n], A[n + 2][n + 1], A[n + 2][n + 2] = 1.0, -2.0, 1.0
+        A[n + 3][n - 1], A[n + 3][n], A[n + 3][n + 2], A[n + 3][n + 3] = -1.0, 2.0, -2.0, 1.0
+        return solve_dense(A, b)
+
+    def close(self, yt, S, scale, y0, tol=1e-9, most=2000):
+        y = list(y0)
+        for it in range(most):
+            Es, q = self.springs(y, scale)
+            yn = self.solve(yt, S, Es, q)
+            done = max(abs(a - c) for a, c in zip(yn[1:self.n + 2], y[1:self.n + 2])) < tol
+            y = yn
+            if done and it > 0:
+                break
+        else:
+            raise RuntimeError('no closure')
+        Es, q = self.springs(y, scale)
+        h = self.h
+        V = h * sum((0.5 if i in (0, self.n) else 1.0) * (Es[i] * y[i + 1] - q[i]) for i in range(self.n + 1))
+        M = -self.EI * (y[0] - 2.0 * y[1] + y[2]) / h ** 2
+        return y, V, M
+
+
+def solve_dense(A, b):
+    n = len(b)
+    A = [row[:] for row in A]
+    b = b[:]
+    for k in range(n):
+        p = max(range(k, min(n, k + 5)), key=lambda i: abs(A[i][k]))
+        if p != k:
+            A[k], A[p] = A[p], A[k]
+            b[k], b[p] = b[p], b[k]
+        for i in range(k + 1, min(n, k + 5)):
+            f = A[i][k] / A[k][k]
+            if f:
+                for j in range(k, min(n, k + 7)):
+                    A[i][j] -= f * A[k][j]
+                b[i] -= f * b[k]
+    x = [0.0] * n
+    for i in range(n - 1, -1, -1):
+        s = b[i] - sum(A[i][j] * x[j] for j in range(i + 1, min(n, i + 7)))
+        x[i] = s / A[i][i]
+    return x
+
+
+def follow(pile, head, krot, scales, step):
+    """Follows the movement scale up from zero; yields (scale, yt, S, V, M, broken)."""
+    y = [0.0] * (pile.n + 4)
+    yt = S = 0.0
+    broken, order = set(), []
+    s = 0.0
+    out = []
+    targets = sorted(scales)
+    while targets:
+        s = min(s + step, targets[0])
+        # head unknowns by Newton on the head conditions, differences of the pile response
+        def resid(a, b, y0):
+            yy, V, M = pile.close(a, b, s, y0)
+            if head == 'held':
+                return yy, V, M, []
+            if head == 'fixed':
+                return yy, V, M, [V]
+            return yy, V, M, [V, M + krot * b]
+        for _ in range(60):
+            yy, V, M, r = resid(yt, S, y)
+            if not r or max(abs(v) for v in r) < 1e-3:
+                break
+            d = 1e-5
+            if head == 'fixed':
+                _, V1, _, r1 = resid(yt + d, S, yy)
+                yt -= r[0] / ((r1[0] - r[0]) / d)
+            else:
+                _, _, _, ra = resid(yt + d, S, yy)
+                _, _, _, rb = resid(yt, S + d * 1e-1, yy)
+                J = [[(ra[0] - r[0]) / d, (rb[0] - r[0]) / (d * 1e-1)],
+                     [(ra[1] - r[1]) / d, (rb[1] - r[1]) / (d * 1e-1)]]
+                det = J[0][0] * J[1][1] - J[0][1] * J[1][0]
+                yt -= (J[1][1] * r[0] - J[0][1] * r[1]) / det
+                S -= (-J[1][0] * r[0] + J[0][0] * r[1]) / det
+            y = yy
+        y = yy
+        for i in range(pile.n + 1):
+            c = pile.curves[i]
+            pk = peak_of(c) if c else None
+            if pk is not None and i not in broken and abs(y[i + 1] - pile.sm[i] * s) > pk:
+                broken.add(i)
+                order.append((i, s))
+        if abs(s - targets[0]) < 1e-12:
+            out.append((s, yt, S, V, M, list(order)))
+            targets.pop(0)
+    return out
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    ap.add_argument('model')
+    ap.add_argument('--host', default='build/dev/torva')
+    ap.add_argument('--row', type=int, default=1)
+    ap.add_argument('--length', type=float, required=True, help='pile length, ft')
+    ap.add_argument('--nseg', type=int, required=True)
+    ap.add_argument('--ei', type=float, required=True, help='EI, lb-in2')
+    ap.add_argument('--head', choices=['spring', 'fixed', 'held'], default='spring')
+    ap.add_argument('--krot', type=float, default=0.0, help='rotational spring at the head, lb-in/rad')
+    ap.add_argument('--movement', required=True, help='depth:movement pairs (ft:in), linear between')
+    ap.add_argument('--scales', default='0.4,0.5,0.7,1.0')
+    ap.add_argument('--step', type=float, default=0.005)
+    a = ap.parse_args()
+    n, L = a.nseg, a.length
+    h = L * 12.0 / n
+    depths = [L * i / n for i in range(n + 1)]
+    work = tempfile.mkdtemp(prefix='referee')
+    curves = {}
+    for chunk in range(0, len(depths), 50):
+        for defl in (DEFL, DEFL2, DEFL3, DEFL4):
+            got = printed_curves(os.path.abspath(a.host), os.path.abspath(a.model), a.row,
+                                 depths[chunk:chunk + 50], work, defl)
+            for d, pts in got.items():
+                curves[d] = sorted(set(curves.get(d, []) + pts))
+    if not os.environ.get('REFEREE_KEEP'): shutil.rmtree(work, ignore_errors=True)
+    node_curves = [curves.get(round(max(d, 1e-4), 3)) for d in depths]
+    mv = [tuple(map(float, p.split(':'))) for p in a.movement.split(',')]
+
+    def move_at(d):
+        if d <= mv[0][0]:
+            return mv[0][1]
+        for (d0, m0), (d1, m1) in zip(mv, mv[1:]):
+            if d <= d1:
+                return m0 + (m1 - m0) * (d - d0) / (d1 - d0)
+        return mv[-1][1]
+    pile = Pile(n, h, a.ei, node_curves, [move_at(d) for d in depths])
+    scales = [float(s) for s in a.scales.split(',')]
+    for s, yt, S, V, M, order in follow(pile, a.head, a.krot, scales, a.step):
+        brk = ', '.join(f'{depths[i]:g} ft at {x:.3f}' for i, x in order)
+        print(f'scale {s:.3f}: head deflection {yt:.5f} in, rotation {S:.5e}, head moment {M:.5e} lb-in;'
+              f' springs past their peak: {brk or "none"}')
+
+
+if __name__ == '__main__':
+    sys.exit(main())
