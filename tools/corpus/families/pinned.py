@@ -18,9 +18,13 @@ PINNED_COUNT = 300
 PINNED_SEED = 62
 # The models that take more than about a second a run (measured at 1 thread): left out so
 # that the set runs within CI's time.
-SLOW = {
-    'group2x2_plate_us',
-}
+SLOW = set()
+# The plate caps: the bundled plate example as written and with its plate's thickness, its
+# load or its iteration limit changed: (stem, thickness in, load factor, MAXITER or None).
+PLATE_EXAMPLE = 'group2x2_plate_us'
+PLATE_VARIANTS = [('p_plate_t24', 24.0, 1.0, None), ('p_plate_t18', 18.0, 1.0, None),
+                  ('p_plate_load1.5', 36.0, 1.5, None), ('p_plate_load0.25', 36.0, 0.25, None),
+                  ('p_plate_maxiter3', 36.0, 1.0, 3), ('p_plate_maxiter1', 36.0, 1.0, 1)]
 
 
 def small(plan):
@@ -29,6 +33,50 @@ def small(plan):
     npiles = len(rows) if plan.get('ndim', 3) == 3 else sum(r[2] for r in rows)
     steps = [c.get('facinc', 1.0) for c in plan['cases']]
     return npiles <= 6 and plan.get('nseg', 40) <= 60 and min(steps) >= 0.05
+
+
+def plate_caps():
+    """The bundled plate example and its variants (PLATE_VARIANTS), each with its plate model
+    file: the thickness of the plate (and the cap's, in feet, in the input), the load of the
+    input and of the plate model times a factor, the plate's iteration limit MAXITER."""
+    with open(os.path.join(EXAMPLES_DIR, PLATE_EXAMPLE + '.dat')) as f:
+        dat = f.read().splitlines()
+    with open(os.path.join(EXAMPLES_DIR, PLATE_EXAMPLE + '.fem')) as f:
+        fem = f.read().splitlines()
+    ex = Example(PLATE_EXAMPLE)
+    items = [('p_plate_example', dict(name='p_plate_example', text='\n'.join(dat) + '\n',
+                                      fem='\n'.join(fem) + '\n',
+                                      tags=ex.tags('pin_plate', 'as written', 'given', 'given',
+                                                   'as written')))]
+
+    def scaled(line, factor):
+        return ' '.join(repr(float(v) * factor) for v in line.split())
+
+    # the records changed: the cap's size in the input (its 3rd value the thickness, ft),
+    # its load record; the plate's stepping record (MAXITER 5th), material (thickness 4th)
+    # and load
+    cap = next(i for i, ln in enumerate(dat) if ln.strip() == 'PILE CAP') + 1
+    load = next(i for i, ln in enumerate(dat) if ln.startswith('400000.0 40000.0 '))
+    nrec = len(fem)
+    mat, pload = nrec - 6, nrec - 5
+    for stem, thick, factor, maxiter in PLATE_VARIANTS:
+        d, f = list(dat), list(fem)
+        v = d[cap].split()
+        v[2] = repr(thick / 12.0)
+        d[cap] = ' '.join(v)
+        d[load] = scaled(d[load], factor)
+        v = f[mat].split()
+        v[3] = repr(thick)
+        f[mat] = ' '.join(v)
+        f[pload] = scaled(f[pload], factor)
+        if maxiter is not None:
+            v = f[2].split()
+            v[4] = str(maxiter)
+            f[2] = ' '.join(v)
+        items.append((stem, dict(name=stem, text='\n'.join(d) + '\n', fem='\n'.join(f) + '\n',
+                                 tags=ex.tags('pin_plate', stem[len('p_plate_'):], 'given',
+                                              'given', 'as written'))))
+    return items
 
 
 def pinned_families():
@@ -44,6 +92,7 @@ def pinned_families():
             stem = 'p_%s_step0.5' % name
             items.append((stem, dict(name=stem, text=at_step_and_tolerance(ex, 0.5, 1.0),
                                      tags=ex.tags(family, name, 0.5, 'given', 'as written'))))
+    items += plate_caps()
     for stem, plan in families():
         if stem not in SLOW and small(plan):
             items.append((stem, plan))
