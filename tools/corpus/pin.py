@@ -3,8 +3,9 @@ host, their answers written as lines of text and compared, number by number, wit
 file.
 
 The lines of a run: one a file (its exit status and units), one an analysis (its outcome,
-the named end of its last failed attempt, the cap displacements of Table L, its balance and
-its cost: the attempts and the Newton iterations its run log lists), one a point of a
+the named end of its last failed attempt, the cap displacements of Table L, its balance, its
+cost: the attempts and the Newton iterations its run log lists, and the pile tolerance it
+advises when its run log's last lines advise one), one a point of a
 stiffness estimation (its factor, its target deflection, the load and the displacements it
 reached and the diagonal of its stiffness matrix) and one a pile head of a plate cap (its
 six displacements).
@@ -32,7 +33,7 @@ WHY writes that block from what moved; without it, a block written by hand after
 the golden file names must list exactly the analyses that moved (file | analysis). The
 golden file's first lines name the block it was written with and a digest of its own lines:
 the stage refuses a golden file whose block is not in the changes file or whose lines were
-edited by hand."""
+edited by hand. With no golden file at all, --update writes the first one (block 0)."""
 import hashlib
 import math
 import os
@@ -63,14 +64,17 @@ FAILS = re.compile(r'- ATTEMPT FAILS: (.*\S)')
 ATTEMPT = re.compile(r'- ATTEMPT (CONVERGES|FAILS)')
 ITERATION = re.compile(r'^\s*ITERATION\s+\d+')
 HEADING = re.compile(r'^\s*(LOAD (?:CASE|COMB\.)\s*:\s*\d+)\s*$')
+# The run log's last lines: the pile tolerance an analysis advises
+ADVICE = re.compile(r'^\s*LOAD (CASE|COMB\.)\s+(\d+): TOLPILE .* GIVE\s+(\S+\s+\S+) OR LESS')
 
-# The kinds of the components of a vector: (names, the indices of the second kind, the power
-# of the lever that turns the first kind's size into the second's).
+# The vectors: ({length: the names of the components}, the power of the lever that turns a
+# size of the first kind (translations, forces) into one of the second (rotations, moments;
+# the names R.., M.., and the stiffnesses about the axes)).
 VECTORS = {
-    'L': ({2: ['X', 'Y', 'RZ'], 3: ['X', 'Y', 'Z', 'RX', 'RY', 'RZ']}, -1),
-    'D': ({2: ['X', 'Y', 'RZ'], 3: ['X', 'Y', 'Z', 'RX', 'RY', 'RZ']}, -1),
-    'F': ({2: ['FX', 'FY', 'MZ'], 3: ['FX', 'FY', 'FZ', 'MX', 'MY', 'MZ']}, 1),
-    'K': ({2: ['K11', 'K22', 'K33'], 3: ['K11', 'K22', 'K33', 'K44', 'K55', 'K66']}, 2),
+    'L': ({3: ['X', 'Y', 'RZ'], 6: ['X', 'Y', 'Z', 'RX', 'RY', 'RZ']}, -1),
+    'D': ({3: ['X', 'Y', 'RZ'], 6: ['X', 'Y', 'Z', 'RX', 'RY', 'RZ']}, -1),
+    'F': ({3: ['FX', 'FY', 'MZ'], 6: ['FX', 'FY', 'FZ', 'MX', 'MY', 'MZ']}, 1),
+    'K': ({3: ['K11', 'K22', 'K33'], 6: ['K11', 'K22', 'K33', 'K44', 'K55', 'K66']}, 2),
     'T': ({1: ['TARGET']}, 0),
 }
 
@@ -86,10 +90,14 @@ def nums(vs):
 # ---- The lines of a run -----------------------------------------------------------------------
 
 def log_facts(log):
-    """{analysis heading: [words of the last failed attempt or None, attempts, iterations]}
-    from a run log."""
-    facts, cur = {}, None
+    """{analysis heading: [words of the last failed attempt or None, attempts, iterations,
+    and the pile tolerance it advises when it does]} from a run log."""
+    facts, cur, advice = {}, None, {}
     for ln in log.splitlines():
+        v = ADVICE.match(ln)
+        if v:
+            advice['LOAD %s : %s' % (v.group(1), v.group(2))] = v.group(3)
+            continue
         h = HEADING.match(ln)
         if h:
             cur = facts.setdefault(' '.join(h.group(1).split()), [None, 0, 0])
@@ -103,6 +111,8 @@ def log_facts(log):
             cur[1] += 1
         elif ITERATION.match(ln):
             cur[2] += 1
+    for head, give in advice.items():
+        facts.setdefault(head, [None, 0, 0]).append(give)
     return facts
 
 
@@ -129,7 +139,8 @@ def lines_of(res, log, out='', flg=''):
     for key in sorted(res['analyses']):
         a = res['analyses'][key]
         head = key.split(' / ')[0]
-        end, att, its = facts.get(head, [None, 0, 0])
+        end, att, its = facts.get(head, [None, 0, 0])[:3]
+        give = facts.get(head, [])[3:]
         if ' / PLATE PILE ' in key:
             lines.append('%s | %s | %s %s | D: %s' % (stem, key, a['outcome'], a['text'],
                                                       nums(a.get('disp'))))
@@ -151,6 +162,8 @@ def lines_of(res, log, out='', flg=''):
             else:
                 fields.append('balance n/a')
             fields.append('cost: %d attempts, %d iterations' % (att, its))
+            if give:
+                fields.append('TOLPILE advised: %s' % give[0])
         lines.append(' | '.join(fields))
     for head, points in sorted(parse_estimation(out).items()):
         for p in points:
@@ -297,22 +310,21 @@ def compare(golden, run):
             continue
         units = rf.get(key[0], ('', 'US'))[1]
         si = units.startswith('SI')
-        worst, small = None, 0
+        worst, small, count = None, 0, 0
         for kind in sorted(set(g['vec']) | set(r['vec'])):
             a, b = g['vec'].get(kind), r['vec'].get(kind)
             if a is None or b is None:
                 if a != b:
-                    worst = (kind, '%s -> %s' % (nums(a), nums(b)), None, float('inf'), 1)
+                    worst, count = (kind, '%s -> %s' % (nums(a), nums(b)), None, float('inf')), count + 1
                 continue
             mv, sm = compare_vector(kind, a, b, si)
             small += sm
+            count += len(mv)
             for comp, x, y, rel in mv:
                 if worst is None or rel > worst[3]:
-                    worst = (comp, x, y, rel, len(mv))
-                else:
-                    worst = worst[:4] + (worst[4] + 1,)
+                    worst = (kind + ' ' + comp if kind != 'L' else comp, x, y, rel)
         if worst is not None:
-            comp, x, y, rel, count = worst
+            comp, x, y, rel = worst
             what = '%s %s -> %s (%s)' % (comp, x if isinstance(x, str) else num(x),
                                          '' if y is None else num(y),
                                          'relative %.2e' % rel if rel != float('inf') else 'changed')
@@ -404,6 +416,10 @@ def update(a, golden, lines, cmp):
     if cmp['band']:
         print('refused: a completed analysis out of its equilibrium band is never pinned')
         return 1
+    if golden is None:
+        write_golden(a.golden, lines, 0, 0)
+        print('no golden file: the first one written, %s' % os.path.normpath(a.golden))
+        return 0
     keys = moved_keys(cmp)
     blocks = read_changes(changes)
     gb = golden_block(golden) if golden else None
@@ -487,7 +503,7 @@ def report_and_judge(a, golden, lines, took):
     bad = cmp['moved'] or cmp['band'] or past or faults
     if cmp['moved'] or past:
         print('an intended change: corpus.py pin --host HOST --update --because "WHY" '
-              '(see tools/README.md)')
+              '(corpus.py pin --help)')
     return 1 if bad else 0
 
 

@@ -1,7 +1,8 @@
 """The pinned set (gen --families pinned): small models whose answers CI compares with a golden
 file (corpus.py pin). Every bundled example and every cap model of tests/cap as written (all
 their load cases and combinations), but the slow ones, each at its own load step and at a
-load step of 0.5; the hand-written models of the default set that are small; and models
+load step of 0.5; the plate example as written and with its plate's thickness, its load or
+its iteration limit changed (plate_caps); the hand-written models of the default set that are small; and models
 drawn by the default set's sampler with a fixed seed, kept where they are small (at most
 six piles, at most 60 segments a pile, a load step of 0.05 or more), up to
 PINNED_COUNT files in all. Nothing here depends on the count or seed given to gen: the set
