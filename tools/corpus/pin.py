@@ -479,12 +479,13 @@ CHANGES_HEAD = """# Why the answers of the pinned corpus moved: one block a rewr
 
 
 def report_and_judge(a, golden, lines, took):
-    """Prints the comparison; returns the exit status of the stage."""
+    """Prints the comparison; returns the exit status of the stage (of the update with
+    --update)."""
     changes = os.path.join(os.path.dirname(os.path.abspath(a.golden)), CHANGES_NAME)
     cmp = compare(golden or [], lines)
-    if a.update:
+    if a.update and golden is None:
         return update(a, golden, lines, cmp)
-    faults = check_golden(golden, changes)
+    faults = [] if a.update else check_golden(golden, changes)
     for s, k, what in cmp['moved']:
         print('moved: %s | %s | %s' % (s, k, what))
     for s, k, fig in cmp['band']:
@@ -500,6 +501,8 @@ def report_and_judge(a, golden, lines, took):
           '(%d past x%g + %d); tolerance %g of the scale and a printed digit, round-off '
           'below %g of it' % (len(cmp['moved']), len(cmp['roundoff']), len(cmp['band']),
                               len(cmp['cost']), past, COST_FACTOR, COST_SLACK, REL_TOL, FLOOR))
+    if a.update:
+        return update(a, golden, lines, cmp)
     bad = cmp['moved'] or cmp['band'] or past or faults
     if cmp['moved'] or past:
         print('an intended change: corpus.py pin --host HOST --update --because "WHY" '
