@@ -2,11 +2,12 @@
 file (corpus.py pin). Every bundled example and every cap model of tests/cap as written (all
 their load cases and combinations), but the slow ones, each at its own load step and at a
 load step of 0.5; the plate example as written and with its plate's thickness, its load or
-its iteration limit changed (plate_caps); the hand-written models of the default set that are small; and models
-drawn by the default set's sampler with a fixed seed, kept where they are small (at most
-six piles, at most 60 segments a pile, a load step of 0.05 or more), up to
-PINNED_COUNT files in all. Nothing here depends on the count or seed given to gen: the set
-is the same on every machine."""
+its iteration limit changed (plate_caps); two models edited to reach a rule of their own
+(EDITED); the hand-written models of the default set that are small; and models drawn by
+the default set's sampler with a fixed seed, kept where they are small (at most six piles,
+at most 60 segments a pile, a load step of 0.05 or more), up to PINNED_COUNT files in all.
+Nothing here depends on the count or seed given to gen: the set is the same on every
+machine."""
 import os
 import random
 
@@ -80,6 +81,33 @@ def plate_caps():
     return items
 
 
+# Models given an edit that reaches a rule no other model of the set does: (stem, folder,
+# model, [(text, its replacement, how many times)]). The embedded cap with YMULT 2 on every
+# row (the cap's own curve is the unfactored one); the small load on the bored 2 x 2 group at
+# TOLPILE 2.5E-2 m (its pile solutions close finer only down to the floor of that tolerance).
+EDITED = [
+    ('p_embedded_cap_passive_us_ymult2', EXAMPLES_DIR, 'embedded_cap_passive_us',
+     [('\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n', '\n0.0 0.0 1.0 2.0 1.0 1.0 1.0\n', 4)]),
+    ('p_small_load_bored_2x2_si_tol2.5E-2', CAP_MODELS_DIR, 'small_load_bored_2x2_si',
+     [('\n1.0E-4 2.5E-8 1.0 0.01\n', '\n1.0E-4 2.5E-2 1.0 0.01\n', 1)]),
+]
+
+
+def edited_models():
+    items = []
+    for stem, folder, name, edits in EDITED:
+        with open(os.path.join(folder, name + '.dat')) as f:
+            text = f.read()
+        for old, new, times in edits:
+            if text.count(old) != times:
+                raise ValueError('%s: %r is there %d times, not %d' % (name, old, text.count(old),
+                                                                      times))
+            text = text.replace(old, new)
+        items.append((stem, dict(name=stem, text=text, tags=Example(name, folder).tags(
+            'pin_edited', name, 'given', 'given', 'as written'))))
+    return items
+
+
 def pinned_families():
     items = []
     for folder, family in ((EXAMPLES_DIR, 'pin_example'), (CAP_MODELS_DIR, 'pin_cap_model')):
@@ -94,6 +122,7 @@ def pinned_families():
             items.append((stem, dict(name=stem, text=at_step_and_tolerance(ex, 0.5, 1.0),
                                      tags=ex.tags(family, name, 0.5, 'given', 'as written'))))
     items += plate_caps()
+    items += edited_models()
     for stem, plan in families():
         if stem not in SLOW and small(plan):
             items.append((stem, plan))
