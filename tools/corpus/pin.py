@@ -303,11 +303,11 @@ def compare(golden, run):
             moved.append((key[0], key[1], 'new analysis: %s' % r['line'].split(' | ', 2)[2]
                           if g is None else 'analysis gone (was: %s)' % g['line'].split(' | ', 2)[2]))
             continue
+        said = ''
         if g['words'] != r['words']:
             diff = [(a, b) for a, b in zip(g['words'], r['words']) if a != b] or \
                    [(' | '.join(g['words']), ' | '.join(r['words']))]
-            moved.append((key[0], key[1], '; '.join('%s -> %s' % d for d in diff)))
-            continue
+            said = '; '.join('%s -> %s' % d for d in diff)
         units = rf.get(key[0], ('', 'US'))[1]
         si = units.startswith('SI')
         worst, small, count = None, 0, 0
@@ -327,12 +327,14 @@ def compare(golden, run):
             comp, x, y, rel = worst
             what = '%s %s -> %s (%s)' % (comp, x if isinstance(x, str) else num(x),
                                          '' if y is None else num(y),
-                                         'relative %.2e' % rel if rel != float('inf') else 'changed')
+                                         '%.2e of the scale' % rel if rel != float('inf') else 'changed')
             if y is None:
                 what = '%s %s' % (comp, x)
             if count > 1:
                 what += ' and %d more component%s' % (count - 1, 's' if count > 2 else '')
-            moved.append((key[0], key[1], what))
+            moved.append((key[0], key[1], '; '.join(w for w in (said, what) if w)))
+        elif said:
+            moved.append((key[0], key[1], said))
         elif small:
             roundoff.append(key)
         if g['cost'] and r['cost'] and g['cost'] != r['cost']:
