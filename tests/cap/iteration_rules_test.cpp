@@ -479,6 +479,10 @@ TEST(IterationRules, EquilibriumBandWithAndWithoutLoad) {
   EXPECT_TRUE(within_band(round, rows, u, 3, 2));
   EXPECT_FALSE(within_band(round, nullptr, u, 3, 2));
   EXPECT_FALSE(within_band(beyond, rows, u, 3, 2));
+  // The moments' band is the force scale times the lever however small they are: the unit
+  // force of SI (4.448E-3 kN) over a lever of 1 m, 4.448E-5 kN-m at a TOLCAP of 0.01, not a
+  // hundredth of a unit moment.
+  EXPECT_DOUBLE_EQ(equilibrium_band(*m, none, 4.448222e-3, 3, 2, 1.0).moment, 0.01 * 4.448222e-3);
 }
 
 // The closures are fine for the band when what they leave in the rows' forces is within it
