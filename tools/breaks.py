@@ -30,7 +30,10 @@ restored: always, also on an error or Ctrl-C (a file left broken by a killed run
 from its copy in the results folder when the tool next starts). A break that does not build
 (a compile error or a warning, which the build takes as an error) is counted apart. A test
 that fails or exceeds the timeout has caught the break; a break that every test passes is a
-survivor. The unbroken sources must build and pass the tests first (else nothing is done).
+survivor. With --stage CMD, each survivor is then given to a shell command (the pinned-corpus
+stage, say: 'python3 tools/corpus.py pin --host build/dev/torva -j3'): a non-zero status
+counts it caught by the stage, apart from the tests; with --resume, the survivors of an
+earlier run that no stage has seen are rebuilt and given to it. The unbroken sources must build and pass the tests first (else nothing is done).
 
 What it writes to --out (default build/breaks): results.json (every break: its place, kind,
 diff and verdict; --resume reuses the verdicts of breaks already there for the same file
@@ -442,14 +445,15 @@ def write_reports(a, specs, results, out=sys.stdout):
         made = len(mine)
         nb = sum(1 for r in mine if r['verdict'] == 'not built')
         caught = sum(1 for r in mine if r['verdict'] in ('caught', 'timeout'))
+        staged = sum(1 for r in mine if r['verdict'] == 'stage')
         sv = [r for r in mine if r['verdict'] == 'survived']
-        rows.append((s['spec'], made, made - nb, caught, len(sv), nb))
+        rows.append((s['spec'], made, made - nb, caught, staged, len(sv), nb))
         surv += sv
-    head = ('file (part)', 'breaks', 'built', 'caught', 'survivors', 'not built')
-    w = [max(len(str(r[i])) for r in rows + [head]) for i in range(6)]
+    head = ('file (part)', 'breaks', 'built', 'caught', 'by stage', 'survivors', 'not built')
+    w = [max(len(str(r[i])) for r in rows + [head]) for i in range(7)]
     lines = ['  '.join(str(v).ljust(w[i]) if i == 0 else str(v).rjust(w[i])
                        for i, v in enumerate(r)) for r in [head] + rows]
-    tot = [sum(r[i] for r in rows) for i in range(1, 6)]
+    tot = [sum(r[i] for r in rows) for i in range(1, 7)]
     lines.append('  '.join(['all'.ljust(w[0])] + [str(v).rjust(w[i + 1]) for i, v in enumerate(tot)]))
     table = '\n'.join(lines) + '\n'
     slist = ''.join('%s:%d  %s  [%s]\n%s\n' % (r['path'], r['line'], r['label'], r['kind'], r['diff'])
@@ -482,6 +486,9 @@ def main(argv=None):
     ap.add_argument('-j', '--jobs', type=int, default=3,
                     help='build jobs, ctest jobs and the shards a --gtest program runs as '
                     '(default 3)')
+    ap.add_argument('--stage', metavar='CMD',
+                    help='a shell command each survivor is given to (non-zero: caught by the '
+                    'stage)')
     ap.add_argument('--out', default='build/breaks', help='the results folder (default build/breaks)')
     ap.add_argument('--resume', action='store_true',
                     help='keep the verdicts of results.json for breaks of the same file text')
@@ -543,7 +550,8 @@ def main(argv=None):
             for b in chosen:
                 done += 1
                 old = results.get(b['key'])
-                if old and old.get('source') == zlib.crc32(text.encode()):
+                if old and old.get('source') == zlib.crc32(text.encode()) and \
+                        not (a.stage and old['verdict'] == 'survived' and not old.get('staged')):
                     continue
                 t0 = time.time()
                 keeper.hold(s['path'], text)
@@ -556,11 +564,17 @@ def main(argv=None):
                     if build(a, log):
                         t = test(a, log)
                         verdict = {'pass': 'survived', 'fail': 'caught', 'timeout': 'timeout'}[t]
+                    if verdict == 'survived' and a.stage:
+                        log.write('---- stage: %s\n' % a.stage)
+                        log.flush()
+                        st, _ = run(['sh', '-c', a.stage], None, log)
+                        verdict = 'stage' if st != 0 else 'survived'
                 finally:
                     keeper.restore()
                 r = dict(path=s['path'], spec=s['spec'], line=b['line'], kind=b['kind'],
                          label=b['label'], diff=b['diff'], verdict=verdict,
-                         source=zlib.crc32(text.encode()), seconds=round(time.time() - t0, 1))
+                         source=zlib.crc32(text.encode()), seconds=round(time.time() - t0, 1),
+                         staged=bool(a.stage and verdict in ('stage', 'survived')))
                 results[b['key']] = r
                 save()
                 print('[%d/%d] %s:%d %-28s %s (%.0f s)' % (done, total, s['path'], b['line'],

@@ -30,14 +30,18 @@
       and, with a manifest, the files that do not complete by family and feature (the list
       of them by family in report.json).
       Exit 1 when a file or an analysis that completes on the base does not on the new host.
-  corpus.py pin --host H [--update] [--golden FILE] [-j N] [--keep DIR]
+  corpus.py pin --host H [--update [--because WHY]] [--golden FILE] [-j N] [--keep DIR]
+                [--run-lines FILE]
       generates the pinned set (--families pinned: about 300 small models, the same on every
       machine), runs it through host H (one thread a run, N runs at a time, default 2) and
-      compares, line by line, each file's exit status and each
-      analysis's outcome, the named end of its last failed attempt, Table L to 6 significant
-      digits and its balance with the golden file (default tests/golden/pinned_corpus.txt); prints
-      every line that differs and exits 1 when any does. --update writes the golden file
-      from the run instead: a change to the numerics does so in the same commit, saying why.
+      compares with the golden file (default tests/golden/pinned_corpus.txt) as numbers:
+      each file's exit status, each analysis's outcome, named end and TOLPILE advice as
+      words; Table L, estimation points and plate pile heads within a tolerance of the
+      analysis's own scale, round-off below a floor; attempts and iterations within a
+      factor; a completed analysis out of its equilibrium band fails. Prints a line per
+      analysis that moved and the counts; exit 1 on any. --update writes the golden file
+      when pinned_changes.txt beside it says why each analysis moved (--because WHY writes
+      that block); see pin --help for the tolerances and the one command after a change.
   corpus.py report OUTDIR
       writes the report again from the results of an earlier run.
 

@@ -479,6 +479,10 @@ TEST(IterationRules, EquilibriumBandWithAndWithoutLoad) {
   EXPECT_TRUE(within_band(round, rows, u, 3, 2));
   EXPECT_FALSE(within_band(round, nullptr, u, 3, 2));
   EXPECT_FALSE(within_band(beyond, rows, u, 3, 2));
+  // The moments' band is the force scale times the lever however small they are: the unit
+  // force of SI (4.448E-3 kN) over a lever of 1 m, 4.448E-5 kN-m at a TOLCAP of 0.01, not a
+  // hundredth of a unit moment.
+  EXPECT_DOUBLE_EQ(equilibrium_band(*m, none, 4.448222e-3, 3, 2, 1.0).moment, 0.01 * 4.448222e-3);
 }
 
 // The closures are fine for the band when what they leave in the rows' forces is within it
@@ -522,7 +526,8 @@ TEST(IterationRules, PileSolutionsCloseAsMuchFinerAsTheBandAsks) {
 
 // The watch of the residual: stalled once the best of the last five residuals is not below
 // nine tenths of the best before them. A crawl that takes 3 % off an iteration, or a fall
-// that resumes, goes on; a cycle between two states, or a residual held, stalls.
+// that resumes, goes on, and so does a fall followed by a rise while the fall is among the
+// last five; a cycle between two states, or a residual held, stalls.
 TEST(IterationRules, TheResidualStallsWhenItStopsFalling) {
   EXPECT_EQ(ResidualWatch::kPatience, 5);
   EXPECT_DOUBLE_EQ(ResidualWatch::kFall, 0.9);
@@ -554,6 +559,16 @@ TEST(IterationRules, TheResidualStallsWhenItStopsFalling) {
   for (int k = 0; k < 4; ++k) just.note(1.0);
   just.note(0.91);
   EXPECT_TRUE(just.stalled());
+  // A fall to a half and a rise to 0.95 after it: the best residual of the last five is the
+  // half, so the attempt goes on (the last one alone, 0.95, is not below 0.9 of the start);
+  // it stalls once the fall is more than five iterations back.
+  ResidualWatch rose;
+  rose.start(1.0);
+  rose.note(0.5);
+  for (int k = 0; k < 4; ++k) rose.note(0.95);
+  EXPECT_FALSE(rose.stalled());
+  rose.note(0.95);
+  EXPECT_TRUE(rose.stalled());
 }
 
 // The one rule of an attempt's end, case by case: converged with the closures fine (or at

@@ -12,6 +12,7 @@
 #include "cap/anal2d.h"
 #include "cap/bent_fixture.h"
 #include "cap/cappasv.h"
+#include "cap/cap_equilibrium.h"
 #include "cap/capreport.h"
 #include "cap/example_fixture.h"
 #include "cap/loadstep.h"
@@ -281,6 +282,25 @@ TEST(CapPassiveTable, HeadsAndTableCarryTableLAsPrinted) {
       EXPECT_NEAR(M[i], L[3 + i], 1e-3 * 12.0 * fmax) << "moment " << i + 1;
     }
   }
+}
+
+// The embedded cap's own resistance is the unfactored curve's: a row's y-multiplier stretches
+// its piles' curves, not the cap's. The bundled embedded cap with YMULT 2 on every row: the
+// cap moves 0.14529 in along Y and its passive force is 6487 lb, as the results report gives
+// them (Table L, the passive table). The cap's curves stretched as its rows' moved it
+// 0.15203 in with 3411 lb.
+TEST(CapPassiveTable, RowMultipliersOfDeflectionLeaveTheCapsOwnCurve) {
+  std::string t = testing::read_example("embedded_cap_passive_us.dat");
+  for (int row = 0; row < 4; ++row)
+    t = testing::replace(t, "\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n", "\n0.0 0.0 1.0 2.0 1.0 1.0 1.0\n");
+  testing::WorkDir dir;
+  ASSERT_EQ(testing::run_input(dir, t), 0);
+  const std::vector<testing::CapResult> r = testing::cap_results(dir.read("case.pld"));
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_NEAR(r[0].DV(2), 0.14529, 2e-5);
+  const PrintedCap p = printed_cap(dir.read("case.pld"), 3);
+  ASSERT_GE(p.passive.size(), 2u);
+  EXPECT_NEAR(std::fabs(p.passive[0]), 6487.32, 0.5);
 }
 
 }  // namespace

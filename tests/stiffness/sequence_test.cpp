@@ -154,6 +154,22 @@ TEST(EstimationSequence, TargetDeflectionPointsReachTheirTargets) {
   EXPECT_EQ(reached, 2) << "one per point";
   EXPECT_EQ(missed + reached, int(ends.size()));
   EXPECT_GE(missed, 2);
+  // The run log gives each iteration's computed and target deflection and the error between
+  // them (%), each in 11 columns.
+  const std::string head = "     STIFFNESS ESTIMATION,  COMPUTED DEF.: ";
+  std::istringstream lg(log);
+  int said = 0;
+  for (std::string l; std::getline(lg, l);) {
+    if (l.rfind(head, 0) != 0) continue;
+    ++said;
+    ASSERT_EQ(l.size(), head.size() + 11 + 14 + 11 + 11 + 11) << l;
+    EXPECT_EQ(l.substr(head.size() + 11, 14), " TARGET DEF.: ") << l;
+    EXPECT_EQ(l.substr(head.size() + 36, 11), " ERROR(%): ") << l;
+    const double c = std::stod(l.substr(head.size(), 11)), t = std::stod(l.substr(head.size() + 25, 11));
+    const double err = std::stod(l.substr(head.size() + 47, 11));
+    EXPECT_NEAR(err, 100.0 * std::fabs(c - t) / t, 100.0 * 1.0e-4 / t) << l;
+  }
+  EXPECT_EQ(said, int(ends.size()));
 }
 
 // A target on a degree of freedom that the case's load (400 kips down and 40 kips along Y on

@@ -10,7 +10,8 @@ import time
 from .compare import report
 from .families import FAMILY_SETS, set_name, sets_text
 from .generate import generate
-from .pin import cmd_pin
+from .pin import (BAND, COST_FACTOR, COST_SLACK, FLOOR, GOLDEN, LEVER, PRINTED, REL_TOL,
+                  cmd_pin)
 from .results import status_of
 from .runner import normalized_digest, run_all
 
@@ -109,6 +110,33 @@ def cmd_check(a):
     return 1 if bad else 0
 
 
+PIN_EPILOG = """How it compares: each vector (Table L; an estimation point's load F, displacements
+L and stiffness diagonal K; a plate pile head D) is split into translations and rotations
+(forces and moments), each kind with its scale: its largest size in the golden line and the
+run's, at least the other kind's through a lever of %g in (%g m). A component moved when it
+changed by more than %g of its kind's scale and by more than one unit of the last of the %d
+digits the reports print; below %g of the scale a value is round-off. Words (outcome, named
+end, exit status) must be the same. Cost (attempts, iterations): every change is shown; it
+fails past x%g + %d. A completed analysis whose residual exceeds %g of the forces and moments
+through the cap fails, whatever the golden file holds.
+
+Output: a line per analysis that moved (file | analysis | component old -> new (relative
+change), and how many more components moved), per analysis out of its band, per cost
+change; then the counts: moved, round-off only, out of band, cost. Exit 1 on any move, any
+analysis out of band, any cost past the factor or a golden file that its changes file does
+not account for.
+
+After a change to the numerics (yours, or the branches just merged), one command:
+  tools/corpus.py pin --host build/dev/torva -j3 --update --because "WHY THE ANSWERS MOVED"
+runs the set, appends a block '== N: WHY' to tests/golden/pinned_changes.txt with a line for
+every analysis that moved (file | analysis | what moved), and rewrites the golden file naming
+that block. Or write the block by hand ('== N: why', then 'file | analysis' lines) and run
+--update without --because: it writes the golden file only when the block lists exactly
+what moved. Add --run-lines DIR/pinned_run.txt to take a kept run's lines instead of running
+again. Commit both files together.""" % (LEVER[False], LEVER[True], REL_TOL, PRINTED, FLOOR,
+                                          COST_FACTOR, COST_SLACK, BAND)
+
+
 def main(doc, argv=None):
     """The command: doc is the usage text of corpus.py (its first paragraph the description,
     the rest the epilog of --help)."""
@@ -149,16 +177,25 @@ def main(doc, argv=None):
     r.add_argument('--reuse-base', action='store_true',
                    help='keep the base results already in OUTDIR for the same host and file')
     q = sub.add_parser('pin', help="compare the pinned set's answers with the golden file",
+                       formatter_class=argparse.RawDescriptionHelpFormatter,
                        description="Generates the pinned set (gen --families pinned), runs "
                        "it through --host at one thread a run, and compares each file's exit "
-                       "status and each analysis's outcome, named end, Table L and balance "
-                       "with the golden file; --update writes them to it instead.")
-    q.add_argument('--host', required=True)
-    q.add_argument('--golden', default=os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                                    os.pardir, os.pardir, 'tests', 'golden',
-                                                    'pinned_corpus.txt'),
-                   help='the golden file (default tests/golden/pinned_corpus.txt)')
-    q.add_argument('--update', action='store_true', help='write the golden file from this run')
+                       "status, each analysis's outcome, named end, Table L, balance and cost, "
+                       "each estimation point and each plate pile head with the golden file.",
+                       epilog=PIN_EPILOG)
+    q.add_argument('--host', help='the host (not needed with --run-lines)')
+    q.add_argument('--golden', default=GOLDEN,
+                   help='the golden file (default tests/golden/pinned_corpus.txt; its changes '
+                   'file pinned_changes.txt beside it)')
+    q.add_argument('--update', action='store_true',
+                   help='write the golden file from this run, when the changes file says why '
+                   'each analysis that moved did')
+    q.add_argument('--because', metavar='WHY',
+                   help='with --update: write the block of the changes file from what moved, '
+                   'under this reason')
+    q.add_argument('--run-lines', metavar='FILE',
+                   help='take the lines of a run from FILE (pinned_run.txt of a kept run) '
+                   'instead of running the host')
     q.add_argument('-j', '--jobs', type=int, default=2, help='parallel runs (default 2)')
     q.add_argument('--timeout', type=float, default=60.0,
                    help='seconds per run before the host is asked to stop (default 60)')

@@ -263,3 +263,53 @@ def parse_plate_heads(text):
             if len(n) == 7:
                 heads.append(n[1:])
     return heads
+
+
+ESTIMATION_POINT = re.compile(r'^\s*N:\s*(\d+)\s+FACTOR\s*:\s*(\S+)')
+
+
+def parse_estimation(text):
+    """The points of every stiffness estimation of a results report: {case heading: [dict(n,
+    factor, target, target_value, load, disp, k)]}, target the component of a target
+    deflection ('' when the point is a level of the load) and target_value its size, load and disp the LOAD and DISP lines (None when not
+    printed), k the diagonal of the point's stiffness matrix."""
+    out, heading, cur, in_est = {}, None, None, False
+    for ln in text.splitlines():
+        s = ln.strip()
+        m = re.match(r'^LOAD (CASE|COMB\.)\s*(ENV)?\s*:\s*(\d+)$', s)
+        if m:
+            heading = None if m.group(2) else 'LOAD %s : %s' % (m.group(1), m.group(3))
+            cur, in_est = None, False
+            continue
+        if heading is None:
+            continue
+        if 'PILE CAP STIFFNESS ESTIMATION' in s:
+            in_est, cur = True, None
+            continue
+        if not in_est:
+            continue
+        if s.startswith('* TABLE'):
+            in_est, cur = False, None
+            continue
+        p = ESTIMATION_POINT.match(ln)
+        if p:
+            cur = dict(n=int(p.group(1)), factor=tofloat(p.group(2)), target='', load=None,
+                       disp=None, k=[])
+            out.setdefault(heading, []).append(cur)
+            continue
+        if cur is None:
+            continue
+        if 'TARGET' in s and 'COMPUTED' in s:
+            t = re.match(r'^(.*?),?\s*TARGET\s*=\s*(\S+)', s)
+            if t:
+                cur['target'] = ' '.join(t.group(1).split())
+                cur['target_value'] = tofloat(t.group(2))
+        elif s.startswith('LOAD ') or s.startswith('DISP '):
+            n = numbers(s.split(None, 1)[1])
+            cur['load' if s.startswith('LOAD') else 'disp'] = n
+        else:
+            n = numbers(ln)
+            if n and len(n) > 2 and n[0] == int(n[0]) and int(n[0]) == len(cur['k']) + 1 \
+                    and len(n) - 1 >= int(n[0]):
+                cur['k'].append(n[int(n[0])])
+    return out

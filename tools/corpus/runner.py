@@ -120,7 +120,7 @@ def run_one(host, datpath, folder, timeout):
             continue
         digests[name] = normalized_digest(path, folder)
     res = dict(file=stem, host=os.path.abspath(host), exit=rc, timeout=timed_out,
-               elapsed=round(elapsed, 3), ndim=ndim, si=iunits == 2,
+               elapsed=round(elapsed, 3), ndim=ndim, si=iunits == 2, moving=moving,
                outcomes=[list(o) for o in outcomes], analyses=analyses, digests=digests,
                input_problems=problems[:10], dat=digests.get(stem + '.dat'))
     with open(os.path.join(folder, '_result.json'), 'w') as f:
