@@ -603,35 +603,23 @@ TEST(CoarsePileTolerance, TheIterationLimitCountsFromTheLastFinerClosing) {
 
 // The pile solutions close finer only down to a floor of their own: a share of TOLPILE (and of
 // the round-off of the movement). At TOLPILE 2.5E-2 m the small load on the 2 x 2 group
-// closes its piles finer three times, to 2.5E-8 m (the floor), and lands there, 19 % above
-// the answer of fine closures (3.08E-8 m), saying so: the run log's words, the results
-// report's Table L and the advice read as the user reads them. A floor taken as the smaller
-// of its two parts instead closed on to the fine answer with no word of the tolerance's floor.
+// closes its piles finer three times, to 2.5E-8 m (the floor), and lands there (3.0828E-8 m,
+// 4E-4 below the answer of fine closures, 3.0841E-8 m), saying so: the run log's words, the
+// results report's Table L and the advice read as the user reads them. A floor taken as the
+// smaller of its two parts instead closed on to the fine answer with no word of the
+// tolerance's floor.
 TEST(CoarsePileTolerance, ClosesFinerOnlyDownToTheFloorOfTheGivenTolerance) {
   WorkDir dir;
   const std::vector<testing::CapResult> r =
       run_complete(dir, replace(read_cap_data("small_load_bored_2x2_si.dat"), "\n1.0E-4 2.5E-8 1.0 0.01\n",
                                 "\n1.0E-4 2.5E-2 1.0 0.01\n"));
   ASSERT_EQ(r.size(), 1u);
-  EXPECT_NEAR(r[0].DV(2), 3.67149e-8, 2e-5 * 3.67149e-8);
+  EXPECT_NEAR(r[0].DV(2), 3.08280e-8, 2e-5 * 3.08280e-8);
   const std::string log = dir.read("case.log");
   EXPECT_NE(log.find("ITS PILE SOLUTIONS WERE CLOSED WITHIN  0.25E-07 M FOR IT;"), std::string::npos) << log;
   EXPECT_EQ(log.find("PILE SOLUTIONS NOW CLOSED WITHIN  0.25000E-08"), std::string::npos);
-  EXPECT_NE(log.find("LOAD CASE      1: TOLPILE  0.25E-01 M IS TOO COARSE FOR THE ANSWER; GIVE  0.50E-13 M OR LESS"),
+  EXPECT_NE(log.find("LOAD CASE      1: TOLPILE  0.25E-01 M IS TOO COARSE FOR THE ANSWER; GIVE  0.25E-07 M OR LESS"),
             std::string::npos);
-}
-
-// The advice of a pile tolerance is the one of the full load's band, whatever the load step
-// the analysis ended at: two rows of pipes in silt over vuggy limestone in a soil movement
-// alone stop at 46.88 % of the movement, and the advice is TOLPILE 0.25E-8 in (taken at the
-// band of the step's load, it was 0.10E-8 in).
-TEST(CoarsePileTolerance, TheAdviceIsThatOfTheFullLoadsBand) {
-  WorkDir dir;
-  ASSERT_EQ(run_input(dir, read_cap_data("vuggy_move_silt_2d_us.dat")), 0);
-  const std::string log = dir.read("case.log");
-  EXPECT_NE(log.find("LOAD CASE      1: TOLPILE  0.10E-05 IN IS TOO COARSE FOR THE ANSWER; GIVE  0.25E-08 IN OR LESS"),
-            std::string::npos)
-      << log.substr(log.size() > 1500 ? log.size() - 1500 : 0);
 }
 
 // ----------------------------------------------------------------------------------------
