@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <map>
 #include <mutex>
+#include <string>
 #include <utility>
 
 namespace torva {
@@ -23,6 +24,7 @@ struct Holds {
   std::mutex lock;
   bool run = false;  // a run is on
   std::map<Identity, int> files;
+  std::map<std::string, Identity> made;  // each file the run made or emptied, by its name
 };
 Holds& holds() {
   static Holds h;
@@ -51,6 +53,41 @@ bool hold_for_run(int fd) {
   return true;
 }
 
+void note_run_file(int fd, const std::string& path) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
+  Holds& h = holds();
+  const std::lock_guard<std::mutex> guard(h.lock);
+  if (h.run) h.made[path] = {st.st_dev, st.st_ino};
+}
+
+int open_again(const std::string& path, int flags) {
+  Identity id{};
+  {
+    Holds& h = holds();
+    const std::lock_guard<std::mutex> guard(h.lock);
+    const auto it = h.made.find(path);
+    if (!h.run || it == h.made.end()) return ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    id = it->second;
+  }
+  const int fd = ::open(path.c_str(), (flags & ~O_CREAT) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0) {
+    // A link (refused unfollowed), a FIFO without a reader: the name leads elsewhere now.
+    const int err = errno;
+    errno = ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) ? kReplacedErrno : err;
+    return -1;
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || Identity{st.st_dev, st.st_ino} != id) {
+    ::close(fd);
+    errno = kReplacedErrno;
+    return -1;
+  }
+  // A regular file: reads and writes go on as on any file of the run.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 void drop_hold(int fd) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return;
@@ -68,6 +105,7 @@ void let_all_go(Holds& h, bool run) {
   const std::lock_guard<std::mutex> guard(h.lock);
   for (const auto& [id, fd] : h.files) ::close(fd);
   h.files.clear();
+  h.made.clear();
   h.run = run;
 }
 

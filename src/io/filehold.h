@@ -9,6 +9,9 @@
 // the earlier file's hold goes with it.
 #pragma once
 
+#include <cerrno>
+#include <string>
+
 namespace torva {
 
 // A run begins and ends: files are held only between the two (a routine of the engine called
@@ -20,6 +23,21 @@ void end_run_holds();
 // now) or no run is on; false, errno EWOULDBLOCK, when another run holds it. A file system
 // that keeps no locks holds nothing and says true.
 bool hold_for_run(int fd);
+
+// The run has made or emptied the regular file open on `fd` under the name `path`: a later
+// open of that name in the run (open_again) reaches this file or nothing.
+void note_run_file(int fd, const std::string& path);
+
+// The reason of an open refused by open_again: the name no longer leads to the file the run
+// made (a link, a FIFO, a device or another file put in its place).
+inline constexpr int kReplacedErrno = ESTALE;
+
+// Opens `path` with `flags` (O_CLOEXEC added; mode 0666 for a file it creates). A name the run
+// has made (note_run_file) is opened without following a link, without waiting (a FIFO) and
+// without becoming the terminal, never created anew, and only when it is still the same regular
+// file: otherwise -1 with errno kReplacedErrno, nothing written, read or made. Any other name
+// is opened as the flags say.
+int open_again(const std::string& path, int flags);
 
 // The file open on `fd` is about to be removed: its hold, if the run took one, goes.
 void drop_hold(int fd);

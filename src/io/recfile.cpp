@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "io/filehold.h"
 #include "io/textfile.h"
 
 namespace torva {
@@ -11,6 +12,8 @@ namespace torva {
 bool RecFile::open_write(const std::string& path) {
   close();
   fp_ = open_rewrite(path);
+  // A file of the run whose name leads elsewhere now is a failed file of the run.
+  if (fp_ == nullptr && errno == kReplacedErrno) failed();
   rec_.clear();
   return fp_ != nullptr;
 }

@@ -68,6 +68,8 @@ std::FILE* rewrite_stream(int fd, const std::string& path) {
       return nullptr;
     }
   }
+  // Its name reaches this file and no other for the rest of the run (open_again).
+  note_run_file(fd, path);
   std::FILE* fp = ::fdopen(fd, "wb");
   if (!fp) {
     const int e = errno;
@@ -86,7 +88,7 @@ const char* not_regular(const std::string& path, bool& exists) {
 }
 
 std::FILE* open_rewrite(const std::string& path) {
-  return rewrite_stream(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666), path);
+  return rewrite_stream(open_again(path, O_WRONLY | O_CREAT), path);
 }
 
 namespace {
@@ -169,6 +171,7 @@ std::string shown_path(const std::string& name) {
 std::string upper_reason(int err) {
   // A file of the run can be busy only for its hold (hold_for_run).
   if (err == EWOULDBLOCK) return kHeldElsewhere;
+  if (err == kReplacedErrno) return kReplacedReason;
   std::string r = std::strerror(err);
   for (char& c : r) c = char(std::toupper(static_cast<unsigned char>(c)));
   return r;
@@ -176,13 +179,31 @@ std::string upper_reason(int err) {
 
 bool TextFile::open_write(const std::string& path) {
   close();
-  return open_write(path, ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+  return open_write(path, open_again(path, O_WRONLY | O_CREAT));
 }
+
+namespace {
+
+// A stream on `fd` (null when fd is -1), the descriptor closed when none can be made.
+std::FILE* stream(int fd, const char* mode) {
+  if (fd < 0) return nullptr;
+  std::FILE* fp = ::fdopen(fd, mode);
+  if (!fp) {
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+  }
+  return fp;
+}
+
+}  // namespace
 
 bool TextFile::open_write(const std::string& path, int fd) {
   close();
   path_ = path;
   fp_ = rewrite_stream(fd, path);
+  // A file of the run whose name leads elsewhere now is a failed file of the run.
+  if (!fp_ && errno == kReplacedErrno) failed();
   writing_ = true;
   line_no_ = 0;
   cur.clear();
@@ -192,7 +213,8 @@ bool TextFile::open_write(const std::string& path, int fd) {
 bool TextFile::open_append(const std::string& path) {
   close();
   path_ = path;
-  fp_ = std::fopen(path.c_str(), "ab");
+  fp_ = stream(open_again(path, O_WRONLY | O_CREAT | O_APPEND), "ab");
+  if (!fp_ && errno == kReplacedErrno) failed();
   if (fp_ && !hold_for_run(::fileno(fp_))) {
     std::fclose(fp_);
     fp_ = nullptr;
@@ -207,7 +229,7 @@ bool TextFile::open_append(const std::string& path) {
 bool TextFile::open_read(const std::string& path) {
   close();
   path_ = path;
-  fp_ = std::fopen(path.c_str(), "rb");
+  fp_ = stream(open_again(path, O_RDONLY), "rb");
   writing_ = false;
   line_no_ = 0;
   cur.clear();

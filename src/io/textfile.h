@@ -64,6 +64,9 @@ std::string shown_path(const std::string& name);
 // The system's reason of a failed file operation (an errno value), in capitals as the
 // run's messages give it; for a file that another run holds (EWOULDBLOCK), kHeldElsewhere.
 std::string upper_reason(int err);
+// For a name of the run that leads to another file than the one the run made (open_again),
+// kReplacedReason.
+inline constexpr const char* kReplacedReason = "REPLACED DURING THE RUN BY ANOTHER FILE";
 inline constexpr const char* kHeldElsewhere = "ANOTHER RUN IS WRITING IT UNDER ANOTHER NAME (A LINK TO ONE FILE)";
 
 class TextFile {

@@ -3,12 +3,15 @@
 // recorded with the system's reason.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <string>
 
 #include "io/filehold.h"
@@ -140,6 +143,62 @@ TEST(TextFileWrites, AFileIsHeldFromItsOpeningToTheRunsEndAndOneHeldElsewhereIsL
   end_run_holds();
   EXPECT_TRUE(another_run_could_hold(dir, "link.txt"));
   EXPECT_EQ(dir.read("link.txt"), "new\n");
+}
+
+// A scratch file that the run made and opens again later by name, swapped meanwhile for a link
+// to another file, a FIFO, a link to an endless device or another regular file: every later
+// open by that name (to write it anew, to add to it, to read it, as records) is refused at
+// once with its reason, and the other file is left as it was.
+TEST(TextFileWrites, AScratchFileReplacedDuringTheRunIsNotOpenedAgain) {
+  namespace fs = std::filesystem;
+  struct Swap {
+    const char* what;
+    void (*put)(const fs::path& at);
+  };
+  const Swap swaps[] = {
+      {"link to another file", [](const fs::path& at) { fs::create_symlink("other.txt", at); }},
+      {"FIFO", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+      {"link to an endless device", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }},
+      {"another regular file", [](const fs::path& at) { fs::copy_file("other.txt", at); }},
+  };
+  for (const Swap& sw : swaps) {
+    SCOPED_TRACE(sw.what);
+    testing::WorkDir dir;
+    begin_run_holds();
+    {
+      TextFile made;
+      ASSERT_TRUE(made.open_write("s.txt"));
+      made.line("scratch");
+    }
+    dir.write("other.txt", kOld);
+    fs::remove(dir.path() / "s.txt");
+    sw.put(dir.path() / "s.txt");
+    // Each open runs apart with a bound, so that one that waits on the FIFO fails the test.
+    auto bounded = [&](auto open) {
+      auto done = std::async(std::launch::async, open);
+      if (done.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return done.get();
+      ADD_FAILURE() << "the open waits";
+      ::close(::open("s.txt", O_RDWR | O_NONBLOCK));  // lets a waiting open of the FIFO go
+      return done.get();
+    };
+    TextFile f;
+    EXPECT_FALSE(bounded([&] { return f.open_write("s.txt"); }));
+    EXPECT_TRUE(f.write_failed());
+    EXPECT_EQ(upper_reason(f.write_errno()), "REPLACED DURING THE RUN BY ANOTHER FILE");
+    EXPECT_FALSE(bounded([&] { return f.open_append("s.txt"); }));
+    TextFile r;
+    int err = 0;
+    EXPECT_FALSE(bounded([&] { return r.open_read("s.txt") || (err = errno, false); }));
+    EXPECT_EQ(upper_reason(err), "REPLACED DURING THE RUN BY ANOTHER FILE");
+    RecFile rec;
+    EXPECT_FALSE(bounded([&] { return rec.open_write("s.txt"); }));
+    EXPECT_TRUE(rec.write_failed());
+    f.close();
+    r.close();
+    rec.close();
+    end_run_holds();
+    EXPECT_EQ(dir.read("other.txt"), kOld);
+  }
 }
 
 TEST(TextFileWrites, AFailedWriteIsRecordedWithItsReason) {
