@@ -13,6 +13,7 @@
 #include <exception>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cap/progress.h"
@@ -540,11 +541,22 @@ bool check_file(Model& m, int& status, const WrittenFile& w, bool close) {
   return !failed;
 }
 
+// Every file the run made that it could not open again by its name (io/filehold.h: replaced
+// by another file, removed, ...) is a failed file of the run, whether the run meant to read
+// it or to write it: what the run would have taken from it, or put in it, is missing from its
+// results. The other file at the name is left as it is. True when there is none.
+bool refused_files(Model& m, int& status) {
+  const std::vector<std::pair<std::string, int>> refused = refused_run_files();
+  for (const auto& [name, err] : refused) file_failed(m, status, ST_FILEWRITE, name, err);
+  return refused.empty();
+}
+
 }  // namespace
 
 bool check_writes(Model& m, int& status) {
   bool ok = true;
   for (const WrittenFile& w : written_files(m)) ok = check_file(m, status, w, false) && ok;
+  ok = refused_files(m, status) && ok;
   if (!m.RUNLOG.flush_checked()) {
     write_failed(m, status, R_RUNLOG, m.RUNLOG.write_errno());
     ok = false;
@@ -738,6 +750,8 @@ void FINISH(Model& m, int& status) {
       }
     }
   }
+  // The summary scratch, the last file the run reads, named as every other refused file.
+  refused_files(m, status);
   m.INPUT.close();
   m.MPHILIST.close();
   // Every other file is closed, and both reports sent to their files, before the reports'

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace torva {
 
@@ -25,6 +26,7 @@ struct Holds {
   bool run = false;  // a run is on
   std::map<Identity, int> files;
   std::map<std::string, Identity> made;  // each file the run made or emptied, by its name
+  std::map<std::string, int> refused;    // each of them open_again refused, with its reason
 };
 Holds& holds() {
   static Holds h;
@@ -61,6 +63,22 @@ void note_run_file(int fd, const std::string& path) {
   if (h.run) h.made[path] = {st.st_dev, st.st_ino};
 }
 
+namespace {
+
+// Records the refusal of the run's name `path` (the first reason of each name stays): -1 with
+// errno `err`.
+int refused(const std::string& path, int err) {
+  Holds& h = holds();
+  {
+    const std::lock_guard<std::mutex> guard(h.lock);
+    if (h.run) h.refused.emplace(path, err);
+  }
+  errno = err;
+  return -1;
+}
+
+}  // namespace
+
 int open_again(const std::string& path, int flags) {
   Identity id{};
   {
@@ -73,19 +91,26 @@ int open_again(const std::string& path, int flags) {
   const int fd = ::open(path.c_str(), (flags & ~O_CREAT) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   struct stat st {};
   if (fd < 0) {
-    // A link (refused unfollowed), a FIFO without a reader: the name leads elsewhere now.
+    // A link (refused unfollowed), a FIFO without a reader, another file: the name leads
+    // elsewhere now; nothing at the name: the file was removed.
     const int err = errno;
-    errno = ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) ? kReplacedErrno : err;
-    return -1;
+    if (::lstat(path.c_str(), &st) == 0)
+      return refused(path, S_ISREG(st.st_mode) && Identity{st.st_dev, st.st_ino} == id ? err : kReplacedErrno);
+    return refused(path, errno == ENOENT ? kRemovedErrno : err);
   }
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || Identity{st.st_dev, st.st_ino} != id) {
     ::close(fd);
-    errno = kReplacedErrno;
-    return -1;
+    return refused(path, kReplacedErrno);
   }
   // A regular file: reads and writes go on as on any file of the run.
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
+}
+
+std::vector<std::pair<std::string, int>> refused_run_files() {
+  Holds& h = holds();
+  const std::lock_guard<std::mutex> guard(h.lock);
+  return {h.refused.begin(), h.refused.end()};
 }
 
 void drop_hold(int fd) {
@@ -106,6 +131,7 @@ void let_all_go(Holds& h, bool run) {
   for (const auto& [id, fd] : h.files) ::close(fd);
   h.files.clear();
   h.made.clear();
+  h.refused.clear();
   h.run = run;
 }
 

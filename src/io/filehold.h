@@ -11,6 +11,8 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace torva {
 
@@ -31,6 +33,9 @@ void note_run_file(int fd, const std::string& path);
 // The reason of an open refused by open_again: the name no longer leads to the file the run
 // made (a link, a FIFO, a device or another file put in its place).
 inline constexpr int kReplacedErrno = ESTALE;
+// The reason of an open refused by open_again because nothing has the name any more: the
+// file the run made was removed during the run, and is not made anew.
+inline constexpr int kRemovedErrno = EIDRM;
 
 // Opens `path` with `flags` (O_CLOEXEC added; mode 0666 for a file it creates). A name the run
 // has made (note_run_file) is opened without following a link, without waiting (a FIFO) and
@@ -38,6 +43,13 @@ inline constexpr int kReplacedErrno = ESTALE;
 // file: otherwise -1 with errno kReplacedErrno, nothing written, read or made. Any other name
 // is opened as the flags say.
 int open_again(const std::string& path, int flags);
+
+// Every name the run made that open_again could not open again (replaced, removed, or the
+// system's reason), each once with the reason of its first refusal, in the order of the names
+// (never of the threads that opened them): whatever read or wrote it, a part of the run's
+// results is missing, and the run's end names each as a failed file of the run. Kept until
+// the run ends.
+std::vector<std::pair<std::string, int>> refused_run_files();
 
 // The file open on `fd` is about to be removed: its hold, if the run took one, goes.
 void drop_hold(int fd);

@@ -12,8 +12,8 @@ namespace torva {
 bool RecFile::open_write(const std::string& path) {
   close();
   fp_ = open_rewrite(path);
-  // A file of the run whose name leads elsewhere now is a failed file of the run.
-  if (fp_ == nullptr && errno == kReplacedErrno) failed();
+  // A file of the run whose name leads elsewhere or nowhere now is a failed file of the run.
+  if (fp_ == nullptr && (errno == kReplacedErrno || errno == kRemovedErrno)) failed();
   rec_.clear();
   return fp_ != nullptr;
 }

@@ -172,6 +172,7 @@ std::string upper_reason(int err) {
   // A file of the run can be busy only for its hold (hold_for_run).
   if (err == EWOULDBLOCK) return kHeldElsewhere;
   if (err == kReplacedErrno) return kReplacedReason;
+  if (err == kRemovedErrno) return kRemovedReason;
   std::string r = std::strerror(err);
   for (char& c : r) c = char(std::toupper(static_cast<unsigned char>(c)));
   return r;
@@ -202,8 +203,8 @@ bool TextFile::open_write(const std::string& path, int fd) {
   close();
   path_ = path;
   fp_ = rewrite_stream(fd, path);
-  // A file of the run whose name leads elsewhere now is a failed file of the run.
-  if (!fp_ && errno == kReplacedErrno) failed();
+  // A file of the run whose name leads elsewhere or nowhere now is a failed file of the run.
+  if (!fp_ && (errno == kReplacedErrno || errno == kRemovedErrno)) failed();
   writing_ = true;
   line_no_ = 0;
   cur.clear();
@@ -214,7 +215,7 @@ bool TextFile::open_append(const std::string& path) {
   close();
   path_ = path;
   fp_ = stream(open_again(path, O_WRONLY | O_CREAT | O_APPEND), "ab");
-  if (!fp_ && errno == kReplacedErrno) failed();
+  if (!fp_ && (errno == kReplacedErrno || errno == kRemovedErrno)) failed();
   if (fp_ && !hold_for_run(::fileno(fp_))) {
     std::fclose(fp_);
     fp_ = nullptr;

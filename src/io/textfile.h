@@ -65,8 +65,9 @@ std::string shown_path(const std::string& name);
 // run's messages give it; for a file that another run holds (EWOULDBLOCK), kHeldElsewhere.
 std::string upper_reason(int err);
 // For a name of the run that leads to another file than the one the run made (open_again),
-// kReplacedReason.
+// kReplacedReason; for one whose file was removed, kRemovedReason.
 inline constexpr const char* kReplacedReason = "REPLACED DURING THE RUN BY ANOTHER FILE";
+inline constexpr const char* kRemovedReason = "REMOVED DURING THE RUN";
 inline constexpr const char* kHeldElsewhere = "ANOTHER RUN IS WRITING IT UNDER ANOTHER NAME (A LINK TO ONE FILE)";
 
 class TextFile {

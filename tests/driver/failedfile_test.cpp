@@ -1,20 +1,29 @@
 // Work files of the run opened or written during the analysis: one that fails ends the run
 // with the open or write status, and the end-of-run message names the file by its full path
 // with the system's reason, as for the reports.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <string>
+#include <string_view>
 
 #include "cap/capreport.h"
 #include "cap/example_fixture.h"
 #include "driver/runctl.h"
 #include "input/readinput.h"
+#include "io/filehold.h"
 #include "model/status.h"
 #include "report/envewr.h"
 #include "report/ptables.h"
 #include "report/report_fixture.h"
+#include "stiffness/estrec.h"
+#include "stiffness/rdpilest.h"
 
 namespace torva {
 namespace {
@@ -87,6 +96,89 @@ TEST(FailedFile, AWorkFileIsNamedByItsFullPathAndTheSystemsReason) {
     EXPECT_EQ(m.ERRFILE, (f.dir.path() / c.file).string());
     EXPECT_EQ(m.ERRREASON, c.reason);
   }
+}
+
+// A work file that the run made and reads back later, put out of the run's reach before it is
+// read: a link to another file, a FIFO, or removed. The reader finds nothing to read (its
+// part of the reports is missing: the warnings the cap analysis replays, the pile states of
+// an estimation point, the estimation records, the summary of all cases); the run's check of
+// its files, after each analysis and at its end, ends it with status 42 naming the file and
+// why, so that no report reads as a whole run's. The other file is left as it was, and a
+// removed file is not made anew.
+TEST(FailedFile, AWorkFileSwappedOrRemovedBeforeItIsReadBackIsAFailedFileOfTheRun) {
+  const struct {
+    const char* name;
+    FileRole role;
+    TextFile& (*file)(Model&);
+    std::function<void(Model&, int&)> read;
+  } readers[] = {
+      {"warning scratch replayed by the cap analysis", R_WARNSCR, [](Model& m) -> TextFile& { return m.WARNSCR; },
+       [](Model& m, int&) { replay_warnings(m, 1); }},
+      {"pile-state file of an estimation point", R_STATEFILE, [](Model& m) -> TextFile& { return m.STATEFILE; },
+       [](Model& m, int&) {
+         std::string why;
+         EXPECT_FALSE(RDPILEST(m, why));
+       }},
+      {"estimation records", R_ESTREC1, [](Model& m) -> TextFile& { return m.ESTREC1; },
+       [](Model& m, int&) {
+         EstrecReader rd;
+         EXPECT_FALSE(rd.open(m.fname(R_ESTREC1)));
+       }},
+      {"summary scratch copied at the end of the run", R_SUMSCR, [](Model& m) -> TextFile& { return m.SUMSCR; },
+       [](Model& m, int& st) { FINISH(m, st); }},
+  };
+  const struct {
+    const char* what;
+    void (*put)(const fs::path& at);
+    const char* reason;
+  } swaps[] = {
+      {"a link to another file", [](const fs::path& at) { fs::create_symlink("other.txt", at); },
+       "REPLACED DURING THE RUN BY ANOTHER FILE"},
+      {"a FIFO", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+       "REPLACED DURING THE RUN BY ANOTHER FILE"},
+      {"removed", [](const fs::path&) {}, "REMOVED DURING THE RUN"},
+  };
+  const std::string other = "a file that is not the run's\n";
+  for (const auto& r : readers)
+    for (const auto& sw : swaps) {
+      SCOPED_TRACE(std::string(r.name) + ", " + sw.what);
+      testing::WorkDir dir;
+      auto m = new_model();
+      for (int k = 0; k < NROLES; ++k)
+        m->FNAME[k] = k == 0 ? "case.dat" : "case" + std::string(testing::kRoleExt[k - 1]);
+      begin_run_holds();
+      ASSERT_TRUE(m->REPORT.open_write("case.out"));
+      ASSERT_TRUE(m->SUMMARY.open_write("case.sum"));
+      ASSERT_TRUE(m->RUNLOG.open_write("case.log"));
+      const std::string name = m->fname(r.role);
+      TextFile& scratch = r.file(*m);
+      ASSERT_TRUE(scratch.open_write(name));
+      scratch.line("     A LINE THE RUN WROTE");
+      scratch.close();
+      dir.write("other.txt", other);
+      fs::remove(name);
+      sw.put(dir.path() / name);
+      int status = ST_OK;
+      // The reading runs apart with a bound: one that waits on the FIFO fails the test.
+      auto done = std::async(std::launch::async, [&] {
+        r.read(*m, status);
+        check_writes(*m, status);
+      });
+      if (done.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "the reading waits";
+        ::close(::open(name.c_str(), O_RDWR | O_NONBLOCK));
+      }
+      done.get();
+      EXPECT_EQ(status, ST_FILEWRITE);
+      EXPECT_EQ(m->ERRFILE, (dir.path() / name).string());
+      EXPECT_EQ(m->ERRREASON, sw.reason);
+      for (TextFile* f : {&m->REPORT, &m->SUMMARY, &m->RUNLOG}) f->close();
+      end_run_holds();
+      EXPECT_EQ(dir.read("case.out").find("A LINE THE RUN WROTE"), std::string::npos);
+      EXPECT_EQ(dir.read("other.txt"), other);
+      const bool removed = std::string_view(sw.reason) == "REMOVED DURING THE RUN";
+      EXPECT_EQ(fs::exists(fs::symlink_status(dir.path() / name)), !removed) << "a removed file is made anew";
+    }
 }
 
 }  // namespace

@@ -1823,6 +1823,56 @@ TEST(Host, AFileSwappedUnderTheRunIsNeitherWrittenNorReadBack) {
   }
 }
 
+// A work file of the engine that another file takes the name of, or that is removed, while
+// the run goes on (here the summary scratch, which the summary report copies at the run's end):
+// the engine neither reads nor writes the other file, nor makes the removed one anew, and the
+// run does not end as a whole one: status 42, the file and why named in the last words, at the
+// end of the run log and of the summary report, whose summary of all cases is missing. The
+// other file is left as it was. Each swap is made while the host is held still at the third
+// of ten load steps.
+TEST(Host, AWorkFileSwappedOrRemovedUnderTheRunIsNamedAsAFailedFile) {
+  const std::string other = "a file that is not the run's\n";
+  const std::string replaced = "REPLACED DURING THE RUN BY ANOTHER FILE";
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> put;
+    std::string reason;
+  } cases[] = {
+      {"a symbolic link to another file", [](const fs::path& at) { fs::create_symlink("other.txt", at); }, replaced},
+      {"a FIFO", [](const fs::path& at) { ::mkfifo(at.c_str(), 0644); }, replaced},
+      {"removed", [](const fs::path&) {}, "REMOVED DURING THE RUN"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::path sus;
+    const SignalledRun s = signalled_run(
+        ten_step_group(), 0, [](const WorkDir& d) { return at_step(d, 3); }, {},
+        [&](const WorkDir& d) {
+          d.write("other.txt", other);
+          sus = d.path() / "job.sus";
+          fs::remove(sus);
+          c.put(sus);
+        });
+    ASSERT_TRUE(s.sent) << "each run went past load step 3 before the test saw it";
+    const HostRun& r = s.host;
+    EXPECT_EQ(r.code, 42) << r.out;
+    const std::string named = sus.string() + ": " + c.reason + "\n";
+    EXPECT_NE(r.out.find("torva: status 42: a file of the run cannot be written\n"
+                         "torva: A FILE OF THE RUN CANNOT BE WRITTEN: " + named),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(s.files.at("other.txt"), other);
+    if (c.reason != replaced) {
+      EXPECT_EQ(s.files.count("job.sus"), 0u) << "the removed file is made anew";
+    }
+    for (const char* report : {"job.log", "job.sum"}) {
+      const std::string text = s.files.at(report);
+      EXPECT_NE(text.find("     A FILE OF THE RUN CANNOT BE WRITTEN\n     " + named), std::string::npos) << report;
+      EXPECT_EQ(text.find("ANALYSIS COMPLETED"), std::string::npos) << report;
+    }
+  }
+}
+
 // A host started with SIGHUP ignored (`nohup torva ... &`, so that the run outlives the
 // terminal) keeps it ignored: a hangup does not stop the run.
 TEST(Host, AHangupThatTheHostWasStartedToIgnoreDoesNotStopTheRun) {

@@ -146,20 +146,25 @@ TEST(TextFileWrites, AFileIsHeldFromItsOpeningToTheRunsEndAndOneHeldElsewhereIsL
 }
 
 // A scratch file that the run made and opens again later by name, swapped meanwhile for a link
-// to another file, a FIFO, a link to an endless device or another regular file: every later
-// open by that name (to write it anew, to add to it, to read it, as records) is refused at
-// once with its reason, and the other file is left as it was.
+// to another file, a FIFO, a link to an endless device or another regular file, or removed:
+// every later open by that name (to write it anew, to add to it, to read it, as records) is
+// refused at once with its reason, the other file is left as it was and a removed one is not
+// made anew. The run keeps the name with the reason until its end, for its check of its files
+// to name it, however the open was meant.
 TEST(TextFileWrites, AScratchFileReplacedDuringTheRunIsNotOpenedAgain) {
   namespace fs = std::filesystem;
   struct Swap {
     const char* what;
     void (*put)(const fs::path& at);
+    const char* reason;
   };
+  const char* const replaced = "REPLACED DURING THE RUN BY ANOTHER FILE";
   const Swap swaps[] = {
-      {"link to another file", [](const fs::path& at) { fs::create_symlink("other.txt", at); }},
-      {"FIFO", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
-      {"link to an endless device", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }},
-      {"another regular file", [](const fs::path& at) { fs::copy_file("other.txt", at); }},
+      {"link to another file", [](const fs::path& at) { fs::create_symlink("other.txt", at); }, replaced},
+      {"FIFO", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, replaced},
+      {"link to an endless device", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }, replaced},
+      {"another regular file", [](const fs::path& at) { fs::copy_file("other.txt", at); }, replaced},
+      {"removed", [](const fs::path&) {}, "REMOVED DURING THE RUN"},
   };
   for (const Swap& sw : swaps) {
     SCOPED_TRACE(sw.what);
@@ -184,20 +189,26 @@ TEST(TextFileWrites, AScratchFileReplacedDuringTheRunIsNotOpenedAgain) {
     TextFile f;
     EXPECT_FALSE(bounded([&] { return f.open_write("s.txt"); }));
     EXPECT_TRUE(f.write_failed());
-    EXPECT_EQ(upper_reason(f.write_errno()), "REPLACED DURING THE RUN BY ANOTHER FILE");
+    EXPECT_EQ(upper_reason(f.write_errno()), sw.reason);
     EXPECT_FALSE(bounded([&] { return f.open_append("s.txt"); }));
     TextFile r;
     int err = 0;
     EXPECT_FALSE(bounded([&] { return r.open_read("s.txt") || (err = errno, false); }));
-    EXPECT_EQ(upper_reason(err), "REPLACED DURING THE RUN BY ANOTHER FILE");
+    EXPECT_EQ(upper_reason(err), sw.reason);
     RecFile rec;
     EXPECT_FALSE(bounded([&] { return rec.open_write("s.txt"); }));
     EXPECT_TRUE(rec.write_failed());
     f.close();
     r.close();
     rec.close();
+    const auto refused = refused_run_files();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].first, "s.txt");
+    EXPECT_EQ(upper_reason(refused[0].second), sw.reason);
     end_run_holds();
+    EXPECT_TRUE(refused_run_files().empty());
     EXPECT_EQ(dir.read("other.txt"), kOld);
+    EXPECT_EQ(fs::exists(fs::symlink_status(dir.path() / "s.txt")), std::string(sw.what) != "removed");
   }
 }
 
