@@ -40,8 +40,9 @@ inline constexpr int kRemovedErrno = EIDRM;
 // Opens `path` with `flags` (O_CLOEXEC added; mode 0666 for a file it creates). A name the run
 // has made (note_run_file) is opened without following a link, without waiting (a FIFO) and
 // without becoming the terminal, never created anew, and only when it is still the same regular
-// file: otherwise -1 with errno kReplacedErrno, nothing written, read or made. Any other name
-// is opened as the flags say.
+// file: otherwise -1 with errno kReplacedErrno (kRemovedErrno when nothing has the name), nothing
+// written, read or made, and the name kept as refused (refused_run_files). Any other name is
+// opened as the flags say.
 int open_again(const std::string& path, int flags);
 
 // Every name the run made that open_again could not open again (replaced, removed, or the
