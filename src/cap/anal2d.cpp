@@ -254,14 +254,14 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
   // the state of DV itself, row_sum).
   bool settle() { return true; }
 
-  int pile_warnings() {
+  int pile_warnings(int& state) {
     if (m.NWBEAR > 0) {
       axial_warning(m, true);
-      m.ISTATE = 3;
+      state = 3;
     }
     if (m.NWPULL > 0) {
       axial_warning(m, false);
-      m.ISTATE = 3;
+      state = 3;
     }
     return 3 * (m.NWBEAR + m.NWPULL);
   }

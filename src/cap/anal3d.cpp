@@ -63,7 +63,7 @@ void plate_analysis(Model& m, Vec6& loads, int& status) {
   if (status == 0 && plate.ran) {
     m.ISTATE = 0;
     const bool none = plate.cut && plate.steps == 0;
-    if (!failed_outcome(m, none, 6, 0.0)) {
+    if (!failed_outcome(m, m.ISTATE, none, 6, 0.0)) {
       const double reached = plate.complete ? 1.0 : plate.reached;
       partial_load_warning(m, reached);
       solved_outcome(m, reached);
@@ -304,8 +304,9 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     if (ICONVG != 1) prog.steps_ended_below(stepper.TCONV);
   }
 
-  // Piles beyond their curves: the warning of each kind.
-  int pile_warnings() {
+  // Piles beyond their curves: the warning of each kind, which marks the answer's word
+  // `state` (3).
+  int pile_warnings(int& state) {
     struct PileWarning {
       int count;
       const char *head, *line2, *line3, *curve, *reached;
@@ -324,7 +325,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     for (const PileWarning& w : warnings)
       if (w.count > 0) {
         pile_warning(m, w.head, w.line2, w.line3, w.curve, m.IEXTEND == 1 ? w.reached : w.head);
-        m.ISTATE = 3;
+        state = 3;
       }
     return 3 * (m.NWBEAR + m.NWPULL + m.NWTORS);
   }
@@ -419,12 +420,10 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     if (m.MODSTF == 0) ++m.NRESLT;
     return status == 0 || pass_failed();
   }
+  // After the output pass (full_output): the first word of the title marks the end of an
+  // analysis for the host.
   void output_done() {
-    if (m.IOPASS == 1) {
-      // The first word of the title marks the end of an analysis for the host.
-      for (int k = 1; k <= 4; ++k) m.TITLE1[k] = m.ENDWRD[k];
-    }
-    m.IOPASS = 0;
+    for (int k = 1; k <= 4; ++k) m.TITLE1[k] = m.ENDWRD[k];
   }
 
   // Forces and moments at the origin moved to the point of definition: the forces as they

@@ -20,8 +20,10 @@
 //   void keep();                                 what an accepted step keeps besides DV
 //   bool settle();                               the state of the last converged step set
 //                                                back (false: the analysis ends)
-//   int pile_warnings();                         the warnings on piles beyond their curves;
-//                                                returns the captured records to replay
+//   int pile_warnings(int& state);               the warnings on piles beyond their curves,
+//                                                which mark the answer's pile-state word
+//                                                state (3); returns the captured records
+//                                                to replay
 //   Vec& reached();                              the vector that receives the load reached
 //   double target();                             the displacement of the target freedom
 //   void row_sum(Vec& F, const Vec& D, int& st, PileWord& w);
@@ -140,7 +142,7 @@ concept CapAnalysis =
       { a.trace_point() } -> std::same_as<void>;
       { a.keep() } -> std::same_as<void>;
       { a.settle() } -> std::same_as<bool>;
-      { a.pile_warnings() } -> std::same_as<int>;
+      { a.pile_warnings(status) } -> std::same_as<int>;
       { a.reached() } -> std::same_as<Arr1<double, n>&>;
       { a.target() } -> std::same_as<double>;
       { a.row_sum(F, D, status, w) } -> std::same_as<void>;
