@@ -288,15 +288,15 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
   void after_step() { prog.attempt_done(ICONVG == 1, KSTEP, stepper.TCONV); }
 
   // Back to the last converged step: the reduction factors of its movement into the model,
-  // where the report and the output pass read them (the iteration's state reads the model's
-  // once the steps are done).
+  // where the report reads them; the states evaluated after the steps (the output pass's,
+  // row_sum) take the direction of the load reached, as the model's factors do.
   bool settle() {
     if (m.IREDFAC > 0) {
       Vec6 reached;
       for (int i = 1; i <= 6; ++i) reached(i) = stepper.TCONV * FV0(i);
       REDUPD3D(m, DV, reached, status);
       if (status != 0) return false;
-      factors.done();
+      direction_load = reached;
     }
     return true;
   }
@@ -332,11 +332,11 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
 
   Vec6& reached() { return loads; }
 
-  // The pile-row sum at D alone, at the group factors of the state the iteration read last
-  // (after the steps, those of the state reported).
+  // The pile-row sum at D alone, at the group factors of D's own state (the rest force's:
+  // those of the cap at rest; the output pass's: those of the state reported).
   void row_sum(Vec6& F, const Vec6& D, int& st, PileWord& word) {
     CapIterationState at = state_at(m, it, D(2), D(3));
-    factors.last(at);
+    if (m.IREDFAC > 0 && !factors.put(m, D, direction_load, DV, at, st)) return;
     FVEC(m, at, F, D, st, word);
   }
   double target() const { return m.IDOFT >= 1 && m.IDOFT <= 6 ? DV(m.IDOFT) : 0.0; }
