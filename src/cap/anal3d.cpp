@@ -83,8 +83,6 @@ struct State3d : CapState<6> {
 
 // The parts of the 3-D analysis in the cap frame.
 struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
-  // Convergence floors, single-precision literals as the iteration always used them.
-  static constexpr double kFloor = double(1.0e-12f), kLateFloor = double(1.0e-8f);
   static constexpr int kTraceW = 13, kTraceD = 5;
   static constexpr bool kStopAtZero = false;
   static constexpr const char* kForceAxes = "XYZ";

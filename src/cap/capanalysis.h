@@ -3,8 +3,6 @@
 // An analysis is a struct that derives from CapFrame<Derived, State, n, nt> (n cap
 // movements, the first nt of them translations; State derives from CapState<n>) and
 // supplies, statically:
-//   static constexpr double kFloor, kLateFloor;  floors of the settled movement
-//                                                (movement_settled)
 //   static constexpr int kTraceW, kTraceD;       the E format of the solver trace
 //   static constexpr bool kStopAtZero;           movements an increment carries across zero
 //                                                are stopped there (see search_line)
@@ -127,8 +125,6 @@ concept CapAnalysis =
     RedefinesAsNamed<A, CapFrame<A, State, n, nt>> &&
     requires(A a, const Arr1<double, n>& D, Arr1<double, n>& F, State& S, TextFile& f, int& status,
              Printed<n>& p, PileWord& w) {
-      { A::kFloor } -> std::convertible_to<double>;
-      { A::kLateFloor } -> std::convertible_to<double>;
       { A::kTraceW } -> std::convertible_to<int>;
       { A::kTraceD } -> std::convertible_to<int>;
       { A::kStopAtZero } -> std::convertible_to<bool>;

@@ -469,7 +469,7 @@ struct CapFrame {
       line_search_stopped(m);
     else if (lam != 1.0)
       line_search_line(m, lam);
-    settled = KITER > 1 && movement_settled(m, nn, KITER, A::kFloor, A::kLateFloor, noise);
+    settled = KITER > 1 && movement_settled(m, nn, KITER, kSettledFloor, kLateSettledFloor, noise);
     return judge(false);
   }
   bool settled = false;  // the last iteration's movement has settled
