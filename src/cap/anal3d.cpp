@@ -330,11 +330,12 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
 
   Vec6& reached() { return loads; }
 
-  // The pile-row sum at D alone, at the group factors of D's own state (the rest force's:
-  // those of the cap at rest; the output pass's: those of the state reported).
+  // The pile-row sum at D alone, at the group factors of the state the iteration stands at
+  // (DV), whatever state was evaluated last: the rest force, taken at the origin for the
+  // band of the attempt that starts from DV, and the output pass, at the state reported.
   void row_sum(Vec6& F, const Vec6& D, int& st, PileWord& word) {
     CapIterationState at = state_at(m, it, D(2), D(3));
-    if (m.IREDFAC > 0 && !factors.put(m, D, direction_load, DV, at, st)) return;
+    if (m.IREDFAC > 0 && !factors.put(m, DV, direction_load, DV, at, st)) return;
     FVEC(m, at, F, D, st, word);
   }
   double target() const { return m.IDOFT >= 1 && m.IDOFT <= 6 ? DV(m.IDOFT) : 0.0; }
