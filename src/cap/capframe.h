@@ -15,9 +15,10 @@
 // the model once, as a result (settle). An evaluation returns its pile-state word and warning
 // counts in the state (PileWord: its rows' and its cap's soil's), and its passive block takes
 // the cap-level reaction of its own row sum; the model's word is the answer's, written once
-// the steps are done (close; the pile pass of the output adds its rows'). What an evaluation leaves in the model is
-// each row's own results of its last row sum (ROWF, PCAPP: the row loop's result slots) and
-// the p-y routines' kept constants, none of which a later evaluation reads before writing.
+// the steps are done (close; the output pass adds its rows'). What an evaluation leaves in
+// the model is each row's own results of its last row sum (ROWF, PCAPP: the row loop's
+// result slots) and the p-y routines' kept constants, none of which a later evaluation reads
+// before writing.
 //
 // What an analysis supplies to the frame, and the compile-time check of it, are in
 // capanalysis.h; the search for the step in stepsearch.h; the closing part in capclose.h; the
