@@ -99,8 +99,6 @@ struct State2d : CapState<3> {
 
 // The parts of the 2-D analysis in the cap frame.
 struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
-  // Convergence floor of the increments and of the totals of a step.
-  static constexpr double kFloor = 1.0e-10, kLateFloor = 0.0;
   static constexpr int kTraceW = 18, kTraceD = 10;
   static constexpr bool kStopAtZero = true;
   static constexpr const char* kForceAxes = "XY";
@@ -254,14 +252,14 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
   // the state of DV itself, row_sum).
   bool settle() { return true; }
 
-  int pile_warnings() {
+  int pile_warnings(int& state) {
     if (m.NWBEAR > 0) {
       axial_warning(m, true);
-      m.ISTATE = 3;
+      state = 3;
     }
     if (m.NWPULL > 0) {
       axial_warning(m, false);
-      m.ISTATE = 3;
+      state = 3;
     }
     return 3 * (m.NWBEAR + m.NWPULL);
   }
@@ -389,7 +387,7 @@ Passive2d PASSIVE2D(const Model& m, const CapIterationState& cs, double pcap) {
   p.pos = a;
   double sz = 0.0;
   passive_soil_movement(m, a, cs.tcursm, p.sm, sz);
-  if (gs < -1.0e-6) {
+  if (gs < -kGroundAtCapLevel) {
     PASVBLOCK(w, gs, m.CAPTHK, a, p.R, p.M);
     double e = std::fabs(gs), f = 0.0;
     if (e > m.CAPTHK) {

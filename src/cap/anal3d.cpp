@@ -63,7 +63,7 @@ void plate_analysis(Model& m, Vec6& loads, int& status) {
   if (status == 0 && plate.ran) {
     m.ISTATE = 0;
     const bool none = plate.cut && plate.steps == 0;
-    if (!failed_outcome(m, none, 6, 0.0)) {
+    if (!failed_outcome(m, m.ISTATE, none, 6, 0.0)) {
       const double reached = plate.complete ? 1.0 : plate.reached;
       partial_load_warning(m, reached);
       solved_outcome(m, reached);
@@ -83,8 +83,6 @@ struct State3d : CapState<6> {
 
 // The parts of the 3-D analysis in the cap frame.
 struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
-  // Convergence floors, single-precision literals as the iteration always used them.
-  static constexpr double kFloor = double(1.0e-12f), kLateFloor = double(1.0e-8f);
   static constexpr int kTraceW = 13, kTraceD = 5;
   static constexpr bool kStopAtZero = false;
   static constexpr const char* kForceAxes = "XYZ";
@@ -288,15 +286,15 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
   void after_step() { prog.attempt_done(ICONVG == 1, KSTEP, stepper.TCONV); }
 
   // Back to the last converged step: the reduction factors of its movement into the model,
-  // where the report and the output pass read them (the iteration's state reads the model's
-  // once the steps are done).
+  // where the report reads them; the states evaluated after the steps (the output pass's,
+  // row_sum) take the direction of the load reached, as the model's factors do.
   bool settle() {
     if (m.IREDFAC > 0) {
       Vec6 reached;
       for (int i = 1; i <= 6; ++i) reached(i) = stepper.TCONV * FV0(i);
       REDUPD3D(m, DV, reached, status);
       if (status != 0) return false;
-      factors.done();
+      direction_load = reached;
     }
     return true;
   }
@@ -304,8 +302,9 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     if (ICONVG != 1) prog.steps_ended_below(stepper.TCONV);
   }
 
-  // Piles beyond their curves: the warning of each kind.
-  int pile_warnings() {
+  // Piles beyond their curves: the warning of each kind, which marks the answer's word
+  // `state` (3).
+  int pile_warnings(int& state) {
     struct PileWarning {
       int count;
       const char *head, *line2, *line3, *curve, *reached;
@@ -324,18 +323,19 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     for (const PileWarning& w : warnings)
       if (w.count > 0) {
         pile_warning(m, w.head, w.line2, w.line3, w.curve, m.IEXTEND == 1 ? w.reached : w.head);
-        m.ISTATE = 3;
+        state = 3;
       }
     return 3 * (m.NWBEAR + m.NWPULL + m.NWTORS);
   }
 
   Vec6& reached() { return loads; }
 
-  // The pile-row sum at D alone, at the group factors of the state the iteration read last
-  // (after the steps, those of the state reported).
+  // The pile-row sum at D alone, at the group factors of the state the iteration stands at
+  // (DV), whatever state was evaluated last: the rest force, taken at the origin for the
+  // band of the attempt that starts from DV, and the output pass, at the state reported.
   void row_sum(Vec6& F, const Vec6& D, int& st, PileWord& word) {
     CapIterationState at = state_at(m, it, D(2), D(3));
-    factors.last(at);
+    if (m.IREDFAC > 0 && !factors.put(m, DV, direction_load, DV, at, st)) return;
     FVEC(m, at, F, D, st, word);
   }
   double target() const { return m.IDOFT >= 1 && m.IDOFT <= 6 ? DV(m.IDOFT) : 0.0; }
@@ -419,12 +419,10 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     if (m.MODSTF == 0) ++m.NRESLT;
     return status == 0 || pass_failed();
   }
+  // After the output pass (full_output): the first word of the title marks the end of an
+  // analysis for the host.
   void output_done() {
-    if (m.IOPASS == 1) {
-      // The first word of the title marks the end of an analysis for the host.
-      for (int k = 1; k <= 4; ++k) m.TITLE1[k] = m.ENDWRD[k];
-    }
-    m.IOPASS = 0;
+    for (int k = 1; k <= 4; ++k) m.TITLE1[k] = m.ENDWRD[k];
   }
 
   // Forces and moments at the origin moved to the point of definition: the forces as they

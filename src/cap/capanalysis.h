@@ -3,8 +3,6 @@
 // An analysis is a struct that derives from CapFrame<Derived, State, n, nt> (n cap
 // movements, the first nt of them translations; State derives from CapState<n>) and
 // supplies, statically:
-//   static constexpr double kFloor, kLateFloor;  floors of the settled movement
-//                                                (movement_settled)
 //   static constexpr int kTraceW, kTraceD;       the E format of the solver trace
 //   static constexpr bool kStopAtZero;           movements an increment carries across zero
 //                                                are stopped there (see search_line)
@@ -20,8 +18,10 @@
 //   void keep();                                 what an accepted step keeps besides DV
 //   bool settle();                               the state of the last converged step set
 //                                                back (false: the analysis ends)
-//   int pile_warnings();                         the warnings on piles beyond their curves;
-//                                                returns the captured records to replay
+//   int pile_warnings(int& state);               the warnings on piles beyond their curves,
+//                                                which mark the answer's pile-state word
+//                                                state (3); returns the captured records
+//                                                to replay
 //   Vec& reached();                              the vector that receives the load reached
 //   double target();                             the displacement of the target freedom
 //   void row_sum(Vec& F, const Vec& D, int& st, PileWord& w);
@@ -125,8 +125,6 @@ concept CapAnalysis =
     RedefinesAsNamed<A, CapFrame<A, State, n, nt>> &&
     requires(A a, const Arr1<double, n>& D, Arr1<double, n>& F, State& S, TextFile& f, int& status,
              Printed<n>& p, PileWord& w) {
-      { A::kFloor } -> std::convertible_to<double>;
-      { A::kLateFloor } -> std::convertible_to<double>;
       { A::kTraceW } -> std::convertible_to<int>;
       { A::kTraceD } -> std::convertible_to<int>;
       { A::kStopAtZero } -> std::convertible_to<bool>;
@@ -140,7 +138,7 @@ concept CapAnalysis =
       { a.trace_point() } -> std::same_as<void>;
       { a.keep() } -> std::same_as<void>;
       { a.settle() } -> std::same_as<bool>;
-      { a.pile_warnings() } -> std::same_as<int>;
+      { a.pile_warnings(status) } -> std::same_as<int>;
       { a.reached() } -> std::same_as<Arr1<double, n>&>;
       { a.target() } -> std::same_as<double>;
       { a.row_sum(F, D, status, w) } -> std::same_as<void>;

@@ -30,11 +30,16 @@ void CapFrame<A, State, n, nt>::close(Vec& FVLAST, Vec& DVLAST) {
   m.TCURSM = tconv;
   if (!self().settle()) return;
   self().steps_done();
+  // The answer's pile-state word: its state's where a step converged, else how the last
+  // attempt ended; piles beyond their curves mark it (pile_warnings). The model keeps it
+  // as the answer's, to which the output pass adds its rows' words.
+  int state = tconv > 0.0 ? kept.word.istate : end_istate;
   show();
   if (status != 0) return;
-  const int records = self().pile_warnings();
-  if (m.ISTATE == 3) replay_warnings(m, records);
-  if (failed_outcome(m, KSTEP == 1 && ICONVG == -1, n, tconv)) return;
+  const int records = self().pile_warnings(state);
+  m.ISTATE = state;
+  if (state == 3) replay_warnings(m, records);
+  if (failed_outcome(m, state, KSTEP == 1 && ICONVG == -1, n, tconv)) return;
   Vec& F = self().reached();
   for (int i = 1; i <= n; ++i) F(i) = tconv * FV0(i);
   const bool level = m.MODSTF == 2, point = !level && m.IESTON == 1 && m.ICONV > 0;
@@ -65,7 +70,7 @@ void CapFrame<A, State, n, nt>::close(Vec& FVLAST, Vec& DVLAST) {
       point_not_taken(m, false);
       return;
     }
-    if (m.ISTATE == 3) {
+    if (state == 3) {
       point_not_taken(m, true);
       return;
     }
@@ -90,7 +95,9 @@ void CapFrame<A, State, n, nt>::close(Vec& FVLAST, Vec& DVLAST) {
 // The pile pass after a converged state: every pile row evaluated once more at DV through
 // the pile scratch file, storing its results (pass 1, the output pass of Table M) or its
 // equivalent stiffnesses (pass 2, the pass of an estimation point); rv the rows' sum there,
-// their pile-state word the answer's (taken into the model's).
+// their pile-state word the answer's (taken into the model's). The pile solutions read the
+// pass from the model's IOPASS, which is set for this row sum alone: every other evaluation
+// (the rest force of the band's scale after it among them) runs outside any pass.
 // False when the scratch file cannot be opened or a row fails: the status holds the run's
 // error, and the pass ends (IOPASS 0).
 template <class A, class State, int n, int nt>
@@ -99,6 +106,7 @@ bool CapFrame<A, State, n, nt>::pile_pass(int pass, Vec& rv) {
   if (!open_scratch(m, m.PILESCR, R_PILESCR, status)) return pass_failed();
   PileWord word;
   self().row_sum(rv, DV, status, word);
+  m.IOPASS = 0;
   put_word(m, word);
   m.PILESCR.close();
   m.IPROPTE = m.IPRTOPT;
@@ -117,7 +125,6 @@ bool CapFrame<A, State, n, nt>::state_pass() {
   Vec rv;
   if (!pile_pass(2, rv)) return false;
   pile_state_records(m, m.STATEFILE, n == 6);
-  m.IOPASS = 0;
   return true;
 }
 
@@ -133,7 +140,6 @@ template <class A, class State, int n, int nt>
 void CapFrame<A, State, n, nt>::show() {
   const bool full = stepper.TCONV >= 1.0;
   const State& S = full ? kept : lost;
-  if (stepper.TCONV > 0.0) m.ISTATE = kept.word.istate;
   write_notes(m, S.notes, ~unsigned(TO_WARNSCR) & (full ? ~0u : ~unsigned(TO_RUNLOG)));
   if (!open_scratch(m, m.WARNSCR, R_WARNSCR, status)) return;
   write_notes(m, S.notes, TO_WARNSCR);
@@ -177,7 +183,6 @@ bool CapFrame<A, State, n, nt>::full_output(Printed<n>& p) {
   self().plot_envelope();
   partial_load_warning(m, tconv);
   if (finer_moved_answer()) finer_tolerance_check(m, tolconv);
-  m.IOPASS = 1;
   self().cap_tables();
   clear_falling(m);
   if (!self().output_pass(p)) return false;

@@ -14,10 +14,11 @@
 // is evaluated again to put the model back; the factors of the state reported are written to
 // the model once, as a result (settle). An evaluation returns its pile-state word and warning
 // counts in the state (PileWord: its rows' and its cap's soil's), and its passive block takes
-// the cap-level reaction of its own row sum; the model's word is the answer's, written when a
-// step ends (and by the pile pass of the output). What an evaluation leaves in the model is
-// each row's own results of its last row sum (ROWF, PCAPP: the row loop's result slots) and
-// the p-y routines' kept constants, none of which a later evaluation reads before writing.
+// the cap-level reaction of its own row sum; the model's word is the answer's, written once
+// the steps are done (close; the output pass adds its rows'). What an evaluation leaves in
+// the model is each row's own results of its last row sum (ROWF, PCAPP: the row loop's
+// result slots) and the p-y routines' kept constants, none of which a later evaluation reads
+// before writing.
 //
 // What an analysis supplies to the frame, and the compile-time check of it, are in
 // capanalysis.h; the search for the step in stepsearch.h; the closing part in capclose.h; the
@@ -282,10 +283,8 @@ struct CapFrame {
   }
 
   // The force the soil's movement puts on the piles held at rest: the pile-row sum with the
-  // cap at the origin, its lines and pile-state word dropped.
+  // cap at the origin, its lines and pile-state word dropped (outside any pile pass).
   void rest_force(Vec& F) {
-    const int io = m.IOPASS;
-    m.IOPASS = 0;
     Vec zero;
     zero.fill(0.0);
     int st = 0;
@@ -295,7 +294,6 @@ struct CapFrame {
       NotesScope hold(m, dropped);
       if (!captured_sum(m, st, [&] { self().row_sum(F, zero, st, word); })) F.fill(0.0);
     }
-    m.IOPASS = io;
   }
 
   // The force scale of the equilibrium band of a load (balance_force_scale): from the load,
@@ -344,7 +342,6 @@ struct CapFrame {
     kept = cur;
     std::swap(answer_start, start);
     start = kept.shapes;
-    m.ISTATE = kept.word.istate;
     move.accept();
     self().keep();
     return stepper.accept();
@@ -364,7 +361,6 @@ struct CapFrame {
     lost.word.nwbear = tail_counts.nwbear;
     lost.word.nwpull = tail_counts.nwpull;
     lost.word.nwtors = tail_counts.nwtors;
-    m.ISTATE = end_istate;
     write_notes(m, lost.notes, TO_RUNLOG);
     move.fall_back();
     start = kept.shapes;
@@ -474,7 +470,7 @@ struct CapFrame {
       line_search_stopped(m);
     else if (lam != 1.0)
       line_search_line(m, lam);
-    settled = KITER > 1 && movement_settled(m, nn, KITER, A::kFloor, A::kLateFloor, noise);
+    settled = KITER > 1 && movement_settled(m, nn, KITER, kSettledFloor, kLateSettledFloor, noise);
     return judge(false);
   }
   bool settled = false;  // the last iteration's movement has settled
@@ -561,7 +557,7 @@ struct CapFrame {
     last_end = e;
     return Go::kFailed;
   }
-  int end_istate = 0;  // the pile state word of the analysis after a failed attempt
+  int end_istate = 0;  // how the last failed attempt ended, as a pile-state word
   AttemptEnd last_end = AttemptEnd::kGoOn;  // how the last failed attempt ended
 
   // ---- The search for the step (stepsearch.h) -----------------------------------------------

@@ -14,7 +14,7 @@ namespace torva {
 
 void PASVBLOCK(double W, double gsd, double thk, double a, double& R, double& M) {
   R = M = 0.0;
-  if (!(gsd < -1.0e-6)) return;
+  if (!(gsd < -kGroundAtCapLevel)) return;
   double e = std::fabs(gsd), f = 0.0;
   if (e > thk) {
     f = (e - thk) * W / e;

@@ -9,11 +9,17 @@
 
 namespace torva {
 
+// How far above the X = 0 level the ground surface must stand for the cap to have soil in
+// front of it: the rows' mean ground depth (rows_ground_depth) of a surface given at that
+// level is zero to the round-off of the input and of the mean, far below this, while a cap
+// embedded in soil stands inches deep in it (the same figure in inches or metres).
+inline constexpr double kGroundAtCapLevel = 1.0e-6;
+
 // The pressure block: the reaction grows linearly from 0 at the ground surface (X = gsd,
 // negative above the X = 0 level) to W at the level |gsd| below it; only the part over the
 // cap thickness thk (from f at the top to W at the bottom) acts on the cap. R is its force,
 // M its moment about the origin with the block's bottom at X = a. R = M = 0 unless
-// gsd < -1.0E-6.
+// gsd < -kGroundAtCapLevel.
 void PASVBLOCK(double W, double gsd, double thk, double a, double& R, double& M);
 
 // The mean over the pile rows of their soil reaction at the cap level in the last pile-row

@@ -163,18 +163,18 @@ bool pinned_in_one_line(const Model& m) {
 
 }  // namespace
 
-bool failed_outcome(Model& m, bool never_converged, int ndof, double reached) {
+bool failed_outcome(Model& m, int istate, bool never_converged, int ndof, double reached) {
   const char* outcome;
-  if (m.ISTATE == 1)
+  if (istate == 1)
     outcome = "    6 NO CONVERGENCE ON PILES   ";
-  else if (m.ISTATE == 2)
+  else if (istate == 2)
     outcome = "    7 SINGULAR STIFFNESS MATRIX ";
   else if (never_converged)
     outcome = "    3 NO CONVERGENCE ON PILE CAP";
   else
     return false;
   m.CASELOG.line(outcome);
-  if (m.ISTATE == 2 && pinned_in_one_line(m)) {
+  if (istate == 2 && pinned_in_one_line(m)) {
     const bool one = m.NROW == 1;
     for (TextFile* f : {&m.REPORT, &m.RUNLOG}) {
       f->nl().X(5).A(kWarning).A(one ? "THE SINGLE PILE ROW IS PINNED TO THE CAP:"

@@ -88,13 +88,14 @@ void pile_warning(Model& m, std::string_view head, std::string_view line2,
 // the run log.
 void replay_warnings(Model& m, int nrec);
 
-// The outcome of an analysis without a final solution (no convergence on the piles,
-// ISTATE 1; a singular tangent, ISTATE 2; no converged step, never_converged): its line
+// The outcome of an analysis without a final solution, by its pile-state word istate (no
+// convergence on the piles, 1; a singular tangent, 2) or with no converged step
+// (never_converged): its line
 // on the case list, the records of a flexibility level (ndof cap movements), and the
 // estimation point marked as failed (a target trial as not taken, ICONV_BEYOND), and the
 // analysis noted for the end of the run log with the load factor it reached (not a target
 // trial). False, with nothing written, otherwise.
-bool failed_outcome(Model& m, bool never_converged, int ndof, double reached);
+bool failed_outcome(Model& m, int istate, bool never_converged, int ndof, double reached);
 // After a solved analysis whose pile solutions had to close finer than TOLPILE for its
 // answer (`used`, the tolerance of the state reported; see closures_fine), where the finer
 // closures moved the answer (finer_moved_answer): the warning on the results report and the

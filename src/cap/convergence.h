@@ -41,10 +41,10 @@ struct CapNoise {
 inline constexpr double kNoiseTolerances = 10.0;
 CapNoise cap_noise(const Model& m, bool three_d, double tol);
 
-// The iterations after which a settled movement may lie below the late floor (the analysis's
-// kLateFloor) too: an attempt that has run this long without its relative error within
-// TOLCAP accepts an increment or total that small, the rule of the iteration as it stands
-// (41 iterations or more).
+// The iterations after which a settled movement may lie below the late floor
+// (kLateSettledFloor, model/band.h) too: an attempt that has run this long without its
+// relative error within TOLCAP accepts an increment or total that small, the rule of the
+// iteration as it stands (41 iterations or more).
 inline constexpr int kLateIterations = 40;
 // Whether the cap movement has settled at iteration kiter: displacements and rotations each
 // with the Newton increment within TOLCAP of the step's total movement (relative error),

@@ -41,7 +41,8 @@ void REDREP3D(Model& m, bool by_load = false);
 // analysis (rows 1..NROW written; the cap's pseudo row keeps the model's). The table of the
 // state at the iteration's displacement is kept while the trials of its step go to the
 // other, so that its tangent reads the factors of its own state; a state met again reads
-// its table without computing it again.
+// its table without computing it again. Every evaluation asks for the factors of its own
+// state (put): none reads those of the state evaluated before it.
 class StateFactors {
  public:
   explicit StateFactors(const Model& m) {
@@ -68,23 +69,15 @@ class StateFactors {
       valid_[k] = true;
       next_ = 1 - k;
     }
-    last_ = k;
     point(k, cs);
     return true;
   }
-  // The factors of the state the iteration computed or read last into cs (the rows' sum at
-  // rest takes them); the model's before the first and once the steps are done (done()).
-  void last(CapIterationState& cs) const {
-    if (last_ >= 0) point(last_, cs);
-  }
-  // The steps are done: the model holds the factors of the state reported.
-  void done() { last_ = -1; }
 
  private:
   std::unique_ptr<GroupFactors[]> tables_;
   Vec6 D_[2], load_[2];
   bool valid_[2] = {false, false};
-  int next_ = 0, last_ = -1;
+  int next_ = 0;
   void point(int k, CapIterationState& cs) const {
     cs.pmult = &tables_[k].PMULT;
     cs.ymult = &tables_[k].YMULT;

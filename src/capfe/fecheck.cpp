@@ -15,6 +15,7 @@
 #include "input/inputcheck.h"
 #include "input/units.h"
 #include "io/plaintext.h"
+#include "model/band.h"
 #include "model/messages.h"
 #include "model/model.h"
 #include "model/status.h"
@@ -129,7 +130,7 @@ bool check_cap_piles(PlateRun& r, const FreeReader& rd) {
 void warn_far_nodes(PlateRun& r) {
   Model& m = r.m;
   if (!r.piles_are_rows || m.NCTSTI <= 0) return;
-  double size = m.IUNITS == 2 ? 0.3048 : 12.0;
+  double size = unit_length(m);
   for (int p = 1; p <= m.NCTSTI; ++p)
     for (int q = p + 1; q <= m.NCTSTI; ++q)
       size = std::max(size, std::hypot(r.PIXY(1, p) - r.PIXY(1, q), r.PIXY(2, p) - r.PIXY(2, q)));

@@ -91,7 +91,7 @@ class PlateBalance {
     for (int k = 1; k <= m.NVFIX; ++k)
       for (int i = 1; i <= 6; ++i)
         if (r.IFPRE(i, k) != 0) held_[std::size_t(6 * (r.NOFIX[std::size_t(k - 1)] - 1) + i - 1)] = 1;
-    lever_ = m.IUNITS == 2 ? 0.3048 : 12.0;
+    lever_ = unit_length(m);
     for (int n = 1; n <= m.NPOIN; ++n) lever_ = std::max(lever_, std::hypot(r.COORD(1, n), r.COORD(2, n)));
   }
   // The external loads of the step on the nodes, at its load factor (ELVEC is cleared for

@@ -22,6 +22,16 @@ struct EquilibriumBand {
 // magnitudes summed.
 inline constexpr double kRoundOff = 1.0e-10;
 
+// The floors of a settled cap movement (movement_settled), the same for the 3-D and the 2-D
+// cap, in the model's length unit and in radians: a Newton increment or a step's total
+// below kSettledFloor is round-off of the displacements summed (a part at rest), whose
+// relative error means nothing; after a long attempt (kLateIterations) an increment or a
+// total below kLateSettledFloor, far below what the pile closures resolve (ten pile
+// tolerances, the noise band), settles too. Single-precision literals, as the iteration
+// has always taken them.
+inline constexpr double kSettledFloor = double(1.0e-12f);
+inline constexpr double kLateSettledFloor = double(1.0e-8f);
+
 // The band at tolerance `tol` of a load of force scale f (at least the unit force) whose
 // largest applied moment is `mapp`, on a structure of lever `lever`.
 inline EquilibriumBand band_of(double tol, double f, double mapp, double lever) {

@@ -17,6 +17,12 @@ namespace torva {
 // constants widened.
 inline constexpr double PSTIF_STEP_R = double(1.0e-7f) * double(1.0e-4f);
 inline DifferenceSteps difference_steps(const Model& m) { return {py_linear_step(m), PSTIF_STEP_R}; }
+// The translation step of a column swamped by the closure jitter (head_tangent), in pile
+// tolerances: a closed shape is off by up to about one tolerance, so over a hundred of them
+// that error is about a hundredth of the difference (the tangent to two digits, which is
+// what a Newton step needs), while the step stays small against the curves' ranges (1.0E-4
+// in at the usual tolerance of 1.0E-6 in).
+inline constexpr double kSwampedStepTolerances = 100.0;
 
 // True when a central difference is swamped by the closure error of the pile solutions:
 // the forward and the backward difference of a freedom's own force (fp - f0 and f0 - fm)
@@ -44,10 +50,9 @@ inline bool tangent_swamped(double fp, double f0, double fm) {
 template <int n, class Vec, class Mat, class Eval>
 int head_tangent(const Model& m, double tol, int nt, Mat& K, const Vec& U, Eval&& eval) {
   const DifferenceSteps steps = difference_steps(m);
-  // The wider steps of a swamped column: a translation of 100 pile tolerances, over which
-  // the closure error is about a hundredth of the difference, and a rotation in the same
-  // ratio to it as the steps above.
-  const double wide_t = 100.0 * tol;
+  // The wider steps of a swamped column: a translation of kSwampedStepTolerances pile
+  // tolerances and a rotation in the same ratio to it as the steps above.
+  const double wide_t = kSwampedStepTolerances * tol;
 
   int first = 0;
   const auto evaluate = [&](Vec& F, const Vec& w) {

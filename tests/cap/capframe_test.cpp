@@ -29,7 +29,7 @@ struct Probe : CapFrame<Probe, CapState<3>, 3, 2> {
   static constexpr const char* kForceAxes = "XY";
   static constexpr const char* kMomentAxes = "Z";
   bool settle() { return true; }
-  int pile_warnings() { return 0; }
+  int pile_warnings(int&) { return 0; }
   double target() const { return 0.0; }
   void row_sum(Vec3& sum, const Vec3&, int&, PileWord&) { sum.fill(0.0); }
   void report_start() {}

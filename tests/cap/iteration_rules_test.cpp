@@ -395,7 +395,7 @@ TEST(IterationRules, NoiseBandOfThePileClosures) {
 TEST(IterationRules, SettledMovementAndItsFloors) {
   auto m = tolerances(0.01, 1.0e-5);
   const CapNoise quiet{0.0, 0.0, 40.0};
-  const double floor = 1.0e-12, late = 1.0e-8;
+  const double floor = kSettledFloor, late = kLateSettledFloor;
   struct Case {
     CapNorms n;
     int kiter;
@@ -415,7 +415,7 @@ TEST(IterationRules, SettledMovementAndItsFloors) {
   for (const Case& c : cases)
     EXPECT_EQ(movement_settled(*m, c.n, c.kiter, floor, late, quiet), c.settled)
         << "IncDsp " << c.n.IncDsp << " IncRot " << c.n.IncRot << " iteration " << c.kiter;
-  // With no late floor (the 2-D analysis) the late iterations settle no sooner.
+  // With no late floor the late iterations settle no sooner.
   EXPECT_FALSE(movement_settled(*m, norms(5.0e-9, 1.0e-8, 0.0, 1.0), 41, 1.0e-10, 0.0, quiet));
   // The alternative tolerance: the largest component of the increment within TOLCAPD.
   m->IALTTOL = 1;

@@ -350,13 +350,12 @@ TEST(CapOutcome, EndingsWithoutASolution) {
     ASSERT_TRUE(m->CASELOG.open_write("cas.txt"));
     ASSERT_TRUE(m->ESTREC1.open_write("es1.txt"));
     ASSERT_TRUE(m->ESTREC2.open_write("es2.txt"));
-    m->ISTATE = c.istate;
     m->MODSTF = 2;
     m->IPSTF = 2;
     m->ISTEP = 3;
     m->IESTON = 1;
     m->ICONV = 2;
-    EXPECT_EQ(failed_outcome(*m, c.never_converged, 3, 0.0), c.line != nullptr);
+    EXPECT_EQ(failed_outcome(*m, c.istate, c.never_converged, 3, 0.0), c.line != nullptr);
     m->CASELOG.close();
     m->ESTREC1.close();
     m->ESTREC2.close();

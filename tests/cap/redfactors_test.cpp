@@ -77,6 +77,41 @@ TEST(CapReductionFactors, CombinedByTheDirectionOfTheMovement) {
   }
 }
 
+// The factors of the states an iteration evaluates are each state's own: the state it
+// stands at (DV, along Y) reads its factors again after trials along Z and along the
+// diagonal were evaluated, as a fresh evaluation of it does (the rest force and the output
+// pass read them so), and its table is kept while the trials share the other.
+TEST(CapReductionFactors, EachStateReadsItsOwnFactorsWhateverWasEvaluatedBetween) {
+  auto m = two_rows(2);
+  const Vec6 DV = vec(0.3, 0.0), load = vec(0.0, 0.0);
+  StateFactors factors(*m), once(*m);
+  int status = 0;
+  CapIterationState at, fresh;
+  ASSERT_TRUE(once.put(*m, DV, load, DV, fresh, status));
+  ASSERT_TRUE(factors.put(*m, DV, load, DV, at, status));
+  const Arr1<double, MAXROWP>* own = at.pmult;
+  struct Trial {
+    Vec6 D;
+    double p1;
+  };
+  const Trial trials[] = {{vec(0.0, 0.4), 0.375}, {vec(0.3, 0.4), std::sqrt(0.18)}};
+  for (const Trial& t : trials) {
+    CapIterationState trial;
+    ASSERT_TRUE(factors.put(*m, t.D, load, DV, trial, status));
+    EXPECT_NEAR((*trial.pmult)(1), t.p1, 1e-15);
+    EXPECT_NE(trial.pmult, own) << "a trial does not write over the table of the state at DV";
+  }
+  ASSERT_TRUE(factors.put(*m, DV, load, DV, at, status));
+  EXPECT_EQ(at.pmult, own);
+  for (int g = 1; g <= 3; ++g) {
+    EXPECT_EQ((*at.pmult)(g), (*fresh.pmult)(g)) << "row " << g;
+    EXPECT_EQ((*at.ymult)(g), (*fresh.ymult)(g)) << "row " << g;
+  }
+  EXPECT_EQ((*at.pmult)(1), 0.5);
+  EXPECT_EQ((*at.pmult)(3), 0.125) << "the cap pseudo row keeps the model's factor";
+  EXPECT_EQ(status, 0);
+}
+
 // Estimated factors (option 1) of two piles 3 diameters apart along Y: along Y the front
 // pile leads (0.70 x 3^0.26) and the rear one trails (0.48 x 3^0.38); along Z they stand
 // side by side (0.64 x 3^0.34). The sign of the movement picks the front pile.
