@@ -492,6 +492,11 @@ void finer_line(Model& m, double tol) {
   m.RUNLOG.flush();
 }
 
+void path_cut_line(Model& m, double tcur) {
+  m.RUNLOG.X(19).A("- STEP TO").F(tcur, 10, 6).A(" CARRIES SPRINGS ACROSS THEIR PEAK: DONE AGAIN IN TWO HALVES").nl();
+  m.RUNLOG.flush();
+}
+
 void difference_line(Model& m) {
   m.RUNLOG.X(19).A("- TANGENT TAKEN BY DIFFERENCES OF THE RESIDUAL").nl();
   m.RUNLOG.flush();
