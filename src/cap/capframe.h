@@ -350,6 +350,7 @@ struct CapFrame {
     move.accept();
     self().keep();
     falls_kept = falls_now;
+    rate_kept = movement_size(UDV) / (stepper.TCUR - stepper.TCONV);
     path_reached();
     const bool done = stepper.accept();
     if (!done && !cuts.empty()) stepper.stop_at(cuts.back().t);
@@ -367,8 +368,11 @@ struct CapFrame {
   struct Cut {
     double t, dt;  // the factor the step reached and its size
     Vec dv;        // its answer
+    bool jumped;   // it moved the cap kPathJump times faster than the step before
   };
   std::vector<Cut> cuts;       // the steps cut whose factor the steps have not reached again
+  double rate_kept = 0.0;      // the cap movement per unit load factor of the last step kept
+  bool whole = false;          // the next step that converges is taken whole (take_whole)
   double crossing_ok = 0.0;    // the size of a step seen to carry springs across as its halves
   // The springs of each row on the falling part of their curves (count, first and last node)
   // in the last converged state and in the state the step reached.
@@ -408,10 +412,14 @@ struct CapFrame {
     falls_of_cur(falls_now);
     if (falls_kept.empty()) falls_kept.assign(falls_now.size(), 0);
     const double dt = stepper.TCUR - stepper.TCONV;
-    if (falls_now == falls_kept || dt <= crossing_ok * (1.0 + kSameFactor) ||
-        0.5 * dt < m.FACMIN * kSingularStepReach)
+    if (whole) {
+      whole = false;
       return false;
-    cuts.push_back({stepper.TCUR, dt, DV});
+    }
+    if (falls_now == falls_kept || dt <= crossing_ok * (1.0 + kSameFactor) ||
+        0.5 * dt < m.FACMIN)
+      return false;
+    cuts.push_back({stepper.TCUR, dt, DV, movement_size(UDV) / dt > kPathJump * rate_kept});
     path_cut_line(m, stepper.TCUR);
     move.fall_back();
     start = kept.shapes;
@@ -431,18 +439,38 @@ struct CapFrame {
     }
   }
 
+  // After a failed attempt whose increment cannot halve again above the floor of the cuts:
+  // the innermost step cut that reaches beyond the factor that failed is done from the last
+  // converged state to its factor in one step, not cut again (the state at a spring's peak
+  // can leave the iteration no step that lowers the residual, which a step across the peak
+  // does not meet), unless it jumped: the path then has no state in balance beyond the last.
+  // True when the step is done.
+  bool take_whole() {
+    if (cuts.empty() || 0.5 * stepper.DTCUR >= m.FACMIN * kSingularStepReach) return false;
+    while (!cuts.empty() && cuts.back().t <= stepper.TCUR + kSameFactor) cuts.pop_back();
+    if (cuts.empty() || cuts.back().jumped) return false;
+    const Cut c = cuts.back();
+    cuts.pop_back();
+    whole = true;
+    whole_step_line(m, c.t);
+    stepper.retake(c.t);
+    --KSTEP;
+    return true;
+  }
+
   // Whether the answer dv of a whole step is that of its halves, DV, within the band: the
   // cap movement to kPathBand of its size (translations and rotations over the lever, as
   // finer_moved_answer measures them).
   bool path_agrees(const Vec& dv) const {
-    double t = 0.0, r = 0.0, dt = 0.0, dr = 0.0;
-    for (int i = 1; i <= n; ++i) {
-      const double d = DV(i) - dv(i);
-      (i <= nt ? t : r) += DV(i) * DV(i);
-      (i <= nt ? dt : dr) += d * d;
-    }
-    const double size = std::hypot(std::sqrt(t), std::sqrt(r) * noise.L);
-    return std::hypot(std::sqrt(dt), std::sqrt(dr) * noise.L) <= kPathBand * size;
+    Vec d;
+    for (int i = 1; i <= n; ++i) d(i) = DV(i) - dv(i);
+    return movement_size(d) <= kPathBand * movement_size(DV);
+  }
+  // The size of a cap movement: its translations and its rotations over the lever.
+  double movement_size(const Vec& v) const {
+    double t = 0.0, r = 0.0;
+    for (int i = 1; i <= n; ++i) (i <= nt ? t : r) += v(i) * v(i);
+    return std::hypot(std::sqrt(t), std::sqrt(r) * noise.L);
   }
   // A failed attempt: retry halfway between the last converged factor and the one that
   // failed, with half the increment, until the increment falls below the minimum. Its last
@@ -464,6 +492,7 @@ struct CapFrame {
     move.fall_back();
     start = kept.shapes;
     ICONVG = -1;
+    if (take_whole()) return false;
     const bool done = attempt_failed(m, stepper, KSTEP,
                                      {KITER, m.MAXITFND, failed_at, end_words(last_end),
                                       last_end == AttemptEnd::kSingular, !cuts.empty() || stepper.DTCUR < m.FACMIN});

@@ -497,6 +497,11 @@ void path_cut_line(Model& m, double tcur) {
   m.RUNLOG.flush();
 }
 
+void whole_step_line(Model& m, double tcur) {
+  m.RUNLOG.X(19).A("- ITS HALVES FAIL: THE STEP TO").F(tcur, 10, 6).A(" IS TAKEN WHOLE").nl();
+  m.RUNLOG.flush();
+}
+
 void difference_line(Model& m) {
   m.RUNLOG.X(19).A("- TANGENT TAKEN BY DIFFERENCES OF THE RESIDUAL").nl();
   m.RUNLOG.flush();

@@ -33,6 +33,14 @@ struct LoadStepper {
   void cut();
   // The next factor no further than t, a factor the steps must reach exactly.
   void stop_at(double t) { TCUR = std::min(TCUR, t); }
+  // The step to t from the last converged factor again, whole, after its halves failed
+  // (CapFrame::take_whole); no failure counted.
+  void retake(double t) {
+    converged_ = 0;
+    failed_ = 0;
+    DTCUR = t - TCONV;
+    TCUR = t;
+  }
   // The attempts made of the load step after TCONV (1 while the first runs).
   int attempts() const { return failed_ + 1; }
 
@@ -66,6 +74,10 @@ inline constexpr double kSameFactor = 1.0e-9;
 // movement, so that the answer after the few such steps of a loading stays within a
 // two-hundredth of the path's.
 inline constexpr double kPathBand = 1.0e-3;
+// How much faster than the step before (cap movement per unit load factor) a load step cut
+// may have moved the cap and still be taken whole where its halves fail (CapFrame::take_whole):
+// faster, it jumped to another branch, past a state beyond which the path has none in balance.
+inline constexpr double kPathJump = 10.0;
 
 // After a failed attempt of a load step: the retry of the stepper (the step number
 // taken back), or, with the increments exhausted, the end of the analysis with its warning
