@@ -199,6 +199,8 @@ def follow(pile, head, krot, scales, step):
             if head == 'fixed':
                 return yy, V, M, [V]
             return yy, V, M, [V, M + krot * b]
+        def size(r):
+            return sum((v if k == 0 else v / pile.h) ** 2 for k, v in enumerate(r))
         for _ in range(60):
             yy, V, M, r = resid(yt, S, y)
             if not r or max(abs(v) for v in r) < 1e-3:
@@ -206,16 +208,29 @@ def follow(pile, head, krot, scales, step):
             d = 1e-5
             if head == 'fixed':
                 _, V1, _, r1 = resid(yt + d, S, yy)
-                yt -= r[0] / ((r1[0] - r[0]) / d)
+                dyt, dS = r[0] / ((r1[0] - r[0]) / d), 0.0
             else:
                 _, _, _, ra = resid(yt + d, S, yy)
                 _, _, _, rb = resid(yt, S + d * 1e-1, yy)
                 J = [[(ra[0] - r[0]) / d, (rb[0] - r[0]) / (d * 1e-1)],
                      [(ra[1] - r[1]) / d, (rb[1] - r[1]) / (d * 1e-1)]]
                 det = J[0][0] * J[1][1] - J[0][1] * J[1][0]
-                yt -= (J[1][1] * r[0] - J[0][1] * r[1]) / det
-                S -= (-J[1][0] * r[0] + J[0][0] * r[1]) / det
+                dyt = (J[1][1] * r[0] - J[0][1] * r[1]) / det
+                dS = (-J[1][0] * r[0] + J[0][0] * r[1]) / det
+            # The Newton step, halved until the head residual (the moment over a segment)
+            # falls: near zero movement the springs' secants change fast.
+            lam, m0 = 1.0, size(r)
+            for _ in range(30):
+                if size(resid(yt - lam * dyt, S - lam * dS, yy)[3]) < m0:
+                    break
+                lam *= 0.5
+            yt -= lam * dyt
+            S -= lam * dS
             y = yy
+        else:
+            # Near zero movement the closed shapes of the stiff first secants of clay depend
+            # on where the closure starts: said, and the path goes on from the shape reached.
+            print(f'note: the head conditions are met only to {r} at scale {s:.4f}', file=sys.stderr)
         y = yy
         for i in range(pile.n + 1):
             c = pile.curves[i]
@@ -256,6 +271,9 @@ def main():
                 curves[d] = sorted(set(curves.get(d, []) + pts))
     if not os.environ.get('REFEREE_KEEP'): shutil.rmtree(work, ignore_errors=True)
     node_curves = [curves.get(round(max(d, 1e-4), 3)) for d in depths]
+    # The engine gives a node at the ground surface no soil reaction (it prints none there):
+    # the head's node at depth 0 has no spring.
+    node_curves[0] = None
     mv = [tuple(map(float, p.split(':'))) for p in a.movement.split(',')]
 
     def move_at(d):

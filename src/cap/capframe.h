@@ -29,6 +29,7 @@
 #include <array>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "cap/capanalysis.h"
 #include "cap/capreport.h"
@@ -337,6 +338,7 @@ struct CapFrame {
   // The attempt of the step converged: its state is kept, and the next step's factor set.
   // True when the full load has been reached.
   bool step_converged() {
+    if (path_cut()) return false;
     ICONVG = 1;
     tolconv = it.tolpile;
     kept = cur;
@@ -344,7 +346,128 @@ struct CapFrame {
     start = kept.shapes;
     move.accept();
     self().keep();
-    return stepper.accept();
+    falls_kept = falls_now;
+    rate_kept = movement_size(UDV) / (stepper.TCUR - stepper.TCONV);
+    path_reached();
+    const bool done = stepper.accept();
+    if (!done && !cuts.empty()) stepper.stop_at(cuts.back().t);
+    return done;
+  }
+
+  // ---- Steps that carry springs across their peak -------------------------------------------
+  // Where a step carries springs across the peak of their curves, a step too large jumps to
+  // a balanced state that the loading never visits (the springs break in another order, or
+  // others break). Such a step is cut: it is done again as two halves from the last
+  // converged state, its answer kept (a Cut) to compare with theirs when the steps reach its
+  // factor again. Where the halves give the answer of the whole step within the band
+  // (path_agrees), a step of that size may carry springs across their peak from then on;
+  // otherwise the finer steps stand. No step is cut below the floor of the increments.
+  struct Cut {
+    double t, dt;  // the factor the step reached and its size
+    Vec dv;        // its answer
+    bool jumped;   // it moved the cap kPathJump times faster than the step before
+  };
+  std::vector<Cut> cuts;       // the steps cut whose factor the steps have not reached again
+  double rate_kept = 0.0;      // the cap movement per unit load factor of the last step kept
+  bool whole = false;          // the next step that converges is taken whole (take_whole)
+  double crossing_ok = 0.0;    // the size of a step seen to carry springs across as its halves
+  // The springs of each row on the falling part of their curves (count, first and last node)
+  // in the last converged state and in the state the step reached.
+  std::vector<int> falls_kept, falls_now;
+
+  // The springs on the falling part of their curves in the state cur (at DV), each row's
+  // count, first and last node: the state evaluated again with each pile solution's check of
+  // its springs, its lines, word and forces dropped (they are those of cur), the model's
+  // marks of the output pass left as they were.
+  void falls_of_cur(std::vector<int>& falls) {
+    const FALLSPR marks = m;
+    const int st = status;
+    State again;
+    Notes dropped;
+    it.fall = true;
+    bool ok;
+    {
+      NotesScope hold(m, dropped);
+      ok = self().evaluate(DV, again);
+    }
+    it.fall = false;
+    status = st;
+    falls.assign(std::size_t(3 * m.NROW), 0);
+    for (int g = 1; ok && g <= m.NROW; ++g) {
+      falls[std::size_t(3 * (g - 1))] = m.FALLN(g);
+      falls[std::size_t(3 * (g - 1) + 1)] = m.FALLN1(g);
+      falls[std::size_t(3 * (g - 1) + 2)] = m.FALLN2(g);
+    }
+    static_cast<FALLSPR&>(m) = marks;
+  }
+
+  // Whether the step that converged is cut: its springs crossed their peaks (the falling
+  // springs of its state differ from those of the last converged one), it is larger than
+  // a step seen to serve, and its half is not below the floor. The step is then taken back,
+  // as after a failed attempt but with no failure, and done again in two halves.
+  bool path_cut() {
+    falls_of_cur(falls_now);
+    if (falls_kept.empty()) falls_kept.assign(falls_now.size(), 0);
+    const double dt = stepper.TCUR - stepper.TCONV;
+    if (whole) {
+      whole = false;
+      return false;
+    }
+    if (falls_now == falls_kept || dt <= crossing_ok * (1.0 + kSameFactor) ||
+        0.5 * dt < m.FACMIN)
+      return false;
+    cuts.push_back({stepper.TCUR, dt, DV, movement_size(UDV) / dt > kPathJump * rate_kept});
+    path_cut_line(m, stepper.TCUR);
+    move.fall_back();
+    start = kept.shapes;
+    stepper.cut();
+    --KSTEP;
+    return true;
+  }
+
+  // The steps reached the factor of the last step cut: where their answer is that of the
+  // whole step within the band, a step of its size may carry springs across their peaks.
+  // (A step cut again in the halves of a step cut before reached the same factor: each
+  // is compared.)
+  void path_reached() {
+    while (!cuts.empty() && std::fabs(stepper.TCUR - cuts.back().t) <= kSameFactor) {
+      if (path_agrees(cuts.back().dv)) crossing_ok = std::max(crossing_ok, cuts.back().dt);
+      cuts.pop_back();
+    }
+  }
+
+  // After a failed attempt whose increment cannot halve again above the floor of the cuts:
+  // the innermost step cut that reaches beyond the factor that failed is done from the last
+  // converged state to its factor in one step, not cut again (the state at a spring's peak
+  // can leave the iteration no step that lowers the residual, which a step across the peak
+  // does not meet), unless it jumped: the path then has no state in balance beyond the last.
+  // True when the step is done.
+  bool take_whole() {
+    if (cuts.empty() || 0.5 * stepper.DTCUR >= m.FACMIN * kSingularStepReach) return false;
+    while (!cuts.empty() && cuts.back().t <= stepper.TCUR + kSameFactor) cuts.pop_back();
+    if (cuts.empty() || cuts.back().jumped) return false;
+    const Cut c = cuts.back();
+    cuts.pop_back();
+    whole = true;
+    whole_step_line(m, c.t);
+    stepper.retake(c.t);
+    --KSTEP;
+    return true;
+  }
+
+  // Whether the answer dv of a whole step is that of its halves, DV, within the band: the
+  // cap movement to kPathBand of its size (translations and rotations over the lever, as
+  // finer_moved_answer measures them).
+  bool path_agrees(const Vec& dv) const {
+    Vec d;
+    for (int i = 1; i <= n; ++i) d(i) = DV(i) - dv(i);
+    return movement_size(d) <= kPathBand * movement_size(DV);
+  }
+  // The size of a cap movement: its translations and its rotations over the lever.
+  double movement_size(const Vec& v) const {
+    double t = 0.0, r = 0.0;
+    for (int i = 1; i <= n; ++i) (i <= nt ? t : r) += v(i) * v(i);
+    return std::hypot(std::sqrt(t), std::sqrt(r) * noise.L);
   }
   // A failed attempt: retry halfway between the last converged factor and the one that
   // failed, with half the increment, until the increment falls below the minimum. Its last
@@ -365,7 +488,10 @@ struct CapFrame {
     move.fall_back();
     start = kept.shapes;
     ICONVG = -1;
-    const bool done = attempt_failed(m, stepper, KSTEP, {KITER, m.MAXITFND, failed_at, end_words(last_end), last_end == AttemptEnd::kSingular});
+    if (take_whole()) return false;
+    const bool done = attempt_failed(m, stepper, KSTEP,
+                                     {KITER, m.MAXITFND, failed_at, end_words(last_end),
+                                      last_end == AttemptEnd::kSingular, !cuts.empty() || stepper.DTCUR < m.FACMIN});
     if (done)
       if (const char* c = self().cause()) cause_lines(m, c);
     return done;

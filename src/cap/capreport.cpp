@@ -365,14 +365,14 @@ int falling_warning(Model& m, double reached) {
         f->A("NODE").I(m.FALLN1(g), 4);
       f->A(", ").A(criteria_names(m.FALLCRIT(g))).nl();
     }
-    f->X(20).A("THE ANSWER DEPENDS ON THE LOAD PATH: ANOTHER LOAD STEP (FACINC) MAY").nl();
-    f->X(20).A("FIND ANOTHER STATE IN BALANCE; COMPARE THE ANSWERS OF TWO LOAD STEPS").nl();
+    f->X(20).A("THE ANSWER DEPENDS ON THE LOAD PATH: THE LOAD STEPS THAT CARRIED SPRINGS").nl();
+    f->X(20).A("ACROSS THEIR PEAKS WERE CUT UNTIL HALVING THEM NO LONGER CHANGED IT").nl();
     if (reached < 1.0) {
       // Past a curve's peak the pile loses resistance as it moves: the path of the load steps
       // can reach a state beyond which no state in balance lies near (a limit of the path).
       f->X(20).A("THE LOAD STEPS STOPPED ON THESE FALLING CURVES: THE PATH THEY TOOK").nl();
-      f->X(20).A("MAY HAVE NO STATE IN BALANCE BEYOND THIS ONE; ANOTHER LOAD STEP MAY").nl();
-      f->X(20).A("REACH THE FULL LOAD ON ANOTHER BRANCH OF THE CURVES").nl();
+      f->X(20).A("MAY HAVE NO STATE IN BALANCE BEYOND THIS ONE; A LARGER LOAD MAY TAKE").nl();
+      f->X(20).A("THE PILES TO ANOTHER BRANCH OF THE CURVES, WHICH THE LOADING DOES NOT FOLLOW").nl();
     }
   }
   m.RUNLOG.flush();
@@ -489,6 +489,16 @@ void line_search_stopped(Model& m) {
 
 void finer_line(Model& m, double tol) {
   m.RUNLOG.X(19).A("- PILE SOLUTIONS NOW CLOSED WITHIN").E(tol, 13, 5).nl();
+  m.RUNLOG.flush();
+}
+
+void path_cut_line(Model& m, double tcur) {
+  m.RUNLOG.X(19).A("- STEP TO").F(tcur, 10, 6).A(" CARRIES SPRINGS ACROSS THEIR PEAK: DONE AGAIN IN TWO HALVES").nl();
+  m.RUNLOG.flush();
+}
+
+void whole_step_line(Model& m, double tcur) {
+  m.RUNLOG.X(19).A("- ITS HALVES FAIL: THE STEP TO").F(tcur, 10, 6).A(" IS TAKEN WHOLE").nl();
   m.RUNLOG.flush();
 }
 

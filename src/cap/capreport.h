@@ -30,6 +30,12 @@ void step_line(Model& m, int kstep, double tcur, double dtcur);
 void iteration_lines(Model& m, int kiter, const CapNorms& n);
 // The run-log line of pile solutions set to close finer (to tol).
 void finer_line(Model& m, double tol);
+// The run-log line of a converged step taken back, at the factor tcur it reached, because it
+// carried springs across their peaks: it is done again in two halves.
+void path_cut_line(Model& m, double tcur);
+// The run-log line of a step cut taken whole again, to the factor tcur, after its halves
+// failed.
+void whole_step_line(Model& m, double tcur);
 // The run-log line of an increment cut by the line search to the fraction lam.
 void line_search_line(Model& m, double lam);
 // The run-log line of a tangent taken by differences of the residual.

@@ -48,9 +48,15 @@ bool LoadStepper::fail(double facmin) {
   return false;
 }
 
+void LoadStepper::cut() {
+  converged_ = 0;
+  DTCUR = 0.5 * (TCUR - TCONV);
+  TCUR = TCONV + DTCUR;
+}
+
 bool attempt_failed(Model& m, LoadStepper& s, int& kstep, const FailedAttempt& a) {
   const int attempts = s.attempts();
-  if (s.fail(a.singular ? m.FACMIN * kSingularStepReach : m.FACMIN)) {
+  if (s.fail(a.singular || a.cut ? m.FACMIN * kSingularStepReach : m.FACMIN)) {
     // A target point's trial that stops short is a step of its search, not a failure of
     // the model: the search's own lines say what it does next.
     if (!a.singular && !target_trial(m))

@@ -4,6 +4,8 @@
 // take it, in soil_py/smove.h.
 #pragma once
 
+#include <algorithm>
+
 #include "cap/capreport.h"
 #include "cap/capstate.h"
 #include "model/model.h"
@@ -25,6 +27,20 @@ struct LoadStepper {
   bool accept();
   // After a failed attempt; true when the increment fell below facmin (steps exhausted).
   bool fail(double facmin);
+  // After a converged step taken back (it carried springs across their peak, see
+  // CapFrame::path_cut): the same step again in two halves from the last converged factor;
+  // no failure counted.
+  void cut();
+  // The next factor no further than t, a factor the steps must reach exactly.
+  void stop_at(double t) { TCUR = std::min(TCUR, t); }
+  // The step to t from the last converged factor again, whole, after its halves failed
+  // (CapFrame::take_whole); no failure counted.
+  void retake(double t) {
+    converged_ = 0;
+    failed_ = 0;
+    DTCUR = t - TCONV;
+    TCUR = t;
+  }
   // The attempts made of the load step after TCONV (1 while the first runs).
   int attempts() const { return failed_ + 1; }
 
@@ -41,6 +57,7 @@ struct FailedAttempt {
   double tcur;
   const char* words;
   bool singular = false;  // it ended on a singular tangent
+  bool cut = false;       // its step is part of a step cut (CapFrame::path_cut)
 };
 
 // How far below the minimum factor FACMIN the increment of a step halves after an attempt
@@ -50,11 +67,24 @@ struct FailedAttempt {
 // seven halvings more than the others get, after which the steps double back.
 inline constexpr double kSingularStepReach = 0.01;
 
+// Two load factors this close are one factor: the sums of the steps round.
+inline constexpr double kSameFactor = 1.0e-9;
+// The band within which a load step that carries springs across their peaks must give the
+// answer of its two halves to stand (CapFrame::path_agrees): a thousandth of the cap's
+// movement, so that the answer after the few such steps of a loading stays within a
+// two-hundredth of the path's.
+inline constexpr double kPathBand = 1.0e-3;
+// How much faster than the step before (cap movement per unit load factor) a load step cut
+// may have moved the cap and still be taken whole where its halves fail (CapFrame::take_whole):
+// faster, it jumped to another branch, past a state beyond which the path has none in balance.
+inline constexpr double kPathJump = 10.0;
+
 // After a failed attempt of a load step: the retry of the stepper (the step number
 // taken back), or, with the increments exhausted, the end of the analysis with its warning
 // (none after a singular tangent, which has its own): the iterations of the attempt that
 // failed last, how many attempts the step had and how the last ended. After a singular
-// tangent the increment halves down to kSingularStepReach of the minimum. True when the
+// tangent, or within a step cut where it carried springs across their peaks, the increment
+// halves down to kSingularStepReach of the minimum. True when the
 // analysis ends.
 bool attempt_failed(Model& m, LoadStepper& s, int& kstep, const FailedAttempt& a);
 

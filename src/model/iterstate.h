@@ -33,6 +33,10 @@ struct CapIterationState {
   // starts from its row's, so that its springs pass their peaks in the order the loading
   // takes them. None outside a cap iteration: a solution then starts from its straight pile.
   const PileShapes* start = nullptr;
+  // Whether each pile solution marks its springs on the falling part of their curves
+  // (FALLSPR), as the output pass does: a cap iteration asks it of the state a load step
+  // reached, to see which springs the step carried across their peak.
+  bool fall = false;
   // The group factors of row g at this state.
   RowFactors factors(int g) const { return {(*pmult)(g), (*ymult)(g)}; }
 };

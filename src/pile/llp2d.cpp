@@ -277,8 +277,9 @@ bool LLP2D(Model& m, const CapIterationState& cs, int g, double yt, double st, d
   shape_forces(p, V, M, s);
   stresses_and_ratios(p, s);
 
-  // The answer's springs on the falling part of their curves (output pass only).
-  if (m.IOPASS == 1) {
+  // The answer's springs on the falling part of their curves (the output pass, and the
+  // state a load step reached where the cap iteration asks).
+  if (m.IOPASS == 1 || cs.fall) {
     curve_deflection(p, s);
     falling_springs(m, g, t, p.user, s.yk, s.sm, s.zero, s.s1m, s.zero, cs.capuh, cs.factors(g), s.fall);
   }

@@ -460,8 +460,9 @@ bool LLP3D(Model& m, const CapIterationState& cs, int g, double yt, double Sy, d
   closure_error(N, h, s.Es, s.y, s.yold, s.cv_y, s.cm_y, s.kv, s.km);
   closure_error(N, h, s.Es, s.z, s.zold, s.cv_z, s.cm_z, s.kv, s.km);
 
-  // The answer's springs on the falling part of their curves (output pass only).
-  if (m.IOPASS == 1) {
+  // The answer's springs on the falling part of their curves (the output pass, and the
+  // state a load step reached where the cap iteration asks).
+  if (m.IOPASS == 1 || cs.fall) {
     curve_deflection(n, moving, s);
     falling_springs(m, g, t, user, s.ures, s.smy, s.smz, s.s1m, s.s2m, cs.capuh, cs.factors(g), s.fall);
   }

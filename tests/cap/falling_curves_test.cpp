@@ -3,8 +3,10 @@
 // the rock's curve rises to c' D at 0.0024 D (0.0576 in) and drops there to 3.38 D gamma, and
 // the silt's falls from pm at D/60 to pu at 3D/80. One head movement can then leave a pile in
 // more than one closed shape, and the answer depends on the load path: each pile solution
-// starts from its shape of the last converged step, and the 2-D bent reaches 0.41623 in at
-// FACINC 1.0 and 0.5 and 0.62595 in below, the answers of its 3-D twin. Every such
+// starts from its shape of the last converged step, and a load step that carries springs
+// across their peaks is cut until its halves no longer change its answer: the 2-D bent
+// reaches 0.62595 in at every step, the answer of its 3-D twin (steps of 1.0 and 0.5 gave
+// 0.41623 in, the rock broken at other nodes than the loading breaks). Every such
 // answer is warned of on the results report and the run log (rows, nodes, criteria, that it
 // depends on the load path), and listed at the end of the run log.
 #include <gtest/gtest.h>
@@ -35,14 +37,13 @@ struct FallingCase {
   const char* rows;     // the warning's line of row 1 (row 2 alike)
 };
 
-// Every step completes on falling curves: steps of 1.0 and 0.5 with the silt's springs past
-// their peak from node 2 on, smaller ones with the rock's nodes past its drop that the
+// Every step completes on falling curves, with the rock's nodes past its drop that the
 // movement reaches first (the 3-D twin's answers at every step).
 const FallingCase kFalling[] = {
-    {"1.0", 0, "    1 ANALYSIS COMPLETED", 0.41623, 24,
-     "PILE ROW    1:  12 NODES, BETWEEN NODES   2 AND  13, VUGGY LIMESTONE, SILT\n"},
-    {"0.5", 0, "    1 ANALYSIS COMPLETED", 0.41623, 24,
-     "PILE ROW    1:  12 NODES, BETWEEN NODES   2 AND  13, VUGGY LIMESTONE, SILT\n"},
+    {"1.0", 0, "    1 ANALYSIS COMPLETED", 0.62595, 22,
+     "PILE ROW    1:  11 NODES, BETWEEN NODES   3 AND  14, VUGGY LIMESTONE, SILT\n"},
+    {"0.5", 0, "    1 ANALYSIS COMPLETED", 0.62595, 22,
+     "PILE ROW    1:  11 NODES, BETWEEN NODES   3 AND  14, VUGGY LIMESTONE, SILT\n"},
     {"0.25", 0, "    1 ANALYSIS COMPLETED", 0.62595, 22,
      "PILE ROW    1:  11 NODES, BETWEEN NODES   3 AND  14, VUGGY LIMESTONE, SILT\n"},
     {"0.05", 0, "    1 ANALYSIS COMPLETED", 0.62595, 22,
@@ -70,8 +71,8 @@ TEST(FallingCurves, AnAnswerOnSpringsPastTheirPeakIsWarnedWithItsRowsNodesAndCri
       const std::string block = f.substr(at, 900);
       EXPECT_NE(block.find(std::string("                    ") + c.rows), std::string::npos) << block;
       EXPECT_NE(block.find("THE ANSWER DEPENDS ON THE LOAD PATH"), std::string::npos) << block;
-      // A path that stopped says it stopped on the falling curves, and that another load
-      // step may reach the full load on another branch.
+      // A path that stopped says it stopped on the falling curves, and that a larger load
+      // may take the piles to another branch.
       EXPECT_EQ(block.find("THE LOAD STEPS STOPPED ON THESE FALLING CURVES") != std::string::npos, partial)
           << block;
     }

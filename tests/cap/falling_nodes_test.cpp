@@ -5,8 +5,10 @@
 //     far past the curve's peak c' D (12,000 lb/in at 0.0576 in): more than 35 times past it.
 //   user_curves_falling_above.dat: user curves, one falling from 200 lb/in at 0.2 in to 60 at
 //     1.0 in above one rising to 400; the nodes between read the curve interpolated in depth,
-//     which falls down to node 20. Swapped, the curve falls only far below the nodes that
-//     move past 0.2 in: nothing falls.
+//     which falls. The loading path has no state in balance beyond 90.01 % of the load (the
+//     whole load in one step jumped past it to a state with 20 nodes past the peak): the run
+//     stops there with 13 nodes past it, down to node 13. Swapped, the curve falls only far
+//     below the nodes that move past 0.2 in: nothing falls.
 //   weakrock_ymult_warned.dat: weak rock with a y-multiplier of 1.5, whose curves only rise;
 //     one node moves 1.3E-14 in.
 //   user_curve_not_at_origin.dat: user curves whose first points lie at y = 0.05 in.
@@ -39,13 +41,16 @@ struct NamedCase {
   const char* model;
   bool swapped;       // user curves swapped (the rising one above)
   const char* named;  // the warning's line of row 1; null: no warning
+  // the case list's outcome
+  const char* outcome = "    1 ANALYSIS COMPLETED";
 };
 
 const NamedCase kNamed[] = {
     {"vuggy_far_past_peak.dat", false,
      "PILE ROW    1:  16 NODES, BETWEEN NODES   1 AND  16, VUGGY LIMESTONE\n"},
     {"user_curves_falling_above.dat", false,
-     "PILE ROW    1:  20 NODES, BETWEEN NODES   1 AND  20, USER-DEFINED P-Y CURVES\n"},
+     "PILE ROW    1:  13 NODES, BETWEEN NODES   1 AND  13, USER-DEFINED P-Y CURVES\n",
+     "    2 SOLUTION AT    90.01 % OF THE TOTAL LOAD"},
     {"user_curves_falling_above.dat", true, nullptr},
     {"weakrock_ymult_warned.dat", false, nullptr},
 };
@@ -57,6 +62,7 @@ TEST(FallingNodes, TheWarningNamesEveryNodePastItsCurvesPeakAndNoOther) {
     std::string t = read_cap_data(c.model);
     if (c.swapped) t = swap_curves(t);
     EXPECT_EQ(run_input(dir, t), 0);
+    EXPECT_EQ(outcomes(dir.read("case.cas")), std::vector<std::string>{c.outcome});
     for (const char* file : {"case.log", "case.out"}) {
       const std::string f = dir.read(file);
       if (!c.named) {

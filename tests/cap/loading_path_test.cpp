@@ -55,5 +55,45 @@ TEST(LoadingPath, FallingSpringsGiveThePathsAnswerAtEveryStepIn2DAnd3D) {
   }
 }
 
+// Steps that carry springs across their peaks are cut until a step gives the answer of its
+// halves, so that one load step does not jump to a balanced state the loading never visits.
+// A 2-D bent of 3 rows over vuggy limestone (200 kips down, 40 kips along Y, 2.0 in of soil
+// movement at the ground to none at 12.3 ft): steps of 0.1 gave 1.42669 in, steps of 0.05
+// 1.46840 in (the whole load in one step 0.13758 in). The 3-D twin of two rows of two pipes
+// with its movement scaled to 0.4, where the first spring breaks: steps of 1.0 to 0.1 gave
+// 0.38904 in, steps of 0.05 and 0.01 0.40770 in.
+struct StepCase {
+  const char* model;
+  const char* from;  // the movement as written (empty: as the file gives it)
+  const char* to;    // and as the case takes it
+  const char* coarse;
+  double dv2;        // the cap's Y movement at the coarse step and at 0.05, in
+};
+
+const StepCase kSteps[] = {
+    {"vuggy_bent_step_spread_us.dat", "", "", "0.1", 1.46840},
+    {"twin_falling_3d_us.dat", "0 1 0\n8.5 1 0\n", "0 0.4 0\n8.5 0.4 0\n", "1.0", 0.40770},
+    {"twin_falling_2d_us.dat", "0 1 0\n8.5 1 0\n", "0 0.4 0\n8.5 0.4 0\n", "1.0", 0.40770},
+};
+
+TEST(LoadingPath, StepsThatCarrySpringsAcrossTheirPeaksAreCutUntilTheAnswerIsTheStepsOwn) {
+  for (const StepCase& c : kSteps) {
+    std::string text = read_cap_data(c.model);
+    if (*c.from) text = testing::replace(text, c.from, c.to);
+    for (const char* step : {c.coarse, "0.05"}) {
+      SCOPED_TRACE(std::string(c.model) + " FACINC " + step);
+      WorkDir dir;
+      EXPECT_EQ(run_input(dir, with_step(text, step, "")), 0);
+      EXPECT_EQ(outcomes(dir.read("case.cas")), std::vector<std::string>{"    1 ANALYSIS COMPLETED"});
+      const std::vector<testing::CapResult> r = testing::cap_results(dir.read("case.pld"));
+      ASSERT_EQ(r.size(), 1u);
+      EXPECT_NEAR(r[0].DV(2), c.dv2, 1.0e-5);
+      // The steps that were cut say so on the run log.
+      EXPECT_NE(dir.read("case.log").find("CARRIES SPRINGS ACROSS THEIR PEAK: DONE AGAIN IN TWO HALVES"),
+                std::string::npos);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace torva

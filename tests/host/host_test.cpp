@@ -1925,9 +1925,9 @@ TEST(Host, APileToleranceTooCoarseIsInTheLastWords) {
 // An answer with springs on the falling part of their p-y curves (two rows of pipes in silt
 // over vuggy limestone, a soil movement alone): the last words name the analysis, the
 // springs, rows and criteria and that the answer depends on the load path, as the run log's
-// last lines do, at every load step (FACINC 1.0 on the silt's falling springs, 0.25 on the
-// rock's past its drop, both complete now that each pile starts from its shape of the last
-// converged step).
+// last lines do, at every load step (FACINC 1.0 and 0.25 alike on the rock's springs past
+// its drop, now that a step carrying springs across their peaks is cut until its halves no
+// longer change its answer).
 TEST(Host, AnAnswerOnFallingCurvesIsInTheLastWords) {
   std::ifstream in(std::string(TORVA_SOURCE_DIR) + "/tests/cap/vuggy_move_silt_2d_us.dat");
   std::ostringstream text;
@@ -1939,7 +1939,7 @@ TEST(Host, AnAnswerOnFallingCurvesIsInTheLastWords) {
     int code;
     const char* words;
   } cases[] = {
-      {"1.0", 0, "24 SPRINGS OF PILE ROWS 1 AND 2 ON FALLING P-Y CURVES (VUGGY LIMESTONE, SILT): "},
+      {"1.0", 0, "22 SPRINGS OF PILE ROWS 1 AND 2 ON FALLING P-Y CURVES (VUGGY LIMESTONE, SILT): "},
       {"0.25", 0, "22 SPRINGS OF PILE ROWS 1 AND 2 ON FALLING P-Y CURVES (VUGGY LIMESTONE, SILT): "},
   };
   for (const auto& c : cases) {
