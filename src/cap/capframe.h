@@ -369,7 +369,7 @@ struct CapFrame {
     move.fall_back();
     start = kept.shapes;
     ICONVG = -1;
-    const bool done = attempt_failed(m, stepper, KSTEP, {KITER, m.MAXITFND, failed_at, end_words(last_end), last_end == AttemptEnd::kSingular});
+    const bool done = attempt_failed(m, stepper, KSTEP, {KITER, m.MAXITFND, failed_at, end_words(last_end), last_end == AttemptEnd::kSingular, !self().cause() && !target_trial(m)});
     if (done)
       if (const char* c = self().cause()) cause_lines(m, c);
     return done;
