@@ -41,8 +41,8 @@ struct FailedAttempt {
   double tcur;
   const char* words;
   bool singular = false;  // it ended on a singular tangent
-  bool below = false;     // the analysis found no cause that smaller steps cannot free (see
-                          // kSingularStepReach), and it is no target trial
+  bool below = false;     // it stalled or found no descent where smaller steps may go on
+                          // (see kSingularStepReach)
 };
 
 // How far below the minimum factor FACMIN the increment of a step halves after an attempt
@@ -50,9 +50,9 @@ struct FailedAttempt {
 // carry no more, and the load path turns at a knee that the steps of the rest of it step
 // over; a smaller step reaches the state in balance past it. A hundredth of FACMIN: at most
 // seven halvings more than the others get, after which the steps double back. The same
-// reach serves an attempt that ends otherwise (stalled, no descent, the iteration limit, a
-// pile solution open) where the analysis found no cause that smaller steps cannot free (the
-// estimated group factors turning) and the step is no trial of a target search: about a knee
+// reach serves an attempt whose residual stopped falling or found no step that lowers it,
+// where the analysis found no cause that smaller steps cannot free (the estimated group
+// factors turning) and the step is no trial of a target search: about a knee
 // or on falling curves the load path can need steps below FACMIN (an overloaded 2 x 2 group
 // in sand reaches 15.62 % in steps of 0.0039 where 0.0156 stalls; a soil movement over vuggy
 // limestone completes at FACINC 0.1 through steps of 0.0016), and the outcome is then the
