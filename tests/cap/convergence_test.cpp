@@ -706,12 +706,14 @@ TEST(SingularTangent, PilesPastTheirAxialCurvesReachOneStateAtEveryStepAndAreNam
 
 // Where a step fails for no cause that smaller steps cannot free, its increment halves below
 // FACMIN as after a singular tangent, so that the load reached is the foundation's, not the
-// minimum factor's. The overloaded 2 x 2 group in sand (a twist far past its capacity, rows
-// 1 and 3 pulled out past the ends of their axial curves) has states in balance up to 15.62 %,
-// where steps of 0.0039 lead from 14.06 % and 0.0156 stalls: it stopped at 14.06 % at
-// FACINC 0.25, 13.75 % at 0.1 and 0.05; beyond 15.63 % no step down to 1E-4 finds one.
+// minimum factor's. The overloaded 2 x 2 group in sand (the example under 4.0E7 in place of
+// 40000 in its second load field, far past its capacity; rows 1 and 3 pulled out past the
+// ends of their axial curves) has states in balance up to 15.62 %, where steps of 0.0039
+// lead from 14.06 % and 0.0156 stalls: it stopped at 14.06 % at FACINC 1.0 and 0.25, 13.75 %
+// at 0.1 and 0.05; beyond 15.63 % no step down to 1E-4 finds one.
 TEST(StepsBelowFacmin, TheOverloadedGroupReachesTheSameLoadAtEveryStep) {
-  const std::string model = read_cap_data("overloaded_2x2_sand_us.dat");
+  const std::string model =
+      testing::replace(read_example("group2x2_sand_us.dat"), "\n400000.0 40000.0 0.0", "\n400000.0 4.0E7 0.0");
   for (const char* step : {"1.0", "0.1"}) {
     SCOPED_TRACE(std::string("FACINC ") + step);
     WorkDir dir;
