@@ -491,12 +491,22 @@ struct CapFrame {
     if (take_whole()) return false;
     const bool done = attempt_failed(m, stepper, KSTEP,
                                      {KITER, m.MAXITFND, failed_at, end_words(last_end),
-                                      last_end == AttemptEnd::kSingular, !cuts.empty() || stepper.DTCUR < m.FACMIN});
+                                      last_end == AttemptEnd::kSingular, !cuts.empty() || stepper.DTCUR < m.FACMIN,
+                                      below_facmin()});
     if (done)
       if (const char* c = self().cause()) cause_lines(m, c);
     return done;
   }
 
+
+  // Whether the step of the attempt that failed halves below FACMIN (kSingularStepReach): its
+  // residual stopped falling or no step lowered it, where the analysis found no cause that
+  // smaller steps cannot free and the step is no trial of a target search. An attempt that
+  // reached the iteration limit or a pile solution that did not close halves to FACMIN.
+  bool below_facmin() {
+    return (last_end == AttemptEnd::kStalled || last_end == AttemptEnd::kNoDescent) && !self().cause() &&
+           !target_trial(m);
+  }
 
   // ---- One attempt of a load step -----------------------------------------------------------
 

@@ -155,6 +155,8 @@ struct LineTrials {
   // passes (taken as it was evaluated, not evaluated again).
   State full;
   Vec full_taken;
+  double full_lam = 1.0;
+  bool full_open = false;  // the full increment's piles did not close
   bool moves_fixed = false;
   // The smallest fraction tried whose residual along the increment has turned (0: none), and
   // the largest one below it that has not (0: the start); the residual along the increment
@@ -259,14 +261,20 @@ struct LineTrials {
       const SearchEnd end = attempt(false);
       if (end != SearchEnd::kFailed) return end;
       if (!stopped && trial.closed) note_turn();
-      if (k != 0 || kiter != 1) continue;
-      full = trial;
-      full_taken = taken;
-      if (moves_fixed) break;
+      if (kiter != 1) continue;
+      // The trial taken where none passes: the full increment, or where its piles did not
+      // close the fraction of least residual whose piles closed.
+      if (k == 0 || (full_open && trial.closed && (!full.closed || trial.phi < full.phi))) {
+        if (k == 0) full_open = !trial.closed;
+        full = trial;
+        full_taken = taken;
+        full_lam = stopped ? 1.0 : lam;
+      }
+      if (k == 0 && moves_fixed) break;
     }
     stopped = false;
     if (kiter != 1) return turned != 0.0 && cur.closed && g_start != 0.0 ? within_turn() : SearchEnd::kFailed;
-    lam = 1.0;
+    lam = full_lam;
     trial = full;
     taken = full_taken;
     retake(trial);
@@ -326,7 +334,10 @@ struct LineTrials {
 // equilibrium band. The first increment of an attempt (kiter 1) is taken in full, as the
 // plain Newton iteration takes it, when no trial passes: a tangent taken at rest, where
 // curves without an initial slope have their cusp, can point off, and the iterations from
-// the state it reaches have a tangent of the response. Where that first increment moves the
+// the state it reaches have a tangent of the response; where the piles of the full increment
+// did not close, the fraction of least residual whose piles closed is taken instead (a
+// tangent near singular past the ends of the axial curves points thousands of inches off,
+// and a state whose piles are open ends the attempt). Where that first increment moves the
 // prescribed freedoms of a point (`fixed` not zero), no halves are tried after the full
 // increment: the state it starts from does not meet the prescribed values, so its residual
 // is no measure of the trials, and the full increment is taken when it does not pass. On

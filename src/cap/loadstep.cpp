@@ -56,7 +56,7 @@ void LoadStepper::cut() {
 
 bool attempt_failed(Model& m, LoadStepper& s, int& kstep, const FailedAttempt& a) {
   const int attempts = s.attempts();
-  if (s.fail(a.singular || a.cut ? m.FACMIN * kSingularStepReach : m.FACMIN)) {
+  if (s.fail(a.singular || a.cut || a.below ? m.FACMIN * kSingularStepReach : m.FACMIN)) {
     // A target point's trial that stops short is a step of its search, not a failure of
     // the model: the search's own lines say what it does next.
     if (!a.singular && !target_trial(m))

@@ -58,13 +58,22 @@ struct FailedAttempt {
   const char* words;
   bool singular = false;  // it ended on a singular tangent
   bool cut = false;       // its step is part of a step cut (CapFrame::path_cut)
+  bool below = false;     // it stalled or found no descent where smaller steps may go on
+                          // (see kSingularStepReach)
 };
 
 // How far below the minimum factor FACMIN the increment of a step halves after an attempt
 // that ended on a singular tangent: where piles pass the ends of their axial curves they
 // carry no more, and the load path turns at a knee that the steps of the rest of it step
 // over; a smaller step reaches the state in balance past it. A hundredth of FACMIN: at most
-// seven halvings more than the others get, after which the steps double back.
+// seven halvings more than the others get, after which the steps double back. The same
+// reach serves an attempt whose residual stopped falling or found no step that lowers it,
+// where the analysis found no cause that smaller steps cannot free (the estimated group
+// factors turning) and the step is no trial of a target search: about a knee
+// or on falling curves the load path can need steps below FACMIN (an overloaded 2 x 2 group
+// in sand reaches 15.62 % in steps of 0.0039 where 0.0156 stalls; a soil movement over vuggy
+// limestone completes at FACINC 0.1 through steps of 0.0016), and the outcome is then the
+// foundation's, not that of the minimum factor.
 inline constexpr double kSingularStepReach = 0.01;
 
 // Two load factors this close are one factor: the sums of the steps round.
@@ -83,9 +92,9 @@ inline constexpr double kPathJump = 10.0;
 // taken back), or, with the increments exhausted, the end of the analysis with its warning
 // (none after a singular tangent, which has its own): the iterations of the attempt that
 // failed last, how many attempts the step had and how the last ended. After a singular
-// tangent, or within a step cut where it carried springs across their peaks, the increment
-// halves down to kSingularStepReach of the minimum. True when the
-// analysis ends.
+// tangent, within a step cut where it carried springs across their peaks, or after an attempt
+// marked `below`, the increment halves down to kSingularStepReach of the minimum. True when
+// the analysis ends.
 bool attempt_failed(Model& m, LoadStepper& s, int& kstep, const FailedAttempt& a);
 
 // The load steps of a cap analysis (the frame F, capframe.h): each step's attempts until one

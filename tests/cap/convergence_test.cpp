@@ -676,13 +676,14 @@ TEST(PrescribedDisplacement2d, IsTakenAtEachStepsLoadFactor) {
 // bearing plunge past the ends of their axial curves (2.03 in) and the cap sways 38.9 in,
 // where the piles' lateral springs carry the rest. At the knee of the load path the tangent
 // turns singular; the steps then halve below FACMIN, and every load step and both pile
-// tolerances reach the one state (TOLPILE 1E-8 stopped at 76-80 % on singular tangents). The
-// answer balances its load and is complete; the run log's last lines say which rows plunged
-// and by how much, as the results report does row by row.
+// tolerances reach the one state (TOLPILE 1E-8 stopped at 76-80 % on singular tangents, and
+// at 85 % at FACINC 0.1, where the first increment past the knee, 6040 in long, was taken
+// whole with its piles open). The answer balances its load and is complete; the run log's
+// last lines say which rows plunged and by how much, as the results report does row by row.
 TEST(SingularTangent, PilesPastTheirAxialCurvesReachOneStateAtEveryStepAndAreNamed) {
   const std::string model = read_cap_data("moment_past_axial_2x2_softclay_us.dat");
   for (const char* tol : {"1.0E-6", "1.0E-8"})
-    for (const char* step : {"1.0", "0.25", "0.05"}) {
+    for (const char* step : {"1.0", "0.5", "0.25", "0.1", "0.05"}) {
       SCOPED_TRACE(std::string(tol) + ", FACINC " + step);
       WorkDir dir;
       const std::vector<testing::CapResult> r = run_complete(dir, with_step(model, step, tol));
@@ -701,6 +702,46 @@ TEST(SingularTangent, PilesPastTheirAxialCurvesReachOneStateAtEveryStepAndAreNam
                          "                    PILE ROW    3: BEARING,  0.1218E+02 IN PAST THE END\n"),
                 std::string::npos);
     }
+}
+
+// Where a step fails for no cause that smaller steps cannot free, its increment halves below
+// FACMIN as after a singular tangent, so that the load reached is the foundation's, not the
+// minimum factor's. The overloaded 2 x 2 group in sand (the example under 4.0E7 in place of
+// 40000 in its second load field, far past its capacity; rows 1 and 3 pulled out past the
+// ends of their axial curves) has states in balance up to 15.62 %, where steps of 0.0039
+// lead from 14.06 % and 0.0156 stalls: it stopped at 14.06 % at FACINC 1.0 and 0.25, 13.75 %
+// at 0.1 and 0.05; beyond 15.63 % no step down to 1E-4 finds one.
+TEST(StepsBelowFacmin, TheOverloadedGroupReachesTheSameLoadAtEveryStep) {
+  const std::string model =
+      testing::replace(read_example("group2x2_sand_us.dat"), "\n400000.0 40000.0 0.0", "\n400000.0 4.0E7 0.0");
+  for (const char* step : {"1.0", "0.1"}) {
+    SCOPED_TRACE(std::string("FACINC ") + step);
+    WorkDir dir;
+    EXPECT_EQ(run_input(dir, with_step(model, step, "")), 0);
+    const std::vector<std::string> o = outcomes(dir.read("case.cas"));
+    ASSERT_EQ(o.size(), 1u);
+    const std::string head = "    2 SOLUTION AT ";
+    ASSERT_EQ(o[0].compare(0, head.size(), head), 0) << o[0];
+    const double reached = std::stod(o[0].substr(head.size()));
+    EXPECT_GE(reached, 15.62) << o[0];
+    EXPECT_LE(reached, 15.63) << o[0];
+  }
+}
+
+// A soil movement over vuggy limestone on an SI 2 x 2 group of 12 in pipes with the group
+// factors estimated from the cap's movement (IREDFAC 1): the answer of FACINC 1.0 is reached
+// at FACINC 0.1 too, through steps down to 0.0016 about 55 % of the movement (it stopped at
+// 55.00 %, its steps of 0.0125 stalling on the falling curves).
+TEST(StepsBelowFacmin, AMovementOverVuggyLimestoneCompletesAtSmallSteps) {
+  const std::string model = read_cap_data("vuggy_move_red1_2x2_si.dat");
+  for (const char* step : {"1.0", "0.25", "0.1"}) {
+    SCOPED_TRACE(std::string("FACINC ") + step);
+    WorkDir dir;
+    const std::vector<testing::CapResult> r = run_complete(dir, with_step(model, step, ""));
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_NEAR(r[0].DV(2), 6.98760e-4, 1.0e-8);
+    EXPECT_NEAR(r[0].DV(3), 5.14006e-3, 1.0e-8);
+  }
 }
 
 // A torque alone on a 3 x 2 group whose rows' factors differ along Y (0.7) and Z (0.8),

@@ -784,7 +784,7 @@ TEST(Host, AnAnalysisBelowItsFullLoadEndsTheRunLogAndTheExitCode) {
   // The cause is named once, in the last words: the piles' axial capacity beyond the load
   // reached; the singular tangents met on the way are one warning, not one a retry.
   expect_one_incomplete(r, log,
-                        "LOAD CASE      1: SOLUTION BELOW THE TOTAL LOAD, LOAD REACHED   14.06 %: BEYOND IT THE PILES "
+                        "LOAD CASE      1: SOLUTION BELOW THE TOTAL LOAD, LOAD REACHED   15.62 %: BEYOND IT THE PILES "
                         "REACHED THEIR AXIAL CAPACITY (PULL-OUT)");
   const std::string singular = "DETERMINANT OF STIFFNESS MATRIX IS ZERO";
   EXPECT_EQ(log.find(singular), log.rfind(singular)) << log;
@@ -2103,8 +2103,9 @@ TEST(Host, ModelWarningsAreInTheLastWords) {
 // load factor that the last words give as the load reached. The tangent at a state fails
 // only on its own pile solutions (a search trial whose piles did not close, and that the
 // iteration did not take, does not end the attempt), and each pile starts from its shape of
-// the last converged step: eight steps complete, to 14.06 % (a tangent failed on a trial's
-// word and piles started straight stopped at five steps, 12.50 %).
+// the last converged step, and a step that fails halves below FACMIN: eleven steps complete,
+// to 15.62 % (steps halving to FACMIN alone stopped at eight, 14.06 %; a tangent failed on a
+// trial's word and piles started straight stopped at five steps, 12.50 %).
 TEST(Host, ProgressLinesShowTheLoadStepsAsTheyChange) {
   WorkDir d;
   d.write("job.dat", overloaded_group());
@@ -2121,7 +2122,7 @@ TEST(Host, ProgressLinesShowTheLoadStepsAsTheyChange) {
     EXPECT_NE(line[0], '-') << line;
     if (line.rfind("torva: ", 0) == 0) continue;
     if (line == "ANALYSIS FOR LOAD CASE 1/1 FINISHED") {
-      EXPECT_NE(last.find(" proc.) LOAD STEPS ENDED AT TCUR: 0.1406, BELOW THE FULL LOAD"), std::string::npos)
+      EXPECT_NE(last.find(" proc.) LOAD STEPS ENDED AT TCUR: 0.1562, BELOW THE FULL LOAD"), std::string::npos)
           << r.out;
     }
     last = line;
@@ -2145,9 +2146,9 @@ TEST(Host, ProgressLinesShowTheLoadStepsAsTheyChange) {
       ++failed;
     }
   }
-  EXPECT_EQ(completed, 8) << r.out;
+  EXPECT_EQ(completed, 11) << r.out;
   EXPECT_GE(failed, 2) << r.out;
-  EXPECT_NE(r.out.find("LOAD REACHED   14.06 %"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("LOAD REACHED   15.62 %"), std::string::npos) << r.out;
 }
 
 // The 3 x 2 group of the examples with a second load combination, the first's copy: two
