@@ -397,6 +397,7 @@ struct CapFrame {
     coarse_answer = false;
     search = LineSearch{};
     restart = true;
+    short_steps = 0;
     for (;;) {
       const Go g = iteration();
       if (g == Go::kAgain) {
@@ -458,6 +459,7 @@ struct CapFrame {
       line_search_failed(m, KITER, lam);
       return judge(true);
     }
+    short_steps = LineSearch::note_step(short_steps, LineSearch::short_step(KITER, lam, alone != 0));
     move.advance(DDV);
     cur_at = DV;
     trace_step();
@@ -478,6 +480,7 @@ struct CapFrame {
     return judge(false);
   }
   bool settled = false;  // the last iteration's movement has settled
+  unsigned short_steps = 0;  // the attempt's last steps, short or not (LineSearch::note_step)
   // The displacement the iteration took the state cur for (DV once evaluated there, or once
   // the step that reached cur is added to DV), and whether the state cur stands at DV.
   Vec cur_at{};
@@ -526,6 +529,7 @@ struct CapFrame {
     j.no_descent = no_descent;
     j.can_refine = can_refine();
     j.cause = self().cause() != nullptr;
+    j.creeping = LineSearch::creeps(short_steps);
     j.answer = stepper.TCUR >= 1.0;
     j.kiter = KITER - KFROM;
     j.maxit = m.MAXITFND;
