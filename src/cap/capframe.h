@@ -459,7 +459,6 @@ struct CapFrame {
       line_search_failed(m, KITER, lam);
       return judge(true);
     }
-    short_steps = LineSearch::note_step(short_steps, LineSearch::short_step(KITER, lam, alone != 0));
     move.advance(DDV);
     cur_at = DV;
     trace_step();
@@ -469,6 +468,7 @@ struct CapFrame {
     cap_norm(UDV, nn.TotDsp, nn.TotRot);
     cap_max(newton, nn.MaxDsp, nn.MaxRot);
     relative_errors(nn);
+    short_steps = LineSearch::note_step(short_steps, LineSearch::short_step(KITER, lam, alone != 0, nn.ErrDsp));
     iteration_lines(m, KITER, nn);
     if (by_differences) difference_line(m);
     if (alone != 0) alone_line(m, alone);

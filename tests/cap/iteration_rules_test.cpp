@@ -65,15 +65,16 @@ TEST(IterationRules, LeewayOfTheFirstIncrements) {
 }
 
 // Steps creep where kShortRun of the last kShortWindow took a sixteenth of their increment or
-// less, or one freedom's part alone, past the leeway: the iteration at which each sequence of
-// fractions (0: a freedom alone) first creeps, or 0 for none.
+// less, or one freedom's part alone, past the leeway, each of an increment at least half the
+// step's movement: the iteration at which each sequence of fractions (0: a freedom alone)
+// first creeps, or 0 for none.
 TEST(IterationRules, StepsThatCreep) {
-  const auto first_creep = [](std::initializer_list<double> fractions) {
+  const auto first_creep = [](std::initializer_list<double> fractions, double err = 1.0) {
     unsigned record = 0;
     int k = 0;
     for (const double lam : fractions) {
       ++k;
-      record = LineSearch::note_step(record, LineSearch::short_step(k, lam > 0.0 ? lam : 1.0, lam == 0.0));
+      record = LineSearch::note_step(record, LineSearch::short_step(k, lam > 0.0 ? lam : 1.0, lam == 0.0, err));
       if (LineSearch::creeps(record)) return k;
     }
     return 0;
@@ -93,6 +94,11 @@ TEST(IterationRules, StepsThatCreep) {
       {"an eighth is not short", {1.0, 1.0, 1.0, 0.125, 0.125, 0.125, 0.125}, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(first_creep(c.fractions), c.creeps_at) << c.what;
+  // Short steps of increments small against the step's movement (into a valley close by, as
+  // an embedded cap's passive force puts there) do not creep; at half the movement they do.
+  EXPECT_EQ(first_creep({1.0, 1.0, 1.0, 0.0625, 0.0156, 0.0078, 0.0039}, 3.0e-3), 0);
+  EXPECT_EQ(first_creep({1.0, 1.0, 1.0, 0.0625, 0.0156, 0.0078, 0.0039}, 0.49), 0);
+  EXPECT_EQ(first_creep({1.0, 1.0, 1.0, 0.0625, 0.0156, 0.0078, 0.0039}, 0.5), 6);
 }
 
 // An increment turns back when its product with the one taken before, rotations through the
