@@ -47,17 +47,19 @@ class LineSearch {
   static bool gains_little(double phi, double from) { return phi > kCreep * from; }
   // A step that takes no more than kShortStep of its increment (or one freedom's part of it
   // alone) past the attempt's first kLeeway iterations, where the increment's displacements
-  // are at least kFarIncrement of the step's movement so far (its relative error ErrDsp), is
-  // short: the tangent points far off and no longer to equilibrium. (Short fractions of an
-  // increment small against the step's movement are the search's way into a valley close
-  // by, as that of an embedded cap's passive force: they are not counted.) kShortRun short
+  // are at least kFarIncrement times the step's movement so far (its relative error ErrDsp:
+  // the tangent points as far again as the step has come), is short: the tangent points far
+  // off and no longer to equilibrium. (Short fractions of an increment small against the
+  // step's movement are the search's way into a valley close by, as that of an embedded
+  // cap's passive force, or onto the end of an axial curve the step reaches: they are not
+  // counted.) kShortRun short
   // steps among the last kShortWindow iterations
   // creep (AttemptEnd::kCreeping): the load step lies beyond what its increments reach (a
   // group that plunges, a cap carried off by its soil), and each further iteration
   // evaluates states ever farther from the shapes the piles start from, at many times the
   // cost of one that leads; the step is retried at half its increment instead.
   static constexpr double kShortStep = 1.0 / 16.0;
-  static constexpr double kFarIncrement = 0.5;
+  static constexpr double kFarIncrement = 1.0;
   static constexpr int kShortRun = 3, kShortWindow = 4;
   static bool short_step(int kiter, double lam, bool alone, double err_dsp) {
     return kiter > kLeeway && err_dsp >= kFarIncrement && (alone || lam <= kShortStep);

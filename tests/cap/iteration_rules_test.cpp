@@ -65,8 +65,8 @@ TEST(IterationRules, LeewayOfTheFirstIncrements) {
 }
 
 // Steps creep where kShortRun of the last kShortWindow took a sixteenth of their increment or
-// less, or one freedom's part alone, past the leeway, each of an increment at least half the
-// step's movement: the iteration at which each sequence of fractions (0: a freedom alone)
+// less, or one freedom's part alone, past the leeway, each of an increment at least as long as
+// the step's movement: the iteration at which each sequence of fractions (0: a freedom alone)
 // first creeps, or 0 for none.
 TEST(IterationRules, StepsThatCreep) {
   const auto first_creep = [](std::initializer_list<double> fractions, double err = 1.0) {
@@ -95,10 +95,11 @@ TEST(IterationRules, StepsThatCreep) {
   };
   for (const Case& c : cases) EXPECT_EQ(first_creep(c.fractions), c.creeps_at) << c.what;
   // Short steps of increments small against the step's movement (into a valley close by, as
-  // an embedded cap's passive force puts there) do not creep; at half the movement they do.
+  // an embedded cap's passive force puts there, or onto the end of an axial curve at half the
+  // movement) do not creep; at the whole movement they do.
   EXPECT_EQ(first_creep({1.0, 1.0, 1.0, 0.0625, 0.0156, 0.0078, 0.0039}, 3.0e-3), 0);
-  EXPECT_EQ(first_creep({1.0, 1.0, 1.0, 0.0625, 0.0156, 0.0078, 0.0039}, 0.49), 0);
-  EXPECT_EQ(first_creep({1.0, 1.0, 1.0, 0.0625, 0.0156, 0.0078, 0.0039}, 0.5), 6);
+  EXPECT_EQ(first_creep({1.0, 1.0, 1.0, 0.0625, 0.0156, 0.0078, 0.0039}, 0.5), 0);
+  EXPECT_EQ(first_creep({1.0, 1.0, 1.0, 0.0625, 0.0156, 0.0078, 0.0039}, 1.0), 6);
 }
 
 // An increment turns back when its product with the one taken before, rotations through the

@@ -269,19 +269,19 @@ TEST(CapOutcome, TwoDimensionalPartialSolutionWithPileWarnings) {
         << f;
 }
 
-// An attempt that ends early (its residual stopped falling after 9 of its 11 iterations):
-// the reports give the iterations it made, and the warning how it ended, not the limit.
+// An attempt that ends early (its steps crept after 7 of its 11 iterations): the reports
+// give the iterations it made, and the warning how it ended, not the limit.
 TEST(CapOutcome, TwoDimensionalAttemptEndedEarlyIsCountedAsItRan) {
   WorkDir dir;
   run_overloaded_bent(dir);
   const std::string out = dir.read("case.out");
-  EXPECT_TRUE(has(out, "** WARNING **  PILE CAP DISPL DOES NOT CONVERGE AFTER,    9  ITERATIONS\n"
+  EXPECT_TRUE(has(out, "** WARNING **  PILE CAP DISPL DOES NOT CONVERGE AFTER,    7  ITERATIONS\n"
                        "                    IN THE LAST OF   2 ATTEMPTS OF THE LOAD STEP FROM TCUR =    0.0625, AT TCUR =    0.0938\n"
-                       "                    (ITERATION LIMIT MAXITFND =   10): THE RESIDUAL HAS STOPPED FALLING OUTSIDE THE "
+                       "                    (ITERATION LIMIT MAXITFND =   10): THE STEPS TAKEN CREEP OUTSIDE THE "
                        "EQUILIBRIUM BAND\n"))
       << out;
-  EXPECT_TRUE(has(out, "\n\n          NUMBER OF ITERATIONS =   9\n"));
-  EXPECT_TRUE(has(dir.read("case.log"), "\n          NUMBER OF GLOBAL ITERATIONS =    9\n\n"));
+  EXPECT_TRUE(has(out, "\n\n          NUMBER OF ITERATIONS =   7\n"));
+  EXPECT_TRUE(has(dir.read("case.log"), "\n          NUMBER OF GLOBAL ITERATIONS =    7\n\n"));
 }
 
 // A flexibility level asked beyond what the foundation carries: its analysis reaches part
