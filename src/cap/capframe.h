@@ -529,6 +529,7 @@ struct CapFrame {
     coarse_answer = false;
     search = LineSearch{};
     restart = true;
+    short_steps = 0;
     for (;;) {
       const Go g = iteration();
       if (g == Go::kAgain) {
@@ -599,6 +600,7 @@ struct CapFrame {
     cap_norm(UDV, nn.TotDsp, nn.TotRot);
     cap_max(newton, nn.MaxDsp, nn.MaxRot);
     relative_errors(nn);
+    short_steps = LineSearch::note_step(short_steps, LineSearch::short_step(KITER, lam, alone != 0, nn.ErrDsp));
     iteration_lines(m, KITER, nn);
     if (by_differences) difference_line(m);
     if (alone != 0) alone_line(m, alone);
@@ -610,6 +612,7 @@ struct CapFrame {
     return judge(false);
   }
   bool settled = false;  // the last iteration's movement has settled
+  unsigned short_steps = 0;  // the attempt's last steps, short or not (LineSearch::note_step)
   // The displacement the iteration took the state cur for (DV once evaluated there, or once
   // the step that reached cur is added to DV), and whether the state cur stands at DV.
   Vec cur_at{};
@@ -658,6 +661,7 @@ struct CapFrame {
     j.no_descent = no_descent;
     j.can_refine = can_refine();
     j.cause = self().cause() != nullptr;
+    j.creeping = LineSearch::creeps(short_steps);
     j.answer = stepper.TCUR >= 1.0;
     j.kiter = KITER - KFROM;
     j.maxit = m.MAXITFND;

@@ -105,6 +105,7 @@ AttemptEnd attempt_end(const Judgement& j) {
   if (j.tight && j.settled) return AttemptEnd::kSettled;
   if (j.within && stuck) return AttemptEnd::kClosureFloor;
   if (j.within && !j.answer) return AttemptEnd::kStepInBand;
+  if (j.creeping && !j.within) return AttemptEnd::kCreeping;
   if (stuck) {
     // Where the analysis found another cause (the springs change with the state), finer
     // closures do not free the attempt: it ends, and the step is retried at half its increment.
@@ -128,6 +129,7 @@ const char* end_words(AttemptEnd e) {
   switch (e) {
     case AttemptEnd::kStalled: return "THE RESIDUAL HAS STOPPED FALLING OUTSIDE THE EQUILIBRIUM BAND";
     case AttemptEnd::kNoDescent: return "NO STEP LOWERS THE RESIDUAL OUTSIDE THE EQUILIBRIUM BAND";
+    case AttemptEnd::kCreeping: return "THE STEPS TAKEN CREEP OUTSIDE THE EQUILIBRIUM BAND";
     case AttemptEnd::kIterationLimit: return "THE ITERATION LIMIT (MAXITFND) IS REACHED";
     case AttemptEnd::kPilesOpen: return "A PILE SOLUTION DID NOT CLOSE";
     case AttemptEnd::kSingular: return "THE TANGENT IS SINGULAR";

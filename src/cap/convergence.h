@@ -177,6 +177,9 @@ enum class AttemptEnd {
                     // solutions close finer and the iteration goes on
   kStalled,         // the residual has stopped falling outside the band
   kNoDescent,       // no search finds a step that lowers the residual, outside the band
+  kCreeping,        // LineSearch::kShortRun of the last LineSearch::kShortWindow steps
+                    // took no more than LineSearch::kShortStep of their increment, outside
+                    // the band (LineSearch::creeps)
   kIterationLimit,  // MAXITFND iterations without an end above (counted from the attempt's
                     // start, or from the last time its pile solutions closed finer)
   kPilesOpen,       // a pile solution did not close
@@ -195,6 +198,7 @@ struct Judgement {
                             // (below it, the band alone converges an attempt)
   bool cause = false;       // the analysis found what keeps the attempt from the band, other
                             // than the closures (the estimated group factors turning)
+  bool creeping = false;    // the increments creep (AttemptEnd::kCreeping)
   int kiter = 0, maxit = 0;  // the iterations counted for the limit, and the limit
 };
 // The one rule of an attempt's end: converged, with the closures fine for the answer (or as
@@ -203,7 +207,8 @@ struct Judgement {
 // (kClosureFloor); where the closures of the answer are not fine, they close finer as soon
 // as its state lies in the band (iterations that settle it with coarse closures would be
 // spent again); stalled or without descent outside the band, the closures close finer
-// where they are not fine, else the attempt fails; and it fails past MAXITFND. A step below
+// where they are not fine, else the attempt fails; it fails where its increments creep
+// outside the band (finer closures do not make them longer); and it fails past MAXITFND. A step below
 // the full load is no answer: its state only starts the next step, so it has converged
 // once its residual lies within the band (kStepInBand), and its closures close finer only
 // where they keep it from the band (a finer tolerance costs every later pile solution its

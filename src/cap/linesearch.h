@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <type_traits>
 
 #include "cap/capreport.h"
@@ -44,6 +45,31 @@ class LineSearch {
   // gains little (see extend_line), and is extended at most kMaxExtend times.
   static constexpr double kCreep = 0.5, kMaxExtend = 8.0;
   static bool gains_little(double phi, double from) { return phi > kCreep * from; }
+  // A step that takes no more than kShortStep of its increment (or one freedom's part of it
+  // alone) past the attempt's first kLeeway iterations, where the increment's displacements
+  // are at least kFarIncrement times the step's movement so far (its relative error ErrDsp:
+  // the tangent points as far again as the step has come), is short: the tangent points far
+  // off and no longer to equilibrium. (Short fractions of an increment small against the
+  // step's movement are the search's way into a valley close by, as that of an embedded
+  // cap's passive force, or onto the end of an axial curve the step reaches: they are not
+  // counted.) kShortRun short
+  // steps among the last kShortWindow iterations
+  // creep (AttemptEnd::kCreeping): the load step lies beyond what its increments reach (a
+  // group that plunges, a cap carried off by its soil), and each further iteration
+  // evaluates states ever farther from the shapes the piles start from, at many times the
+  // cost of one that leads; the step is retried at half its increment instead.
+  static constexpr double kShortStep = 1.0 / 16.0;
+  static constexpr double kFarIncrement = 1.0;
+  static constexpr int kShortRun = 3, kShortWindow = 4;
+  static bool short_step(int kiter, double lam, bool alone, double err_dsp) {
+    return kiter > kLeeway && err_dsp >= kFarIncrement && (alone || lam <= kShortStep);
+  }
+  // The record of the last kShortWindow steps (one bit each, the last lowest) after a step
+  // that is short or not, and whether the record creeps.
+  static unsigned note_step(unsigned record, bool is_short) {
+    return ((record << 1) | (is_short ? 1u : 0u)) & ((1u << kShortWindow) - 1u);
+  }
+  static bool creeps(unsigned record) { return std::popcount(record) >= kShortRun; }
   // The most states one search along an increment (search_line) evaluates: the full
   // increment, the stopped one and kMaxCuts halves; the false position within a turn, at most
   // 2 kMaxCuts; and past a fraction that turns back, kMaxCuts halves and kMaxCuts steps of the

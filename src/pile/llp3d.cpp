@@ -186,12 +186,19 @@ void moment_curvature(Model& m, int g, double P, Llp3dScratch& s) {
 }
 
 // One solve of both planes, the y plane first, from their head conditions: the previous
-// shape kept in yold, zold. False when a system is singular.
+// shape kept in yold, zold. False when a system is singular. Where the planes share their
+// bending stiffness (entries 4..N+1, the ones the recursion reads) and their head rows'
+// coefficients b, c (a section symmetric about both axes, the same connection both ways),
+// their systems differ only in the loads and the head movements: one elimination serves
+// both (llp_solve_planes), with the shapes each plane's own solve gives.
 bool solve_planes(const Model& m, int g, int N, double h, double yt, double Sy, double zt, double Sz,
                   Llp3dScratch& s) {
-  return head_rows(m.CONNECTY(g), h, s.EIz(4), m.SPZ(g), yt, Sy, s.ay, s.by, s.cy) &&
-         head_rows(m.CONNECTZ(g), h, s.EIy(4), m.SPY(g), zt, Sz, s.az, s.bz, s.cz) &&
-         llp_solve_plane(N, h, s.EIz, s.Es, s.Pax, s.qy, s.ay, s.by, s.cy, s.y, s.yold) &&
+  if (!head_rows(m.CONNECTY(g), h, s.EIz(4), m.SPZ(g), yt, Sy, s.ay, s.by, s.cy) ||
+      !head_rows(m.CONNECTZ(g), h, s.EIy(4), m.SPY(g), zt, Sz, s.az, s.bz, s.cz))
+    return false;
+  if (same_bits(&s.EIz(4), &s.EIy(4), N - 2) && same_bits(&s.by(1), &s.bz(1), 4) && same_bits(&s.cy(1), &s.cz(1), 4))
+    return llp_solve_planes(N, h, s.EIz, s.Es, s.Pax, s.qy, s.qz, s.ay, s.az, s.by, s.cy, s.y, s.z, s.yold, s.zold);
+  return llp_solve_plane(N, h, s.EIz, s.Es, s.Pax, s.qy, s.ay, s.by, s.cy, s.y, s.yold) &&
          llp_solve_plane(N, h, s.EIy, s.Es, s.Pax, s.qz, s.az, s.bz, s.cz, s.z, s.zold);
 }
 
@@ -249,24 +256,26 @@ void head_values(int N, double h, const Llp3dScratch& s, double& Vy, double& Vz,
 
 }  // namespace
 
-bool llp_solve_plane(int N, double h, const NodeVec& EIv, const NodeVec& Esv, const NodeVec& Paxv,
-                     const NodeVec& qv, NodeVec& av, NodeVec& bv, NodeVec& cv, NodeVec& yv,
-                     NodeVec& yoldv) {
-  // 0-based views: entry m lives at [m - 1].
-  const double* EI = EIv.data();
-  const double* Es = Esv.data();
-  const double* Pax = Paxv.data();
-  const double* q = qv.data();
-  double* al = av.data();
-  double* be = bv.data();
-  double* ga = cv.data();
-  double* y = yv.data();
+namespace {
+
+// The pentadiagonal recursion of llp_solve_plane for K planes that share the bending
+// stiffness, the springs, the axial force and the head rows' coefficients b, c (entries
+// 1..4): their pivots and the coefficients b, c of every row (be, ga, kept in the first
+// plane's arrays) are one, each plane only its coefficients a (al[k]) and its shape y[k].
+// The same operations in the same order as one plane alone, so each plane's shape is the
+// one a solve of it alone gives, to the bit.
+template <int K>
+bool solve_recursion(int N, double h, const double* EI, const double* Es, const double* Pax,
+                     const double* const (&q)[K], double* const (&al)[K], double* be, double* ga,
+                     double* const (&y)[K], double* const (&yold)[K]) {
   const double h2 = h * h, h4 = h2 * h2;
 
   // Forward elimination of the node equations m = 5..N, the finite-difference form of
   // (EI y'')'' + Pax y'' + Es y = q; each row leaves y(m) in terms of y(m+1), y(m+2).
-  double a2 = al[2], b2 = be[2], g2 = ga[2];  // coefficients of entry m - 2
-  double a1 = al[3], b1 = be[3], g1 = ga[3];  // and of entry m - 1
+  double a2[K], a1[K];
+  for (int k = 0; k < K; ++k) a2[k] = al[k][2], a1[k] = al[k][3];  // coefficients of entries m - 2, m - 1
+  double b2 = be[2], g2 = ga[2];
+  double b1 = be[3], g1 = ga[3];
   for (int i = 4; i < N; ++i) {  // i = m - 1
     const double eim = EI[i - 1], ei = EI[i], eip = EI[i + 1];
     const double ph2 = Pax[i] * h2;
@@ -279,43 +288,69 @@ bool llp_solve_plane(int N, double h, const NodeVec& EIv, const NodeVec& Esv, co
     const double D = cc + ca * g2 + E * b1;
     if (D == 0.0 || !std::isfinite(D)) return false;
     const double r = 1.0 / D;
-    const double an = (q[i] * h4 - ca * a2 - E * a1) * r;
     const double bn = -(cd + E * g1) * r;
     const double gn = -ce * r;
-    al[i] = an;
+    for (int k = 0; k < K; ++k) {
+      const double an = (q[k][i] * h4 - ca * a2[k] - E * a1[k]) * r;
+      al[k][i] = an;
+      a2[k] = a1[k];
+      a1[k] = an;
+    }
     be[i] = bn;
     ga[i] = gn;
-    a2 = a1, b2 = b1, g2 = g1;
-    a1 = an, b1 = bn, g1 = gn;
+    b2 = b1, g2 = g1;
+    b1 = bn, g1 = gn;
   }
 
   // Tip: zero moment and zero shear (with the axial-load term) at N give y(N+1), y(N+2).
   // y(N), y(N-1), y(N-2) as c0 + c1 y(N+1) + c2 y(N+2):
   const int n0 = N - 1, n1 = N - 2, n2 = N - 3;  // 0-based N, N-1, N-2
-  const double c0N = al[n0], c1N = be[n0], c2N = ga[n0];
-  const double c0N1 = al[n1] + be[n1] * c0N, c1N1 = be[n1] * c1N + ga[n1],
-               c2N1 = be[n1] * c2N;
-  const double c0N2 = al[n2] + be[n2] * c0N1 + ga[n2] * c0N,
-               c1N2 = be[n2] * c1N1 + ga[n2] * c1N, c2N2 = be[n2] * c2N1 + ga[n2] * c2N;
+  const double c1N = be[n0], c2N = ga[n0];
+  const double c1N1 = be[n1] * c1N + ga[n1], c2N1 = be[n1] * c2N;
+  const double c1N2 = be[n2] * c1N1 + ga[n2] * c1N, c2N2 = be[n2] * c2N1 + ga[n2] * c2N;
   const double eiN = EI[n0], pN = Pax[n0] * h2;
   const double A11 = c1N1 - 2.0 * c1N + 1.0;
   const double A12 = c2N1 - 2.0 * c2N;
-  const double r1 = -(c0N1 - 2.0 * c0N);
   const double A21 = eiN * (-2.0 + 2.0 * c1N1 - c1N2) + pN * (1.0 - c1N1);
   const double A22 = eiN * (1.0 + 2.0 * c2N1 - c2N2) - pN * c2N1;
-  const double r2 = -(eiN * (2.0 * c0N1 - c0N2) - pN * c0N1);
   const double det = A11 * A22 - A12 * A21;
   if (det == 0.0 || !std::isfinite(det)) return false;
-  const double u1 = (r1 * A22 - A12 * r2) / det;
-  const double u2 = (A11 * r2 - A21 * r1) / det;
 
-  // Keep the previous shape, then back-substitute from the tip to the top.
-  std::copy(y + 3, y + N, yoldv.data() + 3);
-  y[N] = u1;
-  y[N + 1] = u2;
-  y[N + 2] = 0.0;
-  for (int i = N - 1; i >= 0; --i) y[i] = al[i] + be[i] * y[i + 1] + ga[i] * y[i + 2];
+  for (int k = 0; k < K; ++k) {
+    const double c0N = al[k][n0];
+    const double c0N1 = al[k][n1] + be[n1] * c0N;
+    const double c0N2 = al[k][n2] + be[n2] * c0N1 + ga[n2] * c0N;
+    const double r1 = -(c0N1 - 2.0 * c0N);
+    const double r2 = -(eiN * (2.0 * c0N1 - c0N2) - pN * c0N1);
+    const double u1 = (r1 * A22 - A12 * r2) / det;
+    const double u2 = (A11 * r2 - A21 * r1) / det;
+
+    // Keep the previous shape, then back-substitute from the tip to the top.
+    double* yk = y[k];
+    std::copy(yk + 3, yk + N, yold[k] + 3);
+    yk[N] = u1;
+    yk[N + 1] = u2;
+    yk[N + 2] = 0.0;
+    for (int i = N - 1; i >= 0; --i) yk[i] = al[k][i] + be[i] * yk[i + 1] + ga[i] * yk[i + 2];
+  }
   return true;
+}
+
+}  // namespace
+
+bool llp_solve_plane(int N, double h, const NodeVec& EIv, const NodeVec& Esv, const NodeVec& Paxv,
+                     const NodeVec& qv, NodeVec& av, NodeVec& bv, NodeVec& cv, NodeVec& yv,
+                     NodeVec& yoldv) {
+  // 0-based views: entry m lives at [m - 1].
+  return solve_recursion<1>(N, h, EIv.data(), Esv.data(), Paxv.data(), {qv.data()}, {av.data()}, bv.data(),
+                            cv.data(), {yv.data()}, {yoldv.data()});
+}
+
+bool llp_solve_planes(int N, double h, const NodeVec& EI, const NodeVec& Es, const NodeVec& Pax,
+                      const NodeVec& qy, const NodeVec& qz, NodeVec& ay, NodeVec& az, NodeVec& b, NodeVec& c,
+                      NodeVec& y, NodeVec& z, NodeVec& yold, NodeVec& zold) {
+  return solve_recursion<2>(N, h, EI.data(), Es.data(), Pax.data(), {qy.data(), qz.data()}, {ay.data(), az.data()},
+                            b.data(), c.data(), {y.data(), z.data()}, {yold.data(), zold.data()});
 }
 
 // Head rows (entries 1..4) of a plane: the head deflection is prescribed; the fictitious

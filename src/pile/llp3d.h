@@ -128,5 +128,13 @@ void closure_error(int N, double h, const NodeVec& Es, const NodeVec& y, const N
 bool llp_solve_plane(int N, double h, const NodeVec& EI, const NodeVec& Es, const NodeVec& Pax,
                      const NodeVec& q, NodeVec& a, NodeVec& b, NodeVec& c, NodeVec& y,
                      NodeVec& yold);
+// Two planes that share the bending stiffness EI, the springs, the axial force and their
+// head rows' coefficients b, c (entries 1..4 of b and c, set alike), with their own loads
+// qy, qz and head rows a (ay, az): one elimination, its coefficients b, c in b and c, each
+// plane's shape the one llp_solve_plane gives it to the bit. False as llp_solve_plane, for
+// both planes at once (neither shape changed).
+bool llp_solve_planes(int N, double h, const NodeVec& EI, const NodeVec& Es, const NodeVec& Pax,
+                      const NodeVec& qy, const NodeVec& qz, NodeVec& ay, NodeVec& az, NodeVec& b, NodeVec& c,
+                      NodeVec& y, NodeVec& z, NodeVec& yold, NodeVec& zold);
 
 }  // namespace torva

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 
 #include "cap/convergence.h"
@@ -61,6 +62,44 @@ TEST(IterationRules, LeewayOfTheFirstIncrements) {
   r.taken(1.5, inc, 6);
   EXPECT_TRUE(r.accept(1.4, 1.0, true, false));
   EXPECT_FALSE(r.accept(1.5, 1.0, true, false));
+}
+
+// Steps creep where kShortRun of the last kShortWindow took a sixteenth of their increment or
+// less, or one freedom's part alone, past the leeway, each of an increment at least as long as
+// the step's movement: the iteration at which each sequence of fractions (0: a freedom alone)
+// first creeps, or 0 for none.
+TEST(IterationRules, StepsThatCreep) {
+  const auto first_creep = [](std::initializer_list<double> fractions, double err = 1.0) {
+    unsigned record = 0;
+    int k = 0;
+    for (const double lam : fractions) {
+      ++k;
+      record = LineSearch::note_step(record, LineSearch::short_step(k, lam > 0.0 ? lam : 1.0, lam == 0.0, err));
+      if (LineSearch::creeps(record)) return k;
+    }
+    return 0;
+  };
+  struct Case {
+    const char* what;
+    std::initializer_list<double> fractions;
+    int creeps_at;
+  };
+  const Case cases[] = {
+      {"full steps", {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0}, 0},
+      {"short steps within the leeway do not count", {1e-3, 1e-3, 1e-3, 1.0, 1.0, 1.0}, 0},
+      {"three in a row past the leeway", {1.0, 1.0, 0.5, 0.0625, 3.9e-3, 9.8e-4, 0.0}, 6},
+      {"two short steps, then full ones", {1.0, 1.0, 1.0, 0.5, 0.0625, 0.03125, 1.0, 1.0, 1.0, 1.0}, 0},
+      {"three of four, one longer between", {1.0, 1.0, 1.0, 0.0625, 0.25, 0.0078, 0.0}, 7},
+      {"three of five are not enough", {1.0, 1.0, 1.0, 0.0625, 0.25, 0.5, 0.0078, 0.03, 1.0}, 0},
+      {"an eighth is not short", {1.0, 1.0, 1.0, 0.125, 0.125, 0.125, 0.125}, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(first_creep(c.fractions), c.creeps_at) << c.what;
+  // Short steps of increments small against the step's movement (into a valley close by, as
+  // an embedded cap's passive force puts there, or onto the end of an axial curve at half the
+  // movement) do not creep; at the whole movement they do.
+  EXPECT_EQ(first_creep({1.0, 1.0, 1.0, 0.0625, 0.0156, 0.0078, 0.0039}, 3.0e-3), 0);
+  EXPECT_EQ(first_creep({1.0, 1.0, 1.0, 0.0625, 0.0156, 0.0078, 0.0039}, 0.5), 0);
+  EXPECT_EQ(first_creep({1.0, 1.0, 1.0, 0.0625, 0.0156, 0.0078, 0.0039}, 1.0), 6);
 }
 
 // An increment turns back when its product with the one taken before, rotations through the
@@ -588,6 +627,7 @@ TEST(IterationRules, TheOneRuleOfAnAttemptsEnd) {
     AttemptEnd end;
     bool answer = true;
     bool cause = false;
+    bool creeping = false;
   };
   const int maxit = 100;
   const Case cases[] = {
@@ -631,6 +671,18 @@ TEST(IterationRules, TheOneRuleOfAnAttemptsEnd) {
        AttemptEnd::kNoDescent, true, true},
       {"in the band, closures coarse, a cause found", true, false, false, false, false, false, true, 3,
        AttemptEnd::kFinerPiles, true, true},
+      // Steps that creep outside the band fail the attempt, before finer closures are tried
+      // (they do not make the steps longer); in the band they end nothing.
+      {"creeping out of the band", false, false, true, false, false, false, true, 9, AttemptEnd::kCreeping, true,
+       false, true},
+      {"creeping and stalled out of the band, closures coarse", false, false, false, false, true, false, true, 9,
+       AttemptEnd::kCreeping, true, false, true},
+      {"creeping in the band, not settled", true, false, true, false, false, false, true, 9, AttemptEnd::kGoOn,
+       true, false, true},
+      {"creeping in the band, settled", true, true, true, true, false, false, true, 9, AttemptEnd::kSettled, true,
+       false, true},
+      {"below the full load, creeping in the band", true, false, true, false, false, false, true, 9,
+       AttemptEnd::kStepInBand, false, false, true},
   };
   for (const Case& c : cases) {
     Judgement j;
@@ -643,14 +695,15 @@ TEST(IterationRules, TheOneRuleOfAnAttemptsEnd) {
     j.can_refine = c.can_refine;
     j.answer = c.answer;
     j.cause = c.cause;
+    j.creeping = c.creeping;
     j.kiter = c.kiter;
     j.maxit = maxit;
     EXPECT_EQ(attempt_end(j), c.end) << c.what;
   }
   // Every end that fails an attempt has its words on the run log, and every end that
   // converges one its own; the others none.
-  const AttemptEnd failing[] = {AttemptEnd::kStalled, AttemptEnd::kNoDescent, AttemptEnd::kIterationLimit,
-                                AttemptEnd::kPilesOpen, AttemptEnd::kSingular};
+  const AttemptEnd failing[] = {AttemptEnd::kStalled,   AttemptEnd::kNoDescent, AttemptEnd::kCreeping,
+                                AttemptEnd::kIterationLimit, AttemptEnd::kPilesOpen, AttemptEnd::kSingular};
   const AttemptEnd converging[] = {AttemptEnd::kSettled, AttemptEnd::kClosureFloor, AttemptEnd::kStepInBand};
   for (const AttemptEnd e : failing) {
     EXPECT_NE(end_words(e), nullptr);

@@ -260,6 +260,68 @@ TEST_F(Llp3d, SingularSystemIsAFailedSolution) {
   }
 }
 
+// Two planes that share their bending stiffness, springs, axial force and head connection
+// are solved by one elimination (llp_solve_planes): each plane's shape, and the shape it
+// keeps as the previous one, are those of its own solve to the bit, for every connection;
+// a system without stiffness fails both at once and changes neither shape.
+TEST(Llp3dPlanes, OneEliminationGivesEachPlanesOwnShape) {
+  const int N = 44;  // 40 segments
+  const double h = 12.0;
+  auto EI = std::make_unique<NodeVec>(), Es = std::make_unique<NodeVec>(), Pax = std::make_unique<NodeVec>();
+  auto qy = std::make_unique<NodeVec>(), qz = std::make_unique<NodeVec>();
+  for (auto* v : {EI.get(), Es.get(), Pax.get(), qy.get(), qz.get()}) v->fill(0.0);
+  for (int k = 1; k <= N + 3; ++k) {
+    (*EI)(k) = 1.0e10 * (1.0 + 0.3 * std::sin(0.7 * k));
+    (*Es)(k) = k >= 4 ? 50.0 * (k - 3) / (1.0 + 0.1 * k) : 0.0;
+    (*Pax)(k) = 2.0e4;
+    (*qy)(k) = k >= 4 ? 3.0 * std::cos(0.3 * k) : 0.0;
+    (*qz)(k) = k >= 4 ? -1.5 * std::sin(0.2 * k) : 0.0;
+  }
+  for (const int code : {1, 2, 3}) {
+    SCOPED_TRACE(code);
+    struct Plane {
+      std::unique_ptr<NodeVec> a = std::make_unique<NodeVec>(), b = std::make_unique<NodeVec>(),
+                               c = std::make_unique<NodeVec>(), y = std::make_unique<NodeVec>(),
+                               yold = std::make_unique<NodeVec>();
+    } y1, z1, y2, z2;
+    for (Plane* pl : {&y1, &z1, &y2, &z2}) {
+      for (auto* v : {pl->a.get(), pl->b.get(), pl->c.get(), pl->y.get(), pl->yold.get()}) v->fill(0.0);
+      for (int k = 1; k <= N + 3; ++k) (*pl->y)(k) = 1.0e-3 * k;
+    }
+    ASSERT_TRUE(head_rows(code, h, (*EI)(4), 1.0e9, 0.5, 1.0e-3, *y1.a, *y1.b, *y1.c));
+    ASSERT_TRUE(head_rows(code, h, (*EI)(4), 1.0e9, -0.2, 4.0e-3, *z1.a, *z1.b, *z1.c));
+    ASSERT_TRUE(head_rows(code, h, (*EI)(4), 1.0e9, 0.5, 1.0e-3, *y2.a, *y2.b, *y2.c));
+    ASSERT_TRUE(head_rows(code, h, (*EI)(4), 1.0e9, -0.2, 4.0e-3, *z2.a, *z2.b, *z2.c));
+    ASSERT_TRUE(llp_solve_plane(N, h, *EI, *Es, *Pax, *qy, *y1.a, *y1.b, *y1.c, *y1.y, *y1.yold));
+    ASSERT_TRUE(llp_solve_plane(N, h, *EI, *Es, *Pax, *qz, *z1.a, *z1.b, *z1.c, *z1.y, *z1.yold));
+    ASSERT_TRUE(llp_solve_planes(N, h, *EI, *Es, *Pax, *qy, *qz, *y2.a, *z2.a, *y2.b, *y2.c, *y2.y, *z2.y,
+                                 *y2.yold, *z2.yold));
+    for (int k = 1; k <= N + 3; ++k) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>((*y2.y)(k)), std::bit_cast<std::uint64_t>((*y1.y)(k))) << k;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>((*z2.y)(k)), std::bit_cast<std::uint64_t>((*z1.y)(k))) << k;
+      EXPECT_EQ((*y2.yold)(k), (*y1.yold)(k)) << k;
+      EXPECT_EQ((*z2.yold)(k), (*z1.yold)(k)) << k;
+    }
+    EXPECT_NE((*y2.y)(4), (*z2.y)(4));  // the planes' own head movements
+  }
+  // No bending stiffness and no springs: the first pivot is zero, both planes fail as they
+  // stand.
+  auto zero = std::make_unique<NodeVec>();
+  zero->fill(0.0);
+  auto a = std::make_unique<NodeVec>(), az = std::make_unique<NodeVec>(), b = std::make_unique<NodeVec>(),
+       c = std::make_unique<NodeVec>(), y = std::make_unique<NodeVec>(), z = std::make_unique<NodeVec>(),
+       yold = std::make_unique<NodeVec>(), zold = std::make_unique<NodeVec>();
+  for (auto* v : {a.get(), az.get(), b.get(), c.get(), yold.get(), zold.get()}) v->fill(0.0);
+  y->fill(1.0);
+  z->fill(2.0);
+  (*a)(4) = 1.0;
+  EXPECT_FALSE(llp_solve_planes(N, h, *zero, *zero, *zero, *qy, *qz, *a, *az, *b, *c, *y, *z, *yold, *zold));
+  for (int k = 1; k <= N + 3; ++k) {
+    EXPECT_EQ((*y)(k), 1.0);
+    EXPECT_EQ((*z)(k), 2.0);
+  }
+}
+
 // The axial load: compression lowers the lateral head stiffness of a soft-soil pile
 // (P-delta), tension raises it.
 TEST_F(Llp3d, AxialCompressionSoftensTheHead) {
