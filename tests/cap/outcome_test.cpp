@@ -127,10 +127,11 @@ TEST(CapOutcome, EveryEndingOfA3dAnalysis) {
        {"7 SINGULAR", "SINGULAR STIFFNESS MATRIX"}},
       // Without extension past the curves the pile carries nothing beyond its curve's end:
       // the line search creeps towards that end until no part of the Newton increment lowers
-      // the residual (8 iterations at three quarters of the load); the run log then has the
-      // plain form of the warning.
+      // the residual; the steps then halve below FACMIN to the load in reach of the pile's
+      // capacity, 66.41 % as above (it stopped at the half load), its last attempt 8
+      // iterations long; the run log then has the plain form of the warning.
       {"no extension past the curve", plus(kOverload, {{kControl, "1 3 0 0 0 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0"}}),
-       "    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD", "NUMBER OF GLOBAL ITERATIONS =    8",
+       "    2 SOLUTION AT    66.41 % OF THE TOTAL LOAD", "NUMBER OF GLOBAL ITERATIONS =    8",
        {"\n     ** WARNING **  SOME PILES MAY FAIL IN BEARING!\n"
         "                    AXIAL DISPLACEMENT ESTIMATED IS LARGER THAN\n"
         "                    MAXIMUM DISPLACEMENT DEFINED IN AXIAL LOAD-DISPLACEMENT CURVE\n"
@@ -184,13 +185,13 @@ TEST(CapOutcome, EveryEndingOfA3dAnalysis) {
 }
 
 // The wharf bent under a hundred times its deck load and a pull of 4,800 kips towards its
-// row 1, in steps of 1/16 with at most 10 + 1 iterations an attempt: the first step stands;
-// every later attempt ends early, where no part of a Newton increment reduces the residual
-// any more.
+// row 1, in steps of 1/16 with at most 20 + 1 iterations an attempt: the first step stands;
+// the attempts that follow end early, where the steps taken creep outside the band, and
+// halve to FACMIN only.
 void run_overloaded_bent(WorkDir& dir) {
   const std::string t = edited("bent_2d_stiff_clay_us.dat",
                                {{"240000.0 36000.0 0.0", "2.4E7 -4.8E6 0.0"},
-                                {"0 0 0 1 1 100 500", "0 0 0 1 1 10 500"},
+                                {"0 0 0 1 1 100 500", "0 0 0 1 1 20 500"},
                                 {"1.0E-4 1.0E-9 0.25 0.01", "1.0E-4 1.0E-9 0.0625 0.03"}});
   ASSERT_EQ(run_input(dir, t), 0);
 }
@@ -269,7 +270,7 @@ TEST(CapOutcome, TwoDimensionalPartialSolutionWithPileWarnings) {
         << f;
 }
 
-// An attempt that ends early (its steps crept after 7 of its 11 iterations): the reports
+// An attempt that ends early (its steps crept after 7 of its 21 iterations): the reports
 // give the iterations it made, and the warning how it ended, not the limit.
 TEST(CapOutcome, TwoDimensionalAttemptEndedEarlyIsCountedAsItRan) {
   WorkDir dir;
@@ -277,7 +278,7 @@ TEST(CapOutcome, TwoDimensionalAttemptEndedEarlyIsCountedAsItRan) {
   const std::string out = dir.read("case.out");
   EXPECT_TRUE(has(out, "** WARNING **  PILE CAP DISPL DOES NOT CONVERGE AFTER,    7  ITERATIONS\n"
                        "                    IN THE LAST OF   2 ATTEMPTS OF THE LOAD STEP FROM TCUR =    0.0625, AT TCUR =    0.0938\n"
-                       "                    (ITERATION LIMIT MAXITFND =   10): THE STEPS TAKEN CREEP OUTSIDE THE "
+                       "                    (ITERATION LIMIT MAXITFND =   20): THE STEPS TAKEN CREEP OUTSIDE THE "
                        "EQUILIBRIUM BAND\n"))
       << out;
   EXPECT_TRUE(has(out, "\n\n          NUMBER OF ITERATIONS =   7\n"));
@@ -350,13 +351,12 @@ TEST(CapOutcome, EndingsWithoutASolution) {
     ASSERT_TRUE(m->CASELOG.open_write("cas.txt"));
     ASSERT_TRUE(m->ESTREC1.open_write("es1.txt"));
     ASSERT_TRUE(m->ESTREC2.open_write("es2.txt"));
-    m->ISTATE = c.istate;
     m->MODSTF = 2;
     m->IPSTF = 2;
     m->ISTEP = 3;
     m->IESTON = 1;
     m->ICONV = 2;
-    EXPECT_EQ(failed_outcome(*m, c.never_converged, 3, 0.0), c.line != nullptr);
+    EXPECT_EQ(failed_outcome(*m, c.istate, c.never_converged, 3, 0.0), c.line != nullptr);
     m->CASELOG.close();
     m->ESTREC1.close();
     m->ESTREC2.close();
