@@ -622,6 +622,39 @@ TEST(CoarsePileTolerance, ClosesFinerOnlyDownToTheFloorOfTheGivenTolerance) {
             std::string::npos);
 }
 
+// A step below the full load whose residual stops falling outside its band closes its piles
+// finer only where their closures are too coarse for the band of the full load (the step's
+// band over its load factor: the closures leave the same forces whatever the step's load),
+// and by as much as that band asks; the answer's own closing then judges whether TOLPILE
+// served. The silt bent in a soil movement alone, in ten steps, closes finer at its second
+// step (TCUR 0.2) by the least and completes with no word of its tolerance; the 2 x 2 group
+// on soil springs under 300 kips and a moving stiff clay, in twenty steps, closes finer at
+// TCUR 0.45 and is advised TOLPILE 0.25E-7 in. Judged against the step's own band, the
+// steps closed finer by more: the bent was told TOLPILE 1E-6 in is too coarse (give
+// 0.25E-7 in), the group was advised 0.10E-7 in.
+TEST(CoarsePileTolerance, StepsBelowTheFullLoadCloseFinerForTheFullLoadsBand) {
+  struct Case {
+    const char* file;
+    const char* step;
+    const char* advice;  // the run log's last word of TOLPILE, or none
+  };
+  for (const Case& c :
+       {Case{"vuggy_move_silt_2d_us.dat", "0.1", nullptr},
+        Case{"cap_springs_moving_to17ft_v300_us.dat", "0.05",
+             "LOAD CASE      1: TOLPILE  0.10E-05 IN IS TOO COARSE FOR THE ANSWER; GIVE  0.25E-07 IN OR LESS\n"}}) {
+    SCOPED_TRACE(std::string(c.file) + ", FACINC " + c.step);
+    WorkDir dir;
+    ASSERT_EQ(run_complete(dir, with_step(read_cap_data(c.file), c.step, "")).size(), 1u);
+    const std::string log = dir.read("case.log"), out = dir.read("case.out");
+    EXPECT_NE(log.find("PILE SOLUTIONS NOW CLOSED WITHIN"), std::string::npos) << "a step closes finer";
+    if (c.advice == nullptr) {
+      for (const std::string& f : {log, out}) EXPECT_EQ(f.find("TOO COARSE"), std::string::npos);
+    } else {
+      EXPECT_NE(log.find(c.advice), std::string::npos) << log.substr(log.size() > 800 ? log.size() - 800 : 0);
+    }
+  }
+}
+
 // ----------------------------------------------------------------------------------------
 // Piles standing 2.45 m above the ground on user p-y curves that start at the ground: the
 // nodes of the free length take the curves extrapolated upwards from the first two, and the
