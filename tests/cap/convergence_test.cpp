@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,45 @@ TEST(MovingSoilNoLoad, PairWithHeadsBelowTheGroundEndsAtTheMovementWithNoForce) 
         EXPECT_LT(std::fabs(m.ROWF[std::size_t(g)][5]), 12.0 + 36.0) << "row " << g;
       }
     }
+}
+
+// A movement with no cap load takes the force scale of its band from the force of the
+// movement on the piles held at rest, whichever of its points moves: the silt bent in soil
+// moving as a triangle, 1 in at the ground to none at 12.5 ft, given by its two ends (only
+// the top point moves) and by three points on the same line, is one analysis: the same
+// answer, the same iterations in Table L and the same ends of its attempts on the run log.
+// Where only the points below the first were looked at for a movement, the two-point profile
+// was judged at the band of a unit force (3 iterations of the last step became 6).
+TEST(MovingSoilNoLoad, AMovementGivenAtItsTopPointAloneScalesTheBandAsAnyOther) {
+  const std::string t = read_cap_data("vuggy_move_silt_2d_us.dat");
+  const std::string given = "SOIL MOVEMENT\n3\n0.0 1.0 0.0\n8.5 1.0 0.0\n12.5 0.0 0.0\n";
+  const auto lines_with = [](const std::string& text, const std::string& key) {
+    std::istringstream in(text);
+    std::string line, got;
+    while (std::getline(in, line))
+      if (line.find(key) != std::string::npos) got += line + "\n";
+    return got;
+  };
+  struct Run {
+    std::vector<testing::CapResult> r;
+    std::string iterations, attempts;
+  };
+  const auto run = [&](const char* movement) {
+    WorkDir dir;
+    Run u;
+    u.r = run_complete(dir, replace(t, given, movement));
+    u.iterations = lines_with(dir.read("case.out"), "NUMBER OF ITERATIONS");
+    u.attempts = lines_with(dir.read("case.log"), "ATTEMPT");
+    return u;
+  };
+  const Run a = run("SOIL MOVEMENT\n2\n0.0 1.0 0.0\n12.5 0.0 0.0\n");
+  const Run b = run("SOIL MOVEMENT\n3\n0.0 1.0 0.0\n2.5 0.8 0.0\n12.5 0.0 0.0\n");
+  ASSERT_EQ(a.r.size(), 1u);
+  ASSERT_EQ(b.r.size(), 1u);
+  for (int i = 1; i <= 3; ++i) EXPECT_NEAR(a.r[0].DV(i), b.r[0].DV(i), 1e-9 * std::fabs(a.r[0].DV(2))) << i;
+  ASSERT_FALSE(a.iterations.empty());
+  EXPECT_EQ(a.iterations, b.iterations);
+  EXPECT_EQ(a.attempts, b.attempts);
 }
 
 // ----------------------------------------------------------------------------------------
