@@ -110,7 +110,8 @@ TEST(CapIterationLog, EachConvergedAttemptNamesItsEnd) {
 // trials are dropped. The 2 x 2 group under a moment past its axial capacity, in steps of a
 // tenth of the load, fails three attempts of its last step on pile solutions that do not
 // close: each lists each row's warning once. Taking every line of the last state evaluated
-// (the state it stood at) listed each twice, on the run log and on the results report.
+// (the state it stood at) listed each twice, on the run log and on the results report; an
+// attempt that went on from that state to the tangent there listed the tangent's as well.
 TEST(CapIterationLog, AFailedAttemptListsEachLineOfItsStateOnce) {
   WorkDir dir;
   run_input(dir, replace(testing::read_cap_data("moment_past_axial_2x2_softclay_us.dat"), "\n0.0001 1e-08 0.25 0.01\n",
