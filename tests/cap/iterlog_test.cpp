@@ -129,6 +129,26 @@ TEST(CapIterationLog, AFailedAttemptListsEachLineOfItsStateOnce) {
   EXPECT_GE(open, 1);
 }
 
+// A case with no load (scale factor 0) stands at the origin: the run log gives the relative
+// errors of its movement, whose increments and totals are all zero, as 0, not as a number
+// that is none (the increment over a total of nothing).
+TEST(CapIterationLog, ACaseWithNoLoadHasRelativeErrorsOfNothing) {
+  WorkDir dir;
+  ASSERT_EQ(run_input(dir, replace(testing::read_cap_data("small_load_bored_2x2_si.dat"), "\n2 1 1.0 0 0.0 0.0 0 0 0\n",
+                                   "\n2 1 0.0 0 0.0 0.0 0 0 0\n")),
+            0);
+  std::istringstream log(dir.read("case.log"));
+  int lines = 0;
+  for (std::string l; std::getline(log, l);)
+    if (has(l, "- ErrDsp ") || has(l, "- ErrRot ")) {
+      ++lines;
+      EXPECT_TRUE(has(l, "Dsp   0.00000E+00, IncDsp   0.00000E+00, TotDsp   0.00000E+00") ||
+                  has(l, "Rot   0.00000E+00, IncRot   0.00000E+00, TotRot   0.00000E+00"))
+          << l;
+    }
+  EXPECT_GE(lines, 2);
+}
+
 // The first load case of a run read, converted and echoed, analysed directly (2-D or 3-D by
 // the model), so that the progress file holds the analysis's own last message (the driver
 // overwrites it afterwards).
