@@ -541,7 +541,7 @@ TEST(EstimationSequence, ADrilledShaftReachesItsTargetWithinTheLimit) {
 
 // The last analysis a target point may take says so on the run log: the drilled shaft given
 // 2 analyses, the first's line gives its computed and target deflection, the second's the
-// same after "MAX. ITER. REACHED".
+// same after "MAX. ITER. REACHED"; the results report heads the point in its columns.
 TEST(EstimationSequence, TheLastAnalysisATargetPointMayTakeSaysSo) {
   std::string t = source_text(fs::path("tests") / "stiffness" / "drilled_shaft24_target_us.dat");
   const std::string from = "\n1\n10\n0\n0\nLOAD COMBINATIONS";
@@ -557,6 +557,8 @@ TEST(EstimationSequence, TheLastAnalysisATargetPointMayTakeSaysSo) {
   EXPECT_LT(first, last);
   EXPECT_EQ(count(log, "STIFFNESS ESTIMATION,  COMPUTED DEF.:"), 1);
   EXPECT_EQ(count(log, "MAX. ITER. REACHED"), 1);
+  // The results report heads the point with its number and first factor.
+  EXPECT_EQ(count(dir.read("case.out"), "\n       N:    1  FACTOR :    1.0000\n"), 1);
 }
 
 // A 3-D group of four rows and a 2-D bent of three: the estimation points evaluate the rows on
