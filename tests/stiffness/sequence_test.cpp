@@ -207,6 +207,8 @@ TEST(EstimationSequence, TargetTheLoadCannotReachEndsThePoint) {
       EXPECT_NE(log.find(std::string("** WARNING **  TARGET NOT REACHED AT POINT") + point + ": " + c.why),
                 std::string::npos)
           << point << "\n" << log;
+    // The warning gives the first point's two analyses, at load factors 0 and 1.
+    EXPECT_NE(log.find(" AT LOAD FACTOR   0.0000, "), std::string::npos) << log;
     // The analyses of the points: factors 0 and 1 at the first, 1 at the second.
     std::istringstream in(log);
     std::vector<std::string> factors;
