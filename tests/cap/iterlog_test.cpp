@@ -103,6 +103,8 @@ TEST(CapIterationLog, EachConvergedAttemptNamesItsEnd) {
       "                   - ATTEMPT CONVERGES: THE MOVEMENT HAS SETTLED WITHIN THE EQUILIBRIUM BAND",
   };
   EXPECT_EQ(ends, expected);
+  // A case with no stiffness estimation has no heading of its total load's analysis.
+  EXPECT_EQ(dir.read("case.log").find("ANALYSIS DUE TO TOTAL LOAD"), std::string::npos);
 }
 
 // A failed attempt lists on the run log the lines of the state it stood at, once, with the
