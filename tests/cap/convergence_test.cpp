@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,45 @@ TEST(MovingSoilNoLoad, PairWithHeadsBelowTheGroundEndsAtTheMovementWithNoForce) 
         EXPECT_LT(std::fabs(m.ROWF[std::size_t(g)][5]), 12.0 + 36.0) << "row " << g;
       }
     }
+}
+
+// A movement with no cap load takes the force scale of its band from the force of the
+// movement on the piles held at rest, whichever of its points moves: the silt bent in soil
+// moving as a triangle, 1 in at the ground to none at 12.5 ft, given by its two ends (only
+// the top point moves) and by three points on the same line, is one analysis: the same
+// answer, the same iterations in Table L and the same ends of its attempts on the run log.
+// Where only the points below the first were looked at for a movement, the two-point profile
+// was judged at the band of a unit force (3 iterations of the last step became 6).
+TEST(MovingSoilNoLoad, AMovementGivenAtItsTopPointAloneScalesTheBandAsAnyOther) {
+  const std::string t = read_cap_data("vuggy_move_silt_2d_us.dat");
+  const std::string given = "SOIL MOVEMENT\n3\n0.0 1.0 0.0\n8.5 1.0 0.0\n12.5 0.0 0.0\n";
+  const auto lines_with = [](const std::string& text, const std::string& key) {
+    std::istringstream in(text);
+    std::string line, got;
+    while (std::getline(in, line))
+      if (line.find(key) != std::string::npos) got += line + "\n";
+    return got;
+  };
+  struct Run {
+    std::vector<testing::CapResult> r;
+    std::string iterations, attempts;
+  };
+  const auto run = [&](const char* movement) {
+    WorkDir dir;
+    Run u;
+    u.r = run_complete(dir, replace(t, given, movement));
+    u.iterations = lines_with(dir.read("case.out"), "NUMBER OF ITERATIONS");
+    u.attempts = lines_with(dir.read("case.log"), "ATTEMPT");
+    return u;
+  };
+  const Run a = run("SOIL MOVEMENT\n2\n0.0 1.0 0.0\n12.5 0.0 0.0\n");
+  const Run b = run("SOIL MOVEMENT\n3\n0.0 1.0 0.0\n2.5 0.8 0.0\n12.5 0.0 0.0\n");
+  ASSERT_EQ(a.r.size(), 1u);
+  ASSERT_EQ(b.r.size(), 1u);
+  for (int i = 1; i <= 3; ++i) EXPECT_NEAR(a.r[0].DV(i), b.r[0].DV(i), 1e-9 * std::fabs(a.r[0].DV(2))) << i;
+  ASSERT_FALSE(a.iterations.empty());
+  EXPECT_EQ(a.iterations, b.iterations);
+  EXPECT_EQ(a.attempts, b.attempts);
 }
 
 // ----------------------------------------------------------------------------------------
@@ -620,6 +660,39 @@ TEST(CoarsePileTolerance, ClosesFinerOnlyDownToTheFloorOfTheGivenTolerance) {
   EXPECT_EQ(log.find("PILE SOLUTIONS NOW CLOSED WITHIN  0.25000E-08"), std::string::npos);
   EXPECT_NE(log.find("LOAD CASE      1: TOLPILE  0.25E-01 M IS TOO COARSE FOR THE ANSWER; GIVE  0.25E-07 M OR LESS"),
             std::string::npos);
+}
+
+// A step below the full load whose residual stops falling outside its band closes its piles
+// finer only where their closures are too coarse for the band of the full load (the step's
+// band over its load factor: the closures leave the same forces whatever the step's load),
+// and by as much as that band asks; the answer's own closing then judges whether TOLPILE
+// served. The silt bent in a soil movement alone, in ten steps, closes finer at its second
+// step (TCUR 0.2) by the least and completes with no word of its tolerance; the 2 x 2 group
+// on soil springs under 300 kips and a moving stiff clay, in twenty steps, closes finer at
+// TCUR 0.45 and is advised TOLPILE 0.25E-7 in. Judged against the step's own band, the
+// steps closed finer by more: the bent was told TOLPILE 1E-6 in is too coarse (give
+// 0.25E-7 in), the group was advised 0.10E-7 in.
+TEST(CoarsePileTolerance, StepsBelowTheFullLoadCloseFinerForTheFullLoadsBand) {
+  struct Case {
+    const char* file;
+    const char* step;
+    const char* advice;  // the run log's last word of TOLPILE, or none
+  };
+  for (const Case& c :
+       {Case{"vuggy_move_silt_2d_us.dat", "0.1", nullptr},
+        Case{"cap_springs_moving_to17ft_v300_us.dat", "0.05",
+             "LOAD CASE      1: TOLPILE  0.10E-05 IN IS TOO COARSE FOR THE ANSWER; GIVE  0.25E-07 IN OR LESS\n"}}) {
+    SCOPED_TRACE(std::string(c.file) + ", FACINC " + c.step);
+    WorkDir dir;
+    ASSERT_EQ(run_complete(dir, with_step(read_cap_data(c.file), c.step, "")).size(), 1u);
+    const std::string log = dir.read("case.log"), out = dir.read("case.out");
+    EXPECT_NE(log.find("PILE SOLUTIONS NOW CLOSED WITHIN"), std::string::npos) << "a step closes finer";
+    if (c.advice == nullptr) {
+      for (const std::string& f : {log, out}) EXPECT_EQ(f.find("TOO COARSE"), std::string::npos);
+    } else {
+      EXPECT_NE(log.find(c.advice), std::string::npos) << log.substr(log.size() > 800 ? log.size() - 800 : 0);
+    }
+  }
 }
 
 // ----------------------------------------------------------------------------------------

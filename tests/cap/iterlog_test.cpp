@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -102,6 +103,52 @@ TEST(CapIterationLog, EachConvergedAttemptNamesItsEnd) {
       "                   - ATTEMPT CONVERGES: THE MOVEMENT HAS SETTLED WITHIN THE EQUILIBRIUM BAND",
   };
   EXPECT_EQ(ends, expected);
+  // A case with no stiffness estimation has no heading of its total load's analysis.
+  EXPECT_EQ(dir.read("case.log").find("ANALYSIS DUE TO TOTAL LOAD"), std::string::npos);
+}
+
+// A failed attempt lists on the run log the lines of the state it stood at, once, with the
+// records of piles beyond their curves of the last state it evaluated; the lines of its
+// trials are dropped. The 2 x 2 group under a moment past its axial capacity, in steps of a
+// tenth of the load, fails three attempts of its last step on pile solutions that do not
+// close: each lists each row's warning once. Taking every line of the last state evaluated
+// (the state it stood at) listed each twice, on the run log and on the results report; an
+// attempt that went on from that state to the tangent there listed the tangent's as well.
+TEST(CapIterationLog, AFailedAttemptListsEachLineOfItsStateOnce) {
+  WorkDir dir;
+  run_input(dir, replace(testing::read_cap_data("moment_past_axial_2x2_softclay_us.dat"), "\n0.0001 1e-08 0.25 0.01\n",
+                         "\n0.0001 1e-08 0.1 0.01\n"));
+  std::istringstream log(dir.read("case.log"));
+  std::vector<std::string> block;
+  int open = 0;
+  for (std::string l; std::getline(log, l);) {
+    if (has(l, "     STEP ")) block.clear();
+    if (has(l, "- ATTEMPT FAILS: A PILE SOLUTION DID NOT CLOSE")) ++open;
+    if (!has(l, "** WARNING **  ")) continue;  // a warning's line, not the heading of a block of them
+    EXPECT_EQ(std::count(block.begin(), block.end(), l), 0) << l;
+    block.push_back(l);
+  }
+  EXPECT_GE(open, 1);
+}
+
+// A case with no load (scale factor 0) stands at the origin: the run log gives the relative
+// errors of its movement, whose increments and totals are all zero, as 0, not as a number
+// that is none (the increment over a total of nothing).
+TEST(CapIterationLog, ACaseWithNoLoadHasRelativeErrorsOfNothing) {
+  WorkDir dir;
+  ASSERT_EQ(run_input(dir, replace(testing::read_cap_data("small_load_bored_2x2_si.dat"), "\n2 1 1.0 0 0.0 0.0 0 0 0\n",
+                                   "\n2 1 0.0 0 0.0 0.0 0 0 0\n")),
+            0);
+  std::istringstream log(dir.read("case.log"));
+  int lines = 0;
+  for (std::string l; std::getline(log, l);)
+    if (has(l, "- ErrDsp ") || has(l, "- ErrRot ")) {
+      ++lines;
+      EXPECT_TRUE(has(l, "Dsp   0.00000E+00, IncDsp   0.00000E+00, TotDsp   0.00000E+00") ||
+                  has(l, "Rot   0.00000E+00, IncRot   0.00000E+00, TotRot   0.00000E+00"))
+          << l;
+    }
+  EXPECT_GE(lines, 2);
 }
 
 // The first load case of a run read, converted and echoed, analysed directly (2-D or 3-D by

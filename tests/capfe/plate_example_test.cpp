@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -528,6 +529,28 @@ TEST(PlateExample, Golden) {
   const fs::path gold = fs::path(TORVA_SOURCE_DIR) / "tests" / "golden" / "group2x2_plate_us";
   testing::check_golden_lines(gold / "listing.txt", testing::mask_roundoff(lines_of(r.listing)));
   testing::check_golden_lines(gold / "results.txt", testing::mask_roundoff(lines_of(r.results)));
+}
+
+// The step log of the plate program gives each Newton iteration's norms in fixed columns,
+// each E11.4: the relative error of the increment, the increment, the step's total movement
+// and the residual it solved, for the displacements and then the rotations.
+TEST(PlateExample, TheStepLogGivesEachIterationsNormsInItsColumns) {
+  ExampleRun r;
+  ASSERT_EQ(r.status, 0);
+  const std::string e = "[ -][0-9]\\.[0-9]{4}E[-+][0-9]{2}";
+  const std::regex first("ITER = {0,4}[0-9]+ ERR1 =" + e + " D = " + e + " U =" + e + " RHS = " + e);
+  const std::regex second(" {12}ERR2 =" + e + " R = " + e + " RU=" + e + " RRHS= " + e);
+  std::istringstream log(r.dir.read("case.flg"));
+  int iterations = 0;
+  for (std::string l; std::getline(log, l);) {
+    if (l.rfind("ITER =", 0) == 0) {
+      ++iterations;
+      EXPECT_TRUE(std::regex_match(l, first)) << l;
+    } else if (l.find("ERR2 =") != std::string::npos) {
+      EXPECT_TRUE(std::regex_match(l, second)) << l;
+    }
+  }
+  EXPECT_GE(iterations, 4);
 }
 
 }  // namespace

@@ -227,6 +227,18 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "THE MODEL HAS 2501 INDIVIDUAL PILES; AT MOST 2500 ARE ALLOWED"}));
 
+// Two 2-D rows at one position whose layouts interleave (two piles at +-36 in, one at 0)
+// have no pile at the same position: the layout is taken.
+TEST(RedFacLayout, TwoDimensionalRowsAtOnePositionWithInterleavedPilesAreTaken) {
+  auto mp = new_model();
+  Model& m = *mp;
+  m.SDIAM(1, 1) = 24.0;
+  m.NDIM = 2, m.NROW = 2;
+  m.NPILE(1) = 2, m.NPILE(2) = 1, m.PTYPE(1) = m.PTYPE(2) = 1;
+  m.SPACING(1) = 72.0;
+  EXPECT_EQ(group_layout_error(m), "");
+}
+
 // The input check refuses a 2-D layout the estimated factors cannot use before anything
 // is built: more individual piles than the work lists hold, several piles at no spacing.
 TEST(RedFacInput, TwoDimensionalLayoutsRefusedAtInput) {

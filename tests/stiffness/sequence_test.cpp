@@ -207,6 +207,8 @@ TEST(EstimationSequence, TargetTheLoadCannotReachEndsThePoint) {
       EXPECT_NE(log.find(std::string("** WARNING **  TARGET NOT REACHED AT POINT") + point + ": " + c.why),
                 std::string::npos)
           << point << "\n" << log;
+    // The warning gives the first point's two analyses, at load factors 0 and 1.
+    EXPECT_NE(log.find(" AT LOAD FACTOR   0.0000, "), std::string::npos) << log;
     // The analyses of the points: factors 0 and 1 at the first, 1 at the second.
     std::istringstream in(log);
     std::vector<std::string> factors;
@@ -537,6 +539,28 @@ TEST(EstimationSequence, ADrilledShaftReachesItsTargetWithinTheLimit) {
   EXPECT_EQ(log.find("MAX. ITER. REACHED"), std::string::npos);
   EXPECT_EQ(log.find("ANALYSES NOT COMPLETED IN FULL"), std::string::npos);
   EXPECT_EQ(count(out, "* EQUIVALENT STIFFNESS MATRIX AT ORIGIN *"), 1);
+}
+
+// The last analysis a target point may take says so on the run log: the drilled shaft given
+// 2 analyses, the first's line gives its computed and target deflection, the second's the
+// same after "MAX. ITER. REACHED"; the results report heads the point in its columns.
+TEST(EstimationSequence, TheLastAnalysisATargetPointMayTakeSaysSo) {
+  std::string t = source_text(fs::path("tests") / "stiffness" / "drilled_shaft24_target_us.dat");
+  const std::string from = "\n1\n10\n0\n0\nLOAD COMBINATIONS";
+  ASSERT_NE(t.find(from), std::string::npos);
+  t.replace(t.find(from), from.size(), "\n1\n2\n0\n0\nLOAD COMBINATIONS");
+  WorkDir dir;
+  ASSERT_EQ(run(dir, t), 0);
+  const std::string log = dir.read("case.log");
+  const std::size_t first = log.find("     STIFFNESS ESTIMATION,  COMPUTED DEF.:");
+  const std::size_t last = log.find("     STIFFNESS ESTIMATION,  MAX. ITER. REACHED,  COMPUTED DEF.:");
+  ASSERT_NE(first, std::string::npos) << log;
+  ASSERT_NE(last, std::string::npos) << log;
+  EXPECT_LT(first, last);
+  EXPECT_EQ(count(log, "STIFFNESS ESTIMATION,  COMPUTED DEF.:"), 1);
+  EXPECT_EQ(count(log, "MAX. ITER. REACHED"), 1);
+  // The results report heads the point with its number and first factor.
+  EXPECT_EQ(count(dir.read("case.out"), "\n       N:    1  FACTOR :    1.0000\n"), 1);
 }
 
 // A 3-D group of four rows and a 2-D bent of three: the estimation points evaluate the rows on
