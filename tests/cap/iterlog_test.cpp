@@ -110,14 +110,16 @@ TEST(CapIterationLog, EachConvergedAttemptNamesItsEnd) {
 // A failed attempt lists on the run log the lines of the state it stood at, once, with the
 // records of piles beyond their curves of the last state it evaluated; the lines of its
 // trials are dropped. The 2 x 2 group under a moment past its axial capacity, in steps of a
-// tenth of the load, fails three attempts of its last step on pile solutions that do not
-// close: each lists each row's warning once. Taking every line of the last state evaluated
-// (the state it stood at) listed each twice, on the run log and on the results report; an
-// attempt that went on from that state to the tangent there listed the tangent's as well.
+// tenth of the load with at most 2 iterations a pile solution, fails attempts on pile
+// solutions that do not close: each lists each row's warning once. Taking every line of the
+// last state evaluated (the state it stood at) listed each twice, on the run log and on the
+// results report; an attempt that went on from that state to the tangent there listed the
+// tangent's as well.
 TEST(CapIterationLog, AFailedAttemptListsEachLineOfItsStateOnce) {
   WorkDir dir;
-  run_input(dir, replace(testing::read_cap_data("moment_past_axial_2x2_softclay_us.dat"), "\n0.0001 1e-08 0.25 0.01\n",
-                         "\n0.0001 1e-08 0.1 0.01\n"));
+  run_input(dir, replace(replace(testing::read_cap_data("moment_past_axial_2x2_softclay_us.dat"),
+                                 "\n1.0E-4 1.0E-8 0.25 0.01\n", "\n1.0E-4 1.0E-8 0.1 0.01\n"),
+                         "\n0 0 0 1 1 100 500\n", "\n0 0 0 1 1 100 2\n"));
   std::istringstream log(dir.read("case.log"));
   std::vector<std::string> block;
   int open = 0;
