@@ -18,6 +18,8 @@ deflection and moment, and the springs in the order they pass their peak.
 Python standard library only.
 """
 import argparse
+import concurrent.futures
+import math
 import os
 import re
 import shutil
@@ -102,6 +104,7 @@ def peak_of(curve):
 class Pile:
     def __init__(self, n, h, EI, curves, sm):
         self.n, self.h, self.EI, self.curves, self.sm = n, h, EI, curves, sm
+        self.P = 0.0
 
     def springs(self, y, scale):
         """Secant moduli and movement loads of the shape y (index i + 1 is node i)."""
@@ -119,33 +122,51 @@ class Pile:
             q.append(Es[-1] * s)
         return Es, q
 
-    def solve(self, yt, S, Es, q):
-        n, h, EI = self.n, self.h, self.EI
+    def solve(self, yt, S, Es, q, cond=None):
+        """The shape for the head deflection yt and the springs Es, q. The head's second
+        condition `cond`: None the slope (y_1 - y_-1) / 2h = -S; ('pin',) zero curvature;
+        ('spring', K) EI y'' = K (y' + S) at the head (S minus the cap's rotation). The pile's
+        axial force P (compression positive) enters as P y'' in the beam and in the tip shear."""
+        n, h, EI, P = self.n, self.h, self.EI, self.P
         N = n + 4  # unknowns y_-1 .. y_n+2 at index 0 .. n+3
         A = [[0.0] * N for _ in range(N)]
         b = [0.0] * N
         A[0][1] = 1.0
         b[0] = yt  # y_0 = yt
-        A[1][0], A[1][2] = -1.0, 1.0
-        b[1] = -2.0 * h * S  # (y_1 - y_-1) / 2h = -S
+        if cond is None:
+            A[1][0], A[1][2] = -1.0, 1.0
+            b[1] = -2.0 * h * S  # (y_1 - y_-1) / 2h = -S
+        elif cond[0] == 'pin':
+            A[1][0], A[1][1], A[1][2] = 1.0, -2.0, 1.0
+        else:  # EI (y_-1 - 2 y_0 + y_1) / h^2 = K ((y_1 - y_-1) / 2h + S)
+            K = cond[1]
+            A[1][0], A[1][1], A[1][2] = EI / h ** 2 + K / (2.0 * h), -2.0 * EI / h ** 2, EI / h ** 2 - K / (2.0 * h)
+            b[1] = K * S
         for i in range(1, n + 1):
             r = i + 1
             for k, c in zip(range(-2, 3), (1.0, -4.0, 6.0, -4.0, 1.0)):
                 j = i + k + 1
                 if 0 <= j < N:
                     A[r][j] += c * EI
+            if P:
+                A[r][i] += P * h * h
+                A[r][i + 1] -= 2.0 * P * h * h
+                A[r][i + 2] += P * h * h
             A[r][i + 1] += Es[i] * h ** 4
             b[r] = q[i] * h ** 4
         # tip: zero moment and zero shear
         A[n + 2][n], A[n + 2][n + 1], A[n + 2][n + 2] = 1.0, -2.0, 1.0
         A[n + 3][n - 1], A[n + 3][n], A[n + 3][n + 2], A[n + 3][n + 3] = -1.0, 2.0, -2.0, 1.0
+        if P:
+            A[n + 3][n] -= P * h * h / EI
+            A[n + 3][n + 2] += P * h * h / EI
         return solve_dense(A, b)
 
-    def close(self, yt, S, scale, y0, tol=1e-9, most=2000):
+    def close(self, yt, S, scale, y0, tol=1e-9, most=2000, cond=None):
         y = list(y0)
         for it in range(most):
             Es, q = self.springs(y, scale)
-            yn = self.solve(yt, S, Es, q)
+            yn = self.solve(yt, S, Es, q, cond)
             done = max(abs(a - c) for a, c in zip(yn[1:self.n + 2], y[1:self.n + 2])) < tol
             y = yn
             if done and it > 0:
@@ -244,20 +265,325 @@ def follow(pile, head, krot, scales, step):
     return out
 
 
+# ---------------------------------------------------------------------------------------------
+# A rigid 2-D cap on rows of piles
+
+
+def model_echo(host, model, work):
+    """The input echo the engine writes for the model, as it stands."""
+    path = os.path.join(work, 'model.dat')
+    shutil.copy(model, path)
+    subprocess.run([host, path], cwd=work, capture_output=True, text=True)
+    return open(os.path.join(work, 'model.echo')).read()
+
+
+def numbers(line):
+    try:
+        return [float(v) for v in line.split()]
+    except ValueError:
+        return None
+
+
+def model_rows(model):
+    """The 2-D rows of the input file: connection, piles, property, load-settlement curve,
+    spring, AXFAC, head X and Y (in), batter (rad), ground above the head (in)."""
+    lines = [l.strip() for l in open(model).read().split('\n')]
+    ctl = lines[3].split()
+    if ctl[1] != '2':
+        raise SystemExit(f'{model}: the cap mode follows 2-D models (control record NDIM {ctl[1]})')
+    at = lines.index('PILE GROUP ROWS') + 1
+    rows = []
+    for g in range(int(lines[at].split()[0])):
+        r1, r2, r3 = (lines[at + 1 + 3 * g + k].split() for k in range(3))
+        rows.append(dict(connect=int(r1[0]), npile=int(r1[1]), prop=int(r1[2]), pyset=int(r1[3]),
+                         lsno=int(r1[4]), lsgno=int(r1[6]), spz=float(r2[0]), pmult=float(r2[2]),
+                         ymult=float(r2[3]), axfac=float(r2[4]), x=12.0 * float(r3[0]),
+                         y=12.0 * float(r3[1]), psi=math.radians(float(r3[2])),
+                         freelen=12.0 * float(r3[3])))
+    return rows
+
+
+def echo_tables(echo):
+    """From the input echo: the properties (increments, length in), the elastic section's EI,
+    the generated load-settlement curves, the load at the origin, the soil movement, and
+    whether the axial curves hold their end values."""
+    L = echo.split('\n')
+    if not any(re.search(r'UNITS SYSTEM\s*=\s*ENGL', l) for l in L):
+        raise SystemExit('the cap mode reads US units (lb, in, ft)')
+    props, sections, axial, load, move = {}, [], {}, None, []
+    E = None
+    for i, l in enumerate(L):
+        if re.match(r'\s*PROP\s+SECTS\s+INC', l):
+            for m in L[i + 1:]:
+                f = numbers(m)
+                if not f:
+                    break
+                props[int(f[0])] = (int(f[2]), 12.0 * f[4])
+        elif re.search(r'YOUNG MODULUS\s*:', l):
+            E = float(l.split(':')[1].split()[0])
+        elif re.match(r'\s*SECT\s+DIAM,IN', l):
+            for m in L[i + 1:]:
+                f = numbers(m)
+                if f is None or (not f and sections):
+                    break
+                if f:
+                    sections.append(E * f[3])
+        elif re.match(r'\s*CURVE\s+\d+\s+NUM OF POINTS', l):
+            c = int(l.split()[1])
+            pts = []
+            for m in L[i + 3:]:
+                f = numbers(m)
+                if not f or len(f) != 2:
+                    break
+                pts.append((f[0], f[1]))
+            axial[c] = pts
+        elif 'EQUIVALENT CONCENTRATED LOAD AT ORIGIN' in l and load is None:
+            for m in L[i + 1:i + 6]:
+                f = numbers(m)
+                if f and len(f) == 3:
+                    load = f
+                    break
+        elif 'SOIL MOVEMENT DATA' in l:
+            for m in L[i + 3:]:
+                f = numbers(m)
+                if not f or len(f) != 3:
+                    break
+                move.append((f[1], f[2]))
+    extend = any('EXTEND INTERPOLATION FOR L-DP' in l for l in L)
+    return props, sections, axial, load or [0.0, 0.0, 0.0], move, extend
+
+
+def axial_force(curve, d, extend):
+    """The head force of the load-settlement curve at the axial displacement d (compression
+    and settlement positive), linear between the points; beyond its ends the end value
+    (or 0 when the model does not extend the curves)."""
+    if d == 0.0:
+        return 0.0
+    if d > curve[-1][0]:
+        return curve[-1][1] if extend else 0.0
+    if d < curve[0][0]:
+        return curve[0][1] if extend else 0.0
+    for (x0, p0), (x1, p1) in zip(curve, curve[1:]):
+        if d <= x1:
+            return p0 + (p1 - p0) * (d - x0) / (x1 - x0)
+    return curve[-1][1]
+
+
+class Row:
+    """One row of the cap: its pile (a `Pile`), its place and batter, its axial curve."""
+
+    def __init__(self, spec, pile, curve, extend):
+        self.spec, self.pile, self.curve, self.extend = spec, pile, curve, extend
+        self.c, self.s = math.cos(spec['psi']), math.sin(spec['psi'])
+
+    def local(self, u):
+        """The head's axial and lateral displacement and rotation for the cap's (X, Y, rotation
+        about Z): the head moves by the cap's translation and its rotation about the origin."""
+        dX = u[0] - self.spec['y'] * u[2]
+        dY = u[1] + self.spec['x'] * u[2]
+        return dX * self.c + dY * self.s, -dX * self.s + dY * self.c, u[2]
+
+    def forces(self, u, scale, y0):
+        """The forces of the row's piles on the cap's origin (X, Y, moment about Z), the
+        pile's shape and its head values (axial force, lateral force, moment)."""
+        ua, yt, st = self.local(u)
+        sp = self.spec
+        P = axial_force(self.curve, ua, self.extend) * sp['axfac']
+        self.pile.P = P
+        cond = None if sp['connect'] == 2 else ('pin',) if sp['connect'] == 1 else ('spring', sp['spz'])
+        y, V, M = self.pile.close(yt, -st, scale, y0, cond=cond)
+        if cond and cond[0] == 'pin':
+            M = 0.0
+        FX = P * self.c - V * self.s
+        FY = P * self.s + V * self.c
+        n = sp['npile']
+        return [n * FX, n * FY, n * (M + sp['x'] * FY - sp['y'] * FX)], y, (P, V, M)
+
+
+def cap_state(rows, u, scale, shapes):
+    F = [0.0, 0.0, 0.0]
+    ys, heads = [], []
+    for row, y0 in zip(rows, shapes):
+        f, y, hd = row.forces(u, scale, y0)
+        F = [a + b for a, b in zip(F, f)]
+        ys.append(y)
+        heads.append(hd)
+    return F, ys, heads
+
+
+def solve3(J, r):
+    """J x = r for 3 x 3 by Cramer's rule."""
+    def det(m):
+        return (m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1])
+                - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0])
+                + m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]))
+    D = det(J)
+    x = []
+    for k in range(3):
+        m = [row[:] for row in J]
+        for i in range(3):
+            m[i][k] = r[i]
+        x.append(det(m) / D)
+    return x
+
+
+def follow_cap(rows, load, fracs, step, lever, tolf):
+    """Follows the load fraction up from zero (the cap load and the soil movement alike);
+    at each fraction Newton on the cap's three freedoms, every pile starting from its shape
+    of the last step (within the iteration, from its shape at the iterate). Yields at each
+    asked fraction (fraction, cap (X, Y, rotation), heads per row, broken springs in order)."""
+    u = [0.0, 0.0, 0.0]
+    shapes = [[0.0] * (r.pile.n + 4) for r in rows]
+    broken, order, out = set(), [], []
+    targets = sorted(fracs)
+    done = 0.0
+    h = step
+    d = (1e-5, 1e-5, 1e-5 / lever)
+
+    def size(R):
+        return R[0] ** 2 + R[1] ** 2 + (R[2] / lever) ** 2
+
+    while targets:
+        s = min(done + h, targets[0])
+        F, ys, heads = cap_state(rows, u, s, shapes)
+        un, sh = list(u), ys
+        ok = False
+        for it in range(40):
+            R = [F[k] - s * load[k] for k in range(3)]
+            if max(abs(R[0]), abs(R[1]), abs(R[2]) / lever) < tolf:
+                ok = True
+                break
+            J = [[0.0] * 3 for _ in range(3)]
+            for k in range(3):
+                up = list(un)
+                up[k] += d[k]
+                Fp = cap_state(rows, up, s, sh)[0]
+                for i in range(3):
+                    J[i][k] = (Fp[i] - F[i]) / d[k]
+            du = solve3(J, R)
+            lam, m0 = 1.0, size(R)
+            for _ in range(30):
+                ut = [a - lam * b for a, b in zip(un, du)]
+                Ft, yt_, ht = cap_state(rows, ut, s, sh)
+                if size([Ft[k] - s * load[k] for k in range(3)]) < m0:
+                    break
+                lam *= 0.5
+            un, F, sh, heads = ut, Ft, yt_, ht
+            if max(abs(v) for v in du[:2]) * lam < 1e-10 and abs(du[2]) * lam * lever < 1e-10:
+                R = [F[k] - s * load[k] for k in range(3)]
+                ok = max(abs(R[0]), abs(R[1]), abs(R[2]) / lever) < 100.0 * tolf
+                break
+        if not ok:
+            if h > step / 64.0:
+                h *= 0.5
+                continue
+            raise RuntimeError(f'no cap state in balance at load fraction {s:.5f}')
+        u, shapes, done = un, sh, s
+        if h < step:
+            h = min(step, 2.0 * h)
+        for g, (row, y) in enumerate(zip(rows, shapes)):
+            p = row.pile
+            for i in range(p.n + 1):
+                c = p.curves[i]
+                pk = peak_of(c) if c else None
+                if pk is not None and (g, i) not in broken and abs(y[i + 1] - p.sm[i] * s) > pk:
+                    broken.add((g, i))
+                    order.append((g, i, s))
+        if abs(s - targets[0]) < 1e-12:
+            out.append((s, list(u), heads, list(order)))
+            targets.pop(0)
+    return out
+
+
+def cap_main(a, host, work):
+    model = os.path.abspath(a.model)
+    specs = model_rows(model)
+    props, sections, axial, load, move, extend = echo_tables(model_echo(host, model, work))
+    if a.movement:
+        move = [tuple(map(float, p.split(':'))) for p in a.movement.split(',')]
+    if a.ei is None and len(set(sections)) != 1:
+        raise SystemExit('the model has more than one cross section: give --ei')
+    EI = a.ei if a.ei is not None else sections[0]
+    rows, known = [], {}
+    for g, sp in enumerate(specs, start=1):
+        if sp['lsno'] > 0:
+            raise SystemExit(f'row {g}: the cap mode reads the generated load-settlement curves only')
+        n, L = props[sp['prop']]
+        h = L / n
+        depths = [L * i / n / 12.0 for i in range(n + 1)]  # ft, along the pile from the head
+        vert = [(sp['x'] + i * h * math.cos(sp['psi'])) / 12.0 for i in range(n + 1)]
+        ground = (sp['x'] + sp['freelen']) / 12.0
+        # Rows alike in their pile, soil and multipliers share their curves.
+        key = (sp['prop'], sp['pyset'], sp['pmult'], sp['ymult'], sp['x'], sp['freelen'], sp['psi'])
+        if key not in known:
+            jobs = [(chunk, defl) for chunk in range(0, len(depths), 50)
+                    for defl in (DEFL, DEFL2, DEFL3, DEFL4)]
+
+            def one(k):
+                sub = os.path.join(work, f'g{g}_{k}')
+                os.makedirs(sub, exist_ok=True)
+                chunk, defl = jobs[k]
+                return printed_curves(host, model, g, depths[chunk:chunk + 50], sub, defl)
+            curves = {}
+            with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
+                for got in pool.map(one, range(len(jobs))):
+                    for dd, pts in got.items():
+                        curves[dd] = sorted(set(curves.get(dd, []) + pts))
+            known[key] = curves
+        curves = known[key]
+        node_curves = [curves.get(round(max(dd, 1e-4), 3)) if v - ground > 1e-6 / 12.0 else None
+                       for dd, v in zip(depths, vert)]
+
+        def move_at(x):
+            if not move:
+                return 0.0
+            if x <= move[0][0]:
+                return move[0][1]
+            for (d0, m0), (d1, m1) in zip(move, move[1:]):
+                if x <= d1:
+                    return m0 + (m1 - m0) * (x - d0) / (d1 - d0)
+            return move[-1][1]
+        sm = [move_at(v) * math.cos(sp['psi']) for v in vert]
+        rows.append(Row(sp, Pile(n, h, EI, node_curves, sm), axial[sp['lsgno']], extend))
+    lever = max([12.0] + [math.hypot(r.spec['x'], r.spec['y']) for r in rows])
+    fscale = max([1.0] + [abs(v) for v in load[:2]] + [abs(load[2]) / lever])
+    fracs = [float(s) for s in a.scales.split(',')]
+    for s, u, heads, order in follow_cap(rows, load, fracs, a.step, lever, 1e-7 * fscale + 1e-3):
+        print(f'fraction {s:.3f}: cap X {u[0]:.5e} in, Y {u[1]:.5f} in, rotation {u[2]:.5e} rad')
+        for g, (P, V, M) in enumerate(heads, start=1):
+            print(f'  row {g}: head axial force {P:.5e} lb, lateral force {V:.5e} lb, moment {M:.5e} lb-in')
+        brk = ', '.join(f'row {g + 1} {rows[g].pile.h * i / 12.0:g} ft at {x:.3f}' for g, i, x in order)
+        print(f'  springs past their peak: {brk or "none"}')
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     ap.add_argument('model')
     ap.add_argument('--host', default='build/dev/torva')
+    ap.add_argument('--cap', action='store_true',
+                    help="the model's rigid 2-D cap on its rows, followed up in its load fraction")
     ap.add_argument('--row', type=int, default=1)
-    ap.add_argument('--length', type=float, required=True, help='pile length, ft')
-    ap.add_argument('--nseg', type=int, required=True)
-    ap.add_argument('--ei', type=float, required=True, help='EI, lb-in2')
+    ap.add_argument('--length', type=float, help='pile length, ft')
+    ap.add_argument('--nseg', type=int)
+    ap.add_argument('--ei', type=float, help='EI, lb-in2 (cap mode: read from the echo by default)')
     ap.add_argument('--head', choices=['spring', 'fixed', 'held'], default='spring')
     ap.add_argument('--krot', type=float, default=0.0, help='rotational spring at the head, lb-in/rad')
-    ap.add_argument('--movement', required=True, help='depth:movement pairs (ft:in), linear between')
+    ap.add_argument('--movement', help='depth:movement pairs (ft:in), linear between '
+                    '(cap mode: Table J2 of the echo by default)')
     ap.add_argument('--scales', default='0.4,0.5,0.7,1.0')
     ap.add_argument('--step', type=float, default=0.005)
     a = ap.parse_args()
+    if a.cap:
+        work = tempfile.mkdtemp(prefix='referee')
+        try:
+            cap_main(a, os.path.abspath(a.host), work)
+        finally:
+            if not os.environ.get('REFEREE_KEEP'):
+                shutil.rmtree(work, ignore_errors=True)
+        return 0
+    for need in ('length', 'nseg', 'ei', 'movement'):
+        if getattr(a, need) is None:
+            ap.error(f'--{need} is needed for a single pile')
     n, L = a.nseg, a.length
     h = L * 12.0 / n
     depths = [L * i / n for i in range(n + 1)]
