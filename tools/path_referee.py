@@ -427,11 +427,14 @@ def solve3(J, r):
     return x
 
 
-def follow_cap(rows, load, fracs, step, lever, tolf):
+def follow_cap(rows, load, fracs, step, lever, tolf, tolu=1e-8):
     """Follows the load fraction up from zero (the cap load and the soil movement alike);
     at each fraction Newton on the cap's three freedoms, every pile starting from its shape
     of the last step (within the iteration, from its shape at the iterate). Yields at each
-    asked fraction (fraction, cap (X, Y, rotation), heads per row, broken springs in order)."""
+    asked fraction (fraction, cap (X, Y, rotation), heads per row, broken springs in order).
+    A state is in balance when its forces are within tolf of the load (moments over the
+    lever), or when Newton's correction of the cap is below tolu (in; the rotation times the
+    lever)."""
     u = [0.0, 0.0, 0.0]
     shapes = [[0.0] * (r.pile.n + 4) for r in rows]
     broken, order, out = set(), [], []
@@ -448,19 +451,31 @@ def follow_cap(rows, load, fracs, step, lever, tolf):
         F, ys, heads = cap_state(rows, u, s, shapes)
         un, sh = list(u), ys
         ok = False
-        for it in range(40):
+        J = None
+        for it in range(60):
             R = [F[k] - s * load[k] for k in range(3)]
             if max(abs(R[0]), abs(R[1]), abs(R[2]) / lever) < tolf:
                 ok = True
                 break
-            J = [[0.0] * 3 for _ in range(3)]
-            for k in range(3):
-                up = list(un)
-                up[k] += d[k]
-                Fp = cap_state(rows, up, s, sh)[0]
-                for i in range(3):
-                    J[i][k] = (Fp[i] - F[i]) / d[k]
+            if J is None or it % 20 == 0:
+                # The tangent by differences of the closed piles, each from its shape at
+                # the iterate; between, the secant (Broyden) update of the steps taken: near
+                # a clay spring whose deflection passes the soil's the tangent alone makes
+                # Newton overshoot and swing.
+                J = [[0.0] * 3 for _ in range(3)]
+                for k in range(3):
+                    up = list(un)
+                    up[k] += d[k]
+                    Fp = cap_state(rows, up, s, sh)[0]
+                    for i in range(3):
+                        J[i][k] = (Fp[i] - F[i]) / d[k]
             du = solve3(J, R)
+            if os.environ.get('REFEREE_TRACE'):
+                print(f'trace: fraction {s:.6f} iteration {it} residual {R} step {du}', file=sys.stderr)
+            if max(abs(du[0]), abs(du[1]), abs(du[2]) * lever) < tolu:
+                # The correction is below what the closures of the piles resolve.
+                ok = True
+                break
             lam, m0 = 1.0, size(R)
             for _ in range(30):
                 ut = [a - lam * b for a, b in zip(un, du)]
@@ -468,11 +483,16 @@ def follow_cap(rows, load, fracs, step, lever, tolf):
                 if size([Ft[k] - s * load[k] for k in range(3)]) < m0:
                     break
                 lam *= 0.5
+            dx = [-lam * v for v in du]
+            dF = [a - b for a, b in zip(Ft, F)]
+            w = [dx[0], dx[1], dx[2] * lever]
+            ww = sum(v * v for v in w)
+            if ww > 0.0:
+                Jdx = [sum(J[i][k] * dx[k] for k in range(3)) for i in range(3)]
+                for i in range(3):
+                    for k in range(3):
+                        J[i][k] += (dF[i] - Jdx[i]) * w[k] * (lever if k == 2 else 1.0) / ww
             un, F, sh, heads = ut, Ft, yt_, ht
-            if max(abs(v) for v in du[:2]) * lam < 1e-10 and abs(du[2]) * lam * lever < 1e-10:
-                R = [F[k] - s * load[k] for k in range(3)]
-                ok = max(abs(R[0]), abs(R[1]), abs(R[2]) / lever) < 100.0 * tolf
-                break
         if not ok:
             if h > step / 64.0:
                 h *= 0.5
