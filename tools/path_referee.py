@@ -12,8 +12,21 @@ them at every node depth of the row, with its own set of deflections.
 The head: `--head spring` a head free to move sideways with the rotational spring
 `--krot` (lb-in/rad; 0 a free head) and no lateral load; `--head fixed` the rotation held at
 zero, free to move sideways; `--head held` the head held at zero. The soil movement of the
-model's last section is scaled by `--scale`. Prints, at each requested scale, the head
+model's last section is scaled by `--scales`. Prints, at each requested scale, the head
 deflection and moment, and the springs in the order they pass their peak.
+
+  python3 tools/path_referee.py --host build/dev/torva --cap MODEL.dat [--scales ...]
+
+`--cap`: the rigid cap of a 2-D model (US units) on its rows, its X (axial), Y and rotation
+about Z found by Newton at each step of the load fraction, which scales the cap's load and
+the soil movement alike. Each row's pile head moves with the cap at its position and batter;
+its lateral response is the beam above (the head fixed, pinned or on its spring as the row
+is connected, the axial force in the beam), its axial force the row's generated
+load-settlement curve that the echo prints (Table H, times AXFAC). Every pile starts from its
+own shape of the last step; a step that carries springs past their peak is halved
+(`--cuts`). The rows, the cross section, the load and the movement are read from the model
+and its echo. Prints, at each fraction, the cap's displacements, each row's head forces and
+the springs in the order they pass their peak.
 
 Python standard library only.
 """
@@ -427,11 +440,12 @@ def solve3(J, r):
     return x
 
 
-def follow_cap(rows, load, fracs, step, lever, tolf, tolu=1e-8):
+def follow_cap(rows, load, fracs, step, lever, tolf, hmin, tolu=1e-8):
     """Follows the load fraction up from zero (the cap load and the soil movement alike);
     at each fraction Newton on the cap's three freedoms, every pile starting from its shape
     of the last step (within the iteration, from its shape at the iterate). Yields at each
     asked fraction (fraction, cap (X, Y, rotation), heads per row, broken springs in order).
+    A step that carries springs past their peak is halved down to hmin.
     A state is in balance when its forces are within tolf of the load (moments over the
     lever), or when Newton's correction of the cap is below tolu (in; the rotation times the
     lever)."""
@@ -498,17 +512,25 @@ def follow_cap(rows, load, fracs, step, lever, tolf, tolu=1e-8):
                 h *= 0.5
                 continue
             raise RuntimeError(f'no cap state in balance at load fraction {s:.5f}')
-        u, shapes, done = un, sh, s
-        if h < step:
-            h = min(step, 2.0 * h)
-        for g, (row, y) in enumerate(zip(rows, shapes)):
+        new = []
+        for g, (row, y) in enumerate(zip(rows, sh)):
             p = row.pile
             for i in range(p.n + 1):
                 c = p.curves[i]
                 pk = peak_of(c) if c else None
                 if pk is not None and (g, i) not in broken and abs(y[i + 1] - p.sm[i] * s) > pk:
-                    broken.add((g, i))
-                    order.append((g, i, s))
+                    new.append((g, i, s))
+        if new and h > hmin * (1.0 + 1e-9):
+            # A step that carries springs past their peak is done again in halves: a longer
+            # step lets a closure leap to a broken state before the loading gets there.
+            h *= 0.5
+            continue
+        u, shapes, done = un, sh, s
+        for g, i, x in new:
+            broken.add((g, i))
+            order.append((g, i, x))
+        if h < step and not new:
+            h = min(step, 2.0 * h)
         if abs(s - targets[0]) < 1e-12:
             out.append((s, list(u), heads, list(order)))
             targets.pop(0)
@@ -530,20 +552,20 @@ def cap_main(a, host, work):
             raise SystemExit(f'row {g}: the cap mode reads the generated load-settlement curves only')
         n, L = props[sp['prop']]
         h = L / n
-        depths = [L * i / n / 12.0 for i in range(n + 1)]  # ft, along the pile from the head
+        # The X coordinates of the nodes (ft): where the curves and the movement are read.
         vert = [(sp['x'] + i * h * math.cos(sp['psi'])) / 12.0 for i in range(n + 1)]
         ground = (sp['x'] + sp['freelen']) / 12.0
         # Rows alike in their pile, soil and multipliers share their curves.
         key = (sp['prop'], sp['pyset'], sp['pmult'], sp['ymult'], sp['x'], sp['freelen'], sp['psi'])
         if key not in known:
-            jobs = [(chunk, defl) for chunk in range(0, len(depths), 50)
+            jobs = [(chunk, defl) for chunk in range(0, len(vert), 50)
                     for defl in (DEFL, DEFL2, DEFL3, DEFL4)]
 
             def one(k):
                 sub = os.path.join(work, f'g{g}_{k}')
                 os.makedirs(sub, exist_ok=True)
                 chunk, defl = jobs[k]
-                return printed_curves(host, model, g, depths[chunk:chunk + 50], sub, defl)
+                return printed_curves(host, model, g, vert[chunk:chunk + 50], sub, defl)
             curves = {}
             with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
                 for got in pool.map(one, range(len(jobs))):
@@ -551,8 +573,9 @@ def cap_main(a, host, work):
                         curves[dd] = sorted(set(curves.get(dd, []) + pts))
             known[key] = curves
         curves = known[key]
-        node_curves = [curves.get(round(max(dd, 1e-4), 3)) if v - ground > 1e-6 / 12.0 else None
-                       for dd, v in zip(depths, vert)]
+        # A node takes its spring only below the ground (the head at the ground has none).
+        node_curves = [curves.get(round(max(v, 1e-4), 3)) if v - ground > 1e-6 / 12.0 else None
+                       for v in vert]
 
         def move_at(x):
             if not move:
@@ -568,7 +591,7 @@ def cap_main(a, host, work):
     lever = max([12.0] + [math.hypot(r.spec['x'], r.spec['y']) for r in rows])
     fscale = max([1.0] + [abs(v) for v in load[:2]] + [abs(load[2]) / lever])
     fracs = [float(s) for s in a.scales.split(',')]
-    for s, u, heads, order in follow_cap(rows, load, fracs, a.step, lever, 1e-7 * fscale + 1e-3):
+    for s, u, heads, order in follow_cap(rows, load, fracs, a.step, lever, 1e-7 * fscale + 1e-3, a.step / 2 ** a.cuts):
         print(f'fraction {s:.3f}: cap X {u[0]:.5e} in, Y {u[1]:.5f} in, rotation {u[2]:.5e} rad')
         for g, (P, V, M) in enumerate(heads, start=1):
             print(f'  row {g}: head axial force {P:.5e} lb, lateral force {V:.5e} lb, moment {M:.5e} lb-in')
@@ -592,6 +615,8 @@ def main():
                     '(cap mode: Table J2 of the echo by default)')
     ap.add_argument('--scales', default='0.4,0.5,0.7,1.0')
     ap.add_argument('--step', type=float, default=0.005)
+    ap.add_argument('--cuts', type=int, default=4,
+                    help='cap mode: a step that breaks springs is halved up to this many times')
     a = ap.parse_args()
     if a.cap:
         work = tempfile.mkdtemp(prefix='referee')
