@@ -24,8 +24,9 @@ its lateral response is the beam above (the head fixed, pinned or on its spring 
 is connected, the axial force in the beam), its axial force the row's generated
 load-settlement curve that the echo prints (Table H, times AXFAC). Every pile starts from its
 own shape of the last step; a step that carries springs past their peak is halved
-(`--cuts`). The rows, the cross section, the load and the movement are read from the model
-and its echo. Prints, at each fraction, the cap's displacements, each row's head forces and
+(`--cuts`). The rows and their connections are read from the model; the cross section (one,
+elastic), the concentrated load at the origin of the first load case, the soil movement
+(Table J2) and the load-settlement curves from its echo. Prints, at each fraction, the cap's displacements, each row's head forces and
 the springs in the order they pass their peak.
 
 Python standard library only.
@@ -47,6 +48,12 @@ DEFL3 = [1e-6, 3e-6, 1e-5, 3e-5, 6e-5, 1e-4, 2e-4, 3e-4, 4e-4, 7e-4, 0.0012, 0.0
          0.005, 0.007, 0.0105, 0.014, 0.018, 0.022, 0.028, 0.033, 0.038, 0.043, 0.048, 0.052]
 DEFL4 = [0.056, 0.0572, 0.0578, 0.06, 0.065, 0.075, 0.09, 0.11, 0.135, 0.16, 0.19, 0.225, 0.275,
          0.325, 0.375, 0.45, 0.55, 0.65, 0.75, 0.85, 0.95, 1.05, 1.1, 1.2, 1.4]
+# The cap mode reads one set more, between the small deflections of the others: a clay curve
+# rises steeply from its origin, and where the pile crosses the moving soil the chords
+# between the points of four sets put the cap's rotation 7E-5 off the engine's.
+DEFL5 = [2e-6, 5e-6, 2e-5, 4.5e-5, 8e-5, 1.5e-4, 2.5e-4, 3.5e-4, 5.5e-4, 8.5e-4, 0.0011, 0.00135,
+         0.00175, 0.00225, 0.00275, 0.0045, 0.0055, 0.0065, 0.0075, 0.009, 0.011, 0.013, 0.0145,
+         0.0175, 0.0225]
 DEFL = [0.0, 0.001, 0.002, 0.004, 0.0096, 0.02, 0.03, 0.04, 0.05, 0.0575, 0.0577, 0.07, 0.1, 0.15,
         0.2, 0.3, 0.4, 0.6, 0.8, 1.0, 1.3, 1.7, 2.2, 3.0, 5.0]
 
@@ -93,6 +100,19 @@ def printed_curves(host, model, row, depths, work, defl):
         if pts:
             curves[round(d, 3)] = pts
     return curves
+
+
+def movement_at(profile, d):
+    """The soil movement of the (depth, movement) profile at depth d, linear between its
+    points and held beyond its ends; 0 without a profile."""
+    if not profile:
+        return 0.0
+    if d <= profile[0][0]:
+        return profile[0][1]
+    for (d0, m0), (d1, m1) in zip(profile, profile[1:]):
+        if d <= d1:
+            return m0 + (m1 - m0) * (d - d0) / (d1 - d0)
+    return profile[-1][1]
 
 
 def p_of(curve, y):
@@ -559,7 +579,7 @@ def cap_main(a, host, work):
         key = (sp['prop'], sp['pyset'], sp['pmult'], sp['ymult'], sp['x'], sp['freelen'], sp['psi'])
         if key not in known:
             jobs = [(chunk, defl) for chunk in range(0, len(vert), 50)
-                    for defl in (DEFL, DEFL2, DEFL3, DEFL4)]
+                    for defl in (DEFL, DEFL2, DEFL3, DEFL4, DEFL5)]
 
             def one(k):
                 sub = os.path.join(work, f'g{g}_{k}')
@@ -576,17 +596,7 @@ def cap_main(a, host, work):
         # A node takes its spring only below the ground (the head at the ground has none).
         node_curves = [curves.get(round(max(v, 1e-4), 3)) if v - ground > 1e-6 / 12.0 else None
                        for v in vert]
-
-        def move_at(x):
-            if not move:
-                return 0.0
-            if x <= move[0][0]:
-                return move[0][1]
-            for (d0, m0), (d1, m1) in zip(move, move[1:]):
-                if x <= d1:
-                    return m0 + (m1 - m0) * (x - d0) / (d1 - d0)
-            return move[-1][1]
-        sm = [move_at(v) * math.cos(sp['psi']) for v in vert]
+        sm = [movement_at(move, v) * math.cos(sp['psi']) for v in vert]
         rows.append(Row(sp, Pile(n, h, EI, node_curves, sm), axial[sp['lsgno']], extend))
     lever = max([12.0] + [math.hypot(r.spec['x'], r.spec['y']) for r in rows])
     fscale = max([1.0] + [abs(v) for v in load[:2]] + [abs(load[2]) / lever])
@@ -646,15 +656,7 @@ def main():
     # the head's node at depth 0 has no spring.
     node_curves[0] = None
     mv = [tuple(map(float, p.split(':'))) for p in a.movement.split(',')]
-
-    def move_at(d):
-        if d <= mv[0][0]:
-            return mv[0][1]
-        for (d0, m0), (d1, m1) in zip(mv, mv[1:]):
-            if d <= d1:
-                return m0 + (m1 - m0) * (d - d0) / (d1 - d0)
-        return mv[-1][1]
-    pile = Pile(n, h, a.ei, node_curves, [move_at(d) for d in depths])
+    pile = Pile(n, h, a.ei, node_curves, [movement_at(mv, d) for d in depths])
     scales = [float(s) for s in a.scales.split(',')]
     for s, yt, S, V, M, order in follow(pile, a.head, a.krot, scales, a.step):
         brk = ', '.join(f'{depths[i]:g} ft at {x:.3f}' for i, x in order)
