@@ -26,8 +26,9 @@ load-settlement curve that the echo prints (Table H, times AXFAC). Every pile st
 own shape of the last step; a step that carries springs past their peak is halved
 (`--cuts`). The rows and their connections are read from the model; the cross section (one,
 elastic), the concentrated load at the origin of the first load case, the soil movement
-(Table J2) and the load-settlement curves from its echo. Prints, at each fraction, the cap's displacements, each row's head forces and
-the springs in the order they pass their peak.
+(Table J2) and the load-settlement curves from its echo. Prints, at each fraction, the cap's
+displacements, each row's head forces and the springs in the order they pass their peak
+(depths along the pile from its head).
 
 Python standard library only.
 """
@@ -173,7 +174,9 @@ class Pile:
             A[1][0], A[1][1], A[1][2] = 1.0, -2.0, 1.0
         else:  # EI (y_-1 - 2 y_0 + y_1) / h^2 = K ((y_1 - y_-1) / 2h + S)
             K = cond[1]
-            A[1][0], A[1][1], A[1][2] = EI / h ** 2 + K / (2.0 * h), -2.0 * EI / h ** 2, EI / h ** 2 - K / (2.0 * h)
+            A[1][0] = EI / h ** 2 + K / (2.0 * h)
+            A[1][1] = -2.0 * EI / h ** 2
+            A[1][2] = EI / h ** 2 - K / (2.0 * h)
             b[1] = K * S
         for i in range(1, n + 1):
             r = i + 1
@@ -423,7 +426,8 @@ class Row:
         sp = self.spec
         P = axial_force(self.curve, ua, self.extend) * sp['axfac']
         self.pile.P = P
-        cond = None if sp['connect'] == 2 else ('pin',) if sp['connect'] == 1 else ('spring', sp['spz'])
+        cond = (None if sp['connect'] == 2 else ('pin',) if sp['connect'] == 1
+                else ('spring', sp['spz']))
         y, V, M = self.pile.close(yt, -st, scale, y0, cond=cond)
         if cond and cond[0] == 'pin':
             M = 0.0
@@ -505,7 +509,8 @@ def follow_cap(rows, load, fracs, step, lever, tolf, hmin, tolu=1e-8):
                         J[i][k] = (Fp[i] - F[i]) / d[k]
             du = solve3(J, R)
             if os.environ.get('REFEREE_TRACE'):
-                print(f'trace: fraction {s:.6f} iteration {it} residual {R} step {du}', file=sys.stderr)
+                print(f'trace: fraction {s:.6f} iteration {it} residual {R} step {du}',
+                      file=sys.stderr)
             if max(abs(du[0]), abs(du[1]), abs(du[2]) * lever) < tolu:
                 # The correction is below what the closures of the piles resolve.
                 ok = True
@@ -569,7 +574,7 @@ def cap_main(a, host, work):
     rows, known = [], {}
     for g, sp in enumerate(specs, start=1):
         if sp['lsno'] > 0:
-            raise SystemExit(f'row {g}: the cap mode reads the generated load-settlement curves only')
+            raise SystemExit(f'row {g}: the cap mode reads generated load-settlement curves only')
         n, L = props[sp['prop']]
         h = L / n
         # The X coordinates of the nodes (ft): where the curves and the movement are read.
@@ -601,11 +606,14 @@ def cap_main(a, host, work):
     lever = max([12.0] + [math.hypot(r.spec['x'], r.spec['y']) for r in rows])
     fscale = max([1.0] + [abs(v) for v in load[:2]] + [abs(load[2]) / lever])
     fracs = [float(s) for s in a.scales.split(',')]
-    for s, u, heads, order in follow_cap(rows, load, fracs, a.step, lever, 1e-7 * fscale + 1e-3, a.step / 2 ** a.cuts):
+    path = follow_cap(rows, load, fracs, a.step, lever, 1e-7 * fscale + 1e-3, a.step / 2 ** a.cuts)
+    for s, u, heads, order in path:
         print(f'fraction {s:.3f}: cap X {u[0]:.5e} in, Y {u[1]:.5f} in, rotation {u[2]:.5e} rad')
         for g, (P, V, M) in enumerate(heads, start=1):
-            print(f'  row {g}: head axial force {P:.5e} lb, lateral force {V:.5e} lb, moment {M:.5e} lb-in')
-        brk = ', '.join(f'row {g + 1} {rows[g].pile.h * i / 12.0:g} ft at {x:.3f}' for g, i, x in order)
+            print(f'  row {g}: head axial force {P:.5e} lb, lateral force {V:.5e} lb,'
+                  f' moment {M:.5e} lb-in')
+        brk = ', '.join(f'row {g + 1} {rows[g].pile.h * i / 12.0:g} ft at {x:.3f}'
+                        for g, i, x in order)
         print(f'  springs past their peak: {brk or "none"}')
 
 
