@@ -339,6 +339,8 @@ struct CapFrame {
   // True when the full load has been reached.
   bool step_converged() {
     if (path_cut()) return false;
+    across = false;
+    failed_reach = 0.0;
     ICONVG = 1;
     tolconv = it.tolpile;
     kept = cur;
@@ -455,6 +457,34 @@ struct CapFrame {
     return true;
   }
 
+  // After a failed attempt whose increment cannot halve again above its floor: the step from
+  // the last converged state is done once, whole, to a factor beyond the one that failed (its
+  // increment doubled, up to the full load). Where a spring stands at the peak of its curve at
+  // the state of that factor, the iteration can find no step that lowers the residual there
+  // (it stalls or cycles until the limit), and every smaller step ends next to the peak
+  // again; a step across the peak does not meet it. Only after an attempt that stalled,
+  // found no descent, crept or reached the iteration limit, where the analysis found no
+  // cause smaller steps cannot free and the step is no trial of a target search; once from
+  // a converged state. True when the step is done.
+  bool step_across() {
+    const bool deep = last_end == AttemptEnd::kSingular || !cuts.empty() || stepper.DTCUR < m.FACMIN || below_facmin();
+    if (0.5 * stepper.DTCUR >= (deep ? m.FACMIN * kSingularStepReach : m.FACMIN)) return false;
+    if (last_end != AttemptEnd::kIterationLimit && last_end != AttemptEnd::kStalled &&
+        last_end != AttemptEnd::kNoDescent && last_end != AttemptEnd::kCreeping)
+      return false;
+    if (self().cause() || target_trial(m) || failed_reach >= 1.0 || across_from == stepper.TCONV) return false;
+    across_from = stepper.TCONV;
+    const double t = std::min(1.0, std::max(stepper.TCONV + m.FACINC, failed_reach + stepper.DTCUR));
+    across = whole = true;
+    across_step_line(m, t);
+    stepper.retake(t);
+    --KSTEP;
+    return true;
+  }
+  double across_from = -1.0;  // the converged factor the last step across started from
+  bool across = false;        // the attempt running is that of a step across
+  double failed_reach = 0.0;  // the largest factor that failed since the last converged step
+
   // Whether the answer dv of a whole step is that of its halves, DV, within the band: the
   // cap movement to kPathBand of its size (translations and rotations over the lever, as
   // finer_moved_answer measures them).
@@ -476,6 +506,7 @@ struct CapFrame {
   // evaluated, which say why it went no further. True when the analysis ends.
   bool step_failed() {
     const double failed_at = stepper.TCUR;
+    failed_reach = std::max(failed_reach, failed_at);
     lost = cur;
     lost.notes.erase(std::remove_if(lost.notes.begin(), lost.notes.end(),
                                     [](const auto& l) { return (l.first & TO_WARNSCR) != 0; }),
@@ -488,11 +519,13 @@ struct CapFrame {
     move.fall_back();
     start = kept.shapes;
     ICONVG = -1;
-    if (take_whole()) return false;
+    if (!across && (take_whole() || step_across())) return false;
+    if (across) whole = false;
     const bool done = attempt_failed(m, stepper, KSTEP,
                                      {KITER, m.MAXITFND, failed_at, end_words(last_end),
                                       last_end == AttemptEnd::kSingular, !cuts.empty() || stepper.DTCUR < m.FACMIN,
-                                      below_facmin()});
+                                      below_facmin(), across});
+    across = false;
     if (done)
       if (const char* c = self().cause()) cause_lines(m, c);
     return done;

@@ -60,6 +60,7 @@ struct FailedAttempt {
   bool cut = false;       // its step is part of a step cut (CapFrame::path_cut)
   bool below = false;     // it stalled or found no descent where smaller steps may go on
                           // (see kSingularStepReach)
+  bool last = false;      // it is the step taken across a factor that failed: no retry
 };
 
 // How far below the minimum factor FACMIN the increment of a step halves after an attempt
