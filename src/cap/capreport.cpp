@@ -507,6 +507,11 @@ void across_step_line(Model& m, double tcur) {
   m.RUNLOG.flush();
 }
 
+void across_jump_line(Model& m) {
+  m.RUNLOG.X(19).A("- THE STEP TAKEN ACROSS JUMPED TO ANOTHER BRANCH: IT IS NOT KEPT").nl();
+  m.RUNLOG.flush();
+}
+
 void difference_line(Model& m) {
   m.RUNLOG.X(19).A("- TANGENT TAKEN BY DIFFERENCES OF THE RESIDUAL").nl();
   m.RUNLOG.flush();
