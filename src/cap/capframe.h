@@ -486,6 +486,7 @@ struct CapFrame {
     across_from = stepper.TCONV;
     before_across = failed;
     before_across.last = true;
+    lost_before_across = lost;
     const double t = std::min(1.0, std::max(stepper.TCONV + m.FACINC, failed_reach + stepper.DTCUR));
     across = whole = true;
     across_step_line(m, t);
@@ -496,6 +497,7 @@ struct CapFrame {
   double across_from = -1.0;      // the converged factor the last step across started from
   bool across = false;            // the attempt running is that of a step across
   FailedAttempt before_across{};  // the attempt that failed before it
+  State lost_before_across;       // and the state it stood at
   double failed_reach = 0.0;      // the largest factor that failed since the last converged step
   bool limit_reached = false;     // an attempt since the last converged step reached MAXITFND
 
@@ -539,8 +541,12 @@ struct CapFrame {
                                below_facmin()};
     if (!across && (take_whole() || step_across(failed))) return false;
     // The step across failed, or jumped: the analysis ends with the attempt that failed
-    // before it.
-    if (across) whole = false;
+    // before it, and the state it stood at.
+    if (across) {
+      whole = false;
+      lost = lost_before_across;
+      KITER = before_across.iterations;
+    }
     const bool done = attempt_failed(m, stepper, KSTEP, across ? before_across : failed);
     across = false;
     if (done)
