@@ -339,6 +339,15 @@ struct CapFrame {
   // True when the full load has been reached.
   bool step_converged() {
     if (path_cut()) return false;
+    // A step across that moved the cap kPathJump times faster than the step before jumped
+    // to another branch: the path has no state in balance beyond the last, which stands.
+    if (across && rate_kept > 0.0 && movement_size(UDV) / (stepper.TCUR - stepper.TCONV) > kPathJump * rate_kept) {
+      across_jump_line(m);
+      return step_failed();
+    }
+    across = false;
+    failed_reach = 0.0;
+    limit_reached = false;
     ICONVG = 1;
     tolconv = it.tolpile;
     kept = cur;
@@ -455,6 +464,43 @@ struct CapFrame {
     return true;
   }
 
+  // After a failed attempt whose increment cannot halve again above its floor: the step from
+  // the last converged state is done once, whole, to a factor beyond the largest that failed
+  // (by the last increment, and at least FACINC from the last converged factor, up to the
+  // full load). Where a spring stands at the peak of its curve at the state of a factor, the
+  // iteration finds no step that lowers the residual there (it cycles until the limit), and
+  // every smaller step ends next to the peak again; a step across the peak does not meet it.
+  // Only where an attempt of the step reached the iteration limit (its residual still fell:
+  // a state in balance lies near), the analysis found no cause that smaller steps cannot
+  // free and the step is no trial of a target search; once from a converged state. Attempts
+  // that only stalled, found no descent or crept stand at the end of the path (a limit of
+  // the load), past which a step would jump. Where the step across fails, or jumps
+  // (step_converged), the analysis ends with the attempt that failed before it. True when
+  // the step is done.
+  bool step_across(const FailedAttempt& failed) {
+    const bool deep =
+        last_end == AttemptEnd::kSingular || !cuts.empty() || stepper.DTCUR < m.FACMIN || below_facmin();
+    if (0.5 * stepper.DTCUR >= (deep ? m.FACMIN * kSingularStepReach : m.FACMIN)) return false;
+    if (!limit_reached) return false;
+    if (self().cause() || target_trial(m) || failed_reach >= 1.0 || across_from == stepper.TCONV) return false;
+    across_from = stepper.TCONV;
+    before_across = failed;
+    before_across.last = true;
+    lost_before_across = lost;
+    const double t = std::min(1.0, std::max(stepper.TCONV + m.FACINC, failed_reach + stepper.DTCUR));
+    across = whole = true;
+    across_step_line(m, t);
+    stepper.retake(t);
+    --KSTEP;
+    return true;
+  }
+  double across_from = -1.0;      // the converged factor the last step across started from
+  bool across = false;            // the attempt running is that of a step across
+  FailedAttempt before_across{};  // the attempt that failed before it
+  State lost_before_across;       // and the state it stood at
+  double failed_reach = 0.0;      // the largest factor that failed since the last converged step
+  bool limit_reached = false;     // an attempt since the last converged step reached MAXITFND
+
   // Whether the answer dv of a whole step is that of its halves, DV, within the band: the
   // cap movement to kPathBand of its size (translations and rotations over the lever, as
   // finer_moved_answer measures them).
@@ -476,6 +522,8 @@ struct CapFrame {
   // evaluated, which say why it went no further. True when the analysis ends.
   bool step_failed() {
     const double failed_at = stepper.TCUR;
+    failed_reach = std::max(failed_reach, failed_at);
+    limit_reached = limit_reached || last_end == AttemptEnd::kIterationLimit;
     lost = cur;
     lost.notes.erase(std::remove_if(lost.notes.begin(), lost.notes.end(),
                                     [](const auto& l) { return (l.first & TO_WARNSCR) != 0; }),
@@ -488,11 +536,19 @@ struct CapFrame {
     move.fall_back();
     start = kept.shapes;
     ICONVG = -1;
-    if (take_whole()) return false;
-    const bool done = attempt_failed(m, stepper, KSTEP,
-                                     {KITER, m.MAXITFND, failed_at, end_words(last_end),
-                                      last_end == AttemptEnd::kSingular, !cuts.empty() || stepper.DTCUR < m.FACMIN,
-                                      below_facmin()});
+    const FailedAttempt failed{KITER, m.MAXITFND, failed_at, end_words(last_end),
+                               last_end == AttemptEnd::kSingular, !cuts.empty() || stepper.DTCUR < m.FACMIN,
+                               below_facmin()};
+    if (!across && (take_whole() || step_across(failed))) return false;
+    // The step across failed, or jumped: the analysis ends with the attempt that failed
+    // before it, and the state it stood at.
+    if (across) {
+      whole = false;
+      lost = lost_before_across;
+      KITER = before_across.iterations;
+    }
+    const bool done = attempt_failed(m, stepper, KSTEP, across ? before_across : failed);
+    across = false;
     if (done)
       if (const char* c = self().cause()) cause_lines(m, c);
     return done;

@@ -502,6 +502,16 @@ void whole_step_line(Model& m, double tcur) {
   m.RUNLOG.flush();
 }
 
+void across_step_line(Model& m, double tcur) {
+  m.RUNLOG.X(19).A("- NO SMALLER STEP: THE STEP TO").F(tcur, 10, 6).A(" IS TAKEN ACROSS THE FACTOR THAT FAILED").nl();
+  m.RUNLOG.flush();
+}
+
+void across_jump_line(Model& m) {
+  m.RUNLOG.X(19).A("- THE STEP TAKEN ACROSS JUMPED TO ANOTHER BRANCH: IT IS NOT KEPT").nl();
+  m.RUNLOG.flush();
+}
+
 void difference_line(Model& m) {
   m.RUNLOG.X(19).A("- TANGENT TAKEN BY DIFFERENCES OF THE RESIDUAL").nl();
   m.RUNLOG.flush();

@@ -36,6 +36,12 @@ void path_cut_line(Model& m, double tcur);
 // The run-log line of a step cut taken whole again, to the factor tcur, after its halves
 // failed.
 void whole_step_line(Model& m, double tcur);
+// The run-log line of a step taken across the factor that failed, to the factor tcur, where
+// the step could halve no further.
+void across_step_line(Model& m, double tcur);
+// The run-log line of a step taken across that converged on another branch (it jumped):
+// not kept.
+void across_jump_line(Model& m);
 // The run-log line of an increment cut by the line search to the fraction lam.
 void line_search_line(Model& m, double lam);
 // The run-log line of a tangent taken by differences of the residual.

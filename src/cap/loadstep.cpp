@@ -29,6 +29,7 @@ bool LoadStepper::accept() {
     TCONV = 1.0;
     return true;
   }
+  DTCUR = std::min(DTCUR, first_);  // a step taken across a factor grows no larger
   if (DTCUR < first_ && ++converged_ >= kGrowAfter) {
     DTCUR = std::min(2.0 * DTCUR, first_);
     converged_ = 0;
@@ -56,7 +57,7 @@ void LoadStepper::cut() {
 
 bool attempt_failed(Model& m, LoadStepper& s, int& kstep, const FailedAttempt& a) {
   const int attempts = s.attempts();
-  if (s.fail(a.singular || a.cut || a.below ? m.FACMIN * kSingularStepReach : m.FACMIN)) {
+  if (s.fail(a.singular || a.cut || a.below ? m.FACMIN * kSingularStepReach : m.FACMIN) || a.last) {
     // A target point's trial that stops short is a step of its search, not a failure of
     // the model: the search's own lines say what it does next.
     if (!a.singular && !target_trial(m))

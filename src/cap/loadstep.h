@@ -60,6 +60,8 @@ struct FailedAttempt {
   bool cut = false;       // its step is part of a step cut (CapFrame::path_cut)
   bool below = false;     // it stalled or found no descent where smaller steps may go on
                           // (see kSingularStepReach)
+  bool last = false;      // the step taken across the factor it failed at failed or jumped:
+                          // no retry (CapFrame::step_across)
 };
 
 // How far below the minimum factor FACMIN the increment of a step halves after an attempt

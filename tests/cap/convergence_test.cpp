@@ -804,10 +804,12 @@ TEST(StepsBelowFacmin, TheOverloadedGroupReachesTheSameLoadAtEveryStep) {
 // A soil movement over vuggy limestone on an SI 2 x 2 group of 12 in pipes with the group
 // factors estimated from the cap's movement (IREDFAC 1): the answer of FACINC 1.0 is reached
 // at FACINC 0.1 too, through steps down to 0.0016 about 55 % of the movement (it stopped at
-// 55.00 %, its steps of 0.0125 stalling on the falling curves).
+// 55.00 %, its steps of 0.0125 stalling on the falling curves). At FACINC 0.05 and 0.02 the
+// iteration of a step cycled until its limit where the step could halve no further (it
+// stopped at 90.00 % and 11.00 %): the step is taken across the factor that failed.
 TEST(StepsBelowFacmin, AMovementOverVuggyLimestoneCompletesAtSmallSteps) {
   const std::string model = read_cap_data("vuggy_move_red1_2x2_si.dat");
-  for (const char* step : {"1.0", "0.25", "0.1"}) {
+  for (const char* step : {"1.0", "0.25", "0.1", "0.05", "0.02"}) {
     SCOPED_TRACE(std::string("FACINC ") + step);
     WorkDir dir;
     const std::vector<testing::CapResult> r = run_complete(dir, with_step(model, step, ""));
