@@ -160,7 +160,6 @@ struct CapFrame {
     bool ok;
     {
       NotesScope hold(m, S.notes);
-      FallsScope falls(*this, S);
       ok = self().evaluate(D, S);
     }
     note_tail(S);
@@ -376,39 +375,11 @@ struct CapFrame {
   // in the last converged state and in the state the step reached.
   std::vector<int> falls_kept, falls_now;
 
-  // Each state the iteration evaluates (eval) has its pile solutions check their springs:
-  // the state's falling springs (S.falls, each row's count, first and last node, as
-  // falls_of_cur gives them) are read from the rows' marks, which are then those of the
-  // output pass again.
-  struct FallsScope {
-    CapFrame& f;
-    State& S;
-    const FALLSPR marks;
-    FallsScope(CapFrame& frame, State& state) : f(frame), S(state), marks(frame.m) {
-      f.it.fall = true;
-    }
-    ~FallsScope() {
-      f.it.fall = false;
-      S.falls.assign(std::size_t(3 * f.m.NROW), 0);
-      for (int g = 1; g <= f.m.NROW; ++g) {
-        S.falls[std::size_t(3 * (g - 1))] = f.m.FALLN(g);
-        S.falls[std::size_t(3 * (g - 1) + 1)] = f.m.FALLN1(g);
-        S.falls[std::size_t(3 * (g - 1) + 2)] = f.m.FALLN2(g);
-      }
-      static_cast<FALLSPR&>(f.m) = marks;
-    }
-  };
-
   // The springs on the falling part of their curves in the state cur (at DV), each row's
-  // count, first and last node: those its own evaluation found where it was evaluated at DV
-  // with the pile solutions' start as it is; otherwise the state evaluated again with each
-  // pile solution's check of its springs, its lines, word and forces dropped (they are those
-  // of cur), the model's marks of the output pass left as they were.
+  // count, first and last node: the state evaluated again with each pile solution's check of
+  // its springs, its lines, word and forces dropped (they are those of cur), the model's
+  // marks of the output pass left as they were.
   void falls_of_cur(std::vector<int>& falls) {
-    if (stands_at_DV() && cur.falls.size() == std::size_t(3 * m.NROW)) {
-      falls = cur.falls;
-      return;
-    }
     const FALLSPR marks = m;
     const int st = status;
     State again;

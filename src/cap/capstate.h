@@ -3,8 +3,6 @@
 // cap frame (capframe.h) and the load steps (loadstep.h) pass between them.
 #pragma once
 
-#include <vector>
-
 #include "model/messages.h"
 #include "model/model.h"
 #include "pile/matinv.h"
@@ -37,9 +35,6 @@ struct CapState {
   // The piles' closed shapes of its rows, which the pile solutions start from once the
   // iteration takes the state.
   PileShapes shapes;
-  // Its springs on the falling part of their curves, each row's count, first and last node
-  // (CapFrame::FallsScope).
-  std::vector<int> falls;
 };
 
 // A state as it is reported: the load it is given (the load reached; for a case given at a
