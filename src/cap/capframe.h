@@ -537,7 +537,7 @@ struct CapFrame {
     start = kept.shapes;
     ICONVG = -1;
     const FailedAttempt failed{KITER, m.MAXITFND, failed_at, end_words(last_end),
-                               last_end == AttemptEnd::kSingular, !cuts.empty() || stepper.DTCUR < m.FACMIN,
+                               last_end == AttemptEnd::kSingular, !cuts.empty(),
                                below_facmin()};
     if (!across && (take_whole() || step_across(failed))) return false;
     // The step across failed, or jumped: the analysis ends with the attempt that failed

@@ -25,6 +25,7 @@ LoadStepper::LoadStepper(double facinc) : TCUR(facinc), DTCUR(facinc), TCONV(0.0
 bool LoadStepper::accept() {
   TCONV = TCUR;
   failed_ = 0;
+  below_ = 0;
   if (TCONV >= 1.0 - FULL_LOAD_TOL) {
     TCONV = 1.0;
     return true;
@@ -57,7 +58,9 @@ void LoadStepper::cut() {
 
 bool attempt_failed(Model& m, LoadStepper& s, int& kstep, const FailedAttempt& a) {
   const int attempts = s.attempts();
-  if (s.fail(a.singular || a.cut || a.below ? m.FACMIN * kSingularStepReach : m.FACMIN) || a.last) {
+  // Below FACMIN every failed attempt halves on, as one marked `below`.
+  const bool below = (a.below || s.DTCUR < m.FACMIN) && s.failed_below(m.FACMIN) < kBelowFacminAttempts;
+  if (s.fail(a.singular || a.cut || below ? m.FACMIN * kSingularStepReach : m.FACMIN) || a.last) {
     // A target point's trial that stops short is a step of its search, not a failure of
     // the model: the search's own lines say what it does next.
     if (!a.singular && !target_trial(m))

@@ -38,16 +38,21 @@ struct LoadStepper {
   void retake(double t) {
     converged_ = 0;
     failed_ = 0;
+    below_ = 0;
     DTCUR = t - TCONV;
     TCUR = t;
   }
   // The attempts made of the load step after TCONV (1 while the first runs).
   int attempts() const { return failed_ + 1; }
+  // Counts a failed attempt of the load step whose increment lies below facmin; returns how
+  // many the step has had.
+  int failed_below(double facmin) { return DTCUR < facmin ? ++below_ : below_; }
 
  private:
   double first_;    // the first factor, which a halved increment grows back to
   int converged_ = 0;  // steps converged in a row with the increment as it is
   int failed_ = 0;     // attempts failed since the last converged step
+  int below_ = 0;      // of them, those with an increment below the minimum factor
 };
 
 // The attempt that failed: its iterations, the limit, the load factor it tried and the words
@@ -77,6 +82,15 @@ struct FailedAttempt {
 // limestone completes at FACINC 0.1 through steps of 0.0016), and the outcome is then the
 // foundation's, not that of the minimum factor.
 inline constexpr double kSingularStepReach = 0.01;
+// How many attempts of one load step with an increment below FACMIN may fail, where they
+// did not end on a singular tangent, before the analysis ends: past the capacity every
+// halving fails again at a factor a little nearer the last converged one, and each costs
+// an attempt of pile solutions that do not close. Four reach a sixteenth of the first
+// increment below FACMIN, as far as the steps about a knee or on falling curves have
+// needed (the vuggy limestone above converges at the third, a single pipe on user curves
+// that fall above a rising one at the fourth); the overloaded group in sand ends at 15.62 %
+// after four where seven found nothing more.
+inline constexpr int kBelowFacminAttempts = 4;
 
 // Two load factors this close are one factor: the sums of the steps round.
 inline constexpr double kSameFactor = 1.0e-9;
@@ -95,8 +109,9 @@ inline constexpr double kPathJump = 10.0;
 // (none after a singular tangent, which has its own): the iterations of the attempt that
 // failed last, how many attempts the step had and how the last ended. After a singular
 // tangent, within a step cut where it carried springs across their peaks, or after an attempt
-// marked `below`, the increment halves down to kSingularStepReach of the minimum. True when
-// the analysis ends.
+// marked `below` or made with an increment below the minimum, the increment halves down to
+// kSingularStepReach of the minimum, the last two for kBelowFacminAttempts failed attempts
+// below the minimum in a load step. True when the analysis ends.
 bool attempt_failed(Model& m, LoadStepper& s, int& kstep, const FailedAttempt& a);
 
 // The load steps of a cap analysis (the frame F, capframe.h): each step's attempts until one

@@ -783,7 +783,9 @@ TEST(SingularTangent, PilesPastTheirAxialCurvesReachOneStateAtEveryStepAndAreNam
 // 40000 in its second load field, far past its capacity; rows 1 and 3 pulled out past the
 // ends of their axial curves) has states in balance up to 15.62 %, where steps of 0.0039
 // lead from 14.06 % and 0.0156 stalls: it stopped at 14.06 % at FACINC 1.0 and 0.25, 13.75 %
-// at 0.1 and 0.05; beyond 15.63 % no step down to 1E-4 finds one.
+// at 0.1 and 0.05; beyond 15.63 % no step down to 1E-4 finds one, and the last step ends
+// after four attempts below FACMIN (at FACINC 1.0 it went on to seven, each an attempt of
+// pile solutions that do not close, for the same load).
 TEST(StepsBelowFacmin, TheOverloadedGroupReachesTheSameLoadAtEveryStep) {
   const std::string model =
       testing::replace(read_example("group2x2_sand_us.dat"), "\n400000.0 40000.0 0.0", "\n400000.0 4.0E7 0.0");
@@ -798,6 +800,8 @@ TEST(StepsBelowFacmin, TheOverloadedGroupReachesTheSameLoadAtEveryStep) {
     const double reached = std::stod(o[0].substr(head.size()));
     EXPECT_GE(reached, 15.62) << o[0];
     EXPECT_LE(reached, 15.63) << o[0];
+    EXPECT_NE(dir.read("case.out").find("IN THE LAST OF   4 ATTEMPTS OF THE LOAD STEP FROM TCUR =    0.156"),
+              std::string::npos);
   }
 }
 
