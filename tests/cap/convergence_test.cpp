@@ -695,6 +695,22 @@ TEST(CoarsePileTolerance, StepsBelowTheFullLoadCloseFinerForTheFullLoadsBand) {
   }
 }
 
+// What a 2-D row's pile closures leave in its heads' side force counts at the cap: in the
+// horizontal freedom and, through the heads' lever, in the moment. The battered pair with
+// 0.5 in prescribed 10 ft above the origin, at TOLPILE 1E-2 in, closes its piles finer three
+// times, the last a hundredfold to 1E-8 in, and is advised that tolerance. Without the side
+// force's share the closures seemed finer than they were: the last closing was a fortyfold,
+// to 2.5E-8 in, and so was the advice.
+TEST(CoarsePileTolerance, TheSideForceOfA2DRowsClosuresCounts) {
+  WorkDir dir;
+  ASSERT_EQ(run_complete(dir, with_step(read_cap_data("battered_pair_point_2d_us.dat"), "1.0", "1.0E-2")).size(), 1u);
+  const std::string log = dir.read("case.log");
+  EXPECT_NE(log.find("PILE SOLUTIONS NOW CLOSED WITHIN  0.10000E-07\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("LOAD CASE      1: TOLPILE  0.10E-01 IN IS TOO COARSE FOR THE ANSWER; GIVE  0.10E-07 IN OR LESS\n"),
+            std::string::npos)
+      << log.substr(log.size() > 800 ? log.size() - 800 : 0);
+}
+
 // ----------------------------------------------------------------------------------------
 // Piles standing 2.45 m above the ground on user p-y curves that start at the ground: the
 // nodes of the free length take the curves extrapolated upwards from the first two, and the

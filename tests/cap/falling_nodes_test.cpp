@@ -82,6 +82,39 @@ TEST(FallingNodes, TheWarningNamesEveryNodePastItsCurvesPeakAndNoOther) {
   }
 }
 
+// A fall counts from a millionth of the most resistance the curve gives up to the node's
+// deflection. Both user curves of user_curves_falling_above.dat made one that peaks at
+// 200 lb/in at 0.2 in and stays 3E-6 (or 3E-7) of that below from 0.25 in on: the ten nodes
+// that move past 0.25 in under the 25 kips are named at the fall of 3E-6, none at 3E-7.
+TEST(FallingNodes, AFallCountsFromAMillionthOfTheMostResistance) {
+  struct Case {
+    const char* plateau;  // lb/in, from 0.25 in on
+    const char* named;    // the warning's line of row 1; null: no warning
+  };
+  const Case cases[] = {
+      {"199.9994", "PILE ROW    1:  10 NODES, BETWEEN NODES   1 AND  10, USER-DEFINED P-Y CURVES\n"},
+      {"199.99994", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.plateau);
+    const std::string curve = std::string("4\n0.0 0.0\n200.0 0.2\n") + c.plateau + " 0.25\n" + c.plateau + " 50.0\n";
+    std::string t = read_cap_data("user_curves_falling_above.dat");
+    t = testing::replace(t, kFallingCurve, curve);
+    t = testing::replace(t, kRisingCurve, curve);
+    WorkDir dir;
+    EXPECT_EQ(run_input(dir, t), 0);
+    EXPECT_EQ(outcomes(dir.read("case.cas")), std::vector<std::string>{"    1 ANALYSIS COMPLETED"});
+    const std::string out = dir.read("case.out");
+    const std::size_t at = out.find("SPRINGS ON THE FALLING PART OF THEIR P-Y CURVES");
+    if (!c.named) {
+      EXPECT_EQ(at, std::string::npos) << out.substr(at == std::string::npos ? 0 : at, 400);
+      continue;
+    }
+    ASSERT_NE(at, std::string::npos) << "no warning of falling springs";
+    EXPECT_NE(out.find(std::string("                    ") + c.named, at), std::string::npos) << out.substr(at, 400);
+  }
+}
+
 // Each curve of the set that begins above y = 0 is named with its set and depth on the echo
 // (Table G) and the run log. With a factor set (p 0.5 and y 3 along the whole pile) the
 // extended first segments held the head near rest and the run stopped (exit 60); through

@@ -428,6 +428,43 @@ TEST(IterationRules, NoiseBandOfThePileClosures) {
   EXPECT_DOUBLE_EQ(cap_noise(*m, false, m->TOLPILE).L, 0.3048);
 }
 
+// The size of the movements that load the piles (the scale of the alternative tolerances'
+// widening and of the round-off floor of finer closing): the length of the cap's translation,
+// its rotation times the lever (40 in), and the largest free-field soil movement at the
+// step's load factor; a 2-D model's soil moves in its plane only (Y), whatever Z the file
+// gives, a 3-D model's along Y and Z.
+TEST(IterationRules, MovementsThatLoadThePiles) {
+  auto m = tolerances(0.01, 1.0e-5);
+  struct Case {
+    const char* what;
+    int ndim;
+    double D[6];
+    double smy[2], smz[2];  // the soil movement's two points, at the full load
+    double factor, size;
+  };
+  const Case cases[] = {
+      {"2-D: (0.3, 0.4) and 0.01 rad", 2, {0.3, 0.4, 0.01}, {0.0, 0.0}, {0.0, 0.0}, 1.0, 0.5 + 0.4},
+      {"2-D: a rotation alone", 2, {0.0, 0.0, -0.002}, {0.0, 0.0}, {0.0, 0.0}, 1.0, 0.08},
+      {"3-D: (0.1, 0.2, 0.2) and (1, 2, -2) mrad", 3, {0.1, 0.2, 0.2, 0.001, 0.002, -0.002},
+       {0.0, 0.0}, {0.0, 0.0}, 1.0, 0.3 + 0.12},
+      {"2-D cap at rest, soil along Y and Z at half the load", 2, {0.0, 0.0, 0.0}, {0.6, -0.8}, {0.9, 0.9}, 0.5, 0.4},
+      {"3-D cap at rest, soil along Z alone", 3, {0.0, 0.0, 0.0, 0.0, 0.0, 0.0}, {0.0, 0.0}, {0.3, -0.5}, 1.0, 0.5},
+      {"3-D: 0.1 along Y, soil along Y and Z", 3, {0.0, 0.1, 0.0, 0.0, 0.0, 0.0}, {0.3, 0.0}, {0.4, 0.0}, 1.0,
+       0.1 + 0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m->NDIM = c.ndim;
+    m->NSMPT = 2;
+    for (int i = 1; i <= 2; ++i) {
+      m->SMY0(i) = c.smy[i - 1];
+      m->SMZ0(i) = c.smz[i - 1];
+    }
+    const int ndof = c.ndim == 2 ? 3 : 6, nt = c.ndim == 2 ? 2 : 3;
+    EXPECT_NEAR(pile_movement_scale(*m, c.factor, c.D, ndof, nt, 40.0), c.size, 1.0e-12);
+  }
+}
+
 // The floors of the settled movement: an increment or a total below `floor` settles at any
 // iteration, one below `late_floor` only after 40 iterations; the relative error within
 // TOLCAP; with the alternative tolerances the largest component within TOLCAPD.

@@ -20,6 +20,8 @@ namespace {
 constexpr double LEAD3 = 0.9314285683778132;   // 0.70 * 3^0.26
 constexpr double TRAIL3 = 0.7286975379667823;  // 0.48 * 3^0.38
 constexpr double SIDE2 = 0.8100842040422934;   // 0.64 * 2^0.34
+constexpr double LEADH = 0.5845615375090009;   // 0.70 * 0.5^0.26
+constexpr double TRAILH = 0.36885003648379905; // 0.48 * 0.5^0.38
 
 struct PairCase {
   double o, u, s, want;
@@ -43,6 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PairCase{-3.0, 0.0, 1.0, TRAIL3, "trailing in line at 3B"},
                       PairCase{3.0, 0.0, -1.0, TRAIL3, "reversed load: the front pile trails"},
                       PairCase{-3.0, 5e-7, -1.0, LEAD3, "cross offset below 1e-6 is in line"},
+                      PairCase{0.5, 0.0, 1.0, LEADH, "leading in line at half a diameter"},
+                      PairCase{0.5, 0.0, -1.0, TRAILH, "trailing in line at half a diameter"},
                       PairCase{8.5, 0.0, -1.0, 1.0, "in line beyond 8B"},
                       PairCase{3.0, 3.0, 1.0, 1.0, "skewed leading at (3B, 3B)"},
                       PairCase{-3.0, 3.0, 1.0, 0.9195141802829637, "skewed trailing (3B, 3B)"},

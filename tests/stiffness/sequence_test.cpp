@@ -265,6 +265,8 @@ TEST(EstimationSequence, FlexibilityPointsPerDegreeOfFreedom) {
   EXPECT_NE(out.find("S12"), std::string::npos);
   EXPECT_NE(out.find("S62"), std::string::npos);
   EXPECT_EQ(count(out, "WARNING : STIFFNESS VALUES FOR COMPONENT(S): K11, K33, K44, K55, K66  "), 2);
+  // A skipped degree of freedom has no state at its levels: none out of balance.
+  EXPECT_EQ(out.find("AT THIS LEVEL DO NOT BALANCE"), std::string::npos);
   EXPECT_EQ(count(out, "* TABLE L *   COMPUTATION ON PILE CAP"), 1);
   // The flexibility of a free-headed pile (the cap turns freely under a force alone):
   // y = H / (2 EI b^3); the tables print the stiffness 2 EI b^3 for K22.
