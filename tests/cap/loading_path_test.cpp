@@ -33,7 +33,8 @@ struct PathCase {
 // The same four 24 in pipes as a 2-D bent of two rows of two and as a 3-D 2 x 2 group at
 // y, z = +-3 ft: 0.71538 in on the path, where the 2-D bent gave 1.04840 in starting each
 // pile straight. One free-head pile in the same soil: 1.17350 in on the path, where the 2-D
-// pile's straight start met a singular tangent near half the movement.
+// pile's straight start met a singular tangent near half the movement; the same pile as a
+// 3-D group of one, which started from a default stiffness times depth, gives it too.
 const PathCase kPath[] = {
     {"twin_falling_2d_us.dat", "1.0", 0.71538},
     {"twin_falling_2d_us.dat", "0.05", 0.71538},
@@ -41,6 +42,8 @@ const PathCase kPath[] = {
     {"twin_falling_3d_us.dat", "0.05", 0.71538},
     {"single_free_head_falling_2d_us.dat", "1.0", 1.17350},
     {"single_free_head_falling_2d_us.dat", "0.05", 1.17350},
+    {"single_free_head_falling_3d_us.dat", "1.0", 1.17350},
+    {"single_free_head_falling_3d_us.dat", "0.05", 1.17350},
 };
 
 TEST(LoadingPath, FallingSpringsGiveThePathsAnswerAtEveryStepIn2DAnd3D) {
