@@ -9,6 +9,7 @@
 // same for a 2-D bent and the 3-D group of the same piles.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -26,32 +27,51 @@ using testing::WorkDir;
 
 struct PathCase {
   const char* model;
+  const char* scale;  // the soil movement's scale ("": as the file gives it)
   const char* step;
-  double dv2;  // the cap's Y movement of the loading path, in
+  int load;           // 0: the cap's Y movement, in; else the cap's load component `load`
+  double value;       // of the loading path
 };
 
 // The same four 24 in pipes as a 2-D bent of two rows of two and as a 3-D 2 x 2 group at
 // y, z = +-3 ft: 0.71538 in on the path, where the 2-D bent gave 1.04840 in starting each
 // pile straight. One free-head pile in the same soil: 1.17350 in on the path, where the 2-D
-// pile's straight start met a singular tangent near half the movement.
+// pile's straight start met a singular tangent near half the movement; the same pile as a
+// 3-D group of one gives it too. The pile with its rotation held, the movement scaled to
+// 0.4: 0.39987 in (the referee 0.39986), where the 3-D pile's start from a default
+// stiffness times depth gave 0.3670 in. The head held, scale 0.7: a head moment of
+// 3.65559E6 lb-in (the referee 3.65536E6), where the solutions that did not start from
+// their own shapes gave 2.8237E6.
 const PathCase kPath[] = {
-    {"twin_falling_2d_us.dat", "1.0", 0.71538},
-    {"twin_falling_2d_us.dat", "0.05", 0.71538},
-    {"twin_falling_3d_us.dat", "1.0", 0.71538},
-    {"twin_falling_3d_us.dat", "0.05", 0.71538},
-    {"single_free_head_falling_2d_us.dat", "1.0", 1.17350},
-    {"single_free_head_falling_2d_us.dat", "0.05", 1.17350},
+    {"twin_falling_2d_us.dat", "", "1.0", 0, 0.71538},
+    {"twin_falling_2d_us.dat", "", "0.05", 0, 0.71538},
+    {"twin_falling_3d_us.dat", "", "1.0", 0, 0.71538},
+    {"twin_falling_3d_us.dat", "", "0.05", 0, 0.71538},
+    {"single_free_head_falling_2d_us.dat", "", "1.0", 0, 1.17350},
+    {"single_free_head_falling_2d_us.dat", "", "0.05", 0, 1.17350},
+    {"single_free_head_falling_3d_us.dat", "", "1.0", 0, 1.17350},
+    {"single_free_head_falling_3d_us.dat", "", "0.05", 0, 1.17350},
+    {"single_rotation_held_falling_2d_us.dat", "0.4", "1.0", 0, 0.39987},
+    {"single_rotation_held_falling_3d_us.dat", "0.4", "1.0", 0, 0.39987},
+    {"single_head_held_falling_3d_us.dat", "0.7", "1.0", 6, -3.65559e6},
 };
 
 TEST(LoadingPath, FallingSpringsGiveThePathsAnswerAtEveryStepIn2DAnd3D) {
   for (const PathCase& c : kPath) {
-    SCOPED_TRACE(std::string(c.model) + " FACINC " + c.step);
+    SCOPED_TRACE(std::string(c.model) + " scale " + c.scale + " FACINC " + c.step);
+    std::string text = read_cap_data(c.model);
+    if (*c.scale)
+      text = testing::replace(text, "0 1 0\n8.5 1 0\n",
+                              std::string("0 ") + c.scale + " 0\n8.5 " + c.scale + " 0\n");
     WorkDir dir;
-    EXPECT_EQ(run_input(dir, with_step(read_cap_data(c.model), c.step, "")), 0);
+    EXPECT_EQ(run_input(dir, with_step(text, c.step, "")), 0);
     EXPECT_EQ(outcomes(dir.read("case.cas")), std::vector<std::string>{"    1 ANALYSIS COMPLETED"});
     const std::vector<testing::CapResult> r = testing::cap_results(dir.read("case.pld"));
     ASSERT_EQ(r.size(), 1u);
-    EXPECT_NEAR(r[0].DV(2), c.dv2, 1.0e-5);
+    if (c.load == 0)
+      EXPECT_NEAR(r[0].DV(2), c.value, 1.0e-5);
+    else
+      EXPECT_NEAR(r[0].P(c.load), c.value, 1.0e-5 * std::abs(c.value));
   }
 }
 
