@@ -1429,6 +1429,26 @@ TEST(Host, AFileSizeLimitEndsTheRunWithTheFilesItCut) {
   }
 }
 
+// A report cut during the first of two load cases (the results report reaches a file-size
+// limit of 30000 bytes, half way through the first case's tables) ends the run with that
+// analysis: the second case is never started, in the progress the host shows, in the run
+// log or in the summary report, so that no later analysis runs for reports that cannot hold
+// it nor reads as written.
+TEST(Host, AFileCutDuringAnAnalysisEndsTheRunWithThatAnalysis) {
+  SKIP_UNDER_A_FILE_LIMIT_WITH_LLVM_OPENMP();
+  WorkDir d;
+  d.write("job.dat", example("cap_soil_springs_si.dat"));
+  const HostRun r = run_host_with_file_limit(d.path(), {"job.dat"}, 30000);
+  ASSERT_EQ(r.code, 42) << r.out;
+  EXPECT_NE(r.out.find("A FILE OF THE RUN CANNOT BE WRITTEN: " + (d.path() / "job.out").string() + ": FILE TOO LARGE\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("LOAD CASE 1/2 FINISHED"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("LOAD CASE 2/2"), std::string::npos) << r.out;
+  EXPECT_EQ(d.read("job.log").find("LOAD CASE :     2"), std::string::npos);
+  EXPECT_EQ(d.read("job.sum").find("LOAD CASE :     2"), std::string::npos);
+}
+
 // Runs that a file-size limit ends, whatever the limit: every report still whole at the end
 // names every file cut, also those cut after its own end (the run log cut by its last lines
 // after the summary report was ended, the results report cut by its own end). The limits
