@@ -897,6 +897,33 @@ TEST(Host, ACompletedRunExitsZeroAndSaysWhereItsFilesAre) {
   EXPECT_EQ(d.read("job.stp"), "0\n");
 }
 
+// Every file a run makes (the reports, the work files, the file-name list, the progress and
+// stop-request files, the files of the plate program of the cap) is made readable and
+// writable as the user's file-mode mask allows, no more (never executable) and no less, as
+// any program's files are.
+TEST(Host, TheFilesARunMakesHaveTheModeTheMaskAllows) {
+  for (const mode_t mask : {mode_t(022), mode_t(0)}) {
+    SCOPED_TRACE("mask " + std::to_string(mask));
+    WorkDir d;
+    d.write("job.dat", example("group2x2_plate_us.dat"));
+    d.write("job.fem", example("group2x2_plate_us.fem"));
+    const auto before = snapshot(d);
+    const mode_t was = ::umask(mask);
+    const HostRun r = run_host(d.path(), {"job.dat"});
+    ::umask(was);
+    ASSERT_EQ(r.code, 0) << r.out;
+    int made = 0;
+    for (const auto& [name, text] : snapshot(d)) {
+      if (before.count(name) != 0) continue;
+      ++made;
+      struct stat st {};
+      ASSERT_EQ(::stat((d.path() / name).c_str(), &st), 0) << name;
+      EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask) << name;
+    }
+    EXPECT_GT(made, 30);
+  }
+}
+
 // The long group with a quick first load case before two long ones.
 std::string quick_case_then_two_long() {
   std::string s = long_overloaded_group();
