@@ -1904,7 +1904,7 @@ TEST(Host, AWorkFileSwappedOrRemovedUnderTheRunIsNamedAsAFailedFile) {
     const HostRun& r = s.host;
     EXPECT_EQ(r.code, 42) << r.out;
     const std::string named = sus.string() + ": " + c.reason + "\n";
-    EXPECT_NE(r.out.find("torva: status 42: a file of the run cannot be written\n"
+    EXPECT_NE(r.out.find("torva: status 42: a file of the run cannot be written or read back\n"
                          "torva: A FILE OF THE RUN CANNOT BE WRITTEN: " + named),
               std::string::npos)
         << r.out;
