@@ -146,6 +146,33 @@ TEST(TextFileWrites, AFileIsHeldFromItsOpeningToTheRunsEndAndOneHeldElsewhereIsL
   EXPECT_EQ(dir.read("link.txt"), "new\n");
 }
 
+// A report made anew in place of an earlier run's file of its name lets the earlier file go
+// at once: no descriptor of the run keeps it open, nor its space on the disk taken (an
+// earlier run's large reports would otherwise stay on the disk, nameless, until the run
+// ends).
+TEST(TextFileWrites, AnEarlierFileMadeAnewIsLetGoAtOnce) {
+  namespace fs = std::filesystem;
+  testing::WorkDir dir;
+  dir.write("r.txt", kOld);
+  struct stat old {};
+  ASSERT_EQ(::stat("r.txt", &old), 0);
+  begin_run_holds();
+  TextFile f;
+  ASSERT_TRUE(f.open_write("r.txt"));
+  struct stat now {};
+  ASSERT_EQ(::stat("r.txt", &now), 0);
+  EXPECT_NE(now.st_ino, old.st_ino) << "not made anew";
+  int kept = 0;
+  const std::string gone = (dir.path() / "r.txt").string() + " (deleted)";
+  for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (fs::read_symlink(e.path(), ec).string() == gone && !ec) ++kept;
+  }
+  f.close();
+  end_run_holds();
+  EXPECT_EQ(kept, 0);
+}
+
 // A scratch file that the run made and opens again later by name, swapped meanwhile for a link
 // to another file, a FIFO, a link to an endless device or another regular file, or removed:
 // every later open by that name (to write it anew, to add to it, to read it, as records) is
