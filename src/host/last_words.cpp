@@ -33,7 +33,7 @@ const StatusText kStatusText[] = {
     {35, "a torque-rotation curve whose cohesion is zero"},
     {40, "the file-name list Names.dat is missing or incomplete"},
     {41, "a file of the run cannot be opened"},
-    {42, "a file of the run cannot be written"},
+    {42, "a file of the run cannot be written or read back"},
     {43, "the input data file cannot be read"},
     {44, "invalid input data"},
     {45, "an internal check of the engine failed"},

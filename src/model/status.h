@@ -31,7 +31,7 @@ inline constexpr int ST_TRCOHES = 35;
 // process.
 inline constexpr int ST_NAMESDAT = 40;     // "Names.dat" missing, shorter than 27 lines or a name line blank
 inline constexpr int ST_FILEOPEN = 41;     // a report, work or input file cannot be opened
-inline constexpr int ST_FILEWRITE = 42;    // a report or work file cannot be written
+inline constexpr int ST_FILEWRITE = 42;    // a report or work file cannot be written or read back
 inline constexpr int ST_INPUTREAD = 43;    // an input record cannot be read
 inline constexpr int ST_INPUTCHECK = 44;   // input read but invalid (count, reference, value)
 inline constexpr int ST_INTERNAL = 45;     // an internal check failed (a defect of the engine)

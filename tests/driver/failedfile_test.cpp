@@ -16,12 +16,14 @@
 #include "cap/capreport.h"
 #include "cap/example_fixture.h"
 #include "driver/runctl.h"
+#include "echo/echo.h"
 #include "input/readinput.h"
 #include "io/filehold.h"
 #include "model/status.h"
 #include "report/envewr.h"
 #include "report/ptables.h"
 #include "report/report_fixture.h"
+#include "soil/nosoil.h"
 #include "stiffness/estrec.h"
 #include "stiffness/rdpilest.h"
 
@@ -179,6 +181,72 @@ TEST(FailedFile, AWorkFileSwappedOrRemovedBeforeItIsReadBackIsAFailedFileOfTheRu
       const bool removed = std::string_view(sw.reason) == "REMOVED DURING THE RUN";
       EXPECT_EQ(fs::exists(fs::symlink_status(dir.path() / name)), !removed) << "a removed file is made anew";
     }
+}
+
+// A file of the run that failed before the first of two load cases ends (the run log that
+// cannot take its lines, a work file refused when it is read back (nothing else fails), the results report that
+// cannot be written): the run ends with that analysis, status 42 naming the file, and the
+// second case is never analysed, on the summary report or on the case log, instead of running
+// on for reports that cannot hold it.
+TEST(FailedFile, AFileThatFailedDuringAnAnalysisEndsTheRunWithIt) {
+  const struct {
+    const char* name;
+    // Makes a file of the run fail as the analyses start: the file's name as the run shows it.
+    std::function<std::string(Model&, const fs::path&)> fail;
+    const char* reason;
+  } cases[] = {
+      {"the run log", [](Model& m, const fs::path& dir) {
+         EXPECT_TRUE(m.RUNLOG.open_write("/dev/full"));
+         return (dir / m.fname(R_RUNLOG)).string();
+       },
+       "NO SPACE LEFT ON DEVICE"},
+      {"the pile-state file, refused when read back", [](Model& m, const fs::path& dir) {
+         const std::string name = m.fname(R_STATEFILE);
+         EXPECT_TRUE(m.STATEFILE.open_write(name));
+         m.STATEFILE.line("LOAD CASE :     1");
+         m.STATEFILE.close();
+         fs::remove(name);
+         fs::create_symlink("case.dat", name);
+         std::string why;
+         EXPECT_FALSE(RDPILEST(m, why));
+         return (dir / name).string();
+       },
+       "REPLACED DURING THE RUN BY ANOTHER FILE"},
+      {"the results report, named as the list names it", [](Model& m, const fs::path& dir) {
+         EXPECT_TRUE(m.REPORT.open_write("/dev/full"));
+         return (dir / m.fname(R_REPORT)).string();
+       },
+       "NO SPACE LEFT ON DEVICE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::WorkDir dir;
+    dir.write("case.dat", testing::read_example("cap_soil_springs_si.dat"));
+    dir.write_names();
+    auto m = new_model();
+    std::string failed;
+    int status = ST_OK;
+    begin_run_holds();
+    run_frame(*m, status, [&](Model& mm, int& st) {
+      OPENFILES(mm, st);
+      if (st == ST_OK) READINPUT(mm, st);
+      if (st == ST_OK) CONVINPUT(mm);
+      if (st == ST_OK) ECHOINPUT(mm, st);
+      if (st == ST_OK) NOSOILCHK(mm, st);
+      ASSERT_EQ(st, ST_OK);
+      failed = c.fail(mm, dir.path());
+      ANALYZE(mm, 0, st);
+    });
+    end_run_holds();
+    EXPECT_EQ(status, ST_FILEWRITE);
+    EXPECT_EQ(m->ERRFILE, failed);
+    EXPECT_EQ(m->ERRREASON, c.reason);
+    const std::string sum = dir.read("case.sum"), cas = dir.read("case.cas");
+    EXPECT_NE(sum.find("LOAD CASE :     1"), std::string::npos);
+    EXPECT_EQ(sum.find("LOAD CASE :     2"), std::string::npos);
+    EXPECT_NE(cas.find("LOAD CASE :     1"), std::string::npos) << cas;
+    EXPECT_EQ(cas.find("LOAD CASE :     2"), std::string::npos) << cas;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cap/example_fixture.h"
 #include "cap/progress.h"
@@ -194,6 +195,33 @@ TEST(Itorva, WrongArgumentReturnsOneAndWritesNothing) {
   int files = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++files;
   EXPECT_EQ(files, 1);  // only Names.dat
+}
+
+// A run leaves none of its files open once it has ended (the engine's model stays until the
+// next run): a program that runs the engine can move, remove or hand on every file at once,
+// and a failure that only closing a file reports is one the run has already seen. The runs:
+// a stiffness estimation, and a group whose plot pass writes its curve data as records.
+TEST(Itorva, NoFileOfTheRunStaysOpenAfterItEnds) {
+  namespace fs = std::filesystem;
+  std::string records = torva::testing::read_example("group2x2_sand_us.dat");
+  const std::string ctl = "1 3 0 0 0 0 0 0 0 0 0 0 0 0 1 1 0 0 0 0";
+  ASSERT_NE(records.find(ctl), std::string::npos);
+  records.replace(records.find(ctl), ctl.size(), "1 3 0 0 0 0 0 0 0 0 0 0 0 0 1 1 0 0 1 1");
+  records += "PLOT-PASS LISTS\n4 0 0\n";
+  for (const std::string& input : {torva::testing::read_example("group2x2_stiffness_us.dat"), records}) {
+    WorkDir dir;
+    ASSERT_EQ(torva::testing::run_input(dir, input), ST_OK);
+    if (input == records) {
+      EXPECT_FALSE(dir.read("case.cvd").empty());
+    }
+    std::vector<std::string> open;
+    for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+      std::error_code ec;
+      const std::string to = fs::read_symlink(e.path(), ec).string();
+      if (!ec && to.rfind(dir.path().string() + "/", 0) == 0) open.push_back(to);
+    }
+    EXPECT_EQ(open, std::vector<std::string>{});
+  }
 }
 
 TEST(Itorva, MissingNamesListIsAStatusNotACrash) {

@@ -897,6 +897,33 @@ TEST(Host, ACompletedRunExitsZeroAndSaysWhereItsFilesAre) {
   EXPECT_EQ(d.read("job.stp"), "0\n");
 }
 
+// Every file a run makes (the reports, the work files, the file-name list, the progress and
+// stop-request files, the files of the plate program of the cap) is made readable and
+// writable as the user's file-mode mask allows, no more (never executable) and no less, as
+// any program's files are.
+TEST(Host, TheFilesARunMakesHaveTheModeTheMaskAllows) {
+  for (const mode_t mask : {mode_t(022), mode_t(0)}) {
+    SCOPED_TRACE("mask " + std::to_string(mask));
+    WorkDir d;
+    d.write("job.dat", example("group2x2_plate_us.dat"));
+    d.write("job.fem", example("group2x2_plate_us.fem"));
+    const auto before = snapshot(d);
+    const mode_t was = ::umask(mask);
+    const HostRun r = run_host(d.path(), {"job.dat"});
+    ::umask(was);
+    ASSERT_EQ(r.code, 0) << r.out;
+    int made = 0;
+    for (const auto& [name, text] : snapshot(d)) {
+      if (before.count(name) != 0) continue;
+      ++made;
+      struct stat st {};
+      ASSERT_EQ(::stat((d.path() / name).c_str(), &st), 0) << name;
+      EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask) << name;
+    }
+    EXPECT_GT(made, 30);
+  }
+}
+
 // The long group with a quick first load case before two long ones.
 std::string quick_case_then_two_long() {
   std::string s = long_overloaded_group();
@@ -1429,6 +1456,26 @@ TEST(Host, AFileSizeLimitEndsTheRunWithTheFilesItCut) {
   }
 }
 
+// A report cut during the first of two load cases (the results report reaches a file-size
+// limit of 30000 bytes, half way through the first case's tables) ends the run with that
+// analysis: the second case is never started, in the progress the host shows, in the run
+// log or in the summary report, so that no later analysis runs for reports that cannot hold
+// it nor reads as written.
+TEST(Host, AFileCutDuringAnAnalysisEndsTheRunWithThatAnalysis) {
+  SKIP_UNDER_A_FILE_LIMIT_WITH_LLVM_OPENMP();
+  WorkDir d;
+  d.write("job.dat", example("cap_soil_springs_si.dat"));
+  const HostRun r = run_host_with_file_limit(d.path(), {"job.dat"}, 30000);
+  ASSERT_EQ(r.code, 42) << r.out;
+  EXPECT_NE(r.out.find("A FILE OF THE RUN CANNOT BE WRITTEN: " + (d.path() / "job.out").string() + ": FILE TOO LARGE\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("LOAD CASE 1/2 FINISHED"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("LOAD CASE 2/2"), std::string::npos) << r.out;
+  EXPECT_EQ(d.read("job.log").find("LOAD CASE :     2"), std::string::npos);
+  EXPECT_EQ(d.read("job.sum").find("LOAD CASE :     2"), std::string::npos);
+}
+
 // Runs that a file-size limit ends, whatever the limit: every report still whole at the end
 // names every file cut, also those cut after its own end (the run log cut by its last lines
 // after the summary report was ended, the results report cut by its own end). The limits
@@ -1857,7 +1904,7 @@ TEST(Host, AWorkFileSwappedOrRemovedUnderTheRunIsNamedAsAFailedFile) {
     const HostRun& r = s.host;
     EXPECT_EQ(r.code, 42) << r.out;
     const std::string named = sus.string() + ": " + c.reason + "\n";
-    EXPECT_NE(r.out.find("torva: status 42: a file of the run cannot be written\n"
+    EXPECT_NE(r.out.find("torva: status 42: a file of the run cannot be written or read back\n"
                          "torva: A FILE OF THE RUN CANNOT BE WRITTEN: " + named),
               std::string::npos)
         << r.out;

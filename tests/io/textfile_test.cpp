@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -145,6 +146,33 @@ TEST(TextFileWrites, AFileIsHeldFromItsOpeningToTheRunsEndAndOneHeldElsewhereIsL
   EXPECT_EQ(dir.read("link.txt"), "new\n");
 }
 
+// A report made anew in place of an earlier run's file of its name lets the earlier file go
+// at once: no descriptor of the run keeps it open, nor its space on the disk taken (an
+// earlier run's large reports would otherwise stay on the disk, nameless, until the run
+// ends).
+TEST(TextFileWrites, AnEarlierFileMadeAnewIsLetGoAtOnce) {
+  namespace fs = std::filesystem;
+  testing::WorkDir dir;
+  dir.write("r.txt", kOld);
+  struct stat old {};
+  ASSERT_EQ(::stat("r.txt", &old), 0);
+  begin_run_holds();
+  TextFile f;
+  ASSERT_TRUE(f.open_write("r.txt"));
+  struct stat now {};
+  ASSERT_EQ(::stat("r.txt", &now), 0);
+  EXPECT_NE(now.st_ino, old.st_ino) << "not made anew";
+  int kept = 0;
+  const std::string gone = (dir.path() / "r.txt").string() + " (deleted)";
+  for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (fs::read_symlink(e.path(), ec).string() == gone && !ec) ++kept;
+  }
+  f.close();
+  end_run_holds();
+  EXPECT_EQ(kept, 0);
+}
+
 // A scratch file that the run made and opens again later by name, swapped meanwhile for a link
 // to another file, a FIFO, a link to an endless device or another regular file, or removed:
 // every later open by that name (to write it anew, to add to it, to read it, as records) is
@@ -210,6 +238,57 @@ TEST(TextFileWrites, AScratchFileReplacedDuringTheRunIsNotOpenedAgain) {
     EXPECT_EQ(dir.read("other.txt"), kOld);
     EXPECT_EQ(fs::exists(fs::symlink_status(dir.path() / "s.txt")), std::string(sw.what) != "removed");
   }
+}
+
+// A name the run made that the user cannot open now (no read permission) is refused with
+// the reason that tells the two apart: another regular file put in its place is "replaced"
+// whatever stops its opening, the run's own file made unreadable keeps the system's reason.
+// Run by a user without the superuser's bypass of permissions: as root, the opens are made
+// by a child that drops to an unprivileged user first.
+TEST(TextFileWrites, AnUnreadableFileAtTheNameIsReplacedOnlyWhenItIsAnotherFile) {
+  namespace fs = std::filesystem;
+  testing::WorkDir dir;
+  fs::permissions(dir.path(), fs::perms::all);
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::close(out[0]);
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    begin_run_holds();
+    for (const char* n : {"other.txt", "own.txt"}) {
+      TextFile made;
+      if (!made.open_write(n)) ::_exit(3);
+      made.line("scratch");
+    }
+    // In place of other.txt, another regular file; own.txt stays the run's file.
+    if (::unlink("other.txt") != 0) ::_exit(4);
+    const int another = ::open("other.txt", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (another < 0 || ::close(another) != 0) ::_exit(5);
+    for (const char* n : {"other.txt", "own.txt"}) {
+      if (::chmod(n, 0) != 0) ::_exit(6);
+      TextFile r;
+      if (r.open_read(n)) ::_exit(7);
+    }
+    std::string text;
+    for (const auto& [name, err] : refused_run_files()) text += name + ": " + upper_reason(err) + "\n";
+    if (::write(out[1], text.data(), text.size()) != ssize_t(text.size())) ::_exit(8);
+    ::_exit(0);
+  }
+  ::close(out[1]);
+  std::string text;
+  char buf[512];
+  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) text.append(buf, std::size_t(n));
+  ::close(out[0]);
+  int st = 0;
+  ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+  ASSERT_TRUE(WIFEXITED(st)) << st;
+  if (WEXITSTATUS(st) == 2) GTEST_SKIP() << "no unprivileged user to drop to";
+  ASSERT_EQ(WEXITSTATUS(st), 0);
+  EXPECT_EQ(text,
+            "other.txt: REPLACED DURING THE RUN BY ANOTHER FILE\n"
+            "own.txt: PERMISSION DENIED\n");
 }
 
 TEST(TextFileWrites, AFailedWriteIsRecordedWithItsReason) {
