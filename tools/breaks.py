@@ -27,7 +27,8 @@ tests need; incremental, -j --jobs), the tests are run (--ctest REGEX, run by ct
 --gtest PROGRAM=FILTER, run directly as --jobs shards at once), with --timeout seconds for
 them all, and the file is
 restored: always, also on an error or Ctrl-C (a file left broken by a killed run is restored
-from its copy in the results folder when the tool next starts). A break that does not build
+from its copy in the results folder when the tool next starts). The targets are then built once more from
+the restored sources, so that no test program is left carrying the last break. A break that does not build
 (a compile error or a warning, which the build takes as an error) is counted apart. A test
 that fails or exceeds the timeout has caught the break; a break that every test passes is a
 survivor. With --stage CMD, each survivor is then given to a shell command (the pinned-corpus
@@ -587,6 +588,10 @@ def main(argv=None):
         return 130
     finally:
         keeper.restore()
+        # The targets built last carry the last break: built again from the restored sources,
+        # so that tests run after the tool test the sources as they are.
+        if done:
+            build(a, log)
         log.close()
     write_reports(a, specs, results)
     return 0
