@@ -341,7 +341,7 @@ struct CapFrame {
     if (path_cut()) return false;
     // A step across that moved the cap kPathJump times faster than the step before jumped
     // to another branch: the path has no state in balance beyond the last, which stands.
-    if (across && rate_kept > 0.0 && movement_size(UDV) / (stepper.TCUR - stepper.TCONV) > kPathJump * rate_kept) {
+    if (across && rate_kept > 0.0 && ran_faster(stepper.TCUR - stepper.TCONV)) {
       across_jump_line(m);
       return step_failed();
     }
@@ -425,7 +425,7 @@ struct CapFrame {
     if (falls_now == falls_kept || dt <= crossing_ok * (1.0 + kSameFactor) ||
         0.5 * dt < m.FACMIN)
       return false;
-    cuts.push_back({stepper.TCUR, dt, DV, movement_size(UDV) / dt > kPathJump * rate_kept});
+    cuts.push_back({stepper.TCUR, dt, DV, ran_faster(dt)});
     path_cut_line(m, stepper.TCUR);
     move.fall_back();
     start = kept.shapes;
@@ -478,8 +478,7 @@ struct CapFrame {
   // (step_converged), the analysis ends with the attempt that failed before it. True when
   // the step is done.
   bool step_across(const FailedAttempt& failed) {
-    const bool deep =
-        last_end == AttemptEnd::kSingular || !cuts.empty() || stepper.DTCUR < m.FACMIN || below_facmin();
+    const bool deep = failed.singular || !cuts.empty() || stepper.DTCUR < m.FACMIN || failed.below;
     if (0.5 * stepper.DTCUR >= (deep ? m.FACMIN * kSingularStepReach : m.FACMIN)) return false;
     if (!limit_reached) return false;
     if (self().cause() || target_trial(m) || failed_reach >= 1.0 || across_from == stepper.TCONV) return false;
@@ -500,6 +499,10 @@ struct CapFrame {
   State lost_before_across;       // and the state it stood at
   double failed_reach = 0.0;      // the largest factor that failed since the last converged step
   bool limit_reached = false;     // an attempt since the last converged step reached MAXITFND
+
+  // Whether the step of size dt that reached DV moved the cap kPathJump times faster per unit
+  // load than the last step kept: it jumped to another branch.
+  bool ran_faster(double dt) const { return movement_size(UDV) / dt > kPathJump * rate_kept; }
 
   // Whether the answer dv of a whole step is that of its halves, DV, within the band: the
   // cap movement to kPathBand of its size (translations and rotations over the lever, as
