@@ -163,7 +163,10 @@ struct CapFrame {
       ok = self().evaluate(D, S);
     }
     note_tail(S);
-    if (ok) S.shapes = m.ROWSHAPE;
+    if (ok) {
+      S.shapes = m.ROWSHAPE;
+      S.shapes.t = it.tcursm;
+    }
     if (!ok) {
       write_notes(m, S.notes);
       S.notes.clear();
@@ -356,6 +359,8 @@ struct CapFrame {
     move.accept();
     self().keep();
     falls_kept = falls_now;
+    from_kept();
+    it.hold = true;
     rate_kept = movement_size(UDV) / (stepper.TCUR - stepper.TCONV);
     path_reached();
     const bool done = stepper.accept();
@@ -415,7 +420,6 @@ struct CapFrame {
   // a step seen to serve, and its half is not below the floor. The step is then taken back,
   // as after a failed attempt but with no failure, and done again in two halves.
   bool path_cut() {
-    falls_of_cur(falls_now);
     if (falls_kept.empty()) falls_kept.assign(falls_now.size(), 0);
     const double dt = stepper.TCUR - stepper.TCONV;
     if (whole) {
@@ -429,9 +433,34 @@ struct CapFrame {
     path_cut_line(m, stepper.TCUR);
     move.fall_back();
     start = kept.shapes;
+    from_kept();
     stepper.cut();
     --KSTEP;
     return true;
+  }
+
+  // The pile solutions hold the springs that had not passed their peak in the shapes they
+  // start from at the most their curves give (peak_hold): a trial state that overshoots a
+  // peak breaks no spring. Where the state in balance so reached has held springs past their
+  // peak (its falling springs, falls_now, differ from those of the shapes the pile
+  // solutions start from), the loading has carried them across: the iteration goes on from
+  // that state with the pile solutions starting from its shapes, in which those springs take
+  // their falling curves and the others stay held. At most kPeakPasses times a step.
+  std::vector<int> falls_start;  // the falling springs of the shapes the attempt starts from
+  int peak_passes = 0;
+  bool peaks_passed() {
+    falls_of_cur(falls_now);
+    if (falls_start.empty()) falls_start.assign(falls_now.size(), 0);
+    if (!it.hold || falls_now == falls_start || peak_passes >= kPeakPasses) return false;
+    ++peak_passes;
+    falls_start = falls_now;
+    peak_pass_line(m);
+    return true;
+  }
+  // The attempts start from the shapes of the last converged step.
+  void from_kept() {
+    falls_start = falls_kept;
+    peak_passes = 0;
   }
 
   // The steps reached the factor of the last step cut: where their answer is that of the
@@ -538,6 +567,15 @@ struct CapFrame {
     write_notes(m, lost.notes, TO_RUNLOG);
     move.fall_back();
     start = kept.shapes;
+    // An attempt that failed after springs held at their peak were let go is done again
+    // with no spring held, as the step's first try.
+    const bool unhold = it.hold && peak_passes > 0;
+    from_kept();
+    if (unhold) {
+      it.hold = false;
+      --KSTEP;
+      return false;
+    }
     ICONVG = -1;
     const FailedAttempt failed{KITER, m.MAXITFND, failed_at, end_words(last_end),
                                last_end == AttemptEnd::kSingular, !cuts.empty(),
@@ -591,10 +629,11 @@ struct CapFrame {
     short_steps = 0;
     for (;;) {
       const Go g = iteration();
-      if (g == Go::kAgain) {
-        // The state at DV is evaluated again with the finer closures; the line search and
-        // the watch of the residual start again from it, and the pile solutions from its
-        // shapes, whose closures the finer ones refine.
+      if (g == Go::kAgain || (g == Go::kConverged && peaks_passed())) {
+        // The state at DV is evaluated again with the finer closures (or with the springs
+        // that passed their peak on their fall); the line search and the watch of the
+        // residual start again from it, and the pile solutions from its shapes, whose
+        // closures the finer ones refine.
         start = cur.shapes;
         evaluated = false;
         restart = true;

@@ -497,6 +497,11 @@ void path_cut_line(Model& m, double tcur) {
   m.RUNLOG.flush();
 }
 
+void peak_pass_line(Model& m) {
+  m.RUNLOG.X(19).A("- SPRINGS HELD AT THEIR PEAK LIE PAST IT: ITERATED ON WITH THEM ON THEIR FALL").nl();
+  m.RUNLOG.flush();
+}
+
 void whole_step_line(Model& m, double tcur) {
   m.RUNLOG.X(19).A("- ITS HALVES FAIL: THE STEP TO").F(tcur, 10, 6).A(" IS TAKEN WHOLE").nl();
   m.RUNLOG.flush();

@@ -33,6 +33,9 @@ void finer_line(Model& m, double tol);
 // The run-log line of a converged step taken back, at the factor tcur it reached, because it
 // carried springs across their peaks: it is done again in two halves.
 void path_cut_line(Model& m, double tcur);
+// The run-log line of an attempt that converged with springs held at their peak lying past
+// it: the iteration goes on from that state with them on their fall.
+void peak_pass_line(Model& m);
 // The run-log line of a step cut taken whole again, to the factor tcur, after its halves
 // failed.
 void whole_step_line(Model& m, double tcur);

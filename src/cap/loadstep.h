@@ -103,6 +103,9 @@ inline constexpr double kPathBand = 1.0e-3;
 // may have moved the cap and still be taken whole where its halves fail (CapFrame::take_whole):
 // faster, it jumped to another branch, past a state beyond which the path has none in balance.
 inline constexpr double kPathJump = 10.0;
+// The most times the iteration of one step goes on from a state whose held springs passed
+// their peak (CapFrame::peaks_passed).
+inline constexpr int kPeakPasses = 8;
 
 // After a failed attempt of a load step: the retry of the stepper (the step number
 // taken back), or, with the increments exhausted, the end of the analysis with its warning

@@ -37,6 +37,9 @@ struct CapIterationState {
   // (FALLSPR), as the output pass does: a cap iteration asks it of the state a load step
   // reached, to see which springs the step carried across their peak.
   bool fall = false;
+  // Whether the pile solutions that start from a shape hold its springs before their peak
+  // at the most their curves give (peak_hold).
+  bool hold = true;
   // The group factors of row g at this state.
   RowFactors factors(int g) const { return {(*pmult)(g), (*ymult)(g)}; }
 };

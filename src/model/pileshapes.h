@@ -15,6 +15,7 @@ namespace torva {
 struct PileShapes {
   int rows = 0, len = 0;
   std::vector<double> y, z;
+  double t = 0.0;  // the load factor of the soil movement at the state of these shapes
 
   // Sized for rows 1..nrow of up to `entries` entries each, every shape at rest.
   void size(int nrow, int entries) {

@@ -99,6 +99,7 @@ void straight_pile(Llp2dScratch& s) {
                      &s.hori})
     v->fill(0.0);
   s.ns = 0;
+  s.fall.holding = false;
 }
 
 // The deflections the curves are handed at the nodes (yk): those of the last solve, relative
@@ -146,24 +147,41 @@ void beam_column_terms(const Pile2d& p, double P, const NodeVec& FAX, Llp2dScrat
 }
 
 // New secant springs at the deflections of the last solve (relative to the soil where it
-// moves), from the generated curves or from the row's user curves; the soil movement as a
-// load. False when a curve's lookup fails (status set).
-bool secant_springs(const Pile2d& p, const CapIterationState& cs, int& status, Llp2dScratch& s) {
+// moves), from the generated curves or from the row's user curves, the springs the
+// solution holds at their peak held there (`most`: the curves also give the most they reach,
+// for the hold); the soil movement as a load. False when a curve's lookup fails (status set).
+bool secant_springs(const Pile2d& p, const CapIterationState& cs, int& status, Llp2dScratch& s, bool most) {
   const int n = p.n;
   curve_deflection(p, s);
-  if (p.user) {
-    for (int k = 1; k <= n + 1; ++k) s.ym(k + 3) = s.yk(k);
-    PYSECANT(p.m, p.g, s.ym, s.Espm, s.s1m, s.zero, s.Fm, s.prm, cs.capuh, cs.factors(p.g));
-    for (int k = 1; k <= n + 1; ++k) s.Esp(k) = s.Espm(k + 3);
+  const auto curves = [&] {
+    if (p.user) {
+      for (int k = 1; k <= n + 1; ++k) s.ym(k + 3) = s.yk(k);
+      PYSECANT(p.m, p.g, s.ym, s.Espm, s.s1m, s.zero, s.Fm, s.prm, cs.capuh, cs.factors(p.g));
+      for (int k = 1; k <= n + 1; ++k) s.Esp(k) = s.Espm(k + 3);
+    } else {
+      PYCURVE(p.m, p.t, status, p.g, cs.factors(p.g), s.yk, s.Esp, s.sm, s.zero, s.Fsm, s.pr, &s.kept);
+    }
+  };
+  if (most) {
+    peak_hold_clear(n + 1, s.fall);
+    PyMostScope hold(s.fall.best);
+    curves();
   } else {
-    PYCURVE(p.m, p.t, status, p.g, cs.factors(p.g), s.yk, s.Esp, s.sm, s.zero, s.Fsm, s.pr, &s.kept);
-    if (status != 0) return false;
+    curves();
   }
+  if (status != 0) return false;
+  peak_hold(n + 1, p.user ? &s.prm(4) : &s.pr(1), &s.Esp(1), s.fall);
   for (int k = 1; k <= n + 1; ++k) {
     s.Es(k + 3) = s.Esp(k);
     if (p.moving) s.q(k + 3) = s.q0(k) + s.sm(k) * s.Esp(k);  // movement as a load
   }
   return true;
+}
+
+// The free-field soil movement at the load factor t, by pile node and by entry.
+void soil_movement_at(const Pile2d& p, double t, Llp2dScratch& s) {
+  pile_soil_movement(p.m, p.g, p.n, t, s.sm, nullptr);
+  for (int k = 1; k <= p.n + 1; ++k) s.s1m(k + 3) = s.sm(k);
 }
 
 // The start of the solution: in a cap iteration the pile's own shape at the state the
@@ -175,7 +193,16 @@ bool start_from(const Pile2d& p, const CapIterationState& cs, double yt, int& st
   if (!cs.start || !cs.start->holds(p.g, len)) return starting_springs(p, cs, yt, status, s);
   const double* y0 = cs.start->y_of(p.g);
   for (int mm = 1; mm <= len; ++mm) s.y(mm) = y0[mm - 1];
-  return secant_springs(p, cs, status, s);
+  if (!cs.hold) return secant_springs(p, cs, status, s, false);
+  // The springs before their peak in that shape, at that state's soil movement, are held
+  // there while the shape closes (the springs of this state's movement then follow).
+  const bool other = p.moving && cs.start->t != cs.tcursm;
+  if (other) soil_movement_at(p, cs.start->t, s);
+  const bool ok = secant_springs(p, cs, status, s, true);
+  if (other) soil_movement_at(p, cs.tcursm, s);
+  if (!ok) return false;
+  peak_hold_begin(p.n + 1, p.user ? &s.prm(4) : &s.pr(1), s.fall);
+  return !other || secant_springs(p, cs, status, s, true);
 }
 
 // 8. The solves until the shape closes: the head condition rebuilt before every solve from
@@ -200,7 +227,7 @@ bool close_shape(const Pile2d& p, const CapIterationState& cs, double P, double 
     if (p.mphi && m.IEIPREV == 0) EIMPHIY(m, g, P, s.EI, s.y);
     if (llp_closed(N, tol, s.y, s.yold) && ns != 1) return true;
     if (!next_solve(m, g, ns)) return false;
-    if (!secant_springs(p, cs, status, s)) return false;
+    if (!secant_springs(p, cs, status, s, s.fall.holding)) return false;
   }
 }
 

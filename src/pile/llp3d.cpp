@@ -112,6 +112,17 @@ void straight_pile(Llp3dScratch& s) {
                      &s.Fm})
     v->fill(0.0);
   s.ns = 0;
+  s.fall.holding = false;
+}
+
+// The free-field soil movement at the load factor t, by pile node and by entry (the user
+// curves read it there).
+void soil_movement_at(Model& m, int g, int n, double t, Llp3dScratch& s) {
+  pile_soil_movement(m, g, n, t, s.smy, &s.smz);
+  for (int k = 1; k <= n + 1; ++k) {
+    s.s1m(k + 3) = s.smy(k);
+    s.s2m(k + 3) = s.smz(k);
+  }
 }
 
 // The row's distributed lateral loads (force per length) at the pile nodes of both planes,
@@ -204,21 +215,33 @@ bool solve_planes(const Model& m, int g, int N, double h, double yt, double Sy, 
 
 // The secant springs of the next solve at the resultant deflection of every node (relative
 // to the soil where it moves), from the generated curves or from the row's user curves,
-// and with soil movement its load Es x movement on both planes. False (status set) when a
-// curve lookup fails. `ns` is the number of the next solve; capuh the cap's passive
-// deflection the user curves read at cap level; rf the row's group factors.
+// the springs the solution holds at their peak held there (`most`: the curves also give
+// the most they reach, for the hold), and with soil movement its load Es x movement on
+// both planes. False (status set) when a curve lookup fails. `ns` is the number of the
+// next solve; capuh the cap's passive deflection the user curves read at cap level; rf the
+// row's group factors.
 bool secant_springs(Model& m, int g, int t, int n, bool user, bool moving, int ns, double capuh, RowFactors rf,
                     int& status,
-                    Llp3dScratch& s) {
+                    Llp3dScratch& s, bool most) {
   curve_deflection(n, moving, s);
-  if (!user) {
-    PYCURVE(m, t, status, g, rf, s.ures, s.Esp, s.smy, s.smz, s.Fsm, s.pr, &s.kept);
-    if (status != 0) return false;
+  const auto curves = [&] {
+    if (!user) {
+      PYCURVE(m, t, status, g, rf, s.ures, s.Esp, s.smy, s.smz, s.Fsm, s.pr, &s.kept);
+    } else {
+      for (int k = 1; k <= n + 1; ++k) s.um(k + 3) = s.ures(k);
+      PYSECANT(m, g, s.um, s.Espm, s.s1m, s.s2m, s.Fm, s.prm, capuh, rf);
+      for (int k = 1; k <= n + 1; ++k) s.Esp(k) = s.Espm(k + 3);
+    }
+  };
+  if (most) {
+    peak_hold_clear(n + 1, s.fall);
+    PyMostScope hold(s.fall.best);
+    curves();
   } else {
-    for (int k = 1; k <= n + 1; ++k) s.um(k + 3) = s.ures(k);
-    PYSECANT(m, g, s.um, s.Espm, s.s1m, s.s2m, s.Fm, s.prm, capuh, rf);
-    for (int k = 1; k <= n + 1; ++k) s.Esp(k) = s.Espm(k + 3);
+    curves();
   }
+  if (status != 0) return false;
+  peak_hold(n + 1, user ? &s.prm(4) : &s.pr(1), &s.Esp(1), s.fall);
   // With soil movement the secant springs of a node moving with the soil swing between
   // the initial modulus and a soft one, and the shapes can cycle without closing: a
   // solution that has not closed in kSettleAfter solves takes the mean of the old and
@@ -454,6 +477,7 @@ bool LLP3D(Model& m, const CapIterationState& cs, int g, double yt, double Sy, d
   // took, on the secant springs of that shape, so that its springs pass their peaks in the
   // order the loading takes them; outside one from the initial moduli of a straight pile.
   const bool from_shape = cs.start && cs.start->holds(g, N + 3);
+  const bool other = from_shape && cs.hold && moving && cs.start->t != cs.tcursm;
   bool warned = false;
   if (from_shape) {
     const double *y0 = cs.start->y_of(g), *z0 = cs.start->z_of(g);
@@ -465,6 +489,16 @@ bool LLP3D(Model& m, const CapIterationState& cs, int g, double yt, double Sy, d
       s.s1m(k + 3) = s.smy(k);
       s.s2m(k + 3) = s.smz(k);
     }
+    // The springs before their peak in that shape, at that state's soil movement, are held
+    // there while the shape closes (below, from the springs of the same shape at this
+    // state's movement).
+    if (other) {
+      soil_movement_at(m, g, n, cs.start->t, s);
+      const bool ok = secant_springs(m, g, t, n, user, moving, 1, cs.capuh, cs.factors(g), status, s, true);
+      soil_movement_at(m, g, n, cs.tcursm, s);
+      if (!ok) return false;
+      peak_hold_begin(n + 1, user ? &s.prm(4) : &s.pr(1), s.fall);
+    }
   } else {
     warned = initial_moduli(m, g, n, N, user, same, cs.capuh, cs.factors(g), s);
   }
@@ -472,7 +506,9 @@ bool LLP3D(Model& m, const CapIterationState& cs, int g, double yt, double Sy, d
   section_stiffness(m, g, t, n, !mphi && same && s.setup.ei, s);
   if (!same) keep_setup(m, g, t, n, !mphi, !user && !warned && !from_shape, s);
   if (mphi) moment_curvature(m, g, P, s);
-  if (from_shape && !secant_springs(m, g, t, n, user, moving, 1, cs.capuh, cs.factors(g), status, s)) return false;
+  if (from_shape && !secant_springs(m, g, t, n, user, moving, 1, cs.capuh, cs.factors(g), status, s, true))
+    return false;
+  if (from_shape && cs.hold && !other) peak_hold_begin(n + 1, user ? &s.prm(4) : &s.pr(1), s.fall);
 
   // Solves of both planes on the springs of the last shape until two successive shapes
   // agree at every node (at least two solves).
@@ -488,7 +524,8 @@ bool LLP3D(Model& m, const CapIterationState& cs, int g, double yt, double Sy, d
     if (mphi && m.IEIPREV == 0) moment_curvature(m, g, P, s);
     if (llp_closed(N, tol, s.y, s.yold) && llp_closed(N, tol, s.z, s.zold) && ns != 1) break;
     if (!next_solve(m, g, ns)) return false;
-    if (!secant_springs(m, g, t, n, user, moving, ns, cs.capuh, cs.factors(g), status, s)) return false;
+    if (!secant_springs(m, g, t, n, user, moving, ns, cs.capuh, cs.factors(g), status, s, s.fall.holding))
+      return false;
   }
 
   head_values(N, h, s, Vy, Vz, My, Mz);

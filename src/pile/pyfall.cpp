@@ -21,7 +21,32 @@ int node_criterion(const Model& m, int g, int k, bool user) {
   return 0;
 }
 
+bool falls_at(double p, double best) { return std::abs(p) < (1.0 - kFallTol) * best; }
+
 }  // namespace
+
+void peak_hold_clear(int n1, FallScratch& fs) {
+  for (int k = 1; k <= n1; ++k) fs.best(k) = 0.0;
+}
+
+void peak_hold_begin(int n1, const double* p, FallScratch& fs) {
+  fs.holding = true;
+  for (int k = 1; k <= n1; ++k) {
+    fs.held(k) = falls_at(p[k - 1], fs.best(k)) ? 0.0 : 1.0;
+    fs.best(k) = 0.0;
+  }
+}
+
+void peak_hold(int n1, const double* p, double* Es, FallScratch& fs) {
+  if (!fs.holding) return;
+  for (int k = 1; k <= n1; ++k) {
+    if (fs.held(k) == 0.0) continue;
+    const double a = std::abs(p[k - 1]);
+    if (!falls_at(a, fs.best(k)) || !(a > 0.0)) continue;
+    Es[k - 1] *= fs.best(k) / a;
+  }
+  peak_hold_clear(n1, fs);
+}
 
 void falling_springs(Model& m, int g, int t, bool user, const NodeArr& yk, const NodeArr& smy,
                      const NodeArr& smz, const NodeVec& s1, const NodeVec& s2, double capuh,

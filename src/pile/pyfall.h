@@ -14,7 +14,28 @@ namespace torva {
 struct FallScratch {
   NodeArr Es, psm, p, best;  // by pile node k
   NodeVec ym, Esm, Fm, pm;   // by solution entry m (user p-y curves)
+  // The springs a pile solution holds at their peak (peak_hold), by pile node k: 1 held.
+  NodeArr held;
+  bool holding = false;  // the solution holds springs at their peak
 };
+
+// A pile solution that starts from its shape at a state the cap analysis took follows the
+// loading from that state: a spring that had not passed its peak there is held at the most
+// its curve gives up to its deflection (the curve with its fall cut off), so that a trial
+// state of the cap iteration, or a trial shape of the pile solution, that overshoots the
+// peak does not break it. Where a state in balance on held springs has some past their
+// peak, the loading has carried them past it: the cap analysis then starts the pile
+// solutions from that state's shapes, where those springs no longer count as before their
+// peak and take their falling curves. Entries by pile node k; p the springs' resistances,
+// as the curves give them under a PyMostScope on fs.best, which gives the most of the
+// curves (entries not written: 0, the curve not falling there).
+void peak_hold_begin(int n1, const double* p, FallScratch& fs);
+// The most of the curves cleared before an evaluation under the PyMostScope (they write no
+// entry for a node on its initial rise).
+void peak_hold_clear(int n1, FallScratch& fs);
+// The held springs' secants Es raised to the most their curves give. Nothing when the
+// solution holds none.
+void peak_hold(int n1, const double* p, double* Es, FallScratch& fs);
 
 // Checks the springs of row g (pile property t) in the closed shape whose deflections, as
 // the curves are handed them, are yk (by pile node k: with soil movement the movement's

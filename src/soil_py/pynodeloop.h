@@ -107,6 +107,30 @@ const PyKeptNode* py_replay_steps(PyKept& kept, int L, const NodeArr& y, NodeArr
   return lastkn;
 }
 
+// The most each curve of layer L gives up to its node's deflection, from the node visits
+// recorded in `kept`, as the node loop below writes it under a PyMostScope (node_points).
+template <class C>
+void py_replay_most(const Model& m, const PyKept& kept, int L, const NodeArr& y, const NodeArr& smy,
+                    const NodeArr& smz, double pmult, double ymult) {
+  const bool relative = m.IPYOUT == 0 && m.NSMPT > 0;
+  for (int i = kept.lstep[L - 1][0]; i < kept.lstep[L - 1][1]; ++i) {
+    const PyKeptStep st = kept.steps[i];
+    if (!st.curve) continue;
+    const PyKeptNode& kn = kept.node[st.pass - 1][st.n - 1];
+    const PyNode& nd = *reinterpret_cast<const PyNode*>(kn.frame);
+    if (!nd.analysis || nd.capw) continue;
+    const C& cur = *reinterpret_cast<const C*>(kn.state);
+    const int n = st.n;
+    const double msm = relative ? std::sqrt(smy(n) * smy(n) + smz(n) * smz(n)) : 0.0;
+    const double yv = relative ? std::abs(y(n) - msm) : std::abs(y(n));
+    if (yv < py_linear_step(m)) continue;
+    const double s = y_stretch(ymult, nd);
+    double most = cur.most_below(s == 1.0 ? yv : yv / s) * pmult;
+    if (nd.modset) most *= nd.pf;
+    (*py_most_out)(n) = most;
+  }
+}
+
 // The springs of layer L from the node visits recorded in `kept` (see PyKept): the same
 // steps as the node loop below takes when every node's constants are kept.
 template <class C>
@@ -127,6 +151,8 @@ void py_replay(Model& m, PyKept& kept, int L, RowFactors rf, const NodeArr& y, N
           : py_replay_steps<C, false>(kept, L, y, Es, smy, smz, psm, p, small, pmult, ymult,
                                       movement, relative);
   if (lastkn) m.PUSUM(g, L) = lastkn->pusum;
+  if constexpr (C::kFalls)
+    if (py_most_out) py_replay_most<C>(m, kept, L, y, smy, smz, pmult, ymult);
 }
 
 // The fields of the frame's node that hold for every node of layer L on row g: the row, the

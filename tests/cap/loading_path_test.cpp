@@ -3,7 +3,10 @@
 // drops there to a residual, under a soil movement alone of 1 in to 8.5 ft, nothing below
 // 12.5 ft: one head movement allows several balanced pile shapes, and which one a pile
 // solution finds depends on where it starts. Each pile solution starts from its own shape of
-// the last converged step, so that its springs break in the order the loading breaks them;
+// the last converged step and holds the springs before their peak there at the most their
+// curves give, so that a trial state that overshoots a peak breaks none; a state in balance
+// with held springs past their peak is done again with them on their fall. The springs thus
+// break in the order the loading breaks them;
 // the answers are then those of the path followed up from zero in small steps (the referee,
 // tools/path_referee.py, on the curves the engine prints), whatever the load step, and the
 // same for a 2-D bent and the 3-D group of the same piles.
@@ -37,11 +40,13 @@ struct PathCase {
 // y, z = +-3 ft: 0.71538 in on the path, where the 2-D bent gave 1.04840 in starting each
 // pile straight. One free-head pile in the same soil: 1.17350 in on the path, where the 2-D
 // pile's straight start met a singular tangent near half the movement; the same pile as a
-// 3-D group of one gives it too. The pile with its rotation held, the movement scaled to
-// 0.4: 0.39987 in (the referee 0.39986), where the 3-D pile's start from a default
-// stiffness times depth gave 0.3670 in. The head held, scale 0.7: a head moment of
-// 3.65559E6 lb-in (the referee 3.65536E6), where the solutions that did not start from
-// their own shapes gave 2.8237E6.
+// 3-D group of one, which started from a default stiffness times depth, gives it too. With
+// the movement scaled to 0.4 the spring at 10 ft breaks (at 0.365) and the one at 11 ft
+// comes within 2 % of its peak: 0.51890 in (the referee 0.51891), where a step that left
+// the head behind the soil broke it too (0.51229 in at steps of 1.0 to 0.05, in 2-D and in
+// 3-D). The pile with its rotation held: 0.39987 in (the referee 0.39986). The head held,
+// scale 0.7: a head moment of 3.65559E6 lb-in (the referee 3.65536E6), where the 2-D
+// pile in one step gave 2.82366E6 with the spring at 12 ft broken too.
 const PathCase kPath[] = {
     {"twin_falling_2d_us.dat", "", "1.0", 0, 0.71538},
     {"twin_falling_2d_us.dat", "", "0.05", 0, 0.71538},
@@ -51,8 +56,13 @@ const PathCase kPath[] = {
     {"single_free_head_falling_2d_us.dat", "", "0.05", 0, 1.17350},
     {"single_free_head_falling_3d_us.dat", "", "1.0", 0, 1.17350},
     {"single_free_head_falling_3d_us.dat", "", "0.05", 0, 1.17350},
+    {"single_free_head_falling_2d_us.dat", "0.4", "1.0", 0, 0.51890},
+    {"single_free_head_falling_2d_us.dat", "0.4", "0.05", 0, 0.51890},
+    {"single_free_head_falling_3d_us.dat", "0.4", "1.0", 0, 0.51890},
+    {"single_free_head_falling_3d_us.dat", "0.4", "0.05", 0, 0.51890},
     {"single_rotation_held_falling_2d_us.dat", "0.4", "1.0", 0, 0.39987},
     {"single_rotation_held_falling_3d_us.dat", "0.4", "1.0", 0, 0.39987},
+    {"single_head_held_falling_2d_us.dat", "0.7", "1.0", 3, -3.65559e6},
     {"single_head_held_falling_3d_us.dat", "0.7", "1.0", 6, -3.65559e6},
 };
 
@@ -79,7 +89,9 @@ TEST(LoadingPath, FallingSpringsGiveThePathsAnswerAtEveryStepIn2DAnd3D) {
 // halves, so that one load step does not jump to a balanced state the loading never visits.
 // A 2-D bent of 3 rows over vuggy limestone (200 kips down, 40 kips along Y, 2.0 in of soil
 // movement at the ground to none at 12.3 ft): steps of 0.1 gave 1.42669 in, steps of 0.05
-// 1.46840 in (the whole load in one step 0.13758 in). The 3-D twin of two rows of two pipes
+// 1.46840 in (the whole load in one step 0.13758 in); with the springs held at their peak
+// until a state in balance carries them past it, 1.57273 in at every step, the loading
+// path's (the springs at 0.5-3.0 ft and 11.5-13.0 ft broken). The 3-D twin of two rows of two pipes
 // with its movement scaled to 0.4, where the first spring breaks: steps of 1.0 to 0.1 gave
 // 0.38904 in, steps of 0.05 and 0.01 0.40770 in.
 struct StepCase {
@@ -91,7 +103,7 @@ struct StepCase {
 };
 
 const StepCase kSteps[] = {
-    {"vuggy_bent_step_spread_us.dat", "", "", "0.1", 1.46840},
+    {"vuggy_bent_step_spread_us.dat", "", "", "0.1", 1.57273},
     {"twin_falling_3d_us.dat", "0 1 0\n8.5 1 0\n", "0 0.4 0\n8.5 0.4 0\n", "1.0", 0.40770},
     {"twin_falling_2d_us.dat", "0 1 0\n8.5 1 0\n", "0 0.4 0\n8.5 0.4 0\n", "1.0", 0.40770},
 };
