@@ -5,10 +5,9 @@
 //     far past the curve's peak c' D (12,000 lb/in at 0.0576 in): more than 35 times past it.
 //   user_curves_falling_above.dat: user curves, one falling from 200 lb/in at 0.2 in to 60 at
 //     1.0 in above one rising to 400; the nodes between read the curve interpolated in depth,
-//     which falls. The whole load in one step jumped to a state with 20 nodes past the peak;
-//     followed in steps, with the springs held at their peak until a state in balance carries
-//     them past it, the run stops at 89.06 % of the load with 11 nodes past it, down to node
-//     11 (90.01 % and 13 nodes before the springs were held). Swapped, the curve falls only far
+//     which falls. The loading path has no state in balance beyond 90.01 % of the load (the
+//     whole load in one step jumped past it to a state with 20 nodes past the peak): the run
+//     stops there with 13 nodes past it, down to node 13. Swapped, the curve falls only far
 //     below the nodes that move past 0.2 in: nothing falls.
 //   weakrock_ymult_warned.dat: weak rock with a y-multiplier of 1.5, whose curves only rise;
 //     one node moves 1.3E-14 in.
@@ -50,8 +49,8 @@ const NamedCase kNamed[] = {
     {"vuggy_far_past_peak.dat", false,
      "PILE ROW    1:  16 NODES, BETWEEN NODES   1 AND  16, VUGGY LIMESTONE\n"},
     {"user_curves_falling_above.dat", false,
-     "PILE ROW    1:  11 NODES, BETWEEN NODES   1 AND  11, USER-DEFINED P-Y CURVES\n",
-     "    2 SOLUTION AT    89.06 % OF THE TOTAL LOAD"},
+     "PILE ROW    1:  13 NODES, BETWEEN NODES   1 AND  13, USER-DEFINED P-Y CURVES\n",
+     "    2 SOLUTION AT    90.01 % OF THE TOTAL LOAD"},
     {"user_curves_falling_above.dat", true, nullptr},
     {"weakrock_ymult_warned.dat", false, nullptr},
 };
