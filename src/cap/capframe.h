@@ -769,6 +769,10 @@ struct CapFrame {
     const AttemptEnd e = attempt_end(j);
     if (converges(e)) return converged(e);
     if (e == AttemptEnd::kFinerPiles) {
+      // A state within the band whose held springs lie past their peak lets them go first,
+      // at the closures it has: what they move is the loading's, not the closures', and the
+      // answer at the coarser closures is the one reached with them on their fall.
+      if (j.within && peaks_passed()) return Go::kAgain;
       if (j.within && j.answer && !coarse_answer) {
         coarse_at = DV;
         coarse_answer = true;
