@@ -516,6 +516,9 @@ struct CapFrame {
     before_across.last = true;
     lost_before_across = lost;
     const double t = std::min(1.0, std::max(stepper.TCONV + m.FACINC, failed_reach + stepper.DTCUR));
+    // The step across carries springs across their peaks: its pile solutions hold them there
+    // as a step's first attempt does, though the attempt that failed before it let them go.
+    it.hold = true;
     across = whole = true;
     across_step_line(m, t);
     stepper.retake(t);

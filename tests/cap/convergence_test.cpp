@@ -826,10 +826,12 @@ TEST(StepsBelowFacmin, TheOverloadedGroupReachesTheSameLoadAtEveryStep) {
 // at FACINC 0.1 too, through steps down to 0.0016 about 55 % of the movement (it stopped at
 // 55.00 %, its steps of 0.0125 stalling on the falling curves). At FACINC 0.05 and 0.02 the
 // iteration of a step cycled until its limit where the step could halve no further (it
-// stopped at 90.00 % and 11.00 %): the step is taken across the factor that failed.
+// stopped at 90.00 % and 11.00 %): the step is taken across the factor that failed. At
+// FACINC 0.01, FACMIN itself, the step across 0.60 started with the springs let go by the
+// attempt that failed before it and stopped at 59.00 %: it holds them at their peak again.
 TEST(StepsBelowFacmin, AMovementOverVuggyLimestoneCompletesAtSmallSteps) {
   const std::string model = read_cap_data("vuggy_move_red1_2x2_si.dat");
-  for (const char* step : {"1.0", "0.25", "0.1", "0.05", "0.02"}) {
+  for (const char* step : {"1.0", "0.25", "0.1", "0.05", "0.02", "0.01"}) {
     SCOPED_TRACE(std::string("FACINC ") + step);
     WorkDir dir;
     const std::vector<testing::CapResult> r = run_complete(dir, with_step(model, step, ""));
