@@ -190,42 +190,68 @@ inline bool linear_below_step(const Model& m, C& c, const PyNode& nd, double y, 
   return true;
 }
 
+// The peaks of a curve's pieces between its breaks (most_on_pieces), found once for a node's
+// constants: the deflection and the value of the most of each piece. Found afresh whenever the
+// constants are derived again (nb < 0).
+struct PieceMost {
+  double x[4] = {}, p[4] = {};
+  int nb = -1;
+};
+
 // The most of curve c (unfactored) over deflections 0 to u, for a curve that rises and then
 // does not rise again (a single peak, or none) between each two of its breaks b[0..nb)
-// (ascending), from 0 to the first and from the last on: per piece the greater end, or the
-// peak between them found by golden-section search to a ten-billionth of the piece (each
-// piece's rise and fall bracket its peak, so the search never leaves it).
+// (ascending) and from 0 to the first, and does not fall from the last on. Each bounded
+// piece's peak is found once (kept in `pieces`) by golden-section search to a ten-billionth
+// of its end (the piece's rise and fall bracket it, so the search never leaves it); the most
+// up to u is then the greatest of the peaks at or below u and the curve at u, where the
+// piece holding u still rises or holds.
 template <class C>
-double most_on_pieces(const C& c, const double* b, int nb, double u) {
-  double most = c.curve(u), a = 0.0;
-  for (int i = 0; i <= nb && a < u; ++i) {
-    const double e = i < nb ? std::min(b[i], u) : u;
-    double lo = a, hi = e;
-    if (hi > lo) {
-      constexpr double g = 0.6180339887498949;
-      double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
-      double f1 = c.curve(x1), f2 = c.curve(x2);
-      most = std::max({most, c.curve(lo), c.curve(hi), f1, f2});
-      while (hi - lo > 1.0e-10 * e) {
-        if (f1 >= f2) {
-          hi = x2;
-          x2 = x1;
-          f2 = f1;
-          x1 = hi - g * (hi - lo);
-          f1 = c.curve(x1);
-          most = std::max(most, f1);
-        } else {
-          lo = x1;
-          x1 = x2;
-          f1 = f2;
-          x2 = lo + g * (hi - lo);
-          f2 = c.curve(x2);
-          most = std::max(most, f2);
+double most_on_pieces(const C& c, const double* b, int nb, double u, PieceMost& pieces) {
+  if (pieces.nb != nb) {
+    double a = 0.0;
+    for (int i = 0; i < nb; ++i) {
+      const double e = b[i];
+      double lo = a, hi = e, bx = e, bp = c.curve(e);
+      const auto take = [&](double x, double f) {
+        if (f > bp) {
+          bp = f;
+          bx = x;
+        }
+      };
+      if (hi > lo) {
+        take(lo, c.curve(lo));
+        constexpr double g = 0.6180339887498949;
+        double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
+        double f1 = c.curve(x1), f2 = c.curve(x2);
+        take(x1, f1);
+        take(x2, f2);
+        while (hi - lo > 1.0e-10 * e) {
+          if (f1 >= f2) {
+            hi = x2;
+            x2 = x1;
+            f2 = f1;
+            x1 = hi - g * (hi - lo);
+            f1 = c.curve(x1);
+            take(x1, f1);
+          } else {
+            lo = x1;
+            x1 = x2;
+            f1 = f2;
+            x2 = lo + g * (hi - lo);
+            f2 = c.curve(x2);
+            take(x2, f2);
+          }
         }
       }
+      pieces.x[i] = bx;
+      pieces.p[i] = bp;
+      a = std::max(a, e);
     }
-    a = e;
+    pieces.nb = nb;
   }
+  double most = c.curve(u);
+  for (int i = 0; i < nb; ++i)
+    if (pieces.x[i] <= u) most = std::max(most, pieces.p[i]);
   return most;
 }
 
@@ -237,6 +263,7 @@ struct PyCrit {
   static constexpr const Criterion& row = criterion(Code);
   Model& m;
   double acc = 0.0;  // running integral of the ultimate resistance of the layer
+  mutable PieceMost pieces;  // the peaks of a falling curve's pieces at the node (most_below)
   explicit PyCrit(Model& mm) : m(mm) {}
   // The layer's initial modulus k and strain at 50% stress at the node, or their defaults by
   // the row's rules (c, phi, gam: the node's cohesion, friction angle and unit weight).

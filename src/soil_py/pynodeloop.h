@@ -342,6 +342,7 @@ inline bool derive_node(Model& m, C& c, PyNode& nd, int& status) {
   if (!c.soil(nd, status)) return false;
   curve_depth(m, c, nd);
   c.constants(nd);
+  c.pieces.nb = -1;
   if (nd.print) c.heading(nd);
   c.pusum(nd);
   return true;

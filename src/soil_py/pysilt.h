@@ -84,7 +84,7 @@ struct Silt : PyCrit<Silt, 7, PYSILT> {
   double most_below(double u) const {
     if (lines) return curve(u);
     const double b[] = {ym, yu};
-    return most_on_pieces(*this, b, 2, u);
+    return most_on_pieces(*this, b, 2, u, this->pieces);
   }
   void pusum(const PyNode& nd) {
     if (nd.first) acc = 0.0;

@@ -73,7 +73,7 @@ struct SoftClayCurve : PyCrit<SoftClayCurve<CODE, ROUTINE>, CODE, ROUTINE> {
   double most_below(double u) const {
     if (!cyclic()) return curve(u);
     const double b[] = {3.0 * y50, 15.0 * y50};
-    return most_on_pieces(*this, b, 2, u);
+    return most_on_pieces(*this, b, 2, u, this->pieces);
   }
   void resist(const PyNode& nd, double y, double& pc, double& es) {
     // The cube root has no initial slope; the initial line gives it one.

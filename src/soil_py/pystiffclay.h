@@ -128,10 +128,10 @@ struct StiffClayCurve : PyCrit<StiffClayCurve<CODE, ROUTINE>, CODE, ROUTINE> {
     if (stat()) {
       const double ay = As * y50;
       const double b[] = {ay, 6.0 * ay, 18.0 * ay};
-      return most_on_pieces(*this, b, 3, u);
+      return most_on_pieces(*this, b, 3, u, this->pieces);
     }
     const double b[] = {f32(0.6f) * yp, f32(1.8f) * yp};
-    return most_on_pieces(*this, b, 2, u);
+    return most_on_pieces(*this, b, 2, u, this->pieces);
   }
   void resist(const PyNode& nd, double y, double& pc, double& es) {
     // The quarter power has no initial slope; the initial line gives it one.

@@ -27,8 +27,10 @@ TEST(PyPeak, TheMostOfAPieceIsWhereTheInitialLineMeetsTheFall) {
   const struct {
     double u, most;
   } cases[] = {{0.03, 30.0}, {0.06, 60.0}, {0.075, 75.0}, {0.09, 75.0}, {1.0e4, 75.0}};
+  // The pieces' peaks, found at the first call, serve every deflection after it.
+  pyf::PieceMost pieces;
   for (const auto& c : cases)
-    EXPECT_NEAR(pyf::most_on_pieces(CappedFall{}, breaks, 2, c.u), c.most, 1.0e-6) << c.u;
+    EXPECT_NEAR(pyf::most_on_pieces(CappedFall{}, breaks, 2, c.u, pieces), c.most, 1.0e-6) << c.u;
 }
 
 // Vuggy limestone, c' = 100 psi, D = 24 in, PMULT 0.5, YMULT 2: the peak c' D = 2400 lb/in
