@@ -13,14 +13,15 @@ void short_set(Model& m, int& status) {
   status = ST_INPUTCHECK;
 }
 
-}  // namespace
-
-double user_curve_p(const Model& m, int s, int c, double y) {
+// Curve c at y, its segment searched from point k on (k >= 2): every point before k lies below
+// y. On return k is where the search stopped, so that a following deflection no smaller than
+// y can start from it (a walk up the deflections reads the curve in a single pass).
+double user_curve_p_from(const Model& m, int s, int c, double y, int& k) {
   const int np = std::min(m.NPTPY(s, c), MAXPYPT);
   if (np < 1) return 0.0;
   const double y1 = m.PYY(s, c, 1);
   if (y < y1 && y1 > 0.0) return y > 0.0 ? m.PYP(s, c, 1) * (y / y1) : 0.0;
-  for (int k = 2; k <= np; ++k) {
+  for (; k <= np; ++k) {
     const double yk = m.PYY(s, c, k);
     if (yk >= y) {
       const double y0 = m.PYY(s, c, k - 1);
@@ -31,19 +32,37 @@ double user_curve_p(const Model& m, int s, int c, double y) {
   return m.PYP(s, c, np);
 }
 
+}  // namespace
+
+double user_curve_p(const Model& m, int s, int c, double y) {
+  int k = 2;
+  return user_curve_p_from(m, s, c, y, k);
+}
+
 double user_curve_most(const Model& m, int s, int cl, int cu, double w, double y) {
-  // The interpolated curve at deflection v, given curve c's value there.
-  const auto at = [&](int c, double pc, double v) {
-    if (cl == cu) return pc;
-    return c == cu ? user_curve_at_depth(pc, user_curve_p(m, s, cl, v), w)
-                   : user_curve_at_depth(user_curve_p(m, s, cu, v), pc, w);
-  };
-  double most = at(cu, user_curve_p(m, s, cu, y), y);
+  double most = user_curve_p(m, s, cu, y);
+  if (cl != cu) most = user_curve_at_depth(most, user_curve_p(m, s, cl, y), w);
   for (const int c : {cu, cl}) {
     if (c == cl && cl == cu) break;
+    // The other curve read at c's points, walking up them (from its start again where c's
+    // points step back).
+    const int o = c == cu ? cl : cu;
+    int ko = 2;
+    double last = 0.0;
     const int np = std::min(m.NPTPY(s, c), MAXPYPT);
-    for (int k = 1; k <= np && m.PYY(s, c, k) < y; ++k)
-      if (m.PYY(s, c, k) >= 0.0) most = std::max(most, at(c, m.PYP(s, c, k), m.PYY(s, c, k)));
+    for (int k = 1; k <= np && m.PYY(s, c, k) < y; ++k) {
+      const double v = m.PYY(s, c, k);
+      if (v < 0.0) continue;
+      if (v < last) ko = 2;
+      last = v;
+      const double pc = m.PYP(s, c, k);
+      double at = pc;
+      if (cl != cu) {
+        const double po = user_curve_p_from(m, s, o, v, ko);
+        at = c == cu ? user_curve_at_depth(pc, po, w) : user_curve_at_depth(po, pc, w);
+      }
+      most = std::max(most, at);
+    }
   }
   return most;
 }
