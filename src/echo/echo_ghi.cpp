@@ -13,6 +13,7 @@
 #include "input/units.h"
 #include "io/writers.h"
 #include "model/messages.h"
+#include "soil_py/pycurve.h"
 
 namespace torva {
 
@@ -46,6 +47,7 @@ void off_origin_warning(Model& m, int j) {
 void table_g(Model& m) {
   m.NPYSET = copy_curve_sets(m.NSETPY, MAXPYSET, MAXPYCRV, MAXPYPT, m.NCRVI, m.PYDEPI, m.NPTI, m.PYYI, m.PYPI,
                              m.NCRVPY, m.PYDEP, m.NPTPY, m.PYY, m.PYP);
+  mark_rising_user_curves(m);
   TextFile& E = m.ECHO;
   E.nl().nl().nl().X(5).A("* TABLE G *   INPUT P-Y CURVES").nl();
   E.nl().X(7).A("NUM OF SETS :").I(m.NPYSET, 3).nl();

@@ -20,6 +20,7 @@ struct PYUSER {
   Arr2<double, MAXPYSET, MAXPYCRV> PYDEP;      // depth (X coordinate) of curve c of set j
   Arr2<int, MAXPYSET, MAXPYCRV> NPTPY;         // points of curve c
   Arr3<double, MAXPYSET, MAXPYCRV, MAXPYPT> PYY, PYP;  // deflection and resistance of point k
+  Arr2<int, MAXPYSET, MAXPYCRV> PYRISE;        // 1: curve c never falls (user_curve_rises)
 };
 
 // Axial load-settlement curves: user curves as read, and curves generated from the soil

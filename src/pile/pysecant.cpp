@@ -98,7 +98,7 @@ void PYSECANT(Model& m, int g, const NodeVec& y, NodeVec& Es, const NodeVec& s1,
     // The reaction the spring carries: the curve interpolated between the two depths.
     p(mm) = (y(mm) > D ? -es : es) * yr;
     if (py_most_out && yr >= py_linear_step(m))
-      (*py_most_out)(mm - 3) = (modf ? pmult * pf : pmult) * user_curve_most(m, u, cl, cu, r, yc);
+      (*py_most_out)(mm - 3) = (modf ? pmult * pf : pmult) * user_curve_most(m, u, cl, cu, r, yc, pcu, pcl);
     return true;
   };
 

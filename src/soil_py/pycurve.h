@@ -6,7 +6,9 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 
 #include "model/criteria.h"
@@ -45,10 +47,14 @@ inline double py_linear_step(const Model& m) { return m.IUNITS == 2 ? TANSTEP_3D
 // the curves' spacing: linear in depth, and extrapolated above the first curve from the
 // first two. An extrapolation that falls below zero is taken as zero: a stiffer second
 // curve would otherwise give the nodes well above the first one a soil that pulls the pile
-// along its deflection (a negative spring, which can leave the cap no equilibrium).
+// along its deflection (a negative spring, which can leave the cap no equilibrium). A value
+// within the round-off of its terms of zero is zero too: where the two curves cancel (two
+// proportional curves extrapolated to where they meet zero), the round-off would otherwise
+// give a curve of residues that rises and falls at random.
 inline double user_curve_at_depth(double vk, double vj, double w) {
   const double v = vk - (vk - vj) * w;
-  return v > 0.0 ? v : 0.0;
+  const double noise = 8.0 * std::numeric_limits<double>::epsilon() * (std::abs(vk) + std::abs((vk - vj) * w));
+  return v > noise ? v : 0.0;
 }
 
 // Resistance of user p-y curve c of set s at deflection y >= 0: linear between its points,
@@ -57,11 +63,17 @@ inline double user_curve_at_depth(double vk, double vj, double w) {
 // nothing at rest.
 double user_curve_p(const Model& m, int s, int c, double y);
 
+// Marks the user p-y curves that never fall (PYRISE): from the origin through its points, in
+// ascending deflections, the resistance never drops.
+void mark_rising_user_curves(Model& m);
+
 // The most resistance the user curves of set s give at deflections from 0 to y, at a node
 // between curve cl above and cu below it (w as user_curve_at_depth takes it; cl = cu on a
 // curve or with one curve): the greatest of the interpolated curve at y and at every point
-// of either curve below y (the interpolated curve is straight between them).
-double user_curve_most(const Model& m, int s, int cl, int cu, double w, double y);
+// of either curve below y (the interpolated curve is straight between them). Between two
+// curves that never fall (PYRISE), the interpolated one never falls either: its value at y.
+// pcu and pcl are curves cu and cl at y (user_curve_p).
+double user_curve_most(const Model& m, int s, int cl, int cu, double w, double y, double pcu, double pcl);
 
 // Node arrays of a pile row, indexed by node 1..NSEG+1 (node 1 is the pile head).
 using NodeArr = Arr1<double, MAXNODE>;

@@ -39,9 +39,23 @@ double user_curve_p(const Model& m, int s, int c, double y) {
   return user_curve_p_from(m, s, c, y, k);
 }
 
-double user_curve_most(const Model& m, int s, int cl, int cu, double w, double y) {
-  double most = user_curve_p(m, s, cu, y);
-  if (cl != cu) most = user_curve_at_depth(most, user_curve_p(m, s, cl, y), w);
+void mark_rising_user_curves(Model& m) {
+  for (int s = 1; s <= m.NPYSET; ++s)
+    for (int c = 1; c <= m.NCRVPY(s); ++c) {
+      const int np = std::min(m.NPTPY(s, c), MAXPYPT);
+      double y = 0.0, p = 0.0;
+      int k = 1;
+      for (; k <= np && m.PYY(s, c, k) >= y && m.PYP(s, c, k) >= p; ++k) {
+        y = m.PYY(s, c, k);
+        p = m.PYP(s, c, k);
+      }
+      m.PYRISE(s, c) = k > np ? 1 : 0;
+    }
+}
+
+double user_curve_most(const Model& m, int s, int cl, int cu, double w, double y, double pcu, double pcl) {
+  double most = cl != cu ? user_curve_at_depth(pcu, pcl, w) : pcu;
+  if (m.PYRISE(s, cu) && m.PYRISE(s, cl) && w >= 0.0 && w <= 1.0) return most;
   for (const int c : {cu, cl}) {
     if (c == cl && cl == cu) break;
     // The other curve read at c's points, walking up them (from its start again where c's
@@ -131,7 +145,7 @@ void PYINPUT(Model& m, int t, int L, int& status, int g, RowFactors rf, const No
       }
       if (py_most_out && Q >= py_linear_step(m)) {
         const double w = j != k ? (m.PYDEP(s, k) - d) / (m.PYDEP(s, k) - m.PYDEP(s, j)) : 0.0;
-        (*py_most_out)(n) = rf.p * (modset ? pf : 1.0) * user_curve_most(m, s, j, k, w, Qc);
+        (*py_most_out)(n) = rf.p * (modset ? pf : 1.0) * user_curve_most(m, s, j, k, w, Qc, pk, pj);
       }
       Es(n) = pc * fac;
       p(n) = (y(n) <= msm ? 1.0 : -1.0) * rf.p * (modset ? pf : 1.0) * pc;
