@@ -82,6 +82,21 @@ TEST(FallingNodes, TheWarningNamesEveryNodePastItsCurvesPeakAndNoOther) {
   }
 }
 
+// user_curves_cancel_above_us.dat: a 2 x 1 group in user curves whose resistances at 18 ft
+// are three times those at 8 ft, under a soil movement in steps of 0.02. Above the first
+// curve the two are extrapolated and cancel: the springs of the nodes there are nil, and
+// the most their curves give was a residue of round-off (1E-13 lb/in) that the spring's
+// nil fell short of. The step to 0.02 was taken as carrying springs across their peak and
+// done again in two halves.
+TEST(FallingNodes, CurvesThatCancelLeaveNoResidueThatFalls) {
+  WorkDir dir;
+  EXPECT_EQ(run_input(dir, read_cap_data("user_curves_cancel_above_us.dat")), 0);
+  EXPECT_EQ(outcomes(dir.read("case.cas")), std::vector<std::string>{"    1 ANALYSIS COMPLETED"});
+  const std::string log = dir.read("case.log");
+  for (const char* words : {"ACROSS THEIR PEAK", "HELD AT THEIR PEAK", "FALLING"})
+    EXPECT_EQ(log.find(words), std::string::npos) << words;
+}
+
 // A fall counts from a millionth of the most resistance the curve gives up to the node's
 // deflection. Both user curves of user_curves_falling_above.dat made one that peaks at
 // 200 lb/in at 0.2 in and stays 3E-6 (or 3E-7) of that below from 0.25 in on: the ten nodes
