@@ -3,8 +3,11 @@
 // extended system of a point of definition, the warnings and the tables of the analysis.
 #include "cap/anal2d.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "cap/capframe.h"
 #include "cap/cappasv.h"
@@ -95,6 +98,11 @@ void axial_warning(Model& m, bool bearing) {
 struct State2d : CapState<3> {
   Vec3 load, FPASV;
   Passive2d pasv;
+  // Each row's head forces of its force sum (ROWFH), and the pile tolerance and the soil
+  // movement's load factor its pile solutions took: the tangent at its displacement starts
+  // from them.
+  std::vector<std::array<double, 6>> heads;
+  double tolpile = 0.0, tcursm = 0.0;
 };
 
 // The parts of the 2-D analysis in the cap frame.
@@ -147,6 +155,9 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     // resistance), so that its passive force, and its residual, belong to the state alone.
     const CapIterationState at = state_at(m, it, D(2), 0.0);
     if (!captured_sum(m, status, [&] { FVEC2D(m, at, S.RV, D, status, S.word); })) return false;
+    S.heads.assign(m.ROWFH.begin(), m.ROWFH.begin() + std::min<std::ptrdiff_t>(m.NROW + 1, std::ssize(m.ROWFH)));
+    S.tolpile = at.tolpile;
+    S.tcursm = at.tcursm;
     S.closed = S.word.istate != 1;
     ROWMAGS2D(m, S.rows, S.closure, S.bound);
     S.load = applied;
@@ -183,10 +194,19 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
   Go tangent() {
     trace_head();
     PileWord word;
-    STIFF2D(m, state_at(m, it, DV(2), 0.0), SS, DV, status, word);
+    const CapIterationState at = state_at(m, it, DV(2), 0.0);
+    STIFF2D(m, at, SS, DV, status, word, heads_at_DV(at));
     if (status != 0) return Go::kEnded;
     if (tangent_fails(word)) return Go::kFailed;
     return passive_block(m) ? passive_tangent(word) : Go::kNext;
+  }
+  // The rows' head forces of the state at DV, which the pile-head tangents there would
+  // solve again (their pile solutions start from the same shapes and close to the same
+  // tolerance in the same soil movement), or null.
+  const std::vector<std::array<double, 6>>* heads_at_DV(const CapIterationState& at) const {
+    if (!cur.closed || !stands_at_DV()) return nullptr;
+    if (!same_bits(&cur.tolpile, &at.tolpile, 1) || !same_bits(&cur.tcursm, &at.tcursm, 1)) return nullptr;
+    return &cur.heads;
   }
   // The tangent of an embedded cap's passive force, by central differences of the force at
   // the cap over the steps of the pile-head tangent: the block is taken from the rows'

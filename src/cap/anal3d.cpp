@@ -5,9 +5,12 @@
 // model.
 #include "cap/anal3d.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cap/capframe.h"
 #include "cap/cappasv.h"
@@ -79,6 +82,11 @@ void plate_analysis(Model& m, Vec6& loads, int& status) {
 // (the passive force or the soil springs of an embedded cap).
 struct State3d : CapState<6> {
   Vec6 FCAP;
+  // Each row's head force of its force sum (ROWFH), and the pile tolerance and the soil
+  // movement's load factor its pile solutions took: the tangent at its displacement starts
+  // from them.
+  std::vector<std::array<double, 6>> heads;
+  double tolpile = 0.0, tcursm = 0.0;
 };
 
 // The parts of the 3-D analysis in the cap frame.
@@ -146,6 +154,9 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     if (!state_of(D, at)) return false;
     if (m.IREDFAC > 0) note_direction(D);
     if (!captured_sum(m, status, [&] { FVEC(m, at, S.RV, D, status, S.word); })) return false;
+    S.heads.assign(m.ROWFH.begin(), m.ROWFH.begin() + std::min<std::ptrdiff_t>(m.NROW + 1, std::ssize(m.ROWFH)));
+    S.tolpile = at.tolpile;
+    S.tcursm = at.tcursm;
     S.closed = S.word.istate != 1;
     ROWMAGS(m, S.rows, S.closure, S.bound);
     S.FCAP.fill(0.0);
@@ -220,7 +231,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     CapIterationState at;
     if (!state_of(DV, at)) return Go::kEnded;
     PileWord word;
-    STIFF(m, at, SS, DV, status, word);
+    STIFF(m, at, SS, DV, status, word, heads_at_DV(at));
     if (status != 0) return Go::kEnded;
     if (cap_reaction) {
       Mat6 KCAP;
@@ -235,6 +246,16 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     if (tangent_fails(word)) return Go::kFailed;
     trace_head();
     return Go::kNext;
+  }
+
+  // The rows' head forces of the state at DV, which the pile-head tangents there would
+  // solve again (their pile solutions start from the same shapes, close to the same
+  // tolerance in the same soil movement), or null: where the group factors follow the cap
+  // movement, the state's were weighed by the iteration as it stood when it was evaluated.
+  const std::vector<std::array<double, 6>>* heads_at_DV(const CapIterationState& at) const {
+    if (m.IREDFAC > 0 || !cur.closed || !stands_at_DV()) return nullptr;
+    if (!same_bits(&cur.tolpile, &at.tolpile, 1) || !same_bits(&cur.tcursm, &at.tcursm, 1)) return nullptr;
+    return &cur.heads;
   }
 
   bool solve() {

@@ -45,6 +45,7 @@
 #include "model/status.h"
 #include "pile/matinv.h"
 #include "report/captables.h"
+#include "soil_py/pycurve.h"
 #include "stiffness/estrec.h"
 #include "stiffness/tgtfact.h"
 
@@ -728,6 +729,11 @@ struct CapFrame {
   // The lines its pile solutions raise are held: written when the tangent ends the analysis,
   // to the run log when a pile solution did not close, dropped otherwise.
   Go tangent_at_DV() {
+    if (tangent_kept.serves(*this)) {
+      trace_head();
+      SS = tangent_kept.SS;
+      return Go::kNext;
+    }
     Notes notes;
     Go g;
     {
@@ -739,8 +745,57 @@ struct CapFrame {
     else if (g == Go::kFailed)
       write_notes(m, notes, TO_RUNLOG);
     if (g == Go::kFailed) return ended(AttemptEnd::kPilesOpen);
+    if (g == Go::kNext && KITER == 1) tangent_kept.keep(*this);
     return g;
   }
+
+  // The last tangent taken at DV and what it was taken from. A tangent is a function of the
+  // displacement, the shapes the pile solutions start from, the tolerance they close to, the
+  // soil movement's load factor and the rows' group factors, and of nothing the step's load
+  // changes: the attempt retried at a smaller load after one that failed stands, at its
+  // first iteration, where the one before stood, and takes that one's first tangent (a pile
+  // solution and a step up and down along each freedom of every row's head) as it was.
+  // Where the group factors follow the cap movement (IREDFAC above 0) the direction of the
+  // load weighs them: every tangent is taken anew.
+  struct KeptTangent {
+    bool valid = false;
+    Vec dv{};
+    Mat SS{};
+    double tolpile = 0.0, tcursm = 0.0;
+    bool fall = false;
+    PileShapes start;
+    std::vector<double> pmult, ymult;  // rows 1..NROW
+
+    // Whether the tangent kept is the one the frame f would take at its DV, bit for bit.
+    bool serves(const CapFrame& f) const {
+      const Model& m = f.m;
+      if (!valid || m.IREDFAC > 0 || fall != f.it.fall) return false;
+      if (!same_bits(dv.data(), f.DV.data(), n) || !same_bits(&tolpile, &f.it.tolpile, 1)) return false;
+      if (m.NSMPT > 0 && !same_bits(&tcursm, &f.it.tcursm, 1)) return false;
+      if (!same_factors(m, pmult, *f.it.pmult) || !same_factors(m, ymult, *f.it.ymult)) return false;
+      return same_shapes(start, *f.it.start);
+    }
+    void keep(const CapFrame& f) {
+      valid = f.m.IREDFAC <= 0 && f.it.start && f.it.pmult && f.it.ymult;
+      if (!valid) return;
+      dv = f.DV;
+      SS = f.SS;
+      tolpile = f.it.tolpile;
+      tcursm = f.it.tcursm;
+      fall = f.it.fall;
+      if (!same_shapes(start, *f.it.start)) start = *f.it.start;
+      pmult.assign(&(*f.it.pmult)(1), &(*f.it.pmult)(1) + f.m.NROW);
+      ymult.assign(&(*f.it.ymult)(1), &(*f.it.ymult)(1) + f.m.NROW);
+    }
+    static bool same_factors(const Model& m, const std::vector<double>& a, const Arr1<double, MAXROWP>& b) {
+      return int(a.size()) == m.NROW && (m.NROW == 0 || same_bits(a.data(), &b(1), m.NROW));
+    }
+    static bool same_shapes(const PileShapes& a, const PileShapes& b) {
+      return a.rows == b.rows && a.len == b.len && a.y.size() == b.y.size() && a.z.size() == b.z.size() &&
+             same_bits(a.y.data(), b.y.data(), int(a.y.size())) && same_bits(a.z.data(), b.z.data(), int(a.z.size()));
+    }
+  };
+  KeptTangent tangent_kept;
 
   // The end of an iteration, by the one rule (attempt_end): `no_descent` when no search found
   // a step, cur the state at DV; otherwise cur the state the step reached.

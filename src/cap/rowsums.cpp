@@ -24,6 +24,7 @@ std::vector<PilefScratch>& size_row_work(Model& m, int nthr) {
   const std::size_t n = std::size_t(m.NROW) + 1;
   if (m.ROWCAP.size() < n) m.ROWCAP.resize(n);
   if (m.ROWF.size() < n) m.ROWF.resize(n);
+  if (m.ROWFH.size() < n) m.ROWFH.resize(n);
   if (m.ROWNZ.size() < n) m.ROWNZ.resize(n);
   if (m.ROWNB.size() < n) m.ROWNB.resize(n);
   if (m.ROWK.size() < n) m.ROWK.resize(n);
@@ -99,6 +100,7 @@ void FVEC(Model& m, const CapIterationState& cs, Vec6& F, const Vec6& U, int& st
     PILEF(m, cs, g, f, u, st, ps);
     if (st == 0) {
       keep_row_shape(m, g, ps.llp.y, &ps.llp.z);
+      std::copy(f.data(), f.data() + 6, m.ROWFH[std::size_t(g)].begin());
       MATVEC6(fo, Ht, f);
       for (int i = 0; i < 6; ++i) {
         out[std::size_t(i)] = fo(i + 1);
@@ -135,17 +137,21 @@ void ROWMAGS(const Model& m, Vec6& A, Vec6& E, Vec6& B) {
     }
 }
 
-void STIFF(Model& m, const CapIterationState& cs, Mat6& K, const Vec6& U, int& status, PileWord& word) {
+void STIFF(Model& m, const CapIterationState& cs, Mat6& K, const Vec6& U, int& status, PileWord& word,
+           const std::vector<std::array<double, 6>>* heads) {
   const int nthr = row_loop_threads(m);
   const double t0 = platform::wall_seconds();
   const int nrow = m.NROW;
-  row_loop(m, nthr, U, [&m, &cs](int g, PilefScratch& ps, RowCapture& cap, const Mat6& Ht, const Mat6& H,
-                            const Vec6& u) {
+  if (heads && heads->size() < std::size_t(nrow) + 1) heads = nullptr;
+  row_loop(m, nthr, U, [&m, &cs, heads](int g, PilefScratch& ps, RowCapture& cap, const Mat6& Ht, const Mat6& H,
+                                    const Vec6& u) {
     std::array<double, 36>& out = m.ROWK[std::size_t(g)];
     out.fill(0.0);
     Mat6 k;
     int st = 0;
-    PILESTIF(m, cs, g, k, u, st, ps);
+    Vec6 f0;
+    if (heads) std::copy((*heads)[std::size_t(g)].begin(), (*heads)[std::size_t(g)].end(), f0.data());
+    PILESTIF(m, cs, g, k, u, st, ps, heads ? &f0 : nullptr);
     cap.status = st;
     TRIPLE6(out.data(), Ht.data(), k.data(), H.data());  // Ht k H
   });

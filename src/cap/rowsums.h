@@ -3,6 +3,7 @@
 // (STIFF); and the thread counts of these row loops.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "model/iterstate.h"
@@ -12,7 +13,7 @@
 namespace torva {
 
 // F: the sum of the forces that the pile rows exert on the cap at its origin, global
-// axes, for the cap displacement U. Every row is evaluated (in parallel); a row whose
+// axes, for the cap displacement U; each row's force at its head, its own axes, in ROWFH. Every row is evaluated (in parallel); a row whose
 // evaluation fails adds nothing and its status (that of the lowest-numbered failing row)
 // is returned. The rows' warnings reach their files in row order after the loop; the
 // rows' pile-state words and warning counts are taken into `word` (the model's are not
@@ -42,8 +43,11 @@ int analysis_threads(const Model& m);
 int row_loop_threads(Model& m);
 
 // K: the sum of the rows' tangent stiffnesses at the cap origin (every row is added), each
-// pile solution at the state cs of U (as FVEC's), the rows' word into `word`.
-void STIFF(Model& m, const CapIterationState& cs, Mat6& K, const Vec6& U, int& status, PileWord& word);
+// pile solution at the state cs of U (as FVEC's), the rows' word into `word`. `heads` (null:
+// none) holds each row's head force (ROWFH) of the force sum at U in the state cs, whose
+// pile solutions the tangent's at U would repeat.
+void STIFF(Model& m, const CapIterationState& cs, Mat6& K, const Vec6& U, int& status, PileWord& word,
+           const std::vector<std::array<double, 6>>* heads = nullptr);
 
 // Row g's closed shape of a force sum (y; z in 3-D, none in 2-D) into its own slice of the
 // model's ROWSHAPE, which a cap iteration takes into the state it evaluates.

@@ -4,6 +4,7 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "cap/cappasv.h"
@@ -79,7 +80,7 @@ void PILEH2D(Model& m, const CapIterationState& cs, int g, Vec3& w, const Vec3& 
 }
 
 void PILEF2D(Model& m, const CapIterationState& cs, int g, Vec3& r, const Vec3& U, int& status,
-             Pile2dScratch& s) {
+             Pile2dScratch& s, Vec3* head) {
   r.fill(0.0);
   Mat3 B, A;
   ROWTRANS2D(m, g, B, A);
@@ -87,6 +88,7 @@ void PILEF2D(Model& m, const CapIterationState& cs, int g, Vec3& r, const Vec3& 
   MATVEC3(h, B, U);
   PILEH2D(m, cs, g, w, h, status, s);
   if (status != 0) return;
+  if (head) *head = w;
   MATVEC3(r, A, w);
 }
 
@@ -123,6 +125,7 @@ void FVEC2D(Model& m, const CapIterationState& cs, Vec3& F, const Vec3& U, int& 
   const double t0 = platform::wall_seconds();
   Fvec2dWork& w = work(m, nthr < 1 ? 1 : nthr);
   const Vec3 Uc = U;
+  if (m.ROWFH.size() < std::size_t(m.NROW) + 1) m.ROWFH.resize(std::size_t(m.NROW) + 1);
   row_loop2d(m, nthr, status, word, [&](int g, Pile2dScratch& s) {
     std::array<double, 3>& out = w.force[std::size_t(g)];
     std::array<double, 3>& err = w.closure[std::size_t(g)];
@@ -130,11 +133,12 @@ void FVEC2D(Model& m, const CapIterationState& cs, Vec3& F, const Vec3& U, int& 
     out.fill(0.0);
     err.fill(0.0);
     most.fill(0.0);
-    Vec3 r;
+    Vec3 r, wh;
     int st = 0;
-    PILEF2D(m, cs, g, r, Uc, st, s);
+    PILEF2D(m, cs, g, r, Uc, st, s, &wh);
     if (st == 0) {
       keep_row_shape(m, g, s.llp.y, nullptr);
+      std::copy(wh.data(), wh.data() + 3, m.ROWFH[std::size_t(g)].begin());
       Mat3 B, A;
       ROWTRANS2D(m, g, B, A);
       for (int i = 0; i < 3; ++i) {
@@ -155,11 +159,13 @@ void FVEC2D(Model& m, const CapIterationState& cs, Vec3& F, const Vec3& U, int& 
     m.TPRT += platform::wall_seconds() - t0;
 }
 
-void STIFF2D(Model& m, const CapIterationState& cs, Mat3& K, const Vec3& U, int& status, PileWord& word) {
+void STIFF2D(Model& m, const CapIterationState& cs, Mat3& K, const Vec3& U, int& status, PileWord& word,
+             const std::vector<std::array<double, 6>>* heads) {
   const int nthr = row_loop_threads(m);
   const double t0 = platform::wall_seconds();
   Fvec2dWork& w = work(m, nthr < 1 ? 1 : nthr);
   const Vec3 Uc = U;
+  if (heads && heads->size() < std::size_t(m.NROW) + 1) heads = nullptr;
   row_loop2d(m, nthr, status, word, [&](int g, Pile2dScratch& s) {
     std::array<double, 9>& out = w.tangent[std::size_t(g)];
     out.fill(0.0);
@@ -168,9 +174,11 @@ void STIFF2D(Model& m, const CapIterationState& cs, Mat3& K, const Vec3& U, int&
     Vec3 h;
     MATVEC3(h, B, Uc);
     // The head's axial and lateral movements are translations, its rotation the third.
-    const int st = head_tangent<3>(m, cs.tolpile, 2, k, h, [&](Vec3& F, const Vec3& hw, int& sw) {
-      PILEH2D(m, cs, g, F, hw, sw, s);
-    });
+    Vec3 h0;
+    if (heads) std::copy((*heads)[std::size_t(g)].begin(), (*heads)[std::size_t(g)].begin() + 3, h0.data());
+    const int st = head_tangent<3>(
+        m, cs.tolpile, 2, k, h, [&](Vec3& F, const Vec3& hw, int& sw) { PILEH2D(m, cs, g, F, hw, sw, s); },
+        heads ? &h0 : nullptr);
     // A k B.
     for (int i = 1; i <= 3; ++i)
       for (int j = 1; j <= 3; ++j) {

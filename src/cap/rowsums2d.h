@@ -44,9 +44,10 @@ void PILEH2D(Model& m, const CapIterationState& cs, int g, Vec3& w, const Vec3& 
              Pile2dScratch& s);
 
 // Reactions of one row of NPILE piles at the cap origin for the cap displacement U; the
-// row's own outcome in `status` (0, or the failing step's code with r = 0).
+// row's own outcome in `status` (0, or the failing step's code with r = 0); `head` (null:
+// none) receives the row's forces at its head (PILEH2D's w).
 void PILEF2D(Model& m, const CapIterationState& cs, int g, Vec3& r, const Vec3& U, int& status,
-             Pile2dScratch& s);
+             Pile2dScratch& s, Vec3* head = nullptr);
 
 // F: the sum over rows 1..NROW of the pile-head reactions at the cap origin for the cap
 // displacement U. The rows are evaluated in parallel; the sum is taken in row order
@@ -55,7 +56,7 @@ void PILEF2D(Model& m, const CapIterationState& cs, int g, Vec3& r, const Vec3& 
 // rows' warnings reach their files in row order after the loop, and their pile-state
 // words and warning counts are taken into `word` (the model's are not written). Every pile
 // solution closes to cs.tolpile and reads the passive deflection cs.capuh (that of U: see
-// state_at).
+// state_at). Each row's forces at its head (PILEH2D's w) go to ROWFH.
 void FVEC2D(Model& m, const CapIterationState& cs, Vec3& F, const Vec3& U, int& status, PileWord& word);
 // The same outside a cap iteration (single_state: the tolerance of the last answer, the
 // passive deflection of U), the rows' word taken into the model's (put_word).
@@ -63,8 +64,11 @@ void FVEC2D(Model& m, Vec3& F, const Vec3& U, int& status);
 
 // K: the sum over the rows of their tangent stiffnesses at the cap origin for the cap
 // displacement U, A k B of each row's head tangent k (head_tangent over PILEH2D); rows in
-// parallel, summed in row order, warnings, status and state as in FVEC2D.
-void STIFF2D(Model& m, const CapIterationState& cs, Mat3& K, const Vec3& U, int& status, PileWord& word);
+// parallel, summed in row order, warnings, status and state as in FVEC2D. `heads` (null:
+// none) holds each row's head forces (ROWFH) of the force sum at U in the state cs, whose
+// pile solutions the tangent's at U would repeat.
+void STIFF2D(Model& m, const CapIterationState& cs, Mat3& K, const Vec3& U, int& status, PileWord& word,
+             const std::vector<std::array<double, 6>>* heads = nullptr);
 
 // A: per component, the sum over the rows of the magnitudes of their reactions at the
 // origin in the last FVEC2D; E: the sum of what their pile closures leave in them; B: what

@@ -46,9 +46,11 @@ inline bool tangent_swamped(double fp, double f0, double fm) {
 // is wider. Curves without an initial slope are linear below the fine step
 // (py_linear_step), so a pile at rest does not look swamped: its response kinks there by
 // far less than the factor. Not symmetrised. Returns the first failing evaluation's status
-// (0 when all succeeded); a failed evaluation contributes what eval left in F.
+// (0 when all succeeded); a failed evaluation contributes what eval left in F. `at` (null:
+// none) is the response at U where a solution from the same start has already given it (the
+// state the iteration stands at): it is not solved again.
 template <int n, class Vec, class Mat, class Eval>
-int head_tangent(const Model& m, double tol, int nt, Mat& K, const Vec& U, Eval&& eval) {
+int head_tangent(const Model& m, double tol, int nt, Mat& K, const Vec& U, Eval&& eval, const Vec* at = nullptr) {
   const DifferenceSteps steps = difference_steps(m);
   // The wider steps of a swamped column: a translation of kSwampedStepTolerances pile
   // tolerances and a rotation in the same ratio to it as the steps above.
@@ -63,7 +65,10 @@ int head_tangent(const Model& m, double tol, int nt, Mat& K, const Vec& U, Eval&
   };
 
   Vec F0;
-  evaluate(F0, U);
+  if (at)
+    F0 = *at;
+  else
+    evaluate(F0, U);
   difference_quotients<n>(U, nt, steps, CentralDifferences{}, evaluate, K,
                         [&](int j, double h, const Vec& Fp, const Vec& Fm) {
                           const double wide = j <= nt ? wide_t : wide_t * (PSTIF_STEP_R / steps.t);
@@ -75,8 +80,9 @@ int head_tangent(const Model& m, double tol, int nt, Mat& K, const Vec& U, Eval&
 // K(i, j): change of head force i per unit head displacement j of pile row g, both in
 // global axes, at the head displacement U (head_tangent over the row's pile evaluation,
 // translations then rotations). `status` is the first failing evaluation's code (0 when
-// all succeeded); a failed evaluation contributes zero forces.
+// all succeeded); a failed evaluation contributes zero forces. F0 (null: none) is the row's
+// head force at U in the state cs, already solved.
 void PILESTIF(Model& m, const CapIterationState& cs, int g, Mat6& K, const Vec6& U, int& status,
-              PilefScratch& s);
+              PilefScratch& s, const Vec6* F0 = nullptr);
 
 }  // namespace torva

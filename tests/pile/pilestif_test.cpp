@@ -2,7 +2,9 @@
 // stiffness of a long elastic pile on linear springs.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "pile/pilestif.h"
@@ -94,6 +96,33 @@ TEST_F(Pilestif, BatteredPileIsTheTurnedVerticalPile) {
       EXPECT_NEAR(Kb(i, j), want, 1e-5 * std::sqrt(std::abs(Kv(i, i) * Kv(j, j))) + 1e-3)
           << i << "," << j;
     }
+}
+
+// The response at the head movement itself, given as the force the state there already
+// solved, is the one the tangent would solve: the same matrix to the bit, one pile solution
+// fewer.
+TEST_F(Pilestif, ResponseGivenAtTheMovementIsNotSolvedAgain) {
+  Vec6 U;
+  U(1) = 0.01, U(2) = 0.2, U(3) = -0.1, U(4) = 1.0e-4, U(5) = 2.0e-3, U(6) = -1.0e-3;
+  int calls = 0;
+  const CapIterationState cs = model_state(*m);
+  const auto eval = [&](Vec6& F, const Vec6& w, int& st) {
+    ++calls;
+    PILEF(*m, cs, 1, F, w, st, *s);
+  };
+  Mat6 K, Kat;
+  const int st = head_tangent<6>(*m, cs.tolpile, 3, K, U, eval);
+  ASSERT_EQ(st, 0);
+  const int solved = calls;
+  Vec6 F0;
+  int st0 = 0;
+  PILEF(*m, cs, 1, F0, U, st0, *s);
+  ASSERT_EQ(st0, 0);
+  calls = 0;
+  EXPECT_EQ(head_tangent<6>(*m, cs.tolpile, 3, Kat, U, eval, &F0), 0);
+  EXPECT_EQ(calls, solved - 1);
+  for (int i = 1; i <= 6; ++i)
+    for (int j = 1; j <= 6; ++j) EXPECT_EQ(std::bit_cast<std::uint64_t>(Kat(i, j)), std::bit_cast<std::uint64_t>(K(i, j))) << i << "," << j;
 }
 
 TEST_F(Pilestif, FailingEvaluationsLeaveTheirCodeAndZeroForces) {
