@@ -754,7 +754,9 @@ struct CapFrame {
   // soil movement's load factor and the rows' group factors, and of nothing the step's load
   // changes: the attempt retried at a smaller load after one that failed stands, at its
   // first iteration, where the one before stood, and takes that one's first tangent (a pile
-  // solution and a step up and down along each freedom of every row's head) as it was.
+  // solution and a step up and down along each freedom of every row's head) as it was. The
+  // shapes count with the load factor of their state and whether the pile solutions hold the
+  // springs before their peak there.
   // Where the group factors follow the cap movement (IREDFAC above 0) the direction of the
   // load weighs them: every tangent is taken anew.
   struct KeptTangent {
@@ -762,14 +764,14 @@ struct CapFrame {
     Vec dv{};
     Mat SS{};
     double tolpile = 0.0, tcursm = 0.0;
-    bool fall = false;
+    bool fall = false, hold = false;
     PileShapes start;
     std::vector<double> pmult, ymult;  // rows 1..NROW
 
     // Whether the tangent kept is the one the frame f would take at its DV, bit for bit.
     bool serves(const CapFrame& f) const {
       const Model& m = f.m;
-      if (!valid || m.IREDFAC > 0 || fall != f.it.fall) return false;
+      if (!valid || m.IREDFAC > 0 || fall != f.it.fall || hold != f.it.hold) return false;
       if (!same_bits(dv.data(), f.DV.data(), n) || !same_bits(&tolpile, &f.it.tolpile, 1)) return false;
       if (m.NSMPT > 0 && !same_bits(&tcursm, &f.it.tcursm, 1)) return false;
       if (!same_factors(m, pmult, *f.it.pmult) || !same_factors(m, ymult, *f.it.ymult)) return false;
@@ -783,6 +785,7 @@ struct CapFrame {
       tolpile = f.it.tolpile;
       tcursm = f.it.tcursm;
       fall = f.it.fall;
+      hold = f.it.hold;
       if (!same_shapes(start, *f.it.start)) start = *f.it.start;
       pmult.assign(&(*f.it.pmult)(1), &(*f.it.pmult)(1) + f.m.NROW);
       ymult.assign(&(*f.it.ymult)(1), &(*f.it.ymult)(1) + f.m.NROW);
@@ -791,7 +794,8 @@ struct CapFrame {
       return int(a.size()) == m.NROW && (m.NROW == 0 || same_bits(a.data(), &b(1), m.NROW));
     }
     static bool same_shapes(const PileShapes& a, const PileShapes& b) {
-      return a.rows == b.rows && a.len == b.len && a.y.size() == b.y.size() && a.z.size() == b.z.size() &&
+      return a.rows == b.rows && a.len == b.len && same_bits(&a.t, &b.t, 1) && a.y.size() == b.y.size() &&
+             a.z.size() == b.z.size() &&
              same_bits(a.y.data(), b.y.data(), int(a.y.size())) && same_bits(a.z.data(), b.z.data(), int(a.z.size()));
     }
   };
