@@ -770,11 +770,11 @@ struct CapFrame {
 
     // Whether the tangent kept is the one the frame f would take at its DV, bit for bit.
     bool serves(const CapFrame& f) const {
-      const Model& m = f.m;
-      if (!valid || m.IREDFAC > 0 || fall != f.it.fall || hold != f.it.hold) return false;
+      const Model& fm = f.m;
+      if (!valid || fm.IREDFAC > 0 || fall != f.it.fall || hold != f.it.hold) return false;
       if (!same_bits(dv.data(), f.DV.data(), n) || !same_bits(&tolpile, &f.it.tolpile, 1)) return false;
-      if (m.NSMPT > 0 && !same_bits(&tcursm, &f.it.tcursm, 1)) return false;
-      if (!same_factors(m, pmult, *f.it.pmult) || !same_factors(m, ymult, *f.it.ymult)) return false;
+      if (fm.NSMPT > 0 && !same_bits(&tcursm, &f.it.tcursm, 1)) return false;
+      if (!same_factors(fm, pmult, *f.it.pmult) || !same_factors(fm, ymult, *f.it.ymult)) return false;
       return same_shapes(start, *f.it.start);
     }
     void keep(const CapFrame& f) {
