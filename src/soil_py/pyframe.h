@@ -279,7 +279,10 @@ struct PyCrit {
   }
   // Whether the curve can fall past a peak: a criterion that sets it gives
   //   double most_below(double u) const;   the most of the unfactored curve from 0 to u
+  // and, where it depends on the node's constants, whether this node's curve can fall at all
+  // (one that cannot has no most to give: its value at the deflection is the most).
   static constexpr bool kFalls = false;
+  bool can_fall() const { return true; }
   void begin_pass() {}
   void pusum(const PyNode&) {}
   void resist(const PyNode& nd, double y, double& pc, double& es) {

@@ -120,6 +120,7 @@ void py_replay_most(const Model& m, const PyKept& kept, int L, const NodeArr& y,
     const PyNode& nd = *reinterpret_cast<const PyNode*>(kn.frame);
     if (!nd.analysis || nd.capw) continue;
     const C& cur = *reinterpret_cast<const C*>(kn.state);
+    if (!cur.can_fall()) continue;
     const int n = st.n;
     const double msm = relative ? std::sqrt(smy(n) * smy(n) + smz(n) * smz(n)) : 0.0;
     const double yv = relative ? std::abs(y(n) - msm) : std::abs(y(n));
@@ -400,7 +401,7 @@ inline void node_points(Model& m, C& c, C& cur, const PyNode& nd, const NodeArr&
     if (nd.capw) cur.cap_store(nd, yv, pc);
     Es(n) = es;
     if constexpr (C::kFalls) {
-      if (nd.analysis && !nd.capw && py_most_out && yv >= py_linear_step(m)) {
+      if (nd.analysis && !nd.capw && py_most_out && yv >= py_linear_step(m) && cur.can_fall()) {
         const double s = y_stretch(nd.ymult, nd);
         double most = cur.most_below(s == 1.0 ? yv : yv / s) * nd.pmult;
         if (nd.modset) most *= nd.pf;

@@ -81,6 +81,7 @@ struct Silt : PyCrit<Silt, 7, PYSILT> {
   // The line from pm at ym to pu at yu falls when pm lies above pu; the initial line k x y
   // may cap the curve past ym, moving its peak to where the two meet.
   static constexpr bool kFalls = true;
+  bool can_fall() const { return !lines; }
   double most_below(double u) const {
     if (lines) return curve(u);
     const double b[] = {ym, yu};

@@ -70,6 +70,7 @@ struct SoftClayCurve : PyCrit<SoftClayCurve<CODE, ROUTINE>, CODE, ROUTINE> {
   // Under cyclic loading the curve drops past 3 y50 (0.72 pu against the cube root's
   // 0.7211 pu there) and falls on to 15 y50 above the transition depth.
   static constexpr bool kFalls = true;
+  bool can_fall() const { return cyclic(); }
   double most_below(double u) const {
     if (!cyclic()) return curve(u);
     const double b[] = {3.0 * y50, 15.0 * y50};
