@@ -38,7 +38,6 @@ struct CAP3DWORK {
   std::vector<RowCapture> ROWCAP;            // warnings, status and state of each row
   std::vector<std::array<double, 6>> ROWF;   // row force at the cap origin
   std::vector<std::array<double, 6>> ROWNZ;  // what the row's pile closures leave in ROWF
-  std::vector<std::array<double, 6>> ROWNB;  // what they could leave at most per unit of TOLPILE
   std::vector<std::array<double, 36>> ROWK;  // row stiffness at the cap origin
   // Working storage of the pile solutions, one per thread, sized once per run by the
   // pile-row loops (held type-erased: the model does not depend on the pile solution).
