@@ -826,7 +826,8 @@ TEST(StepsBelowFacmin, TheOverloadedGroupReachesTheSameLoadAtEveryStep) {
 // at FACINC 0.1 too, through steps down to 0.0016 about 55 % of the movement (it stopped at
 // 55.00 %, its steps of 0.0125 stalling on the falling curves). At FACINC 0.05 and 0.02 the
 // iteration of a step cycled until its limit where the step could halve no further (it
-// stopped at 90.00 % and 11.00 %): the step is taken across the factor that failed.
+// stopped at 90.00 % and 11.00 %): the step is taken across the factor that failed,
+// and the run log says so under the iteration's lines.
 TEST(StepsBelowFacmin, AMovementOverVuggyLimestoneCompletesAtSmallSteps) {
   const std::string model = read_cap_data("vuggy_move_red1_2x2_si.dat");
   for (const char* step : {"1.0", "0.25", "0.1", "0.05", "0.02"}) {
@@ -836,6 +837,10 @@ TEST(StepsBelowFacmin, AMovementOverVuggyLimestoneCompletesAtSmallSteps) {
     ASSERT_EQ(r.size(), 1u);
     EXPECT_NEAR(r[0].DV(2), 6.98760e-4, 1.0e-8);
     EXPECT_NEAR(r[0].DV(3), 5.14006e-3, 1.0e-8);
+    const bool across = std::string(step) == "0.05" || std::string(step) == "0.02";
+    EXPECT_EQ(testing::lines_matching(dir.read("case.log"), " {19}- NO SMALLER STEP: THE STEP TO  0\\.[0-9]{6} IS "
+                                                             "TAKEN ACROSS THE FACTOR THAT FAILED") > 0,
+              across);
   }
 }
 
