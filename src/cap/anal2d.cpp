@@ -159,7 +159,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     S.tolpile = at.tolpile;
     S.tcursm = at.tcursm;
     S.closed = S.word.istate != 1;
-    ROWMAGS2D(m, S.rows, S.closure, S.bound);
+    ROWMAGS2D(m, S.rows, S.closure);
     S.load = applied;
     S.FPASV.fill(0.0);
     if (passive_block(m)) {
@@ -348,7 +348,7 @@ struct Cap2d : CapFrame<Cap2d, State2d, 3, 2> {
     if (!pile_pass(1, rv)) return false;
     Vec3 fp;
     fp.fill(0.0);
-    ROWMAGS2D(m, p.rows, p.closure, p.bound);
+    ROWMAGS2D(m, p.rows, p.closure);
     if (passive_block(m)) pasvconv.load(DV(2), fp, band);
     for (int i = 1; i <= 3; ++i) {
       p.carried(i) = rv(i) - fp(i);

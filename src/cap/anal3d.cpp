@@ -158,7 +158,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     S.tolpile = at.tolpile;
     S.tcursm = at.tcursm;
     S.closed = S.word.istate != 1;
-    ROWMAGS(m, S.rows, S.closure, S.bound);
+    ROWMAGS(m, S.rows, S.closure);
     S.FCAP.fill(0.0);
     if (S.closed && cap_reaction) {
       if (m.ICAPSPR == 0)
@@ -431,7 +431,7 @@ struct Cap3d : CapFrame<Cap3d, State3d, 6, 3> {
     if (m.IPRTOPT > 0) table_m_heading(m);
     Vec6 rv;
     if (!pile_pass(1, rv)) return false;
-    ROWMAGS(m, p.rows, p.closure, p.bound);
+    ROWMAGS(m, p.rows, p.closure);
     for (int i = 1; i <= 6; ++i) {
       p.carried(i) = -(rv(i) + FCAPCONV(i));
       p.rows(i) += std::fabs(FCAPCONV(i));

@@ -53,7 +53,6 @@ void CapFrame<A, State, n, nt>::close(Vec& FVLAST, Vec& DVLAST) {
     p.carried = kept.carried;
     p.rows = kept.rows;
     p.closure = kept.closure;
-    p.bound = kept.bound;
   } else if (!full_output(p)) {
     return;
   }

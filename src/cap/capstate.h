@@ -20,12 +20,12 @@ enum class Go {
 
 // The state at a cap displacement: the pile-row sum RV, what the piles and the cap's own soil
 // carry at the origin (in the sense of the load; the residual DFV is the difference of the
-// two, with the sign each analysis's tangent takes), the sums of the rows' force magnitudes,
-// of what their closures leave in them and of what the closures could leave at most per unit
-// of the pile tolerance, the residual's size, and whether every pile solution closed.
+// two, with the sign each analysis's tangent takes), the sums of the rows' force magnitudes
+// and of what their closures leave in them, the residual's size, and whether every pile
+// solution closed.
 template <int n>
 struct CapState {
-  Arr1<double, n> RV, carried, DFV, rows, closure, bound;
+  Arr1<double, n> RV, carried, DFV, rows, closure;
   double phi = 0.0;
   bool closed = true;
   // The lines its evaluation raised (held back: see CapFrame::eval), and the pile-state word
@@ -39,11 +39,11 @@ struct CapState {
 
 // A state as it is reported: the load it is given (the load reached; for a case given at a
 // point, the given point loads moved to the origin), what the piles and the cap's own soil
-// carry there, and the sums of the rows' force magnitudes, of what their pile closures
-// leave in them and of what the closures could leave at most per unit of the pile tolerance.
+// carry there, and the sums of the rows' force magnitudes and of what their pile closures
+// leave in them.
 template <int n>
 struct Printed {
-  Arr1<double, n> given, carried, rows, closure, bound;
+  Arr1<double, n> given, carried, rows, closure;
 };
 
 // The convergence measures of a vector of cap movements, by the model's size.

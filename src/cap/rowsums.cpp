@@ -26,7 +26,6 @@ std::vector<PilefScratch>& size_row_work(Model& m, int nthr) {
   if (m.ROWF.size() < n) m.ROWF.resize(n);
   if (m.ROWFH.size() < n) m.ROWFH.resize(n);
   if (m.ROWNZ.size() < n) m.ROWNZ.resize(n);
-  if (m.ROWNB.size() < n) m.ROWNB.resize(n);
   if (m.ROWK.size() < n) m.ROWK.resize(n);
   if (!m.PSCRATCH || m.NPSCRATCH < nthr) {
     m.PSCRATCH = std::make_shared<std::vector<PilefScratch>>(std::size_t(nthr));
@@ -91,10 +90,8 @@ void FVEC(Model& m, const CapIterationState& cs, Vec6& F, const Vec6& U, int& st
                             const Vec6& u) {
     std::array<double, 6>& out = m.ROWF[std::size_t(g)];
     std::array<double, 6>& err = m.ROWNZ[std::size_t(g)];
-    std::array<double, 6>& most = m.ROWNB[std::size_t(g)];
     out.fill(0.0);
     err.fill(0.0);
-    most.fill(0.0);
     Vec6 f, fo;
     int st = 0;
     PILEF(m, cs, g, f, u, st, ps);
@@ -104,10 +101,7 @@ void FVEC(Model& m, const CapIterationState& cs, Vec6& F, const Vec6& U, int& st
       MATVEC6(fo, Ht, f);
       for (int i = 0; i < 6; ++i) {
         out[std::size_t(i)] = fo(i + 1);
-        for (int j = 0; j < 6; ++j) {
-          err[std::size_t(i)] += std::fabs(Ht(i + 1, j + 1)) * ps.closure(j + 1);
-          most[std::size_t(i)] += std::fabs(Ht(i + 1, j + 1)) * ps.bound(j + 1);
-        }
+        for (int j = 0; j < 6; ++j) err[std::size_t(i)] += std::fabs(Ht(i + 1, j + 1)) * ps.closure(j + 1);
       }
     } else {
       cap.status = st;
@@ -125,15 +119,13 @@ void FVEC(Model& m, Vec6& F, const Vec6& U, int& status) {
   put_word(m, word);
 }
 
-void ROWMAGS(const Model& m, Vec6& A, Vec6& E, Vec6& B) {
+void ROWMAGS(const Model& m, Vec6& A, Vec6& E) {
   A.fill(0.0);
   E.fill(0.0);
-  B.fill(0.0);
   for (int g = 1; g <= m.NROW && std::size_t(g) < m.ROWF.size(); ++g)
     for (int i = 1; i <= 6; ++i) {
       A(i) += std::fabs(m.ROWF[std::size_t(g)][std::size_t(i - 1)]);
       E(i) += m.ROWNZ[std::size_t(g)][std::size_t(i - 1)];
-      B(i) += m.ROWNB[std::size_t(g)][std::size_t(i - 1)];
     }
 }
 

@@ -25,9 +25,8 @@ void FVEC(Model& m, const CapIterationState& cs, Vec6& F, const Vec6& U, int& st
 void FVEC(Model& m, Vec6& F, const Vec6& U, int& status);
 
 // A: per component, the sum over the rows of the magnitudes of their forces at the origin
-// in the last FVEC; E: the sum of what their pile closures leave in those forces; B: what
-// the closures could leave at most per unit of the pile tolerance.
-void ROWMAGS(const Model& m, Vec6& A, Vec6& E, Vec6& B);
+// in the last FVEC; E: the sum of what their pile closures leave in those forces.
+void ROWMAGS(const Model& m, Vec6& A, Vec6& E);
 
 // The pile solutions of one row's tangent: at the movement, then a step up and down along
 // each freedom of the head (six in 3-D, three in 2-D).

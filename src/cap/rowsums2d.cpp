@@ -27,7 +27,6 @@ Fvec2dWork& work(Model& m, int nthr) {
   if (w.force.size() < rows) w.force.resize(rows);
   if (w.tangent.size() < rows) w.tangent.resize(rows);
   if (w.closure.size() < rows) w.closure.resize(rows);
-  if (w.bound.size() < rows) w.bound.resize(rows);
   while (w.scratch.size() < std::size_t(nthr)) w.scratch.push_back(std::make_unique<Pile2dScratch>());
   return w;
 }
@@ -54,7 +53,6 @@ void PILEH2D(Model& m, const CapIterationState& cs, int g, Vec3& w, const Vec3& 
              Pile2dScratch& s) {
   w.fill(0.0);
   s.closure.fill(0.0);
-  s.bound.fill(0.0);
   Mat3 B, A;
   ROWTRANS2D(m, g, B, A);
   // Each step reports into this evaluation's own word; a failed step ends the row.
@@ -75,8 +73,6 @@ void PILEH2D(Model& m, const CapIterationState& cs, int g, Vec3& w, const Vec3& 
   w(3) = m.NPILE(g) * M;
   s.closure(2) = m.NPILE(g) * s.llp.cv;
   s.closure(3) = m.NPILE(g) * s.llp.cm;
-  s.bound(2) = m.NPILE(g) * s.llp.kv;
-  s.bound(3) = m.NPILE(g) * s.llp.km;
 }
 
 void PILEF2D(Model& m, const CapIterationState& cs, int g, Vec3& r, const Vec3& U, int& status,
@@ -129,10 +125,8 @@ void FVEC2D(Model& m, const CapIterationState& cs, Vec3& F, const Vec3& U, int& 
   row_loop2d(m, nthr, status, word, [&](int g, Pile2dScratch& s) {
     std::array<double, 3>& out = w.force[std::size_t(g)];
     std::array<double, 3>& err = w.closure[std::size_t(g)];
-    std::array<double, 3>& most = w.bound[std::size_t(g)];
     out.fill(0.0);
     err.fill(0.0);
-    most.fill(0.0);
     Vec3 r, wh;
     int st = 0;
     PILEF2D(m, cs, g, r, Uc, st, s, &wh);
@@ -143,10 +137,7 @@ void FVEC2D(Model& m, const CapIterationState& cs, Vec3& F, const Vec3& U, int& 
       ROWTRANS2D(m, g, B, A);
       for (int i = 0; i < 3; ++i) {
         out[std::size_t(i)] = r(i + 1);
-        for (int j = 0; j < 3; ++j) {
-          err[std::size_t(i)] += std::fabs(A(i + 1, j + 1)) * s.closure(j + 1);
-          most[std::size_t(i)] += std::fabs(A(i + 1, j + 1)) * s.bound(j + 1);
-        }
+        for (int j = 0; j < 3; ++j) err[std::size_t(i)] += std::fabs(A(i + 1, j + 1)) * s.closure(j + 1);
       }
     }
     return st;
@@ -205,17 +196,15 @@ void FVEC2D(Model& m, Vec3& F, const Vec3& U, int& status) {
   put_word(m, word);
 }
 
-void ROWMAGS2D(const Model& m, Vec3& A, Vec3& E, Vec3& B) {
+void ROWMAGS2D(const Model& m, Vec3& A, Vec3& E) {
   A.fill(0.0);
   E.fill(0.0);
-  B.fill(0.0);
   if (!m.FV2DWORK) return;
   const Fvec2dWork& w = *m.FV2DWORK;
   for (int g = 1; g <= m.NROW && std::size_t(g) < w.force.size(); ++g)
     for (int i = 1; i <= 3; ++i) {
       A(i) += std::fabs(w.force[std::size_t(g)][std::size_t(i - 1)]);
       E(i) += w.closure[std::size_t(g)][std::size_t(i - 1)];
-      B(i) += w.bound[std::size_t(g)][std::size_t(i - 1)];
     }
 }
 

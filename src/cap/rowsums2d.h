@@ -19,7 +19,6 @@ struct Pile2dScratch {
   Llp2dScratch llp;
   NodeVec MOV, FAX;
   Vec3 closure{};  // what the lateral closure leaves in the head forces (PILEH2D), by magnitude
-  Vec3 bound{};    // what it could leave at most per unit of the pile tolerance
 };
 
 struct Fvec2dWork {
@@ -27,7 +26,6 @@ struct Fvec2dWork {
   std::vector<std::array<double, 3>> force;   // each row's reaction at the cap origin
   std::vector<std::array<double, 9>> tangent; // each row's tangent at the cap origin
   std::vector<std::array<double, 3>> closure;  // what the row's pile closures leave in `force`
-  std::vector<std::array<double, 3>> bound;    // what they could leave at most per unit of TOLPILE
   std::vector<std::unique_ptr<Pile2dScratch>> scratch;  // one per thread
 };
 
@@ -38,8 +36,7 @@ void ROWTRANS2D(const Model& m, int g, Mat3& B, Mat3& A);
 // Head forces w of one row of NPILE piles (axial, lateral, moment, the row's NPILE times
 // one pile's) for the head displacement h (axial, lateral, rotation); the row's own
 // outcome in `status` (0, or the failing step's code with w = 0). s.closure holds, by
-// magnitude, what the lateral closure leaves in w, s.bound what it could leave at most per
-// unit of the pile tolerance.
+// magnitude, what the lateral closure leaves in w.
 void PILEH2D(Model& m, const CapIterationState& cs, int g, Vec3& w, const Vec3& h, int& status,
              Pile2dScratch& s);
 
@@ -71,8 +68,7 @@ void STIFF2D(Model& m, const CapIterationState& cs, Mat3& K, const Vec3& U, int&
              const std::vector<std::array<double, 6>>* heads = nullptr);
 
 // A: per component, the sum over the rows of the magnitudes of their reactions at the
-// origin in the last FVEC2D; E: the sum of what their pile closures leave in them; B: what
-// the closures could leave at most per unit of the pile tolerance.
-void ROWMAGS2D(const Model& m, Vec3& A, Vec3& E, Vec3& B);
+// origin in the last FVEC2D; E: the sum of what their pile closures leave in them.
+void ROWMAGS2D(const Model& m, Vec3& A, Vec3& E);
 
 }  // namespace torva

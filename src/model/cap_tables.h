@@ -39,7 +39,6 @@ struct CAP3DWORK {
   std::vector<std::array<double, 6>> ROWF;   // row force at the cap origin
   std::vector<std::array<double, 6>> ROWFH;  // row force at its head, the row's own axes
   std::vector<std::array<double, 6>> ROWNZ;  // what the row's pile closures leave in ROWF
-  std::vector<std::array<double, 6>> ROWNB;  // what they could leave at most per unit of TOLPILE
   std::vector<std::array<double, 36>> ROWK;  // row stiffness at the cap origin
   // Working storage of the pile solutions, one per thread, sized once per run by the
   // pile-row loops (held type-erased: the model does not depend on the pile solution).

@@ -259,7 +259,7 @@ void shape_forces(const Pile2d& p, double& V, double& M, Llp2dScratch& s) {
   // The shear at the head is the head's own lateral force; a one-sided difference of the
   // moments there misses the head node's share of the soil reaction.
   s.F(4) = V;
-  closure_error(N, h, s.Es, s.y, s.yold, s.cv, s.cm, s.kv, s.km);
+  closure_error(N, h, s.Es, s.y, s.yold, s.cv, s.cm);
 }
 
 // Stress and capacity ratios; a section without area or inertia adds no stress.

@@ -35,9 +35,8 @@ struct Llp2dScratch {
   PyKept kept;                  // curve constants of the row last evaluated (kept across calls)
   FallScratch fall;         // the check of springs on falling curves (output pass)
   int ns = 0;               // solves made by the last call
-  // What the closure of the last call leaves in its head shear and moment, and what a
-  // closure could leave at most per unit of the pile tolerance (closure_error).
-  double cv = 0.0, cm = 0.0, kv = 0.0, km = 0.0;
+  // What the closure of the last call leaves in its head shear and moment (closure_error).
+  double cv = 0.0, cm = 0.0;
 };
 
 // Lateral solution of row g for the lateral head deflection yt and the head rotation st

@@ -409,21 +409,16 @@ bool llp_closed(int N, double tol, const NodeVec& y, const NodeVec& yold) {
 }
 
 void closure_error(int N, double h, const NodeVec& Es, const NodeVec& y, const NodeVec& yold, double& v,
-                   double& mo, double& kv, double& km) {
-  double sv = 0.0, sm = 0.0, bv = 0.0, bm = 0.0;
+                   double& mo) {
+  double sv = 0.0, sm = 0.0;
   for (int mm = 4; mm <= N; ++mm) {
     const double w = (mm == 4 || mm == N) ? 0.5 : 1.0;
     const double f = w * Es(mm) * (y(mm) - yold(mm));
-    const double k = w * std::abs(Es(mm));
     sv += f;
     sm += f * (mm - 4);
-    bv += k;
-    bm += k * (mm - 4);
   }
   v = h * std::abs(sv);
   mo = h * h * std::abs(sm);
-  kv = h * bv;
-  km = h * h * bm;
 }
 
 bool next_solve(Model& m, int g, int& ns) {
@@ -529,8 +524,8 @@ bool LLP3D(Model& m, const CapIterationState& cs, int g, double yt, double Sy, d
   }
 
   head_values(N, h, s, Vy, Vz, My, Mz);
-  closure_error(N, h, s.Es, s.y, s.yold, s.cv_y, s.cm_y, s.kv, s.km);
-  closure_error(N, h, s.Es, s.z, s.zold, s.cv_z, s.cm_z, s.kv, s.km);
+  closure_error(N, h, s.Es, s.y, s.yold, s.cv_y, s.cm_y);
+  closure_error(N, h, s.Es, s.z, s.zold, s.cv_z, s.cm_z);
 
   // The answer's springs on the falling part of their curves (the output pass, and the
   // state a load step reached where the cap iteration asks).

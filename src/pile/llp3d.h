@@ -47,9 +47,8 @@ struct Llp3dScratch {
   int ns = 0;                   // solves made by the last call
   long long solves = 0;         // solves of both planes made by every call so far
   // What the closure of the last call leaves in its head shears and moments, by plane
-  // (closure_error): y plane, then z plane; and what a closure could leave at most per unit
-  // of the pile tolerance (kv, km: the planes share their springs).
-  double cv_y = 0.0, cm_y = 0.0, cv_z = 0.0, cm_z = 0.0, kv = 0.0, km = 0.0;
+  // (closure_error): y plane, then z plane.
+  double cv_y = 0.0, cm_y = 0.0, cv_z = 0.0, cm_z = 0.0;
 };
 
 // Lateral solution of row g for the head deflection yt and rotation Sy of the y plane
@@ -114,11 +113,9 @@ bool llp_closed(int N, double tol, const NodeVec& y, const NodeVec& yold);
 // head and the tip, as the head shear's). The shape closes when the change is below the
 // pile tolerance at every node; where the springs are stiff (curves without an initial
 // slope about a pile at rest in its soil) that still leaves forces the cap's equilibrium
-// cannot resolve below. kv and km: the same sums of the springs' magnitudes alone, what a
-// closure leaves at most per unit of the pile tolerance (every node changed by it, in one
-// direction): the closure itself falls anywhere below that, as the last change happens to.
+// cannot resolve below.
 void closure_error(int N, double h, const NodeVec& Es, const NodeVec& y, const NodeVec& yold, double& v,
-                   double& mo, double& kv, double& km);
+                   double& mo);
 
 // One solve of a plane by the pentadiagonal recursion y(m) = a(m) + b(m) y(m+1) +
 // c(m) y(m+2), for entries 4..N = NSEG + 4 with element length h: the head rows a, b, c

@@ -13,7 +13,6 @@ namespace torva {
 void PILEF(Model& m, const CapIterationState& cs, int g, Vec6& F, const Vec6& U, int& status, PilefScratch& s) {
   F.fill(0.0);
   s.closure.fill(0.0);
-  s.bound.fill(0.0);
   Mat6 Ht, H, Qt, Q;
   PTRANS(m, g, Ht, H, Qt, Q);
   Vec6 u;
@@ -60,12 +59,8 @@ void PILEF(Model& m, const CapIterationState& cs, int g, Vec6& F, const Vec6& U,
   // The closure's share of each component, taken to global axes by magnitude.
   const Llp3dScratch& l = s.llp;
   const double e[6] = {0.0, n * l.cv_y, n * l.cv_z, 0.0, n * l.cm_z, n * l.cm_y};
-  const double b[6] = {0.0, n * l.kv, n * l.kv, 0.0, n * l.km, n * l.km};
   for (int i = 1; i <= 6; ++i)
-    for (int j = 1; j <= 6; ++j) {
-      s.closure(i) += std::fabs(Qt(i, j)) * e[j - 1];
-      s.bound(i) += std::fabs(Qt(i, j)) * b[j - 1];
-    }
+    for (int j = 1; j <= 6; ++j) s.closure(i) += std::fabs(Qt(i, j)) * e[j - 1];
 }
 
 }  // namespace torva

@@ -16,7 +16,6 @@ struct alignas(64) PilefScratch {
   Llp3dScratch llp;
   NodeVec MOV, FAX;
   Vec6 closure{};  // what the lateral closure leaves in F, by magnitude (set by PILEF)
-  Vec6 bound{};    // what it could leave at most per unit of the pile tolerance (set by PILEF)
 };
 
 // Head forces F (global axes, times the row's number of piles) of row g for the head
@@ -24,9 +23,8 @@ struct alignas(64) PilefScratch {
 // the code of the axial, node-layout or lateral step that failed, in which case F = 0.
 // A lateral solution that does not close raises the pile state to 1 and its head shears
 // and moments count as zero. s.closure holds, by magnitude, what the lateral solution's
-// closure leaves in each component of F (0 where the evaluation failed), s.bound what it
-// could leave at most per unit of the pile tolerance. The lateral solution closes to
-// cs.tolpile and reads the cap's passive deflection cs.capuh.
+// closure leaves in each component of F (0 where the evaluation failed). The lateral
+// solution closes to cs.tolpile and reads the cap's passive deflection cs.capuh.
 void PILEF(Model& m, const CapIterationState& cs, int g, Vec6& F, const Vec6& U, int& status, PilefScratch& s);
 
 }  // namespace torva

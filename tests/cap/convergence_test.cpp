@@ -826,9 +826,10 @@ TEST(StepsBelowFacmin, TheOverloadedGroupReachesTheSameLoadAtEveryStep) {
 // at FACINC 0.1 too, through steps down to 0.0016 about 55 % of the movement (it stopped at
 // 55.00 %, its steps of 0.0125 stalling on the falling curves). At FACINC 0.05 and 0.02 the
 // iteration of a step cycled until its limit where the step could halve no further (it
-// stopped at 90.00 % and 11.00 %): the step is taken across the factor that failed. At
-// FACINC 0.01, FACMIN itself, the step across 0.60 started with the springs let go by the
-// attempt that failed before it and stopped at 59.00 %: it holds them at their peak again.
+// stopped at 90.00 % and 11.00 %): the step is taken across the factor that failed,
+// and the run log says so under the iteration's lines. At FACINC 0.01, FACMIN itself, the
+// step across 0.60 started with the springs let go by the attempt that failed before it and
+// stopped at 59.00 %: it holds them at their peak again.
 TEST(StepsBelowFacmin, AMovementOverVuggyLimestoneCompletesAtSmallSteps) {
   const std::string model = read_cap_data("vuggy_move_red1_2x2_si.dat");
   for (const char* step : {"1.0", "0.25", "0.1", "0.05", "0.02", "0.01"}) {
@@ -838,6 +839,16 @@ TEST(StepsBelowFacmin, AMovementOverVuggyLimestoneCompletesAtSmallSteps) {
     ASSERT_EQ(r.size(), 1u);
     EXPECT_NEAR(r[0].DV(2), 6.98760e-4, 1.0e-8);
     EXPECT_NEAR(r[0].DV(3), 5.14006e-3, 1.0e-8);
+    // The steps across, as the run log writes them under the iteration's lines: at the
+    // smallest steps, which cannot halve; none where the whole load or a quarter converges.
+    const int across = testing::lines_matching(dir.read("case.log"), " {19}- NO SMALLER STEP: THE STEP TO  0\\.[0-9]{6} IS "
+                                                                      "TAKEN ACROSS THE FACTOR THAT FAILED");
+    const std::string st(step);
+    if (st == "0.02" || st == "0.01") {
+      EXPECT_GT(across, 0);
+    } else if (st == "1.0" || st == "0.25") {
+      EXPECT_EQ(across, 0);
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -84,6 +85,16 @@ inline std::vector<std::string> outcomes(const std::string& cas) {
         l.find("CALCULATED AND PRINTED") == std::string::npos && l.find("SKIPP") == std::string::npos)
       o.push_back(l);
   return o;
+}
+
+// The lines of a file's text that match `pattern` whole (ECMAScript): a run log's line as it
+// is written, its indent and the widths of its fields.
+inline int lines_matching(const std::string& text, const std::string& pattern) {
+  const std::regex re(pattern);
+  std::istringstream in(text);
+  int n = 0;
+  for (std::string l; std::getline(in, l);) n += std::regex_match(l, re) ? 1 : 0;
+  return n;
 }
 
 // Runs the input text as "case.dat"; the outputs are "case" plus the role's extension.

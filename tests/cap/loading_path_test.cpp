@@ -120,9 +120,10 @@ TEST(LoadingPath, StepsThatCarrySpringsAcrossTheirPeaksAreCutUntilTheAnswerIsThe
       const std::vector<testing::CapResult> r = testing::cap_results(dir.read("case.pld"));
       ASSERT_EQ(r.size(), 1u);
       EXPECT_NEAR(r[0].DV(2), c.dv2, 1.0e-5);
-      // The steps that were cut say so on the run log.
-      EXPECT_NE(dir.read("case.log").find("CARRIES SPRINGS ACROSS THEIR PEAK: DONE AGAIN IN TWO HALVES"),
-                std::string::npos);
+      // The steps that were cut say so on the run log, under the iteration's lines.
+      EXPECT_GT(testing::lines_matching(dir.read("case.log"), " {19}- STEP TO  [01]\\.[0-9]{6} CARRIES SPRINGS "
+                                                               "ACROSS THEIR PEAK: DONE AGAIN IN TWO HALVES"),
+                0);
     }
   }
 }
